@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/bouquetnodedata.h"
+
+#include <QList>
+#include <QString>
+
+namespace kestrow {
+
+struct BouquetNode
+{
+    QString caption;
+    BouquetNodeData data;
+};
+
+// A top node of the tree: "TV User Bouquets" (T), "Radio User Bouquets" (R)
+// or "Providers" (P), with its bouquets in tree order.
+struct BouquetSection
+{
+    char letter = 'T';
+    QString caption;
+    QList<BouquetNode> children;
+};
+
+// The bouquet tree of a set; the window's tree view only shows it.
+class BouquetTree
+{
+public:
+    static QString sectionCaption(char letter);
+
+    void clear() { m_sections.clear(); }
+    // Adds a section before the section with the letter `before` (at the end when absent).
+    BouquetSection &addSection(char letter, char before = 0);
+
+    [[nodiscard]] const QList<BouquetSection> &sections() const { return m_sections; }
+    [[nodiscard]] BouquetSection *section(char letter);
+    [[nodiscard]] const BouquetSection *section(char letter) const;
+
+    // The node of a section with this SetNr, or nullptr.
+    [[nodiscard]] BouquetNode *node(char letter, qint32 setNr);
+    [[nodiscard]] const BouquetNode *node(char letter, qint32 setNr) const;
+
+    // Sum of the children of the three sections, 0 unless all three exist.
+    [[nodiscard]] int bouquetCount() const;
+
+private:
+    QList<BouquetSection> m_sections;
+};
+
+} // namespace kestrow

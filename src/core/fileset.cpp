@@ -1,0 +1,304 @@
+#include "core/fileset.h"
+
+#include "core/messages.h"
+#include "core/numbers.h"
+#include "core/programlog.h"
+#include "core/ui.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace kestrow {
+
+namespace {
+
+bool isHexField(QByteArrayView field)
+{
+    return !field.isEmpty() && numbers::parseHex(field).has_value();
+}
+
+bool isNumericField(QByteArrayView field)
+{
+    return !field.isEmpty() && numbers::parseDecimal(field).has_value();
+}
+
+QStringList sortedTypes(QStringList types)
+{
+    types.sort(Qt::CaseInsensitive);
+    return types;
+}
+
+} // namespace
+
+FileSet::FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent)
+    : QObject(parent)
+    , m_log(log)
+    , m_messages(messages)
+    , m_ui(ui)
+{
+    cdsSERV.setOrderingFields({ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type});
+    cdsServComp.setOrderingFields(cdsSERV.orderingFields());
+}
+
+QString FileSet::msg(const QString &text, const QStringList &values, const QString &formName) const
+{
+    return m_messages.FormatMsg(formName, text, values);
+}
+
+void FileSet::WriteLog(char severity, const QString &text) const
+{
+    m_log.WriteLog(severity, text);
+}
+
+void FileSet::logMsg(char severity, const QString &text, const QStringList &values) const
+{
+    m_log.WriteLog(severity, msg(text, values));
+}
+
+void FileSet::SetFileSetState(const QString &state)
+{
+    if (state == QLatin1String("off"))
+        setState(State::Off);
+    else if (state == QLatin1String("loaded"))
+        setState(State::Loaded);
+    else if (state == QLatin1String("changed"))
+        setState(State::Changed);
+    else
+        m_ui.error(QStringLiteral("Internal error: invalid option passed for menu settings"));
+}
+
+void FileSet::setState(State state)
+{
+    m_state = state;
+    emit fileSetStateChanged(state);
+}
+
+void FileSet::SetSettingsType(int version)
+{
+    if (version == 2) {
+        SettingsVersion = 2;
+        ServicesFileName = QStringLiteral("services");
+        TvIndexFileName = QStringLiteral("userbouquets.tv.epl");
+        RadioIndexFileName = QStringLiteral("userbouquets.radio.epl");
+    } else {
+        SettingsVersion = 3;
+        ServicesFileName = QStringLiteral("lamedb");
+        TvIndexFileName = QStringLiteral("bouquets.tv");
+        RadioIndexFileName = QStringLiteral("bouquets.radio");
+    }
+    emit statusTextChanged(4, QStringLiteral("Parental control: Blacklist"));
+    emit statusTextChanged(3, QStringLiteral("Settings-type ") + QString::number(SettingsVersion));
+}
+
+QString FileSet::ServTypeText(qint32 type) const
+{
+    const QString number = QString::number(type);
+    if (TVTypes.contains(number, Qt::CaseInsensitive))
+        return QStringLiteral("TV");
+    if (RDTypes.contains(number, Qt::CaseInsensitive))
+        return QStringLiteral("Radio");
+    return QStringLiteral("Data");
+}
+
+void FileSet::setTypeLists(const QStringList &tvTypes, const QStringList &radioTypes)
+{
+    TVTypes = sortedTypes(tvTypes);
+    RDTypes = sortedTypes(radioTypes);
+}
+
+bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
+                             const ReferenceFields &fields) const
+{
+    const auto fail = [&](const QString &message, const QStringList &values) {
+        logMsg('e', message, values);
+        WriteLog('e', sourceLabel);
+        WriteLog('e', QString::fromUtf8(line));
+        return false;
+    };
+    if (fields.size() < pattern.size())
+        return fail(QStringLiteral("Invalid line in settings found and skipped: not enough parameters:"), {});
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QByteArrayView field = fields.at(i);
+        const QString position = QString::number(i + 1);
+        switch (pattern.at(i)) {
+        case 'S':
+            if (field.trimmed().isEmpty())
+                return fail(QStringLiteral("Invalid line in settings found and skipped: missing parameter %"), {position});
+            break;
+        case 'H':
+            if (!isHexField(field))
+                return fail(QStringLiteral("Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter %"),
+                            {position});
+            break;
+        case 'N':
+            if (!isNumericField(field))
+                return fail(QStringLiteral("Invalid line in settings found and skipped: missing or invalid not-numeric parameter %"),
+                            {position});
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+bool FileSet::NewUserBouquet(char section, BouquetNodeData &result) const
+{
+    const char letter = static_cast<char>(QChar::toUpper(static_cast<char16_t>(section)));
+    result.Locked = false;
+    const BouquetSection *owner = tree.section(letter);
+    const QList<BouquetNode> none;
+    const QList<BouquetNode> &children = owner ? owner->children : none;
+
+    if (letter == 'T' || letter == 'R') {
+        const QString kind = letter == 'T' ? QStringLiteral("tv") : QStringLiteral("radio");
+        QSet<QString> fileNames;
+        QSet<qint32> numbers;
+        for (const BouquetNode &node : children) {
+            fileNames.insert(node.data.FileName);
+            numbers.insert(node.data.SetNr);
+        }
+        QString candidate;
+        for (int number = 0xACE00; number <= 0xFFFFF; ++number) {
+            const QString name = QStringLiteral("userbouquet.") + QString::number(number, 16) + QLatin1Char('.') + kind;
+            if (!fileNames.contains(name)) {
+                candidate = name;
+                break;
+            }
+        }
+        if (candidate.isEmpty()) {
+            m_ui.error(msg(QStringLiteral("Maximum number of 340.479 % user bouquets reached."), {kind}));
+            return false;
+        }
+        for (qint32 setNr = 0; setNr <= 1000; ++setNr) {
+            if (!numbers.contains(setNr)) {
+                result.FileName = candidate;
+                result.SetNr = setNr;
+                return true;
+            }
+        }
+        m_ui.error(msg(QStringLiteral("No new bouquet possible. Maximum number of 1001 % user bouquets is reached."), {kind}));
+        return false;
+    }
+    if (letter == 'P') {
+        QSet<qint32> numbers;
+        for (const BouquetNode &node : children)
+            numbers.insert(node.data.SetNr);
+        for (qint32 setNr = -1; setNr >= -999; --setNr) {
+            if (!numbers.contains(setNr)) {
+                result.FileName.clear();
+                result.SetNr = setNr;
+                return true;
+            }
+        }
+        m_ui.error(msg(QStringLiteral("No new bouquet possible. Maximum number of 1000 bouquets is reached.")));
+        return false;
+    }
+    return false;
+}
+
+EntryTable &FileSet::entryTable(char section)
+{
+    switch (section) {
+    case 'T': return cdsFTV;
+    case 'R': return cdsFRD;
+    default: return cdsFBQ;
+    }
+}
+
+const EntryTable &FileSet::entryTable(char section) const
+{
+    return const_cast<FileSet *>(this)->entryTable(section);
+}
+
+void FileSet::showBouquet(char section, qint32 setNr)
+{
+    if (ShownSection != 0)
+        StoreShownBouquet();
+    const BouquetNode *node = tree.node(section, setNr);
+    ShownSection = section;
+    ShownSetNr = setNr;
+    ShownFileName = node ? node->data.FileName : QString();
+    ShownBouquetName = node ? node->caption : QString();
+    FillBouquetDetails();
+}
+
+void FileSet::FillBouquetDetails()
+{
+    shownRows.clear();
+    if (ShownSection != 0) {
+        const EntryTable &table = entryTable(ShownSection);
+        for (const int row : table.rowsOfBouquet(ShownSetNr))
+            shownRows.push_back(table.at(row));
+        // A bouquet as the receiver scanned it is shown by name; that is no change.
+        if (ShownSection == 'P' && ShownSetNr >= 0) {
+            std::stable_sort(shownRows.begin(), shownRows.end(), [](const BouquetEntry &a, const BouquetEntry &b) {
+                return QString::compare(a.Name, b.Name, Qt::CaseInsensitive) < 0;
+            });
+        }
+    }
+    ShownBouquetModified = false;
+    emit shownBouquetChanged();
+}
+
+void FileSet::StoreShownBouquet()
+{
+    if (ShownSection == 0)
+        return;
+    EntryTable &table = entryTable(ShownSection);
+    const qint32 oldSetNr = ShownSetNr;
+    table.removeIf([oldSetNr](const BouquetEntry &entry) { return entry.SetNr == oldSetNr; });
+    if (ShownSection == 'P' && ShownSetNr >= 0 && ShownBouquetModified) {
+        BouquetNodeData fresh;
+        fresh.SetNr = ShownSetNr;
+        if (NewUserBouquet('P', fresh)) {
+            if (BouquetNode *node = tree.node('P', oldSetNr))
+                node->data.SetNr = fresh.SetNr;
+            ShownSetNr = fresh.SetNr;
+            emit treeChanged();
+        }
+    }
+    qint32 seqNr = 0;
+    for (BouquetEntry &row : shownRows) {
+        row.SeqNr = seqNr++;
+        row.SetNr = ShownSetNr;
+        table.append(row);
+    }
+    ShownBouquetModified = false;
+}
+
+void FileSet::clearShownBouquet()
+{
+    ShownSection = 0;
+    ShownSetNr = 0;
+    ShownBouquetModified = false;
+    ShownBouquetName.clear();
+    ShownFileName.clear();
+    shownRows.clear();
+    emit shownBouquetChanged();
+}
+
+void FileSet::clearSet()
+{
+    cdsTSID.clear();
+    cdsSERV.setFilterActive(false);
+    cdsSERV.setFilter({});
+    cdsSERV.clear();
+    cdsSERV.setOrderingFields({ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type});
+    LastAceNr = 0;
+    cdsLock.clear();
+    cdsAlt.clear();
+    cdsPos.clear();
+    cdsFTV.clear();
+    cdsFRD.clear();
+    cdsFBQ.clear();
+    IndexEntryPrefix.clear();
+    IndexEntrySuffix.clear();
+    clearShownBouquet();
+    tree.clear();
+    DeliveryMode = 's';
+    ServicesVersion4 = false;
+    emit treeChanged();
+}
+
+} // namespace kestrow

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/alternative.h"
+#include "core/bouquettree.h"
+#include "core/entrytable.h"
+#include "core/lockentry.h"
+#include "core/positiontable.h"
+#include "core/reference.h"
+#include "core/satellitetransponder.h"
+#include "core/servicetable.h"
+#include "core/table.h"
+#include "core/transpondertable.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <vector>
+
+namespace kestrow {
+
+class Messages;
+class ProgramLog;
+class Ui;
+
+// A loaded file-set: its tables, the bouquet tree, the bouquet on show and
+// the state values every command shares. The window owns one and shows it;
+// readers, writers and commands work on it and ask the user through Ui.
+class FileSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Off, Loaded, Changed };
+
+    // In-memory copies of the options the readers and writers consult.
+    struct Options
+    {
+        bool AllowDuplicates = false;
+        bool AcceptServicesVersion4 = false;
+        // Receiver directories of the active connection, used in lines that name files there.
+        QString PathServices = QStringLiteral("/var/tuxbox/config/enigma/");
+        QString PathUserBouquets = QStringLiteral("/var/tuxbox/config/enigma/");
+    };
+
+    FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent = nullptr);
+
+    ServiceTable cdsSERV;
+    TransponderTable cdsTSID;
+    PositionTable cdsPos;
+    Table<SatelliteTransponder> cdsSatXML;
+    EntryTable cdsFBQ;
+    EntryTable cdsFTV;
+    EntryTable cdsFRD;
+    EntryTable wcdsFBQ;
+    Table<LockEntry> cdsLock;
+    Table<Alternative> cdsAlt;
+    ServiceTable cdsServComp;
+    ServiceTable cdsServSave;
+
+    BouquetTree tree;
+    // The rows of the bouquet on show: its working copy between fills.
+    std::vector<BouquetEntry> shownRows;
+
+    QString SetDirectory;
+    int SettingsVersion = 3;
+    QString ServicesFileName = QStringLiteral("lamedb");
+    QString TvIndexFileName = QStringLiteral("bouquets.tv");
+    QString RadioIndexFileName = QStringLiteral("bouquets.radio");
+    // The services file was read with the version-4 header and is written back so.
+    bool ServicesVersion4 = false;
+    char DeliveryMode = 's';
+    QByteArray IndexEntryPrefix;
+    QByteArray IndexEntrySuffix;
+    qint32 LastAceNr = 0;
+    qint32 HighestServiceNr = 0;
+    bool BlacklistMode = true;
+    bool OpenWithoutDialog = false;
+    char ShownSection = 0;
+    qint32 ShownSetNr = 0;
+    bool ShownBouquetModified = false;
+    QString ShownBouquetName;
+    QString ShownFileName;
+    QStringList TVTypes{QStringLiteral("1"), QStringLiteral("4")};
+    QStringList RDTypes{QStringLiteral("2")};
+    Options options;
+
+    [[nodiscard]] ProgramLog &log() const { return m_log; }
+    [[nodiscard]] Messages &messages() const { return m_messages; }
+    [[nodiscard]] Ui &ui() const { return m_ui; }
+
+    // The text of a message for a form, translated and filled.
+    [[nodiscard]] QString msg(const QString &text, const QStringList &values = {},
+                              const QString &formName = QStringLiteral("FormMain")) const;
+    void WriteLog(char severity, const QString &text) const;
+    // Logs a message made with msg().
+    void logMsg(char severity, const QString &text, const QStringList &values = {}) const;
+
+    // "off", "loaded" or "changed"; anything else is an internal error.
+    void SetFileSetState(const QString &state);
+    void setState(State state);
+    [[nodiscard]] State fileSetState() const { return m_state; }
+    [[nodiscard]] bool hasUnsavedChanges() const { return m_state == State::Changed; }
+
+    void SetSettingsType(int version);
+    [[nodiscard]] QString ServTypeText(qint32 type) const;
+    void setTypeLists(const QStringList &tvTypes, const QStringList &radioTypes);
+
+    // Checks fields against a pattern of S (not blank), H (hexadecimal within
+    // 32 bits) and N (decimal within 32 bits); logs why a line fails.
+    [[nodiscard]] bool ValidateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
+                                      const ReferenceFields &fields) const;
+
+    // A free file name and number for a new bouquet of the section.
+    [[nodiscard]] bool NewUserBouquet(char section, BouquetNodeData &result) const;
+
+    [[nodiscard]] EntryTable &entryTable(char section);
+    [[nodiscard]] const EntryTable &entryTable(char section) const;
+
+    // Makes a bouquet the one on show and fills its rows from its table.
+    void showBouquet(char section, qint32 setNr);
+    void FillBouquetDetails();
+    // Writes the rows on show back into the bouquet's table.
+    void StoreShownBouquet();
+    // Forgets the bouquet on show without storing it.
+    void clearShownBouquet();
+
+    // Empties what opening a set empties.
+    void clearSet();
+
+signals:
+    void fileSetStateChanged(kestrow::FileSet::State state);
+    // Status-bar panels: 2 delivery, 3 settings type, 4 parental-control mode.
+    void statusTextChanged(int panel, const QString &text);
+    void shownBouquetChanged();
+    void treeChanged();
+
+private:
+    ProgramLog &m_log;
+    Messages &m_messages;
+    Ui &m_ui;
+    State m_state = State::Off;
+};
+
+} // namespace kestrow

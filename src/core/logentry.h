@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrow {
+
+struct LogEntry
+{
+    QString Severity;
+    QString Time;
+    QString Text;
+};
+
+} // namespace kestrow

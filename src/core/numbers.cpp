@@ -1,0 +1,160 @@
+#include "core/numbers.h"
+
+namespace kestrow {
+
+namespace numbers {
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+template<typename Char>
+std::optional<qint32> parseDecimalChars(const Char *data, qsizetype size)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (size > 0 && data[0] == Char('-')) {
+        negative = true;
+        i = 1;
+    }
+    if (i == size)
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < size; ++i) {
+        const auto c = data[i];
+        if (c < Char('0') || c > Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c - Char('0'));
+        if (value > 2147483648LL)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > 2147483647LL)
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
+} // namespace
+
+std::optional<qint32> parseHex(QByteArrayView text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (!text.isEmpty() && text.at(0) == '-') {
+        negative = true;
+        i = 1;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    quint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = hexDigit(text.at(i));
+        if (digit < 0)
+            return std::nullopt;
+        value = (value << 4) | static_cast<quint64>(digit);
+        if (value > 0xFFFFFFFFULL)
+            return std::nullopt;
+    }
+    if (negative) {
+        if (value > 0x80000000ULL)
+            return std::nullopt;
+        return static_cast<qint32>(-static_cast<qint64>(value));
+    }
+    return static_cast<qint32>(static_cast<quint32>(value));
+}
+
+std::optional<qint32> parseDecimal(QByteArrayView text)
+{
+    return parseDecimalChars(text.data(), text.size());
+}
+
+std::optional<qint32> parseDecimal(QStringView text)
+{
+    return parseDecimalChars(text.utf16(), text.size());
+}
+
+void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper)
+{
+    const char *digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char buffer[8];
+    auto u = static_cast<quint32>(value);
+    int n = 0;
+    do {
+        buffer[n++] = digits[u & 0xF];
+        u >>= 4;
+    } while (u != 0);
+    for (int pad = n; pad < minDigits; ++pad)
+        out.append('0');
+    while (n > 0)
+        out.append(buffer[--n]);
+}
+
+void appendDecimal(QByteArray &out, qint64 value)
+{
+    char buffer[24];
+    int n = 0;
+    const bool negative = value < 0;
+    auto u = negative ? static_cast<quint64>(-(value + 1)) + 1 : static_cast<quint64>(value);
+    do {
+        buffer[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negative)
+        out.append('-');
+    while (n > 0)
+        out.append(buffer[--n]);
+}
+
+QByteArray hex(qint32 value, int minDigits, bool upper)
+{
+    QByteArray out;
+    appendHex(out, value, minDigits, upper);
+    return out;
+}
+
+QString formatThousands(qint64 value)
+{
+    QByteArray digits;
+    appendDecimal(digits, value < 0 ? -value : value);
+    QString result;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            result += QLatin1Char('.');
+        result += QLatin1Char(digits.at(i));
+    }
+    return value < 0 ? QLatin1Char('-') + result : result;
+}
+
+QString formatPosition(qint32 tenths)
+{
+    const qint64 value = tenths;
+    const qint64 magnitude = value < 0 ? -value : value;
+    QString text = formatThousands(magnitude / 10) + QLatin1Char(',') + QString::number(magnitude % 10);
+    return value < 0 ? QLatin1Char('-') + text : text;
+}
+
+} // namespace numbers
+
+bool IsNumeric(QStringView text, bool allowDecimal)
+{
+    for (const QChar c : text) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'))
+            continue;
+        if (allowDecimal && (c == QLatin1Char(',') || c == QLatin1Char('.')))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+} // namespace kestrow

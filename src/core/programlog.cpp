@@ -1,0 +1,64 @@
+#include "core/programlog.h"
+
+#include <QDateTime>
+
+namespace kestrow {
+
+namespace {
+
+constexpr int TextWidth = 150;
+
+QString severityText(char severity)
+{
+    switch (severity) {
+    case 'i': return QStringLiteral("Info");
+    case 'w': return QStringLiteral("Warning");
+    case 'e': return QStringLiteral("Error");
+    default: return QStringLiteral("?????");
+    }
+}
+
+// Cuts to a number of characters without splitting a surrogate pair.
+QString cutToCharacters(const QString &text, int width)
+{
+    if (text.size() <= width)
+        return text;
+    int end = width;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+void ProgramLog::WriteLog(char severity, const QString &text)
+{
+    // A message line break shows as a blank in the log.
+    QString cleaned = text;
+    cleaned.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    cleaned.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    cleaned = cleaned.trimmed();
+    if (cleaned.isEmpty())
+        return;
+    m_entries.push_back({severityText(severity),
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                         cutToCharacters(cleaned, TextWidth)});
+    emit entryAdded(size() - 1);
+}
+
+QString ProgramLog::formatLine(const LogEntry &entry)
+{
+    return entry.Severity.leftJustified(8) + QLatin1Char(' ') + entry.Time.leftJustified(19) + QLatin1Char(' ') + entry.Text;
+}
+
+QByteArray ProgramLog::toText() const
+{
+    QByteArray text;
+    for (const LogEntry &entry : m_entries) {
+        text += formatLine(entry).toUtf8();
+        text += "\r\n";
+    }
+    return text;
+}
+
+} // namespace kestrow

@@ -1,0 +1,95 @@
+#include "core/reference.h"
+
+#include "core/numbers.h"
+#include "core/text.h"
+
+namespace kestrow {
+
+namespace {
+
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+} // namespace
+
+ReferenceFields SplitReference(QByteArrayView line)
+{
+    ReferenceFields fields;
+    QByteArrayView rest = text::trimmed(line);
+    while (rest.endsWith(':'))
+        rest.chop(1);
+    while (!rest.isEmpty()) {
+        qsizetype separator = -1;
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            if (rest.at(i) == ':' || rest.at(i) == ' ') {
+                separator = i;
+                break;
+            }
+        }
+        if (separator < 0) {
+            fields.append(rest);
+            rest = {};
+        } else {
+            fields.append(rest.first(separator));
+            rest = rest.sliced(separator + 1);
+            qsizetype begin = 0;
+            while (begin < rest.size() && isBlank(rest.at(begin)))
+                ++begin;
+            rest = text::trimmedRight(rest.sliced(begin));
+        }
+        if (fields.size() == 10 && rest.startsWith('/')) {
+            fields.append(rest);
+            break;
+        }
+    }
+    fields.append(QByteArrayView(""));
+    return fields;
+}
+
+QString CalcNamespace(const QString &deliveryLetter, const QString &tsid, const QString &frequency,
+                      const QString &position, const QString &networkId)
+{
+    if (deliveryLetter == QLatin1String("t"))
+        return QString::number(-286392320);
+    if (deliveryLetter == QLatin1String("c"))
+        return QString::number(-65536);
+
+    qint64 pos = 0;
+    if (position.contains(QLatin1Char(','))) {
+        bool ok = false;
+        const double value = QString(position).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        pos = ok ? static_cast<qint64>(value * 10.0 + (value >= 0 ? 0.5 : -0.5)) : 0;
+    } else {
+        pos = numbers::parseDecimal(QStringView(position)).value_or(0);
+    }
+    if (pos > 1800)
+        pos -= 3600;
+
+    const qint64 nid = numbers::parseDecimal(QStringView(networkId)).value_or(0);
+    const qint64 ts = numbers::parseDecimal(QStringView(tsid)).value_or(0);
+    bool valid = true;
+    switch (nid) {
+    case 0:
+    case 0x1111:
+    case 0xFFFF: valid = false; break;
+    case 1: valid = ts > 1; break;
+    case 2: valid = ts != 2024; break;
+    case 0xB1: valid = ts != 0xB0; break;
+    default: break;
+    }
+
+    quint32 low = 0;
+    if (!valid) {
+        QString digits = frequency;
+        digits.remove(QLatin1Char('.'));
+        bool ok = false;
+        const qint64 freq = digits.isEmpty() ? 0 : digits.toLongLong(&ok);
+        low = static_cast<quint32>(freq) & 0xFFFFu;
+    }
+    const auto ns = static_cast<qint32>(static_cast<quint32>(pos << 16) | low);
+    return QString::number(ns);
+}
+
+} // namespace kestrow

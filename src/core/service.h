@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace kestrow {
+
+// The five values that name a service in every file of a set.
+struct ServiceKey
+{
+    qint32 sid = 0;
+    qint32 uniq = 0;
+    qint32 tsid = 0;
+    qint32 nid = 0;
+    qint32 type = 0;
+
+    friend bool operator==(const ServiceKey &, const ServiceKey &) = default;
+};
+
+inline size_t qHash(const ServiceKey &key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.sid, key.uniq, key.tsid, key.nid, key.type);
+}
+
+// One service of a loaded set. Text fields hold the bytes of the file; the
+// display name is derived once when the service is stored.
+struct Service
+{
+    qint32 servSID = 0;
+    qint32 servUniq = 0;
+    qint32 servTSID = 0;
+    qint32 servNID = 0;
+    qint32 servType = 0;
+    QByteArray servName;
+    QByteArray servPackage;
+    std::optional<qint32> servNr;
+    qint32 servFreq = 0;
+    qint32 servSymb = 0;
+    qint32 servPol = 0;
+    qint32 servFEC = 0;
+    qint32 servPos = 0;
+    qint32 servVPID = 0;
+    qint32 servAPID = 0;
+    qint32 servTPID = 0;
+    qint32 servPPID = 0;
+    qint32 serv3PID = 0;
+    qint32 servC07BSDelay = 0;
+    qint32 servc08PCMDelay = 0;
+    // Flags exactly as the file holds them (every bit kept); the "New" mark
+    // is a separate member so it can never reach a file.
+    qint32 servFlags = 0;
+    bool servNew = false;
+    qint32 servLock = 0;
+    qint32 servAceNr = 0;
+    QString servTypeTxt;
+    char servSTC = 's';
+    QByteArray servExtra;
+    QString servCleanName;
+    // Provider-line entries the editor has no field for (other cache numbers,
+    // CAIDs), kept in file order so a save gives them back to the receiver.
+    QByteArray servOtherCache;
+    // Key-line fields after the service number (version-4 files), kept as read.
+    QByteArray servKeyExtra;
+
+    [[nodiscard]] ServiceKey key() const { return {servSID, servUniq, servTSID, servNID, servType}; }
+};
+
+} // namespace kestrow

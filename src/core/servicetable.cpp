@@ -1,0 +1,118 @@
+#include "core/servicetable.h"
+
+namespace kestrow {
+
+namespace {
+
+template<typename T>
+int compareValues(const T &a, const T &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+int ServiceTable::append(Service service)
+{
+    const int row = Table<Service>::append(std::move(service));
+    index(row);
+    return row;
+}
+
+void ServiceTable::removeAt(int row)
+{
+    Table<Service>::removeAt(row);
+    rebuildIndexes();
+}
+
+void ServiceTable::clear()
+{
+    Table<Service>::clear();
+    m_byKey.clear();
+    m_byAceNr.clear();
+}
+
+void ServiceTable::copyFrom(const ServiceTable &other)
+{
+    Table<Service>::copyFrom(other);
+    m_byKey = other.m_byKey;
+    m_byAceNr = other.m_byAceNr;
+}
+
+void ServiceTable::replace(int row, Service service)
+{
+    const Service &old = at(row);
+    const bool keyChanged = !(old.key() == service.key()) || old.servAceNr != service.servAceNr;
+    Table<Service>::edit(row) = std::move(service);
+    if (keyChanged)
+        rebuildIndexes();
+}
+
+void ServiceTable::index(int row)
+{
+    const Service &service = at(row);
+    if (!m_byKey.contains(service.key()))
+        m_byKey.insert(service.key(), row);
+    m_byAceNr.insert(service.servAceNr, row);
+}
+
+void ServiceTable::rebuildIndexes()
+{
+    m_byKey.clear();
+    m_byAceNr.clear();
+    m_byKey.reserve(size());
+    m_byAceNr.reserve(size());
+    for (int row = 0; row < size(); ++row)
+        index(row);
+}
+
+void ServiceTable::setOrderingFields(const QList<ServiceField> &fields)
+{
+    m_orderingFields = fields;
+    if (fields.isEmpty()) {
+        setOrdering({});
+        return;
+    }
+    setOrdering([fields](const Service &a, const Service &b) {
+        for (const ServiceField field : fields) {
+            const int c = compareField(a, b, field);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+}
+
+int ServiceTable::compareField(const Service &a, const Service &b, ServiceField field)
+{
+    switch (field) {
+    case ServiceField::SID: return compareValues(a.servSID, b.servSID);
+    case ServiceField::Uniq: return compareValues(a.servUniq, b.servUniq);
+    case ServiceField::TSID: return compareValues(a.servTSID, b.servTSID);
+    case ServiceField::NID: return compareValues(a.servNID, b.servNID);
+    case ServiceField::Type: return compareValues(a.servType, b.servType);
+    case ServiceField::Name: return QString::compare(a.servCleanName, b.servCleanName, Qt::CaseInsensitive);
+    case ServiceField::Package:
+        return QString::compare(QString::fromUtf8(a.servPackage), QString::fromUtf8(b.servPackage), Qt::CaseInsensitive);
+    case ServiceField::Nr: return compareValues(a.servNr.value_or(0), b.servNr.value_or(0));
+    case ServiceField::Freq: return compareValues(a.servFreq, b.servFreq);
+    case ServiceField::Symb: return compareValues(a.servSymb, b.servSymb);
+    case ServiceField::Pol: return compareValues(a.servPol, b.servPol);
+    case ServiceField::FEC: return compareValues(a.servFEC, b.servFEC);
+    case ServiceField::Pos: return compareValues(a.servPos, b.servPos);
+    case ServiceField::VPID: return compareValues(a.servVPID, b.servVPID);
+    case ServiceField::APID: return compareValues(a.servAPID, b.servAPID);
+    case ServiceField::TPID: return compareValues(a.servTPID, b.servTPID);
+    case ServiceField::PPID: return compareValues(a.servPPID, b.servPPID);
+    case ServiceField::AC3PID: return compareValues(a.serv3PID, b.serv3PID);
+    case ServiceField::Flags: return compareValues(a.servFlags, b.servFlags);
+    case ServiceField::Lock: return compareValues(a.servLock, b.servLock);
+    case ServiceField::AceNr: return compareValues(a.servAceNr, b.servAceNr);
+    case ServiceField::TypeTxt: return QString::compare(a.servTypeTxt, b.servTypeTxt, Qt::CaseInsensitive);
+    case ServiceField::STC: return compareValues(a.servSTC, b.servSTC);
+    case ServiceField::CleanName: return QString::compare(a.servCleanName, b.servCleanName, Qt::CaseInsensitive);
+    }
+    return 0;
+}
+
+} // namespace kestrow

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/service.h"
+#include "core/table.h"
+
+#include <QHash>
+#include <QList>
+
+namespace kestrow {
+
+enum class ServiceField {
+    SID,
+    Uniq,
+    TSID,
+    NID,
+    Type,
+    Name,
+    Package,
+    Nr,
+    Freq,
+    Symb,
+    Pol,
+    FEC,
+    Pos,
+    VPID,
+    APID,
+    TPID,
+    PPID,
+    AC3PID,
+    Flags,
+    Lock,
+    AceNr,
+    TypeTxt,
+    STC,
+    CleanName,
+};
+
+// The services of a set with hash indexes on the service key and on
+// servAceNr, so every per-service lookup is constant time.
+class ServiceTable : public Table<Service>
+{
+public:
+    int append(Service service);
+    void removeAt(int row);
+    template<typename Pred>
+    int removeIf(Pred pred)
+    {
+        const int removed = Table<Service>::removeIf(pred);
+        if (removed > 0)
+            rebuildIndexes();
+        return removed;
+    }
+    void clear();
+    void copyFrom(const ServiceTable &other);
+    // Replaces a whole record; the indexes follow a changed key.
+    void replace(int row, Service service);
+    // In-place change of fields that are not part of the key or servAceNr.
+    [[nodiscard]] Service &edit(int row) { return Table<Service>::edit(row); }
+
+    // Row of the first service with this key, or -1.
+    [[nodiscard]] int findKey(const ServiceKey &key) const { return m_byKey.value(key, -1); }
+    // Row of the service with this identity number, or -1.
+    [[nodiscard]] int findAceNr(qint32 aceNr) const { return m_byAceNr.value(aceNr, -1); }
+
+    // Orders by the given fields, text fields without regard to case.
+    void setOrderingFields(const QList<ServiceField> &fields);
+    [[nodiscard]] const QList<ServiceField> &orderingFields() const { return m_orderingFields; }
+
+    static int compareField(const Service &a, const Service &b, ServiceField field);
+
+private:
+    void index(int row);
+    void rebuildIndexes();
+
+    QHash<ServiceKey, int> m_byKey;
+    QHash<qint32, int> m_byAceNr;
+    QList<ServiceField> m_orderingFields;
+};
+
+} // namespace kestrow

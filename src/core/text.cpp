@@ -1,0 +1,78 @@
+#include "core/text.h"
+
+namespace kestrow {
+
+QString CleanServiceName(QByteArrayView raw)
+{
+    if (!raw.contains('\xC2'))
+        return QString::fromUtf8(raw);
+    QByteArray cleaned;
+    cleaned.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw.at(i) == '\xC2' && i + 1 < raw.size() && (raw.at(i + 1) == '\x86' || raw.at(i + 1) == '\x87')) {
+            ++i;
+            continue;
+        }
+        cleaned.append(raw.at(i));
+    }
+    return QString::fromUtf8(cleaned);
+}
+
+namespace text {
+
+QByteArray cutUtf8(QByteArrayView utf8, int characters)
+{
+    int count = 0;
+    qsizetype i = 0;
+    while (i < utf8.size()) {
+        // A character starts at every byte that is not a continuation byte.
+        if ((static_cast<unsigned char>(utf8.at(i)) & 0xC0) != 0x80) {
+            if (count == characters)
+                break;
+            ++count;
+        }
+        ++i;
+    }
+    return utf8.first(i).toByteArray();
+}
+
+QString cut(const QString &text, int characters)
+{
+    if (text.size() <= characters)
+        return text;
+    qsizetype end = characters;
+    if (end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
+QByteArrayView trimmedRight(QByteArrayView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && static_cast<unsigned char>(text.at(end - 1)) <= ' ')
+        --end;
+    return text.first(end);
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    while (begin < text.size() && static_cast<unsigned char>(text.at(begin)) <= ' ')
+        ++begin;
+    return trimmedRight(text.sliced(begin));
+}
+
+QString withoutControlCharacters(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control)
+            result += c;
+    }
+    return result;
+}
+
+} // namespace text
+
+} // namespace kestrow

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace kestrow {
+
+// The display form of a name from the set files: the DVB emphasis marks
+// (C2 86, C2 87) removed, the rest decoded from UTF-8.
+[[nodiscard]] QString CleanServiceName(QByteArrayView raw);
+
+namespace text {
+
+// The first `characters` characters of UTF-8 text; a character is never split.
+[[nodiscard]] QByteArray cutUtf8(QByteArrayView utf8, int characters);
+// A QString cut to a number of characters without splitting a surrogate pair.
+[[nodiscard]] QString cut(const QString &text, int characters);
+// Removes blanks (and other characters up to space) at the end.
+[[nodiscard]] QByteArrayView trimmedRight(QByteArrayView text);
+[[nodiscard]] QByteArrayView trimmed(QByteArrayView text);
+// Removes CR, LF, NUL and every other control character.
+[[nodiscard]] QString withoutControlCharacters(const QString &text);
+
+} // namespace text
+
+} // namespace kestrow

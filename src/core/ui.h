@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrow {
+
+// How commands below the window layer ask, tell and show progress. The
+// window implements it with dialogs; tests answer it from a script.
+class Ui
+{
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Ui() = default;
+
+    virtual void error(const QString &text) = 0;
+    virtual void warning(const QString &text) = 0;
+    virtual void information(const QString &text) = 0;
+    // Yes or No.
+    [[nodiscard]] virtual Answer confirm(const QString &text) = 0;
+    // Yes, No or Cancel; the box is a warning box.
+    [[nodiscard]] virtual Answer confirmWithCancel(const QString &text) = 0;
+    // False when the user cancels.
+    [[nodiscard]] virtual bool inputText(const QString &caption, const QString &prompt, QString &value) = 0;
+    // Starts at directory; false on Cancel. With allowNew the user may name a
+    // directory that does not exist yet, which is then created.
+    [[nodiscard]] virtual bool selectDirectory(QString &directory, bool allowNew) = 0;
+    // A file to open or to save; empty on Cancel.
+    [[nodiscard]] virtual QString openFileName(const QString &caption, const QString &directory, const QString &filter) = 0;
+    [[nodiscard]] virtual QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) = 0;
+
+    virtual void showProgress(int minimum, int maximum) = 0;
+    virtual void setProgress(int position) = 0;
+    virtual void hideProgress() = 0;
+    virtual void setBusy(bool busy) = 0;
+};
+
+} // namespace kestrow
