@@ -1,0 +1,61 @@
+#include "formats/setfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kestrow::setfiles {
+
+QString path(const QString &directory, const QString &fileName)
+{
+    const QDir dir(directory);
+    const QString exact = dir.filePath(fileName);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    }
+    return exact;
+}
+
+bool exists(const QString &directory, const QString &fileName)
+{
+    return QFileInfo(path(directory, fileName)).isFile();
+}
+
+std::optional<QByteArray> read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool isBareFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return !name.contains(QLatin1String(".."));
+}
+
+QByteArray commentDate(const QDateTime &when)
+{
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate date = when.date();
+    return when.toString(QStringLiteral("dd")).toLatin1() + months[date.month() - 1]
+           + when.toString(QStringLiteral("yyyy hh:mm:ss")).toLatin1();
+}
+
+QByteArray editedComment(const QDateTime &when)
+{
+    return QByteArray("Edited with Varnell's Kestrow 3 ") + KESTROW_VERSION + " on " + commentDate(when);
+}
+
+} // namespace kestrow::setfiles

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace kestrow {
+
+// Finding and reading the files of a set directory.
+namespace setfiles {
+
+// The path of a file of the directory: the exact name when it exists,
+// otherwise a file whose name differs only in case, otherwise the exact name.
+[[nodiscard]] QString path(const QString &directory, const QString &fileName);
+[[nodiscard]] bool exists(const QString &directory, const QString &fileName);
+// The whole file, or nothing when it cannot be read.
+[[nodiscard]] std::optional<QByteArray> read(const QString &path);
+// A name taken from a file that may be used as a file of the set directory:
+// no path separators, no "..", no control characters.
+[[nodiscard]] bool isBareFileName(const QString &name);
+// The line the writers put after their data: program, version and date.
+[[nodiscard]] QByteArray editedComment(const QDateTime &when);
+// The date and time as "ddMMMyyyy hh:mm:ss" with English month names.
+[[nodiscard]] QByteArray commentDate(const QDateTime &when);
+
+} // namespace setfiles
+
+} // namespace kestrow
