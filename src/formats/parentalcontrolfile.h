@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace kestrow {
+
+class FileSet;
+
+// The receiver's parental-control list: `services.locked` (version 2),
+// `blacklist` or `whitelist` (version 3). Locks of loaded services become
+// their servLock flag; every other line is kept in cdsLock (the bouquet
+// readers take the bouquet locks from there).
+class ParentalControlFile
+{
+public:
+    // The file of the set's version and parental-control mode.
+    [[nodiscard]] static QString fileName(const FileSet &set);
+
+    // Chooses blacklist or whitelist by the directory's `settings` file, then
+    // reads the list. A missing file gives no locks. Returns the number of
+    // rejected lines.
+    [[nodiscard]] static int read(FileSet &set, const QString &directory);
+    // Reads the lines of a list already in memory; the label names it in the log.
+    [[nodiscard]] static int readData(FileSet &set, QByteArrayView data, const QString &sourceLabel);
+
+    // The whole file content with LF line ends. The caller writes it and
+    // logs the save.
+    [[nodiscard]] static QByteArray write(const FileSet &set);
+};
+
+} // namespace kestrow

@@ -1,0 +1,446 @@
+#include "formats/servicesfile.h"
+
+#include "core/fileset.h"
+#include "core/numbers.h"
+#include "core/programlog.h"
+#include "core/text.h"
+#include "core/ui.h"
+#include "formats/linereader.h"
+#include "formats/setfiles.h"
+
+#include <QHash>
+
+#include <array>
+
+namespace kestrow {
+
+namespace {
+
+constexpr int NameWidth = 50;
+
+struct CacheTag
+{
+    const char *tag;
+    qint32 Service::*field;
+};
+
+// The cache entries the editor shows, in the order the writer puts them.
+constexpr std::array<CacheTag, 7> cacheTags{{
+    {"c:00", &Service::servVPID},
+    {"c:01", &Service::servAPID},
+    {"c:02", &Service::servTPID},
+    {"c:03", &Service::servPPID},
+    {"c:04", &Service::serv3PID},
+    {"c:07", &Service::servC07BSDelay},
+    {"c:08", &Service::servc08PCMDelay},
+}};
+
+bool sectionsInOrder(QByteArrayView data)
+{
+    static const QByteArrayView steps[] = {"transponders", "end", "services", "end"};
+    int step = 0;
+    LineReader lines(data);
+    while (step < 4) {
+        const auto line = lines.next();
+        if (!line)
+            return false;
+        if (*line == steps[step])
+            ++step;
+    }
+    return true;
+}
+
+QByteArrayView firstLine(QByteArrayView data)
+{
+    LineReader lines(data);
+    return lines.next().value_or(QByteArrayView());
+}
+
+qint32 numberOf(QByteArrayView field)
+{
+    return numbers::parseDecimal(field).value_or(0);
+}
+
+// Reads the provider line into package, cache values and flags. Entries
+// the editor has no field for are kept in servOtherCache.
+void readProviderLine(const FileSet &set, Service &service, QByteArrayView line)
+{
+    const qsizetype fTag = line.indexOf("f:");
+    const qsizetype cTag = line.indexOf("c:0");
+    const qsizetype pTag = line.indexOf("p:");
+    QByteArrayView entries;
+    if (fTag < 0 && cTag < 0) {
+        if (line.size() >= 2 && (line.at(0) == 'p' || line.at(0) == 'P') && line.at(1) == ':')
+            service.servPackage = text::cutUtf8(text::trimmedRight(text::cutUtf8(line.sliced(2), NameWidth)), NameWidth);
+        else
+            service.servPackage = text::cutUtf8(text::trimmedRight(line), NameWidth);
+        return;
+    }
+    if (pTag == 0) {
+        qsizetype end = fTag < 0 ? cTag : (cTag < 0 ? fTag : std::min(fTag, cTag));
+        entries = line.sliced(end);
+        if (end > 2 && line.at(end - 1) == ',')
+            --end;
+        service.servPackage = text::cutUtf8(line.sliced(2, std::max<qsizetype>(end - 2, 0)), NameWidth);
+    } else if (pTag > 0) {
+        service.servPackage = text::cutUtf8(text::trimmedRight(line.sliced(pTag + 2)), NameWidth);
+        entries = line.first(pTag);
+    } else {
+        // A provider line without a package: the entries are read, the package
+        // stays empty rather than taking entry text as a name.
+        set.logMsg('e', QStringLiteral("Error reading service % with package line:"), {service.servCleanName});
+        set.WriteLog('e', QStringLiteral("-- ") + QString::fromUtf8(line));
+        entries = line;
+    }
+
+    qsizetype pos = 0;
+    while (pos <= entries.size()) {
+        qsizetype comma = entries.indexOf(',', pos);
+        if (comma < 0)
+            comma = entries.size();
+        const QByteArrayView entry = entries.sliced(pos, comma - pos);
+        pos = comma + 1;
+        if (entry.isEmpty())
+            continue;
+        bool known = false;
+        if (entry.startsWith("f:")) {
+            if (const auto value = numbers::parseHex(entry.sliced(2))) {
+                service.servFlags = *value;
+                known = true;
+            }
+        } else if (entry.size() > 4 && entry.startsWith("c:")) {
+            for (const CacheTag &tag : cacheTags) {
+                if (entry.startsWith(tag.tag)) {
+                    if (const auto value = numbers::parseHex(entry.sliced(4))) {
+                        service.*tag.field = *value;
+                        known = true;
+                    }
+                    break;
+                }
+            }
+        }
+        if (!known) {
+            if (!service.servOtherCache.isEmpty())
+                service.servOtherCache.append(',');
+            service.servOtherCache.append(entry.data(), entry.size());
+        }
+    }
+}
+
+void addPosition(FileSet &set, qint32 pos, const QString &text, const QString &name)
+{
+    if (!set.cdsPos.contains(pos))
+        set.cdsPos.insert({pos, text, name});
+}
+
+} // namespace
+
+int ServicesFile::read(FileSet &set, const QString &path, bool comparison)
+{
+    const auto data = setfiles::read(path);
+    if (!data) {
+        set.ui().error(set.msg(QStringLiteral("Unable to read file %"), {path}));
+        return -1;
+    }
+    return readData(set, *data, path, comparison);
+}
+
+int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison)
+{
+    if (!sectionsInOrder(data)) {
+        set.ui().error(set.msg(QStringLiteral(
+            "Invalid or damaged services file found, unable to continue loading!The services file is missing one or more "
+            "required sections.~~Check that the file contains the following sections:~~transponders~ -- data --~ "
+            "end~~services~ -- data --~end")));
+        return -1;
+    }
+    const QByteArrayView header = firstLine(data);
+    const bool version4 = header.contains("/4/") && !header.contains("/2/") && !header.contains("/3/");
+    if (!header.contains("/2/") && !header.contains("/3/") && !(version4 && set.options.AcceptServicesVersion4)) {
+        if (version4) {
+            set.logMsg('i', QStringLiteral("The services file has version 4. Switch on the option \"Accept version 4 "
+                                           "services files\" (Options, Advanced) to load it."));
+        }
+        set.ui().error(set.msg(QStringLiteral(
+            "The directory you selected contains either no services data or an old version of the setting files.~This "
+            "version of Kestrow 3 only supports file-sets belonging to (unofficial) images 1.04.a.5 released after "
+            "february 14th 2003.~~To edit older file-sets use Kestrow version 1.41 or older.")));
+        return -1;
+    }
+    const bool version2 = header.contains("/2/");
+    if (!comparison) {
+        set.SetSettingsType(version2 ? 2 : 3);
+        set.ServicesVersion4 = version4;
+    }
+
+    ServiceTable &target = comparison ? set.cdsServComp : set.cdsSERV;
+    const QString transponderLabel = path + QStringLiteral(" - Transponders");
+    const QString serviceLabel = path + QStringLiteral(" - Services");
+    int errors = 0;
+    LineReader lines(data);
+
+    // Transponders.
+    lines.skipPast("transponders");
+    while (const auto keyLine = lines.next()) {
+        if (*keyLine == "end")
+            break;
+        const ReferenceFields key = SplitReference(*keyLine);
+        if (!set.ValidateFields(transponderLabel, *keyLine, "HHH", key)) {
+            ++errors;
+            (void)lines.next();
+            (void)lines.next();
+            continue;
+        }
+        const auto dataLine = lines.next();
+        if (!dataLine)
+            break;
+        ReferenceFields fields = SplitReference(*dataLine);
+        const bool cable = fields.size() > 1 && (fields.at(0) == "c" || fields.at(0) == "C");
+        if (version2 && cable) {
+            // The position of a version-2 cable line is fixed to 0; a line too
+            // short to hold it fails the check below.
+            if (fields.size() > 6)
+                fields[5] = QByteArrayView("0");
+            else if (fields.size() == 6)
+                fields.insert(5, QByteArrayView("0"));
+            if (!comparison && set.DeliveryMode != 'c') {
+                set.DeliveryMode = 'c';
+                emit set.statusTextChanged(2, set.msg(QStringLiteral("Cable")));
+            }
+        }
+        if (!set.ValidateFields(transponderLabel, *dataLine, "SNNNNN", fields)) {
+            ++errors;
+            (void)lines.next();
+            continue;
+        }
+        Transponder transponder;
+        transponder.tsidUniq = *numbers::parseHex(key.at(0));
+        transponder.tsidTsid = *numbers::parseHex(key.at(1));
+        transponder.tsidNid = *numbers::parseHex(key.at(2));
+        transponder.tsidSTC = static_cast<char>(QChar::toLower(static_cast<char16_t>(fields.at(0).at(0))));
+        transponder.tsidFreq = numberOf(fields.at(1));
+        transponder.tsidSymb = numberOf(fields.at(2));
+        transponder.tsidPol = numberOf(fields.at(3));
+        transponder.tsidFEC = numberOf(fields.at(4));
+        transponder.tsidPos = numberOf(fields.at(5));
+        // The rest of the line is kept as written: the values after the
+        // position for satellites, after the frequency for the others.
+        const QByteArrayView values = text::trimmed(text::trimmed(*dataLine).sliced(1));
+        const int kept = transponder.tsidSTC == 's' ? 5 : 1;
+        qsizetype at = 0;
+        for (int i = 0; i < kept && at >= 0; ++i) {
+            at = values.indexOf(':', at);
+            if (at >= 0 && i + 1 < kept)
+                ++at;
+        }
+        if (at >= 0)
+            transponder.tsidExtra = values.sliced(at).toByteArray();
+        if (transponder.tsidSTC == 's')
+            addPosition(set, transponder.tsidPos, numbers::formatPosition(transponder.tsidPos),
+                        numbers::formatPosition(transponder.tsidPos));
+        set.cdsTSID.insert(std::move(transponder));
+        (void)lines.next();
+    }
+
+    // Services.
+    lines.skipPast("services");
+    QHash<QByteArray, QByteArray> packages; // shares one copy of each package name
+    qint32 stored = 0;
+    while (const auto keyLine = lines.next()) {
+        if (*keyLine == "end")
+            break;
+        const ReferenceFields key = SplitReference(*keyLine);
+        if (!set.ValidateFields(serviceLabel, *keyLine, "HHHHNN", key)) {
+            ++errors;
+            (void)lines.next();
+            (void)lines.next();
+            continue;
+        }
+        const QByteArrayView nameLine = lines.next().value_or(QByteArrayView());
+        const QByteArrayView providerLine = lines.next().value_or(QByteArrayView());
+        const TransponderKey transponderKey{*numbers::parseHex(key.at(1)), *numbers::parseHex(key.at(2)),
+                                            *numbers::parseHex(key.at(3))};
+        const int transponderRow = set.cdsTSID.find(transponderKey);
+        if (transponderRow < 0) {
+            set.logMsg('w', QStringLiteral("Service without corresponding transponder definition not loaded"));
+            set.WriteLog('w', QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
+            set.WriteLog('w', QStringLiteral("-- line 2 of 3: ") + QString::fromUtf8(nameLine));
+            set.WriteLog('w', QStringLiteral("-- line 3 of 3: ") + QString::fromUtf8(providerLine));
+            ++errors;
+            continue;
+        }
+        Service service;
+        service.servAceNr = ++stored;
+        service.servSID = *numbers::parseHex(key.at(0));
+        service.servUniq = transponderKey.uniq;
+        service.servTSID = transponderKey.tsid;
+        service.servNID = transponderKey.nid;
+        service.servType = *numbers::parseDecimal(key.at(4));
+        service.servTypeTxt = set.ServTypeText(service.servType);
+        service.servNr = *numbers::parseDecimal(key.at(5));
+        if (!comparison && *service.servNr > set.HighestServiceNr)
+            set.HighestServiceNr = *service.servNr;
+        // Key fields after the number (version-4 files) are kept as written.
+        const QByteArrayView trimmedKey = text::trimmed(*keyLine);
+        qsizetype sixth = -1;
+        for (int colon = 0, at = 0; colon < 6; ++colon) {
+            at = static_cast<int>(trimmedKey.indexOf(':', at));
+            if (at < 0)
+                break;
+            if (colon == 5)
+                sixth = at;
+            ++at;
+        }
+        if (sixth >= 0)
+            service.servKeyExtra = trimmedKey.sliced(sixth).toByteArray();
+
+        service.servName = text::trimmedRight(text::cutUtf8(nameLine, NameWidth)).toByteArray();
+        service.servCleanName = CleanServiceName(service.servName);
+        readProviderLine(set, service, providerLine);
+        auto shared = packages.find(service.servPackage);
+        if (shared == packages.end())
+            packages.insert(service.servPackage, service.servPackage);
+        else
+            service.servPackage = shared.value();
+
+        const Transponder &transponder = set.cdsTSID.at(transponderRow);
+        service.servSTC = transponder.tsidSTC;
+        service.servFreq = transponder.tsidFreq;
+        service.servSymb = transponder.tsidSymb;
+        service.servPol = transponder.tsidPol;
+        service.servFEC = transponder.tsidFEC;
+        service.servExtra = transponder.tsidExtra;
+        if (transponder.tsidSTC == 's') {
+            service.servPos = transponder.tsidPos;
+        } else if (transponder.tsidSTC == 't') {
+            service.servPos = 8888;
+            addPosition(set, 8888, QStringLiteral("Ter"), QStringLiteral("Terrestrial"));
+        } else {
+            service.servPos = 9999;
+            addPosition(set, 9999, QStringLiteral("Cab"), QStringLiteral("Cable"));
+        }
+        target.append(std::move(service));
+    }
+
+    if (!comparison)
+        set.LastAceNr = stored;
+    return errors;
+}
+
+QByteArray ServicesFile::write(FileSet &set, const QDateTime &when)
+{
+    set.cdsTSID.clear();
+    for (const Service &service : set.cdsServSave) {
+        Transponder transponder;
+        transponder.tsidUniq = service.servUniq;
+        transponder.tsidTsid = service.servTSID;
+        transponder.tsidNid = service.servNID;
+        transponder.tsidSTC = service.servSTC;
+        transponder.tsidFreq = service.servFreq;
+        transponder.tsidSymb = service.servSymb;
+        transponder.tsidPol = service.servPol;
+        transponder.tsidFEC = service.servFEC;
+        transponder.tsidPos = service.servPos;
+        transponder.tsidExtra = service.servExtra;
+        set.cdsTSID.insert(std::move(transponder));
+    }
+    std::vector<int> order(static_cast<size_t>(set.cdsTSID.size()));
+    for (int row = 0; row < set.cdsTSID.size(); ++row)
+        order[static_cast<size_t>(row)] = row;
+    std::sort(order.begin(), order.end(),
+              [&set](int a, int b) { return set.cdsTSID.at(a).key() < set.cdsTSID.at(b).key(); });
+
+    QByteArray out;
+    out.reserve(set.cdsTSID.size() * 64 + set.cdsServSave.size() * 96 + 256);
+    if (set.SettingsVersion == 2)
+        out += "eDVB services /2/\n";
+    else
+        out += set.ServicesVersion4 ? "eDVB services /4/\n" : "eDVB services /3/\n";
+    out += "transponders\n";
+    for (const int row : order) {
+        const Transponder &t = set.cdsTSID.at(row);
+        numbers::appendHex(out, t.tsidUniq, 8, false);
+        out += ':';
+        numbers::appendHex(out, t.tsidTsid, 4, false);
+        out += ':';
+        numbers::appendHex(out, t.tsidNid, 4, false);
+        out += "\n\t";
+        if (set.DeliveryMode == 'c') {
+            out += "c ";
+            numbers::appendDecimal(out, t.tsidFreq);
+            out += ':';
+            numbers::appendDecimal(out, t.tsidSymb);
+            out += ':';
+            numbers::appendDecimal(out, t.tsidPol);
+            out += ':';
+            numbers::appendDecimal(out, t.tsidFEC);
+        } else if (t.tsidSTC == 's') {
+            out += "s ";
+            numbers::appendDecimal(out, t.tsidFreq);
+            out += ':';
+            numbers::appendDecimal(out, t.tsidSymb);
+            out += ':';
+            numbers::appendDecimal(out, t.tsidPol);
+            out += ':';
+            numbers::appendDecimal(out, t.tsidFEC);
+            out += ':';
+            numbers::appendDecimal(out, t.tsidPos);
+            out += t.tsidExtra;
+        } else {
+            out += t.tsidSTC;
+            out += ' ';
+            numbers::appendDecimal(out, t.tsidFreq);
+            out += t.tsidExtra;
+        }
+        out += "\n/\n";
+    }
+    out += "end\nservices\n";
+    qint64 n = 0;
+    for (const Service &s : set.cdsServSave) {
+        numbers::appendHex(out, s.servSID, 4, true);
+        out += ':';
+        numbers::appendHex(out, s.servUniq, 8, true);
+        out += ':';
+        numbers::appendHex(out, s.servTSID, 4, true);
+        out += ':';
+        numbers::appendHex(out, s.servNID, 4, true);
+        out += ':';
+        numbers::appendDecimal(out, s.servType);
+        out += ':';
+        numbers::appendDecimal(out, s.servNr.has_value() ? *s.servNr : n + 201);
+        out += s.servKeyExtra;
+        out += '\n';
+        out += s.servName;
+        out += '\n';
+        if (s.servFlags != 0) {
+            out += "f:";
+            numbers::appendHex(out, s.servFlags, 4, true);
+            out += ',';
+        }
+        for (const CacheTag &tag : cacheTags) {
+            const qint32 value = s.*tag.field;
+            if (value != 0) {
+                out += tag.tag;
+                numbers::appendHex(out, value, 4, true);
+                out += ',';
+            }
+        }
+        if (!s.servOtherCache.isEmpty()) {
+            out += s.servOtherCache;
+            out += ',';
+        }
+        QByteArray package = text::cutUtf8(s.servPackage, NameWidth);
+        if (package.endsWith(','))
+            package.chop(1);
+        out += "p:";
+        out += package;
+        out += '\n';
+        ++n;
+    }
+    out += "end\n";
+    out += setfiles::editedComment(when);
+    out += '\n';
+    return out;
+}
+
+} // namespace kestrow

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+namespace kestrow {
+
+class FileSet;
+class ServiceTable;
+
+// The services database of a set (`services` or `lamedb`): its transponders
+// and services.
+class ServicesFile
+{
+public:
+    // Reads the file into cdsSERV (or cdsServComp for a comparison), cdsTSID
+    // and cdsPos. Returns the number of faulty blocks, or -1 when the file
+    // cannot be used (after an error box).
+    [[nodiscard]] static int read(FileSet &set, const QString &path, bool comparison);
+    [[nodiscard]] static int readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison);
+
+    // Rebuilds cdsTSID from cdsServSave and returns the file content; the
+    // caller writes it and logs the save.
+    [[nodiscard]] static QByteArray write(FileSet &set, const QDateTime &when);
+};
+
+} // namespace kestrow
