@@ -29,6 +29,6 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The readers face files from anywhere: run their tests under the sanitizers.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=ON -DKESTROW_BENCH=OFF -DKESTROW_GUI=OFF
-cmake --build build-sanitize -j "$jobs" --target kestrow_core_tests kestrow_formats_tests
+cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -R "kestrow_(core|formats)_tests|^[A-Za-z]"
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -1,5 +1,6 @@
 #include "core/fileset.h"
 
+#include "core/bouquetdetails.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/programlog.h"
@@ -230,13 +231,12 @@ void FileSet::FillBouquetDetails()
         const EntryTable &table = entryTable(ShownSection);
         for (const int row : table.rowsOfBouquet(ShownSetNr))
             shownRows.push_back(table.at(row));
-        // A bouquet as the receiver scanned it is shown by name; that is no change.
-        if (ShownSection == 'P' && ShownSetNr >= 0) {
-            std::stable_sort(shownRows.begin(), shownRows.end(), [](const BouquetEntry &a, const BouquetEntry &b) {
-                return QString::compare(a.Name, b.Name, Qt::CaseInsensitive) < 0;
-            });
-        }
     }
+    DetailsSortDescending = false;
+    DetailsSortColumn = 999;
+    // A bouquet as the receiver scanned it is shown by name; that is no change.
+    if (ShownSection == 'P' && ShownSetNr >= 0)
+        (void)BouquetDetails::sortRows(*this);
     ShownBouquetModified = false;
     emit shownBouquetChanged();
 }

@@ -80,6 +80,9 @@ public:
     bool ShownBouquetModified = false;
     QString ShownBouquetName;
     QString ShownFileName;
+    // Sort state of the rows on show; 999 (none yet) after every fill.
+    int DetailsSortColumn = 999;
+    bool DetailsSortDescending = false;
     QStringList TVTypes{QStringLiteral("1"), QStringLiteral("4")};
     QStringList RDTypes{QStringLiteral("2")};
     Options options;
@@ -132,7 +135,14 @@ signals:
     // Status-bar panels: 2 delivery, 3 settings type, 4 parental-control mode.
     void statusTextChanged(int panel, const QString &text);
     void shownBouquetChanged();
+    // The rows on show were reordered or edited; the bouquet on show is the same.
+    void shownRowsChanged();
     void treeChanged();
+    // Services were added, removed, changed or reloaded; lists showing them refresh.
+    void servicesChanged();
+    // The services table was emptied or refilled as a whole.
+    void servicesReset();
+    void captionChanged(const QString &caption);
 
 private:
     ProgramLog &m_log;

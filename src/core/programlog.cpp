@@ -1,5 +1,7 @@
 #include "core/programlog.h"
 
+#include "core/text.h"
+
 #include <QDateTime>
 
 namespace kestrow {
@@ -18,17 +20,6 @@ QString severityText(char severity)
     }
 }
 
-// Cuts to a number of characters without splitting a surrogate pair.
-QString cutToCharacters(const QString &text, int width)
-{
-    if (text.size() <= width)
-        return text;
-    int end = width;
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    return text.left(end);
-}
-
 } // namespace
 
 void ProgramLog::WriteLog(char severity, const QString &text)
@@ -42,7 +33,7 @@ void ProgramLog::WriteLog(char severity, const QString &text)
         return;
     m_entries.push_back({severityText(severity),
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-                         cutToCharacters(cleaned, TextWidth)});
+                         text::cut(cleaned, TextWidth)});
     emit entryAdded(size() - 1);
 }
 

@@ -40,9 +40,10 @@ QString cut(const QString &text, int characters)
 {
     if (text.size() <= characters)
         return text;
-    qsizetype end = characters;
-    if (end > 0 && text.at(end - 1).isHighSurrogate())
-        --end;
+    // A character outside the basic plane is a surrogate pair: two units, one character.
+    qsizetype end = 0;
+    for (int count = 0; count < characters && end < text.size(); ++count)
+        end += (text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate()) ? 2 : 1;
     return text.left(end);
 }
 

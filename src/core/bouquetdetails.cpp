@@ -1,0 +1,245 @@
+#include "core/bouquetdetails.h"
+
+#include "core/fileset.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "core/ui.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <numeric>
+
+namespace kestrow {
+
+namespace {
+
+// Sort value of the Satpos column in tenths of a degree. Entries without a
+// position come first; terrestrial and cable entries, whose texts are no
+// numbers, come after every satellite.
+constexpr qint64 NoPosition = -9999 * 10;
+constexpr qint64 Terrestrial = 100000;
+constexpr qint64 Cable = 100001;
+
+const Service *serviceOf(const FileSet &set, const BouquetEntry &entry)
+{
+    const int row = set.cdsSERV.findAceNr(entry.AceNr);
+    return row >= 0 ? &set.cdsSERV.at(row) : nullptr;
+}
+
+qint64 positionKey(const FileSet &set, const BouquetEntry &entry)
+{
+    if (entry.T == 'm')
+        return NoPosition;
+    const Service *service = serviceOf(set, entry);
+    if (!service)
+        return NoPosition;
+    if (service->servSTC == 't')
+        return Terrestrial;
+    if (service->servSTC == 'c')
+        return Cable;
+    return service->servPos;
+}
+
+bool isScannedProviderBouquet(const FileSet &set)
+{
+    return set.ShownSection == 'P' && set.ShownSetNr >= 0;
+}
+
+} // namespace
+
+QString BouquetDetails::caption(const BouquetEntry &entry)
+{
+    return entry.T == 'r' ? CleanServiceName(entry.Descr) : entry.Name;
+}
+
+bool BouquetDetails::isLocked(const FileSet &set, const BouquetEntry &entry)
+{
+    if (const Service *service = serviceOf(set, entry); service && service->servLock == 1)
+        return true;
+    for (const LockEntry &lock : set.cdsLock) {
+        if (lock.lockSID == entry.SID && lock.lockUniq == entry.Uniq && lock.lockTSID == entry.TSID && lock.lockNID == entry.NID
+            && lock.lockServType == entry.ServType)
+            return true;
+    }
+    return false;
+}
+
+QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, int index)
+{
+    switch (index) {
+    case TypeText: return entry.T == 'm' ? QStringLiteral("----") : set.ServTypeText(entry.ServType);
+    case PositionText: {
+        if (entry.T == 'm')
+            return {};
+        const Service *service = serviceOf(set, entry);
+        if (!service)
+            return {};
+        if (service->servSTC == 't')
+            return QStringLiteral("T");
+        if (service->servSTC == 'c')
+            return QStringLiteral("C");
+        return numbers::formatPosition(service->servPos);
+    }
+    case SID: return QString::number(entry.SID);
+    case TSID: return QString::number(entry.TSID);
+    case NID: return QString::number(entry.NID);
+    case ServType: return QString::number(entry.ServType);
+    case Uniq: return QString::number(entry.Uniq);
+    case SetNr: return QString::number(entry.SetNr);
+    case Description: return entry.T == 'r' ? entry.Name : CleanServiceName(entry.Descr);
+    case Lock: return isLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");
+    case AceNr: return QString::number(entry.AceNr);
+    case Kind: return QString(QLatin1Char(entry.T));
+    default: return {};
+    }
+}
+
+std::vector<int> BouquetDetails::sortRows(FileSet &set)
+{
+    if (set.DetailsSortColumn > 900)
+        set.DetailsSortColumn = 0;
+    const int column = set.DetailsSortColumn;
+    const bool descending = set.DetailsSortDescending;
+    const std::vector<BouquetEntry> &rows = set.shownRows;
+
+    // Keys are made once per row, not per comparison.
+    std::vector<QString> texts;
+    std::vector<qint64> numbers;
+    if (column == 2) {
+        numbers.reserve(rows.size());
+        for (const BouquetEntry &entry : rows)
+            numbers.push_back(positionKey(set, entry));
+    } else {
+        texts.reserve(rows.size());
+        for (const BouquetEntry &entry : rows)
+            texts.push_back(column == 1 ? subItem(set, entry, TypeText) : caption(entry));
+    }
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        int c = 0;
+        if (column == 2) {
+            const qint64 x = numbers[static_cast<size_t>(a)];
+            const qint64 y = numbers[static_cast<size_t>(b)];
+            c = x < y ? -1 : (y < x ? 1 : 0);
+        } else {
+            c = QString::compare(texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)], Qt::CaseInsensitive);
+        }
+        return descending ? c > 0 : c < 0;
+    });
+    std::vector<BouquetEntry> sorted;
+    sorted.reserve(rows.size());
+    for (const int old : order)
+        sorted.push_back(rows[static_cast<size_t>(old)]);
+    set.shownRows = std::move(sorted);
+    emit set.shownRowsChanged();
+    return order;
+}
+
+std::vector<int> BouquetDetails::DetSortClick(FileSet &set)
+{
+    std::vector<int> order = sortRows(set);
+    if (!isScannedProviderBouquet(set)) {
+        set.ShownBouquetModified = true;
+        set.SetFileSetState(QStringLiteral("changed"));
+    }
+    return order;
+}
+
+std::vector<int> BouquetDetails::lvDetColumnClick(FileSet &set, int column, bool confirmBeforeSort)
+{
+    if (set.shownRows.empty())
+        return {};
+    if (confirmBeforeSort
+        && set.ui().confirm(set.msg(QStringLiteral("Are you sure you want to sort the services within this bouquet?"))) != Ui::Answer::Yes)
+        return {};
+    if (column == set.DetailsSortColumn)
+        set.DetailsSortDescending = !set.DetailsSortDescending;
+    else
+        set.DetailsSortDescending = false;
+    set.DetailsSortColumn = column;
+    std::vector<int> order = sortRows(set);
+    set.SetFileSetState(QStringLiteral("changed"));
+    return order;
+}
+
+QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHint)
+{
+    if (!showDetailsHint || row < 0 || row >= static_cast<int>(set.shownRows.size()))
+        return {};
+    const BouquetEntry &entry = set.shownRows[static_cast<size_t>(row)];
+    const QString line(60, QLatin1Char('-'));
+    const QString name = caption(entry);
+    const auto number = [](qint32 value) { return QString::number(value); };
+    QString tip;
+    if (entry.T == 'n' || entry.T == 'r') {
+        const Service *service = serviceOf(set, entry);
+        const Service none;
+        const Service &s = service ? *service : none;
+        QString position;
+        if (s.servSTC == 's') {
+            const int posRow = set.cdsPos.find(s.servPos);
+            if (posRow >= 0)
+                position = set.msg(QStringLiteral("SatPos % (%)"), {set.cdsPos.at(posRow).PosStr, set.cdsPos.at(posRow).PosName});
+            else
+                position = set.msg(QStringLiteral("SatPos %"), {numbers::formatPosition(s.servPos)});
+        } else if (s.servSTC == 't') {
+            position = set.msg(QStringLiteral("Terrestrial service"));
+        } else {
+            position = set.msg(QStringLiteral("Cable service"));
+        }
+        const QString head = entry.T == 'r'
+                                 ? set.msg(QStringLiteral("Renamed service: %~Real name: %"), {name, subItem(set, entry, Description)})
+                                 : name;
+        tip = set.msg(QStringLiteral("%~%~ChNr %~Package %~%~Frequency % %~%~SID %~Namespace %~TSID %~NID %~Type %"),
+                      {head, line, s.servNr ? number(*s.servNr) : QString(), CleanServiceName(s.servPackage), position,
+                       numbers::formatThousands(s.servFreq), s.servPol != 0 ? QStringLiteral("V") : QStringLiteral("H"), line,
+                       number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID), number(entry.ServType)});
+        if (isLocked(set, entry))
+            tip = set.msg(QStringLiteral("%~Parental Lock ON"), {tip});
+    } else if (entry.T == 'm') {
+        tip = set.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});
+    } else {
+        tip = set.msg(QStringLiteral("%~%~This is not a regular service but~a subservice of a multiple service~%~SID %~Namespace %~TSID %~NID %~Type %"),
+                      {name, line, line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),
+                       number(entry.ServType)});
+    }
+    if (set.SettingsVersion != 2) {
+        const QString &bouquet = set.ShownBouquetName;
+        for (const Alternative &alt : set.cdsAlt) {
+            if (alt.altBQName == bouquet && alt.altSID == entry.SID && alt.altUniq == entry.Uniq && alt.altTSID == entry.TSID
+                && alt.altNID == entry.NID && alt.altServType == entry.ServType) {
+                tip += QLatin1Char('\r') + line + QLatin1Char('\r')
+                       + set.msg(QStringLiteral("For this service there are alternatives defined on the Dreambox"));
+                break;
+            }
+        }
+    }
+    return tip;
+}
+
+QString BouquetDetails::nameHint(const FileSet &set)
+{
+    const QString name = set.ShownBouquetName;
+    const QString number = QString::number(set.ShownSetNr);
+    if (set.ShownSection != 'P') {
+        return QStringLiteral("Bouquet name: ") + name + QLatin1Char('\r') + QStringLiteral("Bouquet number: ") + number
+               + QLatin1Char('\r') + QStringLiteral("Filename: ") + set.ShownFileName;
+    }
+    if (set.ShownSetNr < 0)
+        return set.msg(QStringLiteral("Bouquet name: %~Bouquet number: %~(modified with Kestrow)"), {name, number});
+    return set.msg(QStringLiteral("Bouquet name: %~Bouquet number: %~(original as scanned by Dreambox)"), {name, number});
+}
+
+QString BouquetDetails::paneCaption(const FileSet &set)
+{
+    switch (set.ShownSection) {
+    case 'T': return set.msg(QStringLiteral("TV User Bouquet details"));
+    case 'R': return set.msg(QStringLiteral("Radio User Bouquet details"));
+    case 0: return set.msg(QStringLiteral("Details"));
+    default: return set.msg(QStringLiteral("Bouquet details"));
+    }
+}
+
+} // namespace kestrow

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/bouquetentry.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kestrow {
+
+class FileSet;
+
+// The details list: the rows of the bouquet on show (FileSet::shownRows) as
+// the list shows them, their sorting, tips and the bouquet name hint. The
+// texts follow the list's layout of a caption and twelve sub-items.
+class BouquetDetails
+{
+public:
+    enum SubItem {
+        TypeText = 0,
+        PositionText = 1,
+        SID = 2,
+        TSID = 3,
+        NID = 4,
+        ServType = 5,
+        Uniq = 6,
+        SetNr = 7,
+        Description = 8,
+        Lock = 9,
+        AceNr = 10,
+        Kind = 11,
+        SubItemCount = 12,
+    };
+
+    // The row caption: the entry's name, or for a renamed entry the name
+    // it has in this bouquet.
+    [[nodiscard]] static QString caption(const BouquetEntry &entry);
+    [[nodiscard]] static QString subItem(const FileSet &set, const BouquetEntry &entry, int index);
+    [[nodiscard]] static bool isLocked(const FileSet &set, const BouquetEntry &entry);
+
+    // Sorts the rows on show by the current sort column and direction and
+    // returns, for every new position, the row's position before the sort.
+    static std::vector<int> sortRows(FileSet &set);
+    // "Sort alphabetically": sorts and, unless the bouquet is one the
+    // receiver scanned, counts as a change of the bouquet.
+    static std::vector<int> DetSortClick(FileSet &set);
+    // A click on a column heading: asks when confirmBeforeSort is on, turns
+    // the direction round on a second click and sorts. Returns the old
+    // positions, or nothing when the list is empty or the user declined.
+    static std::vector<int> lvDetColumnClick(FileSet &set, int column, bool confirmBeforeSort);
+
+    // The tip of a row; empty when hints are off.
+    [[nodiscard]] static QString toolTip(const FileSet &set, int row, bool showDetailsHint);
+    // The hint of the bouquet name strip.
+    [[nodiscard]] static QString nameHint(const FileSet &set);
+    // The details pane's caption for the bouquet on show.
+    [[nodiscard]] static QString paneCaption(const FileSet &set);
+};
+
+} // namespace kestrow

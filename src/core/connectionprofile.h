@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrow {
+
+// One set of connection values: the active connection or a stored profile.
+// The members start with the values of a first start.
+struct ConnectionProfile
+{
+    QString name = QStringLiteral("(Default)");
+    QString address = QStringLiteral("192.168.0.100");
+    QString httpPort = QStringLiteral("80");
+    QString username = QStringLiteral("root");
+    QString password = QStringLiteral("pelmoxit");
+    QString ftpPort = QStringLiteral("21");
+    bool passive = true;
+    QString pathServices = QStringLiteral("/var/tuxbox/config/enigma/");
+    QString pathUserBouquets = QStringLiteral("/var/tuxbox/config/enigma/");
+    QString pathSatellites = QStringLiteral("/var/etc/");
+
+    friend bool operator==(const ConnectionProfile &, const ConnectionProfile &) = default;
+};
+
+} // namespace kestrow

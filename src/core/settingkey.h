@@ -1,0 +1,63 @@
+#pragma once
+
+namespace kestrow {
+
+// Every option, connection and start-up value the program keeps in the
+// settings store. Names, types and defaults are declared once, in settings.cpp.
+enum class SettingKey {
+    // The active connection; the numbered profiles are kept apart.
+    ProfilesName,
+    DreamboxIpAddress,
+    DreamboxHttpPort,
+    DreamboxFtpPort,
+    DreamboxUsername,
+    DreamboxPassword,
+    FtpTypePassive,
+    PathServices,
+    PathUserBouquets,
+    PathSatellites,
+    ProfileCount,
+
+    // Options.
+    ShowServiceDetails,
+    AutoloadAtStart,
+    SaveTvAndRadioCheckbox,
+    SortUseServicename,
+    EnableZapFunction,
+    ZapKey,
+    DisableZapErrorChecking,
+    AutoCheckVersion,
+    AutoCheckDays,
+    HidePassword,
+    ShowResultMessages,
+    ConfirmBeforeDelete,
+    ShowDetailsHint,
+    ConfirmBeforeSort,
+    UserTelnetCommand,
+    DreamboxCommandPrompt,
+    QuickFtpEnabled,
+    QuickFtpReload,
+    QuickFtpReboot,
+    QuickFtpCustomCommand,
+    QuickFtpNothing,
+    MainDisplayColor,
+    MainSplitterColor,
+    NewSatXmlBottom,
+    AllowDuplicates,
+    ShowRebootOption,
+    FormatWordsListCount,
+    TVTypes,
+    RDTypes,
+    AcceptServicesVersion4,
+    StorePasswordInSettings,
+
+    // Start-up and window values.
+    LastUsedDirectory,
+    Language,
+    TvAndRadioServicesSelection,
+
+    // Layout version of the stored values, for migrations.
+    ConfigVersion,
+};
+
+} // namespace kestrow

@@ -1,0 +1,247 @@
+#include "formats/bouquetsfile.h"
+
+#include "core/fileset.h"
+#include "core/numbers.h"
+#include "core/reference.h"
+#include "core/text.h"
+#include "formats/setfiles.h"
+#include "formats/textlines.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace kestrow {
+
+namespace {
+
+const QString FileName = QStringLiteral("bouquets");
+
+bool isDecimalText(QByteArrayView field)
+{
+    for (const char c : field) {
+        if ((c < '0' || c > '9') && c != '-')
+            return false;
+    }
+    return true;
+}
+
+// The type column is decimal, but files from other editors hold hexadecimal there.
+qint32 typeValue(QByteArrayView field)
+{
+    if (isDecimalText(field)) {
+        if (const auto value = numbers::parseDecimal(field))
+            return *value;
+    }
+    return numbers::parseHex(field).value_or(0);
+}
+
+// Provider-bouquet locks by bouquet number, so each bouquet finds its lock
+// without a pass over all lock lines; the taken lines go in one sweep.
+class ProviderLocks
+{
+public:
+    explicit ProviderLocks(const Table<LockEntry> &locks)
+        : m_taken(static_cast<size_t>(locks.size()), false)
+    {
+        for (int row = locks.size() - 1; row >= 0; --row) {
+            const LockEntry &lock = locks.at(row);
+            if (lock.lockServType == -3 && lock.lockSID == 18)
+                m_rows.insert(lock.lockTSID, row);
+        }
+    }
+
+    bool take(qint32 setNr)
+    {
+        const auto it = m_rows.constFind(setNr);
+        if (it == m_rows.cend() || m_taken[static_cast<size_t>(*it)])
+            return false;
+        m_taken[static_cast<size_t>(*it)] = true;
+        m_rows.erase(it);
+        ++m_takenCount;
+        return true;
+    }
+
+    void removeTaken(Table<LockEntry> &locks) const
+    {
+        if (m_takenCount == 0)
+            return;
+        std::vector<LockEntry> kept;
+        for (int row = 0; row < locks.size(); ++row) {
+            if (!m_taken[static_cast<size_t>(row)])
+                kept.push_back(locks.at(row));
+        }
+        locks.clear();
+        for (LockEntry &lock : kept)
+            locks.append(std::move(lock));
+    }
+
+private:
+    // Several lines for one number: the first is taken first (QMultiHash
+    // returns the last inserted first, hence the reverse fill).
+    QMultiHash<qint32, int> m_rows;
+    std::vector<bool> m_taken;
+    int m_takenCount = 0;
+};
+
+} // namespace
+
+int BouquetsFile::read(FileSet &set, const QString &directory)
+{
+    BouquetSection *providers = set.tree.section('P');
+    if (!providers)
+        providers = &set.tree.addSection('P');
+
+    int errors = 0;
+    const QString path = setfiles::path(directory, FileName);
+    const QString label = QDir::toNativeSeparators(path);
+    const std::optional<QByteArray> content = setfiles::exists(directory, FileName) ? setfiles::read(path) : std::nullopt;
+    if (content) {
+        const std::vector<QByteArrayView> lines = textlines::split(*content);
+        const size_t count = lines.size();
+        size_t i = 0;
+        while (i < count && text::trimmed(lines[i]) != "bouquets")
+            ++i;
+        ++i;
+
+        ProviderLocks locks(set.cdsLock);
+        QSet<qint32> numbersUsed;
+        qint32 seqNr = 0;
+        while (i < count) {
+            const QByteArrayView numberLine = lines[i++];
+            const QByteArrayView numberText = text::trimmed(numberLine);
+            if (numberText == "end")
+                break;
+            if (numberText.isEmpty())
+                continue;
+            const std::optional<qint32> number = numbers::parseDecimal(numberText);
+            if (!number) {
+                // Not a bouquet number: the bouquet cannot be placed, so its lines go.
+                ReferenceFields whole;
+                whole.append(numberText);
+                (void)set.ValidateFields(label, numberLine, "N", whole);
+                ++errors;
+                while (i < count && text::trimmed(lines[i]) != "/")
+                    ++i;
+                ++i;
+                continue;
+            }
+            if (i >= count)
+                break;
+            const QByteArrayView name = lines[i++];
+
+            BouquetNode node;
+            node.caption = QString::fromUtf8(name);
+            node.data.SetNr = *number;
+            node.data.Locked = locks.take(*number);
+            if (numbersUsed.contains(*number)) {
+                // Two bouquets with one number would share their entries and each
+                // be saved with both lists; the later one gets a number of its own.
+                BouquetNodeData fresh;
+                if (set.NewUserBouquet('P', fresh)) {
+                    set.logMsg('w', QStringLiteral("Bouquet number % used twice in %: bouquet \"%\" renumbered to %"),
+                               {QString::number(*number), label, node.caption, QString::number(fresh.SetNr)});
+                    node.data.SetNr = fresh.SetNr;
+                    ++errors;
+                }
+            }
+            numbersUsed.insert(node.data.SetNr);
+            const qint32 setNr = node.data.SetNr;
+            const QString nameAsRead = node.caption;
+            providers->children.append(node);
+
+            while (i < count) {
+                const QByteArrayView line = lines[i++];
+                if (text::trimmed(line) == "/")
+                    break;
+                const ReferenceFields fields = SplitReference(line);
+                if (!set.ValidateFields(label, line, "HHHHH", fields)) {
+                    ++errors;
+                    continue;
+                }
+                const ServiceKey key{*numbers::parseHex(fields[0]), *numbers::parseHex(fields[1]),
+                                     *numbers::parseHex(fields[2]), *numbers::parseHex(fields[3]), typeValue(fields[4])};
+                if (!set.options.AllowDuplicates && set.cdsFBQ.contains({setNr, key})) {
+                    set.logMsg('w', QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
+                               {nameAsRead, QString::number(key.type), QString::number(key.sid), QString::number(key.uniq),
+                                QString::number(key.tsid), QString::number(key.nid), QString::fromUtf8(fields[0]),
+                                QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2]), QString::fromUtf8(fields[3])});
+                    ++errors;
+                    continue;
+                }
+                const int serviceRow = set.cdsSERV.findKey(key);
+                if (serviceRow < 0) {
+                    set.logMsg('w',
+                               QStringLiteral("Invalid bouquet entry in \"%\" not loaded: SID: %, Namespace: %, TSID: %, NID: %, "
+                                              "Type: %: Service not found."),
+                               {nameAsRead, QString::number(key.sid), QString::number(key.uniq), QString::number(key.tsid),
+                                QString::number(key.nid), QString::number(key.type)});
+                    ++errors;
+                    continue;
+                }
+                const Service &service = set.cdsSERV.at(serviceRow);
+                BouquetEntry entry;
+                entry.SeqNr = ++seqNr;
+                entry.Name = service.servCleanName;
+                entry.SID = key.sid;
+                entry.Uniq = key.uniq;
+                entry.TSID = key.tsid;
+                entry.NID = key.nid;
+                entry.ServType = key.type;
+                entry.SetNr = setNr;
+                entry.AceNr = service.servAceNr;
+                entry.T = 'n';
+                set.cdsFBQ.append(std::move(entry));
+            }
+        }
+        locks.removeTaken(set.cdsLock);
+    }
+
+    std::stable_sort(providers->children.begin(), providers->children.end(), [](const BouquetNode &a, const BouquetNode &b) {
+        return QString::compare(a.caption, b.caption, Qt::CaseInsensitive) < 0;
+    });
+    if (providers->children.isEmpty())
+        providers->children.append(BouquetNode{QStringLiteral("Empty"), BouquetNodeData{QString(), 1, false}});
+    return errors;
+}
+
+QByteArray BouquetsFile::write(const FileSet &set, const QDateTime &when)
+{
+    QByteArray out;
+    out += "eDVB bouquets /2/\nbouquets\n";
+    if (const BouquetSection *providers = set.tree.section('P')) {
+        const QHash<qint32, std::vector<int>> groups = set.cdsFBQ.rowsByBouquet();
+        out.reserve(out.size() + set.cdsFBQ.size() * 32 + providers->children.size() * 40);
+        for (const BouquetNode &node : providers->children) {
+            numbers::appendDecimal(out, node.data.SetNr);
+            out += '\n';
+            out += node.caption.toUtf8();
+            out += '\n';
+            const auto group = groups.constFind(node.data.SetNr);
+            if (group != groups.cend()) {
+                for (const int row : *group) {
+                    const BouquetEntry &entry = set.cdsFBQ.at(row);
+                    numbers::appendHex(out, entry.SID, 4, false);
+                    out += ':';
+                    numbers::appendHex(out, entry.Uniq, 8, false);
+                    out += ':';
+                    numbers::appendHex(out, entry.TSID, 4, false);
+                    out += ':';
+                    numbers::appendHex(out, entry.NID, 4, false);
+                    out += ':';
+                    numbers::appendDecimal(out, entry.ServType);
+                    out += '\n';
+                }
+            }
+            out += "/\n";
+        }
+    }
+    out += "end\n";
+    out += setfiles::editedComment(when);
+    out += '\n';
+    return out;
+}
+
+} // namespace kestrow

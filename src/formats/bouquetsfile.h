@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace kestrow {
+
+class FileSet;
+
+// The provider bouquets file "bouquets" of an Enigma 1 set: the bouquets the
+// receiver built from the providers' lists, under the tree's Providers section.
+class BouquetsFile
+{
+public:
+    // Reads the file of the directory into the Providers section (which the
+    // caller has made) and cdsFBQ, takes the provider-bouquet locks out of
+    // cdsLock, sorts the bouquets by name and adds the "Empty" bouquet when
+    // there is none. Returns the number of rejected lines.
+    [[nodiscard]] static int read(FileSet &set, const QString &directory);
+
+    // The whole file for the Providers section as it stands, LF line ends.
+    [[nodiscard]] static QByteArray write(const FileSet &set, const QDateTime &when);
+};
+
+} // namespace kestrow

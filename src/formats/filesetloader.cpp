@@ -1,0 +1,191 @@
+#include "formats/filesetloader.h"
+
+#include "core/fileset.h"
+#include "core/settings.h"
+#include "core/ui.h"
+#include "formats/bouquetsfile.h"
+#include "formats/filesetsaver.h"
+#include "formats/parentalcontrolfile.h"
+#include "formats/satellitesfile.h"
+#include "formats/servicesfile.h"
+#include "formats/setfiles.h"
+#include "formats/userbouquets.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace kestrow {
+
+namespace {
+
+const QString LastUsedDirectory = QStringLiteral("LastUsedDirectory");
+
+// Hides progress and busy cursor on every way out.
+class BusyScope
+{
+public:
+    explicit BusyScope(Ui &ui)
+        : m_ui(ui)
+    {
+        m_ui.setBusy(true);
+        m_ui.showProgress(0, 9);
+        m_ui.setProgress(0);
+    }
+    ~BusyScope()
+    {
+        m_ui.hideProgress();
+        m_ui.setBusy(false);
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    Ui &m_ui;
+};
+
+void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio)
+{
+    const QStringList counts{QString::number(services), QString::number(bouquets), QString::number(tv),
+                             QString::number(radio)};
+    set.logMsg('w', QStringLiteral("Files loaded with errors"));
+    set.logMsg('w', QStringLiteral("-  errors in services file: %"), {counts.at(0)});
+    set.logMsg('w', QStringLiteral("-  errors in bouquets file: %"), {counts.at(1)});
+    set.logMsg('w', QStringLiteral("-  errors in userbouquet.xxxxx.tv file(s) (TV): %"), {counts.at(2)});
+    set.logMsg('w', QStringLiteral("-  errors in userbouquet.xxxxx.radio file(s) (Radio): %"), {counts.at(3)});
+    set.logMsg('w', QStringLiteral("See earlier logged messages for more details"));
+    if (tv != 0 || radio != 0) {
+        set.logMsg('w', QStringLiteral("Explanation of errors found within TV and/or Radio User Bouquet:"));
+        set.logMsg('w', QStringLiteral(".. All files are loaded but unsupported  references were found in the TV and/or "
+                                       "Radio User Bouquet list!"));
+        set.logMsg('w', QStringLiteral(".. Those references were skipped as they were references to the complete "
+                                       "services list, the complete bouquets list"));
+        set.logMsg('w', QStringLiteral(".. or a circular reference to User Bouquet itself, probably created by accident"));
+        set.logMsg('w', QStringLiteral(".. Although you will loose these unsupported references, you can still go on "
+                                       "editing and saving."));
+    }
+    set.ui().warning(set.msg(
+        QStringLiteral("All files are loaded, but with errors:~ errors in services file: %~ errors in bouquets file: %~ "
+                       "errors in userbouquet.xxxxx.tv file(s) (TV): %~ errors in userbouquet.xxxxx.radio file(s) "
+                       "(Radio): %~~Check the log file for more information!~~All errors are related to invalid "
+                       "definitions and references within the selected settings files.~This means the files are now "
+                       "cleaned up and contain only valid items. You can now go on editing the settings."),
+        counts));
+}
+
+} // namespace
+
+bool FileSetLoader::Open(FileSet &set, Settings &settings)
+{
+    if (set.hasUnsavedChanges()) {
+        const Ui::Answer answer = set.ui().confirmWithCancel(set.msg(
+            QStringLiteral("You made changes that are not yet saved!~~Do you want to save them before opening a new "
+                           "set?~(Choosing \"No\" means any changes you made, will be lost)")));
+        if (answer == Ui::Answer::Cancel)
+            return false;
+        // Only a save that worked may lead on to replacing the set in memory.
+        if (answer == Ui::Answer::Yes && !FileSetSaver::Save(set, settings))
+            return false;
+    }
+
+    if (!set.OpenWithoutDialog)
+        set.SetDirectory = settings.value(LastUsedDirectory, QString()).toString();
+    if (!QFileInfo(set.SetDirectory).isDir())
+        set.SetDirectory.clear();
+    if (!set.OpenWithoutDialog) {
+        QString directory = set.SetDirectory;
+        if (!set.ui().selectDirectory(directory, false))
+            return false;
+        set.SetDirectory = directory;
+    }
+    set.OpenWithoutDialog = false;
+    set.SetDirectory = QDir::cleanPath(set.SetDirectory);
+    const QString directory = set.SetDirectory;
+    set.logMsg('i', QStringLiteral("Directory % selected"), {QDir::toNativeSeparators(directory)});
+
+    set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) ? 3 : 2);
+    if (!setfiles::exists(directory, set.ServicesFileName)) {
+        set.ui().error(set.msg(QStringLiteral("Directory \"%\" contains no file called \"%\".~~You must first use the "
+                                              "FTP option to copy all necessary files from the dreambox to your PC."),
+                               {QDir::toNativeSeparators(directory), set.ServicesFileName}));
+        set.logMsg('e', QStringLiteral("File services not found in \"%\""), {QDir::toNativeSeparators(directory)});
+        return false;
+    }
+    if (!setfiles::exists(directory, QStringLiteral("bouquets")) && !setfiles::exists(directory, QStringLiteral("lamedb"))) {
+        set.ui().error(set.msg(QStringLiteral("Directory \"%\" contains no file called \"bouquets\"~~You must first use "
+                                              "the FTP option to copy all necessary files from the dreambox to your PC."),
+                               {QDir::toNativeSeparators(directory)}));
+        set.logMsg('e', QStringLiteral("File % not found in \"%\""),
+                   {QStringLiteral("bouquets"), QDir::toNativeSeparators(directory)});
+        return false;
+    }
+    settings.setValue(LastUsedDirectory, directory);
+    emit set.captionChanged(QStringLiteral("Kestrow 3 - ") + QDir::toNativeSeparators(directory));
+    return load(set, settings, directory);
+}
+
+bool FileSetLoader::load(FileSet &set, Settings &settings, const QString &directory)
+{
+    Q_UNUSED(settings)
+    Ui &ui = set.ui();
+    std::optional<BusyScope> busy(std::in_place, ui);
+
+    set.clearSet();
+    emit set.servicesReset();
+    emit set.statusTextChanged(2, set.SettingsVersion == 2 ? set.msg(QStringLiteral("Satellite")) : QString());
+
+    ui.setProgress(1);
+    int servicesErrors = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
+    if (servicesErrors < 0) {
+        emit set.servicesReset();
+        return false;
+    }
+    ui.setProgress(2);
+    servicesErrors += ParentalControlFile::read(set, directory);
+
+    ui.setProgress(3);
+    set.tree.addSection('P');
+    const int bouquetsErrors = BouquetsFile::read(set, directory);
+    ui.setProgress(4);
+    set.tree.addSection('T', 'P');
+    const int tvErrors = UserBouquets::read(set, directory, 'T');
+    ui.setProgress(6);
+    set.tree.addSection('R', 'P');
+    const int radioErrors = UserBouquets::read(set, directory, 'R');
+    ui.setProgress(8);
+    const bool hasSatellites = setfiles::exists(directory, QStringLiteral("satellites.xml"));
+    if (hasSatellites)
+        SatellitesFile::takePositions(set, setfiles::path(directory, QStringLiteral("satellites.xml")));
+
+    busy.reset();
+    set.cdsSERV.setOrderingFields({ServiceField::CleanName, ServiceField::Package});
+    set.setState(FileSet::State::Loaded);
+    emit set.captionChanged(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
+    emit set.treeChanged();
+    emit set.servicesReset();
+    set.clearShownBouquet();
+    if (const BouquetSection *tv = set.tree.section('T'); tv && !tv->children.isEmpty())
+        set.showBouquet('T', tv->children.first().data.SetNr);
+
+    if (servicesErrors != 0 || bouquetsErrors != 0 || tvErrors != 0 || radioErrors != 0) {
+        reportErrors(set, servicesErrors, bouquetsErrors, tvErrors, radioErrors);
+        set.setState(FileSet::State::Changed);
+    } else {
+        set.logMsg('i', QStringLiteral("Files loaded"));
+    }
+
+    if (set.DeliveryMode == 's' && !hasSatellites) {
+        set.ui().warning(set.msg(
+            QStringLiteral("Directory \"%\" contains no file called \"satellites.xml\"~You can continue editing the "
+                           "file-set but now there is no translation from satellite position to satellite name "
+                           "available.~~You might consider to first copy all necessary files from the dreambox to your "
+                           "PC with the FTP function."),
+            {QDir::toNativeSeparators(directory)}));
+        set.logMsg('w', QStringLiteral("File % not found in \"%\""),
+                   {QStringLiteral("satellites.xml"), QDir::toNativeSeparators(directory)});
+    }
+    return true;
+}
+
+} // namespace kestrow

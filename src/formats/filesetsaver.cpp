@@ -1,0 +1,164 @@
+#include "formats/filesetsaver.h"
+
+#include "core/fileset.h"
+#include "core/settings.h"
+#include "core/ui.h"
+#include "formats/bouquetsfile.h"
+#include "formats/parentalcontrolfile.h"
+#include "formats/savetransaction.h"
+#include "formats/servicesfile.h"
+#include "formats/userbouquets.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kestrow {
+
+namespace {
+
+void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &markerCounter, bool &ok)
+{
+    const BouquetSection *owner = set.tree.section(section);
+    const QString directory = QDir::toNativeSeparators(set.SetDirectory);
+    if (owner) {
+        for (const BouquetNode &node : owner->children) {
+            if (!ok)
+                return;
+            const QString fileName = node.data.FileName;
+            ok = save.stage(fileName, UserBouquets::writeBouquet(set, section, node, markerCounter));
+            if (QFileInfo::exists(QDir(set.SetDirectory).filePath(fileName)))
+                save.planBackup(fileName);
+            save.planInstall(fileName, {section == 'T' ? QStringLiteral("TV User Bouquet % saved in %")
+                                                       : QStringLiteral("Radio User Bouquet % saved in %"),
+                                        {node.caption, directory}});
+        }
+    }
+    if (!ok)
+        return;
+    const QString index = section == 'T' ? set.TvIndexFileName : set.RadioIndexFileName;
+    ok = save.stage(index, UserBouquets::writeIndex(set, section));
+    if (QFileInfo::exists(QDir(set.SetDirectory).filePath(index)))
+        save.planBackup(index);
+    save.planInstall(index, {section == 'T' ? QStringLiteral("TV User Bouquet index file % saved in %")
+                                            : QStringLiteral("Radio User Bouquet index file % saved in %"),
+                             {index, directory}});
+}
+
+class BusyScope
+{
+public:
+    explicit BusyScope(Ui &ui)
+        : m_ui(ui)
+    {
+        m_ui.setBusy(true);
+    }
+    ~BusyScope()
+    {
+        m_ui.hideProgress();
+        m_ui.setBusy(false);
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    Ui &m_ui;
+};
+
+} // namespace
+
+bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
+{
+    if (set.SetDirectory.isEmpty())
+        return SaveAs(set, settings, writer);
+    set.StoreShownBouquet();
+    const QString directory = QDir::toNativeSeparators(set.SetDirectory);
+    set.logMsg('i', QStringLiteral("Saving file-set in %"), {directory});
+
+    BusyScope busy(set.ui());
+    const int total = set.cdsSERV.size() + set.cdsFTV.size() + set.cdsFRD.size() + set.cdsFBQ.size();
+    set.ui().showProgress(0, total);
+
+    SaveTransaction save(set.SetDirectory, writer);
+    const QString lockFile = ParentalControlFile::fileName(set);
+    save.planBackup(set.ServicesFileName);
+    save.planBackup(lockFile);
+    save.planBackup(QStringLiteral("bouquets"));
+
+    const QDateTime now = QDateTime::currentDateTime();
+    set.cdsServSave.copyFrom(set.cdsSERV);
+    bool ok = save.stage(set.ServicesFileName, ServicesFile::write(set, now));
+    save.planInstall(set.ServicesFileName, {QStringLiteral("services saved in %"), {directory}});
+    ok = ok && save.stage(lockFile, ParentalControlFile::write(set));
+    save.planInstall(lockFile, {QStringLiteral("services.lock saved in %"), {directory}});
+    set.cdsServSave.clear();
+    set.ui().setProgress(set.cdsSERV.size());
+    if (ok && set.SettingsVersion == 2) {
+        ok = save.stage(QStringLiteral("bouquets"), BouquetsFile::write(set, now));
+        save.planInstall(QStringLiteral("bouquets"), {QStringLiteral("bouquets saved in %"), {directory}});
+    }
+    int markerCounter = 0;
+    if (ok)
+        stageUserBouquets(set, save, 'T', markerCounter, ok);
+    set.ui().setProgress(set.cdsSERV.size() + set.cdsFTV.size());
+    if (ok)
+        stageUserBouquets(set, save, 'R', markerCounter, ok);
+    set.ui().setProgress(total);
+
+    if (!ok || !save.commit()) {
+        set.logMsg('e', QStringLiteral("File-set not saved in %: %"), {directory, save.errorString()});
+        set.ui().error(set.msg(QStringLiteral("The file-set could not be saved in %.~~%~~No file of the set was changed."),
+                               {directory, save.errorString()}));
+        return false;
+    }
+    for (const SaveTransaction::LogLine &line : save.logLines())
+        set.logMsg('i', line.text, line.values);
+    set.setState(FileSet::State::Loaded);
+    return true;
+}
+
+bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
+{
+    QString directory = QFileInfo(set.SetDirectory).isDir() ? set.SetDirectory : QString();
+    if (!set.ui().selectDirectory(directory, true)) {
+        set.ui().warning(set.msg(QStringLiteral("No directory for file-set selected. Files are not saved.")));
+        return false;
+    }
+    directory = QDir::cleanPath(directory);
+    const QString previous = set.SetDirectory;
+    const QString oldSatellites = QDir(previous).filePath(QStringLiteral("satellites.xml"));
+    const QString newSatellites = QDir(directory).filePath(QStringLiteral("satellites.xml"));
+    if (!previous.isEmpty() && QFileInfo::exists(oldSatellites)
+        && QFileInfo(oldSatellites).canonicalFilePath() != QFileInfo(newSatellites).canonicalFilePath()) {
+        QFile::remove(newSatellites);
+        if (QFile::copy(oldSatellites, newSatellites)) {
+            set.logMsg('i', QStringLiteral("File % copied from % to %"),
+                       {QStringLiteral("satellites.xml"), QDir::toNativeSeparators(previous),
+                        QDir::toNativeSeparators(directory)});
+        }
+    }
+    set.SetDirectory = directory;
+    if (!Save(set, settings, writer)) {
+        set.SetDirectory = previous;
+        return false;
+    }
+    settings.setValue(QStringLiteral("LastUsedDirectory"), directory);
+    emit set.captionChanged(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
+    return true;
+}
+
+void FileSetSaver::SwitchVersion(FileSet &set)
+{
+    set.SetSettingsType(set.SettingsVersion == 2 ? 3 : 2);
+    set.setState(FileSet::State::Changed);
+    set.ui().information(set.msg(
+        QStringLiteral("The version of the settings set is now changed to %.~~This means that the next time you save "
+                       "this settings set it will be saved in that format.~Be ware: a version 3 set will NOT work for a "
+                       "Dreambox that expects a version 2 set.~And a version 2 set not on a receiver that expects "
+                       "version 3 (7025 and up).~~You can always see which version is selected at the bottom statusbar "
+                       "on the main screen of Kestrow!"),
+        {QString::number(set.SettingsVersion)}));
+}
+
+} // namespace kestrow

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace kestrow {
+
+class FileSet;
+class FileWriter;
+class Settings;
+
+// Saving a set: every file of the set is written, old files kept as
+// backups, and nothing changes on disk when any file cannot be written.
+class FileSetSaver
+{
+public:
+    // Saves into SetDirectory (Save as when there is none). False when
+    // nothing was saved; the set then keeps its unsaved state.
+    static bool Save(FileSet &set, Settings &settings, FileWriter *writer = nullptr);
+    // Asks for a directory and saves there.
+    static bool SaveAs(FileSet &set, Settings &settings, FileWriter *writer = nullptr);
+    // The next save writes the other version.
+    static void SwitchVersion(FileSet &set);
+};
+
+} // namespace kestrow

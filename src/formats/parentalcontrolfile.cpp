@@ -1,0 +1,195 @@
+#include "formats/parentalcontrolfile.h"
+
+#include "core/fileset.h"
+#include "core/numbers.h"
+#include "core/reference.h"
+#include "core/text.h"
+#include "formats/linereader.h"
+#include "formats/setfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kestrow {
+
+namespace {
+
+constexpr int ReferenceFieldCount = 10;
+
+// The text after the tenth ":" of a line: a bouquet path, a stream URL or a
+// FROM BOUQUET clause. It is kept whole, separators and case as read, so the
+// line can be written back with the same meaning.
+QByteArrayView referenceRemainder(QByteArrayView line)
+{
+    int colons = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) == ':' && ++colons == ReferenceFieldCount)
+            return text::trimmed(line.sliced(i + 1));
+    }
+    return {};
+}
+
+QByteArrayView afterLastSlash(QByteArrayView path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? path : path.sliced(slash + 1);
+}
+
+bool containsParental(QByteArrayView line)
+{
+    return line.toByteArray().toLower().contains("parental");
+}
+
+void appendUpperHexField(QByteArray &out, qint32 value)
+{
+    numbers::appendHex(out, value, 1, true);
+    out.append(':');
+}
+
+// "userbouquet.ace00.tv" has the id ace00.
+QByteArray bouquetId(const QByteArray &fileName)
+{
+    const qsizetype first = fileName.indexOf('.');
+    if (first < 0)
+        return {};
+    const qsizetype second = fileName.indexOf('.', first + 1);
+    return second < 0 ? fileName.mid(first + 1) : fileName.mid(first + 1, second - first - 1);
+}
+
+} // namespace
+
+QString ParentalControlFile::fileName(const FileSet &set)
+{
+    if (set.SettingsVersion == 2)
+        return QStringLiteral("services.locked");
+    return set.BlacklistMode ? QStringLiteral("blacklist") : QStringLiteral("whitelist");
+}
+
+int ParentalControlFile::read(FileSet &set, const QString &directory)
+{
+    set.BlacklistMode = true;
+    const QString settingsName = QStringLiteral("settings");
+    if (set.SettingsVersion != 2 && setfiles::exists(directory, settingsName)) {
+        const auto settings = setfiles::read(setfiles::path(directory, settingsName));
+        if (settings && settings->toLower().contains("whitelist")) {
+            set.BlacklistMode = false;
+            emit set.statusTextChanged(4, QStringLiteral("Parental control: Whitelist"));
+        }
+    }
+
+    const QString name = fileName(set);
+    const QString path = setfiles::path(directory, name);
+    if (!QFileInfo(path).isFile())
+        return 0;
+    const auto data = setfiles::read(path);
+    if (!data)
+        return 0;
+    return readData(set, *data, QDir::toNativeSeparators(QDir(directory).filePath(name)));
+}
+
+int ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QString &sourceLabel)
+{
+    int errors = 0;
+    LineReader lines(data);
+    while (const auto raw = lines.next()) {
+        const QByteArrayView line = text::trimmed(*raw);
+        // The version-2 header "Parentallocked Services" and blank lines carry no lock.
+        if (line.isEmpty() || containsParental(line))
+            continue;
+        const ReferenceFields fields = SplitReference(line);
+        if (!set.ValidateFields(sourceLabel, *raw, "NNHHHHH", fields)) {
+            ++errors;
+            continue;
+        }
+        LockEntry entry;
+        entry.lockI1 = numbers::parseDecimal(fields.at(0)).value_or(0);
+        entry.lockI2 = numbers::parseDecimal(fields.at(1)).value_or(0);
+        // The numbers are kept for lines with a path as well: without them a
+        // kept stream or bouquet reference could not be written back whole.
+        entry.lockServType = numbers::parseHex(fields.at(2)).value_or(0);
+        entry.lockSID = numbers::parseHex(fields.at(3)).value_or(0);
+        entry.lockTSID = numbers::parseHex(fields.at(4)).value_or(0);
+        entry.lockNID = numbers::parseHex(fields.at(5)).value_or(0);
+        entry.lockUniq = numbers::parseHex(fields.at(6)).value_or(0);
+        const QByteArrayView remainder = referenceRemainder(line);
+        if (!remainder.isEmpty()) {
+            entry.lockString = remainder.toByteArray();
+            entry.lockFilename = afterLastSlash(remainder).toByteArray();
+        }
+
+        // A plain service lock becomes the flag of its service; a line with a
+        // path names a file or a stream, never a service of the database.
+        if (entry.lockI2 == 0 && entry.lockString.isEmpty()) {
+            const int row = set.cdsSERV.findKey(
+                ServiceKey{entry.lockSID, entry.lockUniq, entry.lockTSID, entry.lockNID, entry.lockServType});
+            if (row >= 0) {
+                set.cdsSERV.edit(row).servLock = 1;
+                continue;
+            }
+        }
+        set.cdsLock.append(std::move(entry));
+    }
+    return errors;
+}
+
+QByteArray ParentalControlFile::write(const FileSet &set)
+{
+    QByteArray out;
+    if (set.SettingsVersion == 2)
+        out.append("Parentallocked Services\n");
+
+    for (const int row : set.cdsLock.rows()) {
+        const LockEntry &entry = set.cdsLock.at(row);
+        numbers::appendDecimal(out, entry.lockI1);
+        out.append(':');
+        numbers::appendDecimal(out, entry.lockI2);
+        out.append(':');
+        appendUpperHexField(out, entry.lockServType);
+        appendUpperHexField(out, entry.lockSID);
+        appendUpperHexField(out, entry.lockTSID);
+        appendUpperHexField(out, entry.lockNID);
+        appendUpperHexField(out, entry.lockUniq);
+        out.append("0:0:0:");
+        // Paths and URLs are case-sensitive on the receiver.
+        out.append(entry.lockString);
+        out.append('\n');
+    }
+
+    for (const Service &service : set.cdsServSave) {
+        if (service.servLock != 1)
+            continue;
+        out.append("1:0:");
+        appendUpperHexField(out, service.servType);
+        appendUpperHexField(out, service.servSID);
+        appendUpperHexField(out, service.servTSID);
+        appendUpperHexField(out, service.servNID);
+        appendUpperHexField(out, service.servUniq);
+        out.append("0:0:0:\n");
+    }
+
+    QByteArray servicesPath = set.options.PathServices.toUtf8();
+    if (!servicesPath.isEmpty() && !servicesPath.endsWith('/'))
+        servicesPath.append('/');
+    for (const BouquetSection &section : set.tree.sections()) {
+        for (const BouquetNode &node : section.children) {
+            if (!node.data.Locked)
+                continue;
+            if (section.letter == 'P') {
+                out.append("1:15:fffffffd:12:");
+                numbers::appendHex(out, node.data.SetNr, 1, false);
+                out.append(":ffffffff:0:0:0:0:\n");
+            } else {
+                const QByteArray file = node.data.FileName.toUtf8();
+                out.append("4097:7:0:");
+                out.append(bouquetId(file));
+                out.append(":0:0:0:0:0:0:");
+                out.append(servicesPath);
+                out.append(file);
+                out.append('\n');
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace kestrow

@@ -1,0 +1,407 @@
+#include "formats/satellitesfile.h"
+
+#include "core/fileset.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "formats/linereader.h"
+#include "formats/setfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+
+namespace kestrow {
+
+namespace {
+
+constexpr int NameWidth = 50;
+
+const QByteArrayView CommentMark = "Edited with Varnell's Kestrow 3";
+const QByteArrayView CommentEnd = "-->";
+
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// True when the line holds the start tag of the element, such as "<sat" followed by a blank.
+bool hasStartTag(QByteArrayView line, QByteArrayView tag)
+{
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = line.indexOf(tag, from);
+        if (at < 0)
+            return false;
+        const qsizetype after = at + tag.size();
+        if (after < line.size() && isBlank(line.at(after)))
+            return true;
+        from = at + 1;
+    }
+}
+
+// The value of an attribute: the text after its name, "=" and a double quote,
+// up to the next double quote (or the end of a line that lacks it). The name
+// must stand after a blank, so "position" is not found inside "orbital_position".
+std::optional<QByteArrayView> attribute(QByteArrayView line, QByteArrayView name)
+{
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = line.indexOf(name, from);
+        if (at < 0)
+            return std::nullopt;
+        const qsizetype after = at + name.size();
+        if ((at == 0 || isBlank(line.at(at - 1))) && after + 1 < line.size() && line.at(after) == '='
+            && line.at(after + 1) == '"') {
+            const qsizetype begin = after + 2;
+            qsizetype end = line.indexOf('"', begin);
+            if (end < 0)
+                end = line.size();
+            return line.sliced(begin, end - begin);
+        }
+        from = at + 1;
+    }
+}
+
+void appendUtf8(QByteArray &out, uint code)
+{
+    const QString text = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+    out.append(text.toUtf8());
+}
+
+// Attribute text with the XML references resolved; the writer escapes again,
+// so "&amp;" read is "&amp;" written and never "&amp;amp;".
+QByteArray xmlUnescape(QByteArrayView value)
+{
+    if (!value.contains('&'))
+        return value.toByteArray();
+    QByteArray out;
+    out.reserve(value.size());
+    qsizetype i = 0;
+    while (i < value.size()) {
+        const char c = value.at(i);
+        const qsizetype semicolon = c == '&' ? value.indexOf(';', i + 1) : -1;
+        if (semicolon < 0 || semicolon - i > 12) {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        const QByteArrayView entity = value.sliced(i + 1, semicolon - i - 1);
+        if (entity == "amp") {
+            out.append('&');
+        } else if (entity == "lt") {
+            out.append('<');
+        } else if (entity == "gt") {
+            out.append('>');
+        } else if (entity == "quot") {
+            out.append('"');
+        } else if (entity == "apos") {
+            out.append('\'');
+        } else if (entity.startsWith('#')) {
+            const bool hexadecimal = entity.size() > 1 && (entity.at(1) == 'x' || entity.at(1) == 'X');
+            const QByteArrayView digits = entity.sliced(hexadecimal ? 2 : 1);
+            bool ok = !digits.isEmpty();
+            uint code = 0;
+            for (const char d : digits) {
+                const int digit = (d >= '0' && d <= '9') ? d - '0'
+                                  : hexadecimal && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                                  : hexadecimal && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                                        : -1;
+                if (digit < 0 || code > 0x10FFFF) {
+                    ok = false;
+                    break;
+                }
+                code = code * (hexadecimal ? 16 : 10) + static_cast<uint>(digit);
+            }
+            if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+                out.append(c);
+                ++i;
+                continue;
+            }
+            appendUtf8(out, code);
+        } else {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        i = semicolon + 1;
+    }
+    return out;
+}
+
+void appendEscaped(QByteArray &out, QByteArrayView value)
+{
+    for (const char c : value) {
+        switch (c) {
+        case '&': out.append("&amp;"); break;
+        case '<': out.append("&lt;"); break;
+        case '>': out.append("&gt;"); break;
+        case '"': out.append("&quot;"); break;
+        default: out.append(c); break;
+        }
+    }
+}
+
+// Satellite names are UTF-8 in most files; files declared iso-8859-1 carry Latin-1 bytes.
+QString displayName(QByteArrayView name)
+{
+    if (name.isValidUtf8())
+        return QString::fromUtf8(name);
+    return QString::fromLatin1(name);
+}
+
+struct SatTransponderKey
+{
+    qint32 pos = 0;
+    qint32 freq = 0;
+    qint32 pol = 0;
+    qint32 symb = 0;
+    qint32 fec = 0;
+
+    friend bool operator==(const SatTransponderKey &, const SatTransponderKey &) = default;
+};
+
+size_t qHash(const SatTransponderKey &key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.pos, key.freq, key.pol, key.symb, key.fec);
+}
+
+void updateComment(QList<QByteArray> &header, const QDateTime &when)
+{
+    const QByteArray fresh = CommentMark.toByteArray() + " on " + setfiles::commentDate(when) + ' ' + CommentEnd;
+    bool replaced = false;
+    for (QByteArray &line : header) {
+        if (line.contains(CommentMark) && line.contains(CommentEnd)) {
+            line = fresh;
+            replaced = true;
+        }
+    }
+    if (replaced || header.isEmpty())
+        return;
+    QByteArray &last = header.last();
+    // A comment that closes on the last header line gets the program's line as its last line.
+    if (last.contains(CommentEnd) && !last.contains("<!--")) {
+        last.truncate(last.indexOf(CommentEnd));
+        header.append(fresh);
+    }
+}
+
+} // namespace
+
+void SatellitesFile::takePositions(FileSet &set, const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    if (const auto data = setfiles::read(path))
+        takePositionsData(set, *data);
+}
+
+void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
+{
+    LineReader lines(data);
+    auto line = lines.next();
+    while (line && !lines.atEnd()) {
+        const auto position = attribute(*line, "position");
+        const auto name = position ? attribute(*line, "name") : std::nullopt;
+        const auto pos = position ? numbers::parseDecimal(*position) : std::nullopt;
+        // A position that is not a whole number, or a line without a name, names nothing.
+        if (pos && name) {
+            const QString posName = text::cut(displayName(xmlUnescape(*name)), NameWidth);
+            const int row = set.cdsPos.find(*pos);
+            if (row >= 0)
+                set.cdsPos.edit(row).PosName = posName;
+            else
+                set.cdsPos.insert(Position{*pos, numbers::formatPosition(*pos), posName});
+        }
+        line = lines.next();
+    }
+}
+
+int SatellitesFile::readTransponders(FileSet &set, const QString &path, QList<QByteArray> &header)
+{
+    if (!QFileInfo(path).isFile()) {
+        set.cdsSatXML.clear();
+        header.clear();
+        return 0;
+    }
+    return readTransponderData(set, setfiles::read(path).value_or(QByteArray()), header);
+}
+
+int SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data, QList<QByteArray> &header)
+{
+    set.cdsSatXML.clear();
+    header.clear();
+
+    LineReader lines(data);
+    while (const auto line = lines.next()) {
+        if (line->contains("<satellites>"))
+            break;
+        header.append(line->toByteArray());
+    }
+
+    struct Satellite
+    {
+        QByteArray name;
+        QByteArray flags;
+        qint32 pos = 0;
+        bool valid = false;
+    };
+    std::optional<Satellite> current;
+    QSet<SatTransponderKey> seen;
+    int skipped = 0;
+    qint32 seqNr = 0;
+
+    const auto invalid = [&](const QString &reason, const QStringList &values, QByteArrayView line) {
+        set.logMsg('w', QStringLiteral("Invalid satellites.xml record skipped: ") + reason, values);
+        set.WriteLog('w', set.msg(QStringLiteral("--> ")) + QString::fromUtf8(line));
+    };
+
+    while (const auto line = lines.next()) {
+        if (hasStartTag(*line, "<sat")) {
+            Satellite satellite;
+            satellite.name = xmlUnescape(attribute(*line, "name").value_or(QByteArrayView()));
+            satellite.flags = xmlUnescape(attribute(*line, "flags").value_or(QByteArrayView()));
+            const auto pos = numbers::parseDecimal(attribute(*line, "position").value_or(QByteArrayView()));
+            satellite.pos = pos.value_or(0);
+            satellite.valid = pos.has_value();
+            // Its transponders are skipped: without a position they belong nowhere.
+            if (!satellite.valid)
+                invalid(QStringLiteral("% is not a whole number"), {QStringLiteral("position")}, *line);
+            current = std::move(satellite);
+            continue;
+        }
+        if (!hasStartTag(*line, "<transponder"))
+            continue;
+        const auto frequency = attribute(*line, "frequency");
+        if (!frequency)
+            continue;
+        const auto symbolRate = attribute(*line, "symbol_rate");
+        const auto polarization = attribute(*line, "polarization");
+        const auto fecInner = attribute(*line, "fec_inner");
+        if (!symbolRate || !polarization || !fecInner) {
+            ++skipped;
+            if (!symbolRate)
+                invalid(QStringLiteral("symbol_rate not found"), {}, *line);
+            else if (polarization)
+                invalid(QStringLiteral("fec_inner not found"), {}, *line);
+            else
+                invalid(QStringLiteral("polarization not found"), {}, *line);
+            continue;
+        }
+        if (!current) {
+            ++skipped;
+            invalid(QStringLiteral("sat not found"), {}, *line);
+            continue;
+        }
+        if (!current->valid) {
+            ++skipped;
+            continue;
+        }
+        const std::pair<QByteArrayView, std::optional<QByteArrayView>> values[] = {
+            {"frequency", frequency}, {"symbol_rate", symbolRate}, {"polarization", polarization}, {"fec_inner", fecInner}};
+        qint32 parsed[4] = {};
+        bool numeric = true;
+        for (int i = 0; i < 4 && numeric; ++i) {
+            const auto number = numbers::parseDecimal(*values[i].second);
+            if (!number) {
+                ++skipped;
+                invalid(QStringLiteral("% is not a whole number"), {QString::fromLatin1(values[i].first)}, *line);
+                numeric = false;
+            } else {
+                parsed[i] = *number;
+            }
+        }
+        if (!numeric)
+            continue;
+        const SatTransponderKey key{current->pos, parsed[0], parsed[2], parsed[1], parsed[3]};
+        if (seen.contains(key)) {
+            set.logMsg('i', QStringLiteral("Duplicate record skipped. Satellite: % (%):"),
+                       {displayName(current->name), QString::number(current->pos)});
+            set.WriteLog('i', set.msg(QStringLiteral("-->")) + QString::fromUtf8(*line));
+            continue;
+        }
+        seen.insert(key);
+        SatelliteTransponder record;
+        record.Pos = current->pos;
+        record.Freq = key.freq;
+        record.Pol = key.pol;
+        record.Symb = key.symb;
+        record.FEC = key.fec;
+        record.Name = current->name;
+        record.Flags = current->flags;
+        record.SeqNr = seqNr++;
+        set.cdsSatXML.append(std::move(record));
+    }
+    return skipped;
+}
+
+QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, const QDateTime &when)
+{
+    updateComment(header, when);
+
+    QByteArray out;
+    for (const QByteArray &line : header) {
+        out.append(line);
+        out.append('\n');
+    }
+    out.append("<satellites>\n");
+    const SatelliteTransponder *previous = nullptr;
+    for (const int row : set.cdsSatXML.rows()) {
+        const SatelliteTransponder &record = set.cdsSatXML.at(row);
+        // Records of one name form one element; a different position never joins
+        // it, or its transponders would move to another satellite.
+        if (!previous || record.Name != previous->Name || record.Pos != previous->Pos) {
+            if (previous)
+                out.append("\t</sat>\n");
+            out.append("\t<sat name=\"");
+            appendEscaped(out, record.Name);
+            out.append("\" flags=\"");
+            appendEscaped(out, record.Flags);
+            out.append("\" position=\"");
+            numbers::appendDecimal(out, record.Pos);
+            out.append("\">\n");
+        }
+        out.append("\t\t<transponder frequency=\"");
+        numbers::appendDecimal(out, record.Freq);
+        out.append("\" symbol_rate=\"");
+        numbers::appendDecimal(out, record.Symb);
+        out.append("\" polarization=\"");
+        numbers::appendDecimal(out, record.Pol);
+        out.append("\" fec_inner=\"");
+        numbers::appendDecimal(out, record.FEC);
+        out.append("\"/>\n");
+        previous = &record;
+    }
+    // A closing tag without an opened satellite would make the file unreadable.
+    if (previous)
+        out.append("\t</sat>\n");
+    out.append("</satellites>\n");
+    return out;
+}
+
+bool SatellitesFile::rotateBackups(const FileSet &set, const QString &directory)
+{
+    const QString name = QStringLiteral("satellites.xml");
+    const QString original = name + QStringLiteral("_org");
+    const QString backup = name + QStringLiteral("_bak");
+    const QString shownDirectory = QDir::toNativeSeparators(directory);
+    QString target;
+    if (setfiles::exists(directory, original)) {
+        const QString backupPath = setfiles::path(directory, backup);
+        if (QFileInfo(backupPath).isFile() && QFile::remove(backupPath))
+            set.logMsg('i', QStringLiteral("% deleted from %"), {backup, shownDirectory});
+        target = backup;
+    } else {
+        target = original;
+    }
+    const QString source = setfiles::path(directory, name);
+    if (!QFileInfo(source).isFile() || !QFile::rename(source, QDir(directory).filePath(target)))
+        return false;
+    set.logMsg('i', QStringLiteral("% renamed to % in %"), {name, target, shownDirectory});
+    return true;
+}
+
+} // namespace kestrow

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace kestrow {
+
+class FileSet;
+struct BouquetNode;
+
+// The user bouquets of a set: the TV or Radio index file and the
+// "userbouquet.*" files it names, with the alternatives links of Enigma 2.
+class UserBouquets
+{
+public:
+    // Reads the index of the section ('T' or 'R') and every bouquet file it
+    // names into the section (which the caller has made), cdsFTV or cdsFRD and
+    // cdsAlt; attaches the bouquet locks kept in cdsLock; adds "Favorites" when
+    // the section stays empty. Returns the number of rejected entries.
+    [[nodiscard]] static int read(FileSet &set, const QString &directory, char section);
+
+    // One bouquet file, CR LF line ends. markerCounter numbers the markers of
+    // one whole save (TV bouquets first, then Radio): start it at 0.
+    [[nodiscard]] static QByteArray writeBouquet(const FileSet &set, char section, const BouquetNode &node,
+                                                 int &markerCounter);
+    // The same with the bouquet's entry rows given (from rowsByBouquet), so a
+    // save of many bouquets groups the entries once.
+    [[nodiscard]] static QByteArray writeBouquet(const FileSet &set, char section, const BouquetNode &node,
+                                                 const std::vector<int> &rows, int &markerCounter);
+    // Every bouquet file of the section in tree order; the save uses this.
+    [[nodiscard]] static QList<QByteArray> writeBouquets(const FileSet &set, char section, int &markerCounter);
+
+    // The index file of the section, CR LF line ends.
+    [[nodiscard]] static QByteArray writeIndex(const FileSet &set, char section);
+};
+
+} // namespace kestrow
