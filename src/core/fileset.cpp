@@ -121,21 +121,20 @@ bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QB
         return fail(QStringLiteral("Invalid line in settings found and skipped: not enough parameters:"), {});
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QByteArrayView field = fields.at(i);
-        const QString position = QString::number(i + 1);
         switch (pattern.at(i)) {
         case 'S':
             if (field.trimmed().isEmpty())
-                return fail(QStringLiteral("Invalid line in settings found and skipped: missing parameter %"), {position});
+                return fail(QStringLiteral("Invalid line in settings found and skipped: missing parameter %"), {QString::number(i + 1)});
             break;
         case 'H':
             if (!isHexField(field))
                 return fail(QStringLiteral("Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter %"),
-                            {position});
+                            {QString::number(i + 1)});
             break;
         case 'N':
             if (!isNumericField(field))
                 return fail(QStringLiteral("Invalid line in settings found and skipped: missing or invalid not-numeric parameter %"),
-                            {position});
+                            {QString::number(i + 1)});
             break;
         default: break;
         }

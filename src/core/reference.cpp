@@ -60,7 +60,11 @@ QString CalcNamespace(const QString &deliveryLetter, const QString &tsid, const 
     if (position.contains(QLatin1Char(','))) {
         bool ok = false;
         const double value = QString(position).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        pos = ok ? static_cast<qint64>(value * 10.0 + (value >= 0 ? 0.5 : -0.5)) : 0;
+        // A value no position can have reads as 0, as an unreadable whole number does.
+        const double tenths = value * 10.0;
+        pos = ok && tenths > -2147483648.0 && tenths < 2147483648.0
+                  ? static_cast<qint64>(tenths + (value >= 0 ? 0.5 : -0.5))
+                  : 0;
     } else {
         pos = numbers::parseDecimal(QStringView(position)).value_or(0);
     }

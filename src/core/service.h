@@ -20,9 +20,17 @@ struct ServiceKey
     friend bool operator==(const ServiceKey &, const ServiceKey &) = default;
 };
 
+// Services are looked up by key for every bouquet entry and lock line of a
+// load, so the hash mixes the five values in a few multiplications.
 inline size_t qHash(const ServiceKey &key, size_t seed = 0) noexcept
 {
-    return qHashMulti(seed, key.sid, key.uniq, key.tsid, key.nid, key.type);
+    const quint64 a = (quint64(quint32(key.sid)) << 32) | quint32(key.uniq);
+    const quint64 b = (quint64(quint32(key.tsid)) << 32) | quint32(key.nid);
+    quint64 h = a * 0x9E3779B97F4A7C15ULL;
+    h ^= (b * 0xC2B2AE3D27D4EB4FULL) >> 7;
+    h ^= quint64(quint32(key.type)) * 0x165667B19E3779F9ULL;
+    h ^= h >> 31;
+    return size_t(h) ^ seed;
 }
 
 // One service of a loaded set. Text fields hold the bytes of the file; the

@@ -1,5 +1,7 @@
 #include "core/servicetable.h"
 
+#include <algorithm>
+
 namespace kestrow {
 
 namespace {
@@ -51,9 +53,18 @@ void ServiceTable::replace(int row, Service service)
 void ServiceTable::index(int row)
 {
     const Service &service = at(row);
-    if (!m_byKey.contains(service.key()))
-        m_byKey.insert(service.key(), row);
-    m_byAceNr.insert(service.servAceNr, row);
+    int &byKey = m_byKey[service.key()];
+    if (byKey == 0)
+        byKey = row + 1;
+    // Numbers beyond any set's size are left out of the index rather than
+    // growing it without bound.
+    constexpr qint32 MaxIndexedAceNr = 50'000'000;
+    if (service.servAceNr >= 0 && service.servAceNr < MaxIndexedAceNr) {
+        const auto at = static_cast<size_t>(service.servAceNr);
+        if (at >= m_byAceNr.size())
+            m_byAceNr.resize(std::max(at + 1, m_byAceNr.size() * 2), 0);
+        m_byAceNr[at] = row + 1;
+    }
 }
 
 void ServiceTable::rebuildIndexes()
@@ -61,7 +72,6 @@ void ServiceTable::rebuildIndexes()
     m_byKey.clear();
     m_byAceNr.clear();
     m_byKey.reserve(size());
-    m_byAceNr.reserve(size());
     for (int row = 0; row < size(); ++row)
         index(row);
 }

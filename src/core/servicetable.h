@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 
+#include <vector>
+
 namespace kestrow {
 
 enum class ServiceField {
@@ -51,6 +53,11 @@ public:
         return removed;
     }
     void clear();
+    void reserve(int count)
+    {
+        Table<Service>::reserve(count);
+        m_byKey.reserve(count);
+    }
     void copyFrom(const ServiceTable &other);
     // Replaces a whole record; the indexes follow a changed key.
     void replace(int row, Service service);
@@ -58,9 +65,12 @@ public:
     [[nodiscard]] Service &edit(int row) { return Table<Service>::edit(row); }
 
     // Row of the first service with this key, or -1.
-    [[nodiscard]] int findKey(const ServiceKey &key) const { return m_byKey.value(key, -1); }
+    [[nodiscard]] int findKey(const ServiceKey &key) const { return m_byKey.value(key, 0) - 1; }
     // Row of the service with this identity number, or -1.
-    [[nodiscard]] int findAceNr(qint32 aceNr) const { return m_byAceNr.value(aceNr, -1); }
+    [[nodiscard]] int findAceNr(qint32 aceNr) const
+    {
+        return aceNr >= 0 && aceNr < static_cast<qint32>(m_byAceNr.size()) ? m_byAceNr[static_cast<size_t>(aceNr)] - 1 : -1;
+    }
 
     // Orders by the given fields, text fields without regard to case.
     void setOrderingFields(const QList<ServiceField> &fields);
@@ -72,8 +82,10 @@ private:
     void index(int row);
     void rebuildIndexes();
 
+    // Both hold row + 1, so that 0 means "none".
     QHash<ServiceKey, int> m_byKey;
-    QHash<qint32, int> m_byAceNr;
+    // Identity numbers are given out from 1 upwards: a vector indexed by them.
+    std::vector<int> m_byAceNr;
     QList<ServiceField> m_orderingFields;
 };
 

@@ -56,7 +56,7 @@ enum class SettingKey {
     Language,
     TvAndRadioServicesSelection,
 
-    // Layout version of the stored values, for migrations.
+    // Layout version of the stored values, for migrations. Stays the last key.
     ConfigVersion,
 };
 

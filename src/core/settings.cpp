@@ -606,8 +606,8 @@ std::optional<QString> Settings::storedPassword(const QString &name) const
         if (const auto clear = m_backend.value(account))
             found = clear->toString();
     }
-    if (found)
-        m_passwords.insert(key, *found);
+    // Remembered even when absent: a keychain may be slow to ask.
+    m_passwords.insert(key, found);
     return found;
 }
 
@@ -635,7 +635,7 @@ void Settings::writePassword(const QString &name, const QString &password)
 void Settings::removePassword(const QString &name)
 {
     const QString account = canonicalPasswordName(name);
-    m_passwords.remove(account.toLower());
+    m_passwords.insert(account.toLower(), std::nullopt);
     m_secrets.removePassword(account);
     m_backend.remove(account);
 }

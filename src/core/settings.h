@@ -140,8 +140,8 @@ private:
 
     SettingsBackend &m_backend;
     SecretStore &m_secrets;
-    // Passwords known in this run, by lower-case name, so the store is asked once.
-    mutable QHash<QString, QString> m_passwords;
+    // Passwords looked up in this run, by lower-case name, so the store is asked once.
+    mutable QHash<QString, std::optional<QString>> m_passwords;
 };
 
 } // namespace kestrow

@@ -5,7 +5,7 @@
 #include "core/reference.h"
 #include "core/text.h"
 #include "formats/setfiles.h"
-#include "formats/textlines.h"
+#include "formats/linereader.h"
 
 #include <QDir>
 #include <QHash>
@@ -99,7 +99,10 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
     const QString label = QDir::toNativeSeparators(path);
     const std::optional<QByteArray> content = setfiles::exists(directory, FileName) ? setfiles::read(path) : std::nullopt;
     if (content) {
-        const std::vector<QByteArrayView> lines = textlines::split(*content);
+        std::vector<QByteArrayView> lines;
+        LineReader reader(*content);
+        while (const auto line = reader.next())
+            lines.push_back(*line);
         const size_t count = lines.size();
         size_t i = 0;
         while (i < count && text::trimmed(lines[i]) != "bouquets")

@@ -6,8 +6,6 @@
 #include "formats/linereader.h"
 #include "formats/setfiles.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -171,7 +169,7 @@ size_t qHash(const SatTransponderKey &key, size_t seed = 0) noexcept
 
 void updateComment(QList<QByteArray> &header, const QDateTime &when)
 {
-    const QByteArray fresh = CommentMark.toByteArray() + " on " + setfiles::commentDate(when) + ' ' + CommentEnd;
+    const QByteArray fresh = CommentMark.toByteArray() + " on " + setfiles::commentDate(when) + ' ' + CommentEnd.toByteArray();
     bool replaced = false;
     for (QByteArray &line : header) {
         if (line.contains(CommentMark) && line.contains(CommentEnd)) {
@@ -256,7 +254,7 @@ int SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data, QList
 
     const auto invalid = [&](const QString &reason, const QStringList &values, QByteArrayView line) {
         set.logMsg('w', QStringLiteral("Invalid satellites.xml record skipped: ") + reason, values);
-        set.WriteLog('w', set.msg(QStringLiteral("--> ")) + QString::fromUtf8(line));
+        set.WriteLog('w', set.msg(QStringLiteral("--> ")) + displayName(text::trimmed(line)));
     };
 
     while (const auto line = lines.next()) {
@@ -320,7 +318,7 @@ int SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data, QList
         if (seen.contains(key)) {
             set.logMsg('i', QStringLiteral("Duplicate record skipped. Satellite: % (%):"),
                        {displayName(current->name), QString::number(current->pos)});
-            set.WriteLog('i', set.msg(QStringLiteral("-->")) + QString::fromUtf8(*line));
+            set.WriteLog('i', set.msg(QStringLiteral("-->")) + displayName(text::trimmed(*line)));
             continue;
         }
         seen.insert(key);
@@ -380,28 +378,6 @@ QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, 
         out.append("\t</sat>\n");
     out.append("</satellites>\n");
     return out;
-}
-
-bool SatellitesFile::rotateBackups(const FileSet &set, const QString &directory)
-{
-    const QString name = QStringLiteral("satellites.xml");
-    const QString original = name + QStringLiteral("_org");
-    const QString backup = name + QStringLiteral("_bak");
-    const QString shownDirectory = QDir::toNativeSeparators(directory);
-    QString target;
-    if (setfiles::exists(directory, original)) {
-        const QString backupPath = setfiles::path(directory, backup);
-        if (QFileInfo(backupPath).isFile() && QFile::remove(backupPath))
-            set.logMsg('i', QStringLiteral("% deleted from %"), {backup, shownDirectory});
-        target = backup;
-    } else {
-        target = original;
-    }
-    const QString source = setfiles::path(directory, name);
-    if (!QFileInfo(source).isFile() || !QFile::rename(source, QDir(directory).filePath(target)))
-        return false;
-    set.logMsg('i', QStringLiteral("% renamed to % in %"), {name, target, shownDirectory});
-    return true;
 }
 
 } // namespace kestrow

@@ -23,19 +23,18 @@ public:
     static void takePositionsData(FileSet &set, QByteArrayView data);
 
     // Empties and fills cdsSatXML and the kept header. Returns the number of
-    // transponder lines skipped as invalid; duplicates are logged, not counted.
+    // transponder lines skipped as invalid (an attribute missing or not a
+    // whole number, no satellite before it, or a satellite whose position is
+    // not a whole number); duplicates are logged, not counted. Every line is
+    // looked at, the last one included.
     [[nodiscard]] static int readTransponders(FileSet &set, const QString &path, QList<QByteArray> &header);
     [[nodiscard]] static int readTransponderData(FileSet &set, QByteArrayView data, QList<QByteArray> &header);
 
     // The file content for cdsSatXML in its active ordering, LF line ends.
     // Puts the program's dated comment line into the header first, so a
-    // later save replaces it instead of adding another.
+    // later save replaces it instead of adding another. The caller saves it
+    // through SaveTransaction, which keeps the _org and _bak backups.
     [[nodiscard]] static QByteArray write(const FileSet &set, QList<QByteArray> &header, const QDateTime &when);
-
-    // Moves the current satellites.xml of the directory to satellites.xml_org
-    // the first time and to satellites.xml_bak afterwards, with log lines.
-    // Returns whether it was moved; a failed move is not logged.
-    static bool rotateBackups(const FileSet &set, const QString &directory);
 };
 
 } // namespace kestrow

@@ -61,27 +61,36 @@ qint32 numberOf(QByteArrayView field)
     return numbers::parseDecimal(field).value_or(0);
 }
 
+// Whether an entry tag (cache "c:NN", CAID "C:", flags "f:") begins here.
+bool isEntryTag(QByteArrayView text)
+{
+    return text.startsWith("f:") || text.startsWith("C:") || text.startsWith("c:");
+}
+
 // Reads the provider line into package, cache values and flags. Entries
-// the editor has no field for are kept in servOtherCache.
+// the editor has no field for (other cache numbers, CAIDs) are kept in
+// servOtherCache. The package ends at the first "," that starts an entry,
+// so CAID lists and cache numbers beyond 08 never end up in the name.
 void readProviderLine(const FileSet &set, Service &service, QByteArrayView line)
 {
-    const qsizetype fTag = line.indexOf("f:");
-    const qsizetype cTag = line.indexOf("c:0");
     const qsizetype pTag = line.indexOf("p:");
+    const bool hasEntries = line.contains("f:") || line.contains("c:") || line.contains("C:");
     QByteArrayView entries;
-    if (fTag < 0 && cTag < 0) {
-        if (line.size() >= 2 && (line.at(0) == 'p' || line.at(0) == 'P') && line.at(1) == ':')
-            service.servPackage = text::cutUtf8(text::trimmedRight(text::cutUtf8(line.sliced(2), NameWidth)), NameWidth);
-        else
+    if (pTag == 0 || !hasEntries) {
+        if (line.size() >= 2 && (line.at(0) == 'p' || line.at(0) == 'P') && line.at(1) == ':') {
+            qsizetype end = 2;
+            while ((end = line.indexOf(',', end)) >= 0 && !isEntryTag(line.sliced(end + 1)))
+                ++end;
+            if (end >= 0) {
+                service.servPackage = text::cutUtf8(line.sliced(2, end - 2), NameWidth);
+                entries = line.sliced(end + 1);
+            } else {
+                service.servPackage = text::cutUtf8(text::trimmedRight(line.sliced(2)), NameWidth);
+            }
+        } else {
             service.servPackage = text::cutUtf8(text::trimmedRight(line), NameWidth);
-        return;
-    }
-    if (pTag == 0) {
-        qsizetype end = fTag < 0 ? cTag : (cTag < 0 ? fTag : std::min(fTag, cTag));
-        entries = line.sliced(end);
-        if (end > 2 && line.at(end - 1) == ',')
-            --end;
-        service.servPackage = text::cutUtf8(line.sliced(2, std::max<qsizetype>(end - 2, 0)), NameWidth);
+            return;
+        }
     } else if (pTag > 0) {
         service.servPackage = text::cutUtf8(text::trimmedRight(line.sliced(pTag + 2)), NameWidth);
         entries = line.first(pTag);
@@ -245,7 +254,10 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
     // Services.
     lines.skipPast("services");
     QHash<QByteArray, QByteArray> packages; // shares one copy of each package name
+    QHash<qint32, QString> typeTexts;
     qint32 stored = 0;
+    // Three lines a service: reserving for the rest of the file spares regrowing.
+    target.reserve(target.size() + static_cast<int>(data.count('\n') / 3));
     while (const auto keyLine = lines.next()) {
         if (*keyLine == "end")
             break;
@@ -276,7 +288,10 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         service.servTSID = transponderKey.tsid;
         service.servNID = transponderKey.nid;
         service.servType = *numbers::parseDecimal(key.at(4));
-        service.servTypeTxt = set.ServTypeText(service.servType);
+        auto typeText = typeTexts.constFind(service.servType);
+        if (typeText == typeTexts.constEnd())
+            typeText = typeTexts.insert(service.servType, set.ServTypeText(service.servType));
+        service.servTypeTxt = typeText.value();
         service.servNr = *numbers::parseDecimal(key.at(5));
         if (!comparison && *service.servNr > set.HighestServiceNr)
             set.HighestServiceNr = *service.servNr;
@@ -297,8 +312,8 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         service.servName = text::trimmedRight(text::cutUtf8(nameLine, NameWidth)).toByteArray();
         service.servCleanName = CleanServiceName(service.servName);
         readProviderLine(set, service, providerLine);
-        auto shared = packages.find(service.servPackage);
-        if (shared == packages.end())
+        const auto shared = packages.constFind(service.servPackage);
+        if (shared == packages.constEnd())
             packages.insert(service.servPackage, service.servPackage);
         else
             service.servPackage = shared.value();

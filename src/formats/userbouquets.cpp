@@ -5,7 +5,7 @@
 #include "core/reference.h"
 #include "core/text.h"
 #include "formats/setfiles.h"
-#include "formats/textlines.h"
+#include "formats/linereader.h"
 
 #include <QDir>
 #include <QHash>
@@ -202,8 +202,9 @@ private:
     {
         QList<QByteArray> names;
         const QByteArrayView ending = m_section == 'R' ? QByteArrayView(".radio") : QByteArrayView(".tv");
-        for (const QByteArrayView rawLine : textlines::split(index)) {
-            const QByteArrayView line = text::trimmed(rawLine);
+        LineReader reader(index);
+        while (const auto rawLine = reader.next()) {
+            const QByteArrayView line = text::trimmed(*rawLine);
             if (!startsWithNoCase(line, "#service"))
                 continue;
             QByteArrayView name;
@@ -251,8 +252,8 @@ private:
         const std::optional<QByteArray> content = setfiles::read(path);
         if (!content)
             return;
-        const std::vector<QByteArrayView> lines = textlines::split(*content);
-        const QByteArrayView nameLine = lines.empty() ? QByteArrayView() : lines.front();
+        LineReader reader(*content);
+        const QByteArrayView nameLine = reader.next().value_or(QByteArrayView());
 
         BouquetNode node;
         node.caption = QString::fromUtf8(nameLine.size() > 6 ? nameLine.sliced(6) : QByteArrayView());
@@ -262,10 +263,9 @@ private:
         m_node->children.append(node);
 
         std::vector<QByteArrayView> kept;
-        kept.reserve(lines.size());
-        for (size_t i = 1; i < lines.size(); ++i) {
-            if (lines[i].startsWith("#SERVICE") || lines[i].startsWith("#DESCRIPTION"))
-                kept.push_back(lines[i]);
+        while (const auto line = reader.next()) {
+            if (line->startsWith("#SERVICE") || line->startsWith("#DESCRIPTION"))
+                kept.push_back(*line);
         }
         const QString label = QDir::toNativeSeparators(path);
         for (size_t i = 0; i < kept.size(); ++i) {
@@ -311,10 +311,11 @@ private:
                 }
                 if (setfiles::exists(m_directory, fileName)) {
                     alternativesContent = setfiles::read(setfiles::path(m_directory, fileName)).value_or(QByteArray());
-                    const std::vector<QByteArrayView> altLines = textlines::split(alternativesContent);
-                    if (altLines.size() > 1) {
-                        alternative = SplitReference(altLines[1]);
-                        if (!m_set.ValidateFields(label, altLines[1], "SSSHHHHH", alternative)) {
+                    LineReader altLines(alternativesContent);
+                    (void)altLines.next();
+                    if (const auto second = altLines.next()) {
+                        alternative = SplitReference(*second);
+                        if (!m_set.ValidateFields(label, *second, "SSSHHHHH", alternative)) {
                             ++m_errors;
                             return;
                         }

@@ -1,0 +1,135 @@
+#include "core/consoleui.h"
+#include "core/memorysecretstore.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/qsettingsbackend.h"
+#include "core/settings.h"
+#include "mainwindow/formmain.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QSplashScreen>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+using namespace kestrow;
+
+namespace {
+
+QPixmap splashPixmap()
+{
+    QPixmap pixmap(420, 160);
+    pixmap.fill(QColor(166, 202, 240));
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0, 0, 128));
+    QFont font = painter.font();
+    font.setPointSize(16);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Welcome to Varnell's Kestrow 3"));
+    return pixmap;
+}
+
+// Opens a set without questions, waits until the window shows it, saves a
+// picture of the window and ends the program.
+int takeScreenshot(FormMain &window, const QString &directory, const QString &file)
+{
+    if (!window.openDirectory(directory)) {
+        std::fprintf(stderr, "kestrow: could not open %s\n", qPrintable(QDir::toNativeSeparators(directory)));
+        return 1;
+    }
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 1500) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    if (!window.grab().save(file)) {
+        std::fprintf(stderr, "kestrow: could not write %s\n", qPrintable(QDir::toNativeSeparators(file)));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Varnell"));
+    QApplication::setApplicationName(QStringLiteral("Kestrow"));
+    QApplication::setApplicationVersion(QStringLiteral(KESTROW_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Kestrow 3, the settings editor for Enigma receivers"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption settingsDir(QStringLiteral("settings-dir"),
+                                         QStringLiteral("Keep the settings in an INI file in <dir> instead of the user's settings."),
+                                         QStringLiteral("dir"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the main window showing the set of --open to <file> and exit."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open the set in <dir> at start."), QStringLiteral("dir"));
+    parser.addOptions({settingsDir, screenshot, open});
+    parser.process(app);
+
+    const bool picture = parser.isSet(screenshot);
+    if (picture && !parser.isSet(open)) {
+        std::fprintf(stderr, "kestrow: --screenshot needs --open\n");
+        return 2;
+    }
+
+    std::unique_ptr<QSplashScreen> splash;
+    if (!picture) {
+        splash = std::make_unique<QSplashScreen>(splashPixmap());
+        splash->setWindowTitle(QStringLiteral("Welcome to Varnell's Kestrow 3"));
+        splash->show();
+        QApplication::processEvents();
+        QThread::msleep(1000);
+    }
+
+    std::unique_ptr<QSettingsBackend> backend;
+    if (parser.isSet(settingsDir)) {
+        const QString dir = parser.value(settingsDir);
+        QDir().mkpath(dir);
+        backend = std::make_unique<QSettingsBackend>(QDir(dir).filePath(QStringLiteral("Kestrow.ini")));
+    } else {
+        backend = std::make_unique<QSettingsBackend>();
+    }
+    MemorySecretStore secrets;
+    Settings settings(*backend, secrets);
+    ProgramLog log;
+    Messages messages;
+    // A picture taken without a person must not stop at a message box.
+    std::unique_ptr<ConsoleUi> consoleUi;
+    if (picture)
+        consoleUi = std::make_unique<ConsoleUi>();
+
+    FormMain window(settings, log, messages, consoleUi.get());
+    window.show();
+    if (splash)
+        splash->finish(&window);
+
+    int result = 0;
+    if (picture) {
+        result = takeScreenshot(window, parser.value(open), parser.value(screenshot));
+    } else {
+        QTimer::singleShot(0, &window, [&window, &parser, &open] {
+            if (parser.isSet(open))
+                window.openDirectory(parser.value(open));
+            else
+                window.FormShow();
+        });
+        result = QApplication::exec();
+    }
+    if (!backend->sync())
+        std::fprintf(stderr, "kestrow: the settings could not be written\n");
+    return result;
+}

@@ -1,0 +1,148 @@
+// Reading and writing the services database, and opening and saving whole
+// sets: a generated set of 100,000 services and the largest real set.
+
+#include "generatedset.h"
+
+#include "core/consoleui.h"
+#include "core/fileset.h"
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/settings.h"
+#include "formats/filesetloader.h"
+#include "formats/filesetsaver.h"
+#include "formats/servicesfile.h"
+#include "formats/setfiles.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace kestrow;
+
+namespace {
+
+struct Document
+{
+    ProgramLog log;
+    Messages messages;
+    ConsoleUi ui;
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings{backend, secrets};
+    FileSet set{log, messages, ui};
+
+    Document() { set.options.AcceptServicesVersion4 = true; }
+};
+
+QString generatedDir()
+{
+    static QTemporaryDir dir;
+    static const bool written = [] {
+        bench::writeGeneratedSet(dir.path());
+        return true;
+    }();
+    Q_UNUSED(written)
+    return dir.path();
+}
+
+QString largestCorpusSet()
+{
+    return QDir(QStringLiteral(KESTROW_CORPUS_DIR)).filePath(QStringLiteral("e2-khaledali65-channels"));
+}
+
+QString setDir(int which)
+{
+    return which == 0 ? generatedDir() : largestCorpusSet();
+}
+
+void setLabel(benchmark::State &state, int which)
+{
+    state.SetLabel(which == 0 ? "generated 100,000 services" : "e2-khaledali65-channels");
+}
+
+void BM_ReadServices(benchmark::State &state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const QByteArray data = setfiles::read(setfiles::path(setDir(which), QStringLiteral("lamedb"))).value_or(QByteArray());
+    for (auto _ : state) {
+        auto doc = std::make_unique<Document>();
+        benchmark::DoNotOptimize(ServicesFile::readData(doc->set, data, QStringLiteral("lamedb"), false));
+        // Freeing the tables is not part of reading.
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * data.size());
+    state.counters["peak_MB"] = bench::peakMemoryMB();
+    setLabel(state, which);
+}
+
+void BM_WriteServices(benchmark::State &state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const QByteArray data = setfiles::read(setfiles::path(setDir(which), QStringLiteral("lamedb"))).value_or(QByteArray());
+    Document doc;
+    (void)ServicesFile::readData(doc.set, data, QStringLiteral("lamedb"), false);
+    doc.set.cdsServSave.copyFrom(doc.set.cdsSERV);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray out = ServicesFile::write(doc.set, QDateTime::currentDateTime());
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(bytes);
+    setLabel(state, which);
+}
+
+void BM_OpenSet(benchmark::State &state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const QString dir = setDir(which);
+    for (auto _ : state) {
+        auto doc = std::make_unique<Document>();
+        doc->set.SetSettingsType(3);
+        benchmark::DoNotOptimize(FileSetLoader::load(doc->set, doc->settings, dir));
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = bench::peakMemoryMB();
+    setLabel(state, which);
+}
+
+void BM_SaveSet(benchmark::State &state)
+{
+    const int which = static_cast<int>(state.range(0));
+    Document doc;
+    doc.set.SetSettingsType(3);
+    (void)FileSetLoader::load(doc.set, doc.settings, setDir(which));
+    QTemporaryDir target;
+    doc.set.SetDirectory = target.path();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FileSetSaver::Save(doc.set, doc.settings));
+    state.counters["peak_MB"] = bench::peakMemoryMB();
+    setLabel(state, which);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadServices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteServices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

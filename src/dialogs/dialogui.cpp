@@ -1,0 +1,146 @@
+#include "dialogs/dialogui.h"
+
+#include "dialogs/formseldir.h"
+#include "dialogs/formwait.h"
+#include "dialogs/inputbox.h"
+#include "dialogs/plaintext.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kestrow {
+
+namespace {
+
+Ui::Answer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes: return Ui::Answer::Yes;
+    case QMessageBox::No: return Ui::Answer::No;
+    default: return Ui::Answer::Cancel;
+    }
+}
+
+int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, PlainText::forDialog(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+} // namespace
+
+DialogUi::DialogUi(QWidget *window, Settings &settings, const Messages &messages)
+    : m_window(window)
+    , m_settings(settings)
+    , m_messages(messages)
+{
+}
+
+DialogUi::~DialogUi()
+{
+    while (m_busyDepth > 0)
+        setBusy(false);
+}
+
+QWidget *DialogUi::parentWidget() const
+{
+    return m_window.data();
+}
+
+void DialogUi::error(const QString &text)
+{
+    showBox(parentWidget(), QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void DialogUi::warning(const QString &text)
+{
+    showBox(parentWidget(), QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void DialogUi::information(const QString &text)
+{
+    showBox(parentWidget(), QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+Ui::Answer DialogUi::confirm(const QString &text)
+{
+    const int button = showBox(parentWidget(), QMessageBox::Question, QStringLiteral("Confirm"), text,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    // Closing the box is no consent.
+    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+Ui::Answer DialogUi::confirmWithCancel(const QString &text)
+{
+    return answerOf(showBox(parentWidget(), QMessageBox::Warning, QStringLiteral("Warning"), text,
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes));
+}
+
+bool DialogUi::inputText(const QString &caption, const QString &prompt, QString &value)
+{
+    if (!m_input)
+        m_input = std::make_unique<InputBox>(parentWidget());
+    return m_input->ask(caption, prompt, value);
+}
+
+FormSelDir &DialogUi::formSelDir()
+{
+    if (!m_selDir)
+        m_selDir = std::make_unique<FormSelDir>(m_settings, m_messages, *this, parentWidget());
+    return *m_selDir;
+}
+
+FormWait &DialogUi::formWait()
+{
+    if (!m_wait)
+        m_wait = std::make_unique<FormWait>(m_settings, m_messages, parentWidget());
+    return *m_wait;
+}
+
+bool DialogUi::selectDirectory(QString &directory, bool allowNew)
+{
+    return formSelDir().SelectDirectory(directory, allowNew);
+}
+
+QString DialogUi::openFileName(const QString &caption, const QString &directory, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parentWidget(), caption, directory, filter);
+}
+
+QString DialogUi::saveFileName(const QString &caption, const QString &proposed, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parentWidget(), caption, proposed, filter);
+}
+
+void DialogUi::showProgress(int minimum, int maximum)
+{
+    formWait().start(minimum, maximum);
+}
+
+void DialogUi::setProgress(int position)
+{
+    formWait().step(position);
+}
+
+void DialogUi::hideProgress()
+{
+    if (m_wait)
+        m_wait->finish();
+}
+
+void DialogUi::setBusy(bool busy)
+{
+    if (busy) {
+        if (m_busyDepth++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_busyDepth > 0) {
+        if (--m_busyDepth == 0)
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+} // namespace kestrow

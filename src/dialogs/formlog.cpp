@@ -1,0 +1,157 @@
+#include "dialogs/formlog.h"
+
+#include "core/fileset.h"
+#include "core/programlog.h"
+#include "core/ui.h"
+#include "dialogs/formposition.h"
+#include "dialogs/logmodel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrow {
+
+namespace {
+
+const QString FormName = QStringLiteral("FormLog");
+constexpr int TextColumnMinimum = 1000;
+
+// Paints a row in the colours of its severity, selected or not.
+class SeverityDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QString severity = index.data(LogModel::SeverityRole).toString();
+        painter->fillRect(opt.rect, LogModel::background(severity, selected));
+        opt.state &= ~QStyle::State_Selected;
+        opt.backgroundBrush = Qt::NoBrush;
+        opt.palette.setColor(QPalette::Text, LogModel::textColour(selected));
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+};
+
+} // namespace
+
+FormLog::FormLog(FileSet &set, Settings &settings, QWidget *parent)
+    : QDialog(parent)
+    , m_set(set)
+    , m_settings(settings)
+{
+    setObjectName(FormName);
+    setModal(true);
+    resize(900, 480);
+
+    auto *layout = new QVBoxLayout(this);
+    m_label = new QLabel(this);
+    layout->addWidget(m_label);
+
+    m_model = new LogModel(set.log(), set.messages(), this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("dgLog"));
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new SeverityDelegate(m_grid));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
+    m_grid->verticalHeader()->hide();
+    // The design widths, wider where the font needs it to show the texts whole.
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    m_grid->setColumnWidth(0, std::max(50, metrics.horizontalAdvance(QStringLiteral("Warning")) + 12));
+    m_grid->setColumnWidth(1, std::max(115, metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12));
+    m_grid->setColumnWidth(2, TextColumnMinimum);
+    layout->addWidget(m_grid, 1);
+
+    auto *buttons = new QHBoxLayout;
+    m_save = new QPushButton(this);
+    m_save->setObjectName(QStringLiteral("bSave"));
+    m_back = new QPushButton(this);
+    m_back->setObjectName(QStringLiteral("bBack"));
+    m_back->setDefault(true);
+    buttons->addWidget(m_save);
+    buttons->addStretch(1);
+    buttons->addWidget(m_back);
+    layout->addLayout(buttons);
+
+    connect(m_save, &QPushButton::clicked, this, [this] { bSaveClick(); });
+    connect(m_back, &QPushButton::clicked, this, &FormLog::reject);
+    // New entries (the save writes one) stay in sight.
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_grid, &QTableView::scrollToBottom);
+}
+
+QString FormLog::msg(const QString &text, const QStringList &values) const
+{
+    return m_set.msg(text, values, FormName);
+}
+
+void FormLog::showLog()
+{
+    setWindowTitle(msg(QStringLiteral("Show program log")));
+    m_label->setText(msg(QStringLiteral("Program messages:")));
+    m_save->setText(msg(QStringLiteral("Save log to disk")));
+    m_save->setToolTip(msg(QStringLiteral("Open the Save dialog to save the log file to disk")));
+    m_back->setText(msg(QStringLiteral("Back")));
+    m_back->setToolTip(msg(QStringLiteral("Go back to the main panel")));
+    FormPosition::restore(*this, m_settings, FormName);
+    m_grid->scrollToBottom();
+    exec();
+}
+
+bool FormLog::bSaveClick()
+{
+    const QString proposed = QDir(m_set.SetDirectory).filePath(QStringLiteral("Kestrow Logging.txt"));
+    QString path = m_set.ui().saveFileName(msg(QStringLiteral("Save log to disk")), proposed, QStringLiteral("Text file (*.txt)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1String(".txt");
+    const QString shown = QDir::toNativeSeparators(path);
+    // The saved file ends with the entry that tells of the save.
+    m_set.WriteLog('i', msg(QStringLiteral("Log file saved in %"), {shown}));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_set.log().toText()) < 0 || !file.commit()) {
+        m_set.ui().error(file.errorString());
+        return false;
+    }
+    m_set.ui().information(msg(QStringLiteral("Log file saved in %"), {shown}));
+    return true;
+}
+
+void FormLog::done(int result)
+{
+    FormPosition::store(*this, m_settings, FormName);
+    QDialog::done(result);
+}
+
+void FormLog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitTextColumn();
+}
+
+void FormLog::fitTextColumn()
+{
+    const int rest = m_grid->viewport()->width() - m_grid->columnWidth(0) - m_grid->columnWidth(1);
+    m_grid->setColumnWidth(2, std::max(rest, TextColumnMinimum));
+}
+
+} // namespace kestrow

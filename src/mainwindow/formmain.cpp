@@ -1,0 +1,1074 @@
+#include "mainwindow/formmain.h"
+
+#include "core/bouquetcommands.h"
+#include "core/bouquetdetails.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/settings.h"
+#include "core/ui.h"
+#include "dialogs/dialogui.h"
+#include "dialogs/formlog.h"
+#include "dialogs/plaintext.h"
+#include "formats/filesetloader.h"
+#include "formats/filesetsaver.h"
+#include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/detailsmodel.h"
+#include "mainwindow/listcolours.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/satellitecombobox.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrow {
+
+namespace {
+
+const QString FormName = QStringLiteral("FormMain");
+
+constexpr int DefaultTop = 200;
+constexpr int DefaultLeft = 300;
+constexpr int DefaultHeight = 567;
+constexpr int DefaultWidth = 907;
+constexpr int DefaultPanelL = 526;
+constexpr int DefaultPanelRR = 175;
+constexpr int DefaultPanelRL = 188;
+constexpr int DetailsColumnWidths[] = {95, 40, 46};
+constexpr int DetailsColumnMinimum[] = {25, 10, 10};
+const int StatusPanelWidths[] = {100, 340, 60, 90, 160, 65};
+
+// A value of the window layout: only read, its default not written.
+int layoutValue(Settings &settings, const QString &name, int defaultValue)
+{
+    if (!settings.contains(name))
+        return defaultValue;
+    bool ok = false;
+    const int value = settings.value(name, defaultValue).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+QLabel *titleLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *counterLabel(const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(QStringLiteral("0"), parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("000.000")));
+    return label;
+}
+
+// The program logo of the toolbar.
+QPixmap logoPixmap(const QFont &font)
+{
+    QPixmap pixmap(288, 43);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 288, 0);
+    gradient.setColorAt(0, QColor(0, 0, 128));
+    gradient.setColorAt(1, QColor(166, 202, 240));
+    painter.setBrush(gradient);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(pixmap.rect().adjusted(1, 1, -1, -1), 6, 6);
+    QFont big = font;
+    big.setBold(true);
+    big.setPointSize(16);
+    painter.setFont(big);
+    painter.setPen(Qt::white);
+    painter.drawText(pixmap.rect().adjusted(12, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Varnell's Kestrow 3"));
+    painter.end();
+    return pixmap;
+}
+
+// The logo opens its menu where it is pressed.
+class LogoLabel : public QLabel
+{
+public:
+    LogoLabel(QMenu *menu, QWidget *parent)
+        : QLabel(parent)
+        , m_menu(menu)
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_menu->popup(event->globalPosition().toPoint());
+    }
+
+private:
+    QMenu *m_menu;
+};
+
+} // namespace
+
+FormMain::FormMain(Settings &settings, ProgramLog &log, Messages &messages, Ui *ui, QWidget *parent)
+    : QMainWindow(parent)
+    , m_settings(settings)
+    , m_log(log)
+    , m_messages(messages)
+{
+    setObjectName(FormName);
+    if (!ui) {
+        m_dialogUi = std::make_unique<DialogUi>(this, settings, messages);
+        ui = m_dialogUi.get();
+    }
+    m_ui = ui;
+    m_set = std::make_unique<FileSet>(log, messages, *ui, this);
+    m_servicesView = std::make_unique<ServicesView>(*m_set);
+    m_actions = new MainActions(*m_set, this);
+    FormCreate();
+}
+
+FormMain::~FormMain() = default;
+
+void FormMain::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Kestrow 3"));
+    m_settings.readAll();
+    buildLayout();
+    buildStatusBar();
+    connectCommands();
+
+    m_set->DeliveryMode = 's';
+    m_set->SetFileSetState(QStringLiteral("off"));
+    m_lDetName->setText(QStringLiteral(". . ."));
+    readWindowState();
+    readOptions();
+    UpdateCounters();
+
+    m_set->logMsg('i', QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
+    m_set->BlacklistMode = true;
+    setStatusPanel(4, QStringLiteral("Parental control: Blacklist"));
+    ShowProfilePanels();
+}
+
+void FormMain::buildLayout()
+{
+    m_actions->buildMenuBar(menuBar());
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(22, 22));
+    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    QFont toolFont(QStringLiteral("Arial"));
+    toolFont.setPointSize(8);
+    m_toolBar->setFont(toolFont);
+    auto *logo = new LogoLabel(m_actions->puLogo(), m_toolBar);
+    logo->setObjectName(QStringLiteral("iLogo"));
+    logo->setPixmap(logoPixmap(font()));
+    logo->setToolTip(QStringLiteral("Click to check for a new version of Kestrow or to visit its web site"));
+    m_actions->buildToolBar(m_toolBar, logo);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    auto *panelB = new QWidget(this);
+    panelB->setObjectName(QStringLiteral("PanelB"));
+    auto *bodyLayout = new QHBoxLayout(panelB);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_splitter1 = new QSplitter(Qt::Horizontal, panelB);
+    m_splitter1->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter1->setHandleWidth(3);
+    m_splitter1->setChildrenCollapsible(false);
+    bodyLayout->addWidget(m_splitter1);
+
+    // Services pane.
+    m_panelL = new QFrame(m_splitter1);
+    m_panelL->setObjectName(QStringLiteral("PanelL"));
+    auto *left = new QVBoxLayout(m_panelL);
+    left->setContentsMargins(2, 2, 2, 2);
+    left->setSpacing(2);
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(titleLabel(QStringLiteral("Services"), m_panelL));
+    filterRow->addSpacing(6);
+    m_cbTVRadio = new QComboBox(m_panelL);
+    m_cbTVRadio->setObjectName(QStringLiteral("cbTVRadio"));
+    m_cbTVRadio->addItems({QStringLiteral("- all types -"), QStringLiteral("tv"), QStringLiteral("radio"),
+                           QStringLiteral("tv & radio"), QStringLiteral("data")});
+    m_cbTVRadio->setToolTip(QStringLiteral("Filter the below displayed services on type"));
+    m_cbTVRadio->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto *satellites = new SatelliteComboBox(m_panelL);
+    m_cbSatName = satellites;
+    m_cbSatName->setObjectName(QStringLiteral("cbSatName"));
+    m_cbSatName->addItem(QStringLiteral("- all satellites -"));
+    m_cbSatName->setToolTip(QStringLiteral("Filter the below displayed services on satellite name"));
+    m_cbSatName->setMinimumContentsLength(14);
+    m_cbSatName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_ePackage = new QLineEdit(m_panelL);
+    m_ePackage->setObjectName(QStringLiteral("ePackage"));
+    m_ePackage->setToolTip(QStringLiteral("Enter (part of) packagename to filter below services on"));
+    m_ePackage->setClearButtonEnabled(true);
+    m_ePackage->setMinimumWidth(90);
+    filterRow->addWidget(m_cbTVRadio);
+    filterRow->addWidget(m_cbSatName, 1);
+    filterRow->addWidget(m_ePackage, 1);
+    left->addLayout(filterRow);
+    m_lvServ = new ServicesListView(m_panelL);
+    m_lvServ->setObjectName(QStringLiteral("lvServ"));
+    m_servicesModel = new ServicesModel(*m_set, *m_servicesView, this);
+    m_lvServ->setModel(m_servicesModel);
+    m_lvServ->setContextMenuPolicy(Qt::CustomContextMenu);
+    left->addWidget(m_lvServ, 1);
+    auto *leftFooter = new QHBoxLayout;
+    leftFooter->addWidget(new QLabel(QStringLiteral("Total services:"), m_panelL));
+    m_lServT = counterLabel(QStringLiteral("_lServT"), m_panelL);
+    leftFooter->addWidget(m_lServT);
+    leftFooter->addSpacing(12);
+    leftFooter->addWidget(new QLabel(QStringLiteral("Displayed services:"), m_panelL));
+    m_lServD = counterLabel(QStringLiteral("_lServD"), m_panelL);
+    leftFooter->addWidget(m_lServD);
+    leftFooter->addStretch(1);
+    left->addLayout(leftFooter);
+
+    // Details and tree panes.
+    m_splitter2 = new QSplitter(Qt::Horizontal, m_splitter1);
+    m_splitter2->setObjectName(QStringLiteral("Splitter2"));
+    m_splitter2->setHandleWidth(3);
+    m_splitter2->setChildrenCollapsible(false);
+
+    m_panelRL = new QFrame(m_splitter2);
+    m_panelRL->setObjectName(QStringLiteral("PanelRL"));
+    auto *middle = new QVBoxLayout(m_panelRL);
+    middle->setContentsMargins(2, 2, 2, 2);
+    middle->setSpacing(2);
+    m_detailsTitle = titleLabel(QStringLiteral("Details"), m_panelRL);
+    m_detailsTitle->setTextFormat(Qt::PlainText);
+    middle->addWidget(m_detailsTitle);
+    auto *pDetName = new QFrame(m_panelRL);
+    pDetName->setObjectName(QStringLiteral("pDetName"));
+    pDetName->setAutoFillBackground(true);
+    QPalette strip = pDetName->palette();
+    strip.setColor(QPalette::Window, QColor(166, 202, 240));
+    strip.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    pDetName->setPalette(strip);
+    auto *stripLayout = new QHBoxLayout(pDetName);
+    stripLayout->setContentsMargins(4, 2, 4, 2);
+    m_lDetName = new QLabel(pDetName);
+    m_lDetName->setObjectName(QStringLiteral("_lDetName"));
+    m_lDetName->setTextFormat(Qt::PlainText);
+    m_lDetName->setPalette(strip);
+    QFont nameFont = m_lDetName->font();
+    nameFont.setBold(true);
+    m_lDetName->setFont(nameFont);
+    stripLayout->addWidget(m_lDetName);
+    middle->addWidget(pDetName);
+    m_lvDet = new QTreeView(m_panelRL);
+    m_lvDet->setObjectName(QStringLiteral("lvDet"));
+    m_lvDet->setRootIsDecorated(false);
+    m_lvDet->setItemsExpandable(false);
+    m_lvDet->setUniformRowHeights(true);
+    m_lvDet->setAllColumnsShowFocus(true);
+    m_lvDet->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lvDet->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lvDet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lvDet->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_lvDet->header()->setSectionsMovable(false);
+    m_lvDet->header()->setSectionsClickable(true);
+    m_lvDet->header()->setStretchLastSection(false);
+    m_lvDet->header()->setMinimumSectionSize(10);
+    m_detailsModel = new DetailsModel(*m_set, this);
+    m_lvDet->setModel(m_detailsModel);
+    middle->addWidget(m_lvDet, 1);
+    auto *middleFooter = new QHBoxLayout;
+    middleFooter->addWidget(new QLabel(QStringLiteral("Items in list:"), m_panelRL));
+    m_lDetT = counterLabel(QStringLiteral("_lDetT"), m_panelRL);
+    middleFooter->addWidget(m_lDetT);
+    middleFooter->addStretch(1);
+    middle->addLayout(middleFooter);
+
+    m_panelRR = new QFrame(m_splitter2);
+    m_panelRR->setObjectName(QStringLiteral("PanelRR"));
+    auto *right = new QVBoxLayout(m_panelRR);
+    right->setContentsMargins(2, 2, 2, 2);
+    right->setSpacing(2);
+    right->addWidget(titleLabel(QStringLiteral("Bouquets"), m_panelRR));
+    m_tv = new QTreeView(m_panelRR);
+    m_tv->setObjectName(QStringLiteral("tv"));
+    m_tv->setHeaderHidden(true);
+    m_tv->setIndentation(19);
+    m_tv->setUniformRowHeights(true);
+    m_tv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_tv->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_tv->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_treeModel = new BouquetTreeModel(*m_set, this);
+    m_tv->setModel(m_treeModel);
+    right->addWidget(m_tv, 1);
+    auto *rightFooter = new QHBoxLayout;
+    rightFooter->addWidget(new QLabel(QStringLiteral("Bouquets:"), m_panelRR));
+    m_lBouqT = counterLabel(QStringLiteral("_lBouqT"), m_panelRR);
+    rightFooter->addWidget(m_lBouqT);
+    rightFooter->addStretch(1);
+    right->addLayout(rightFooter);
+
+    m_splitter1->setStretchFactor(0, 1);
+    m_splitter1->setStretchFactor(1, 0);
+    m_splitter2->setStretchFactor(0, 1);
+    m_splitter2->setStretchFactor(1, 0);
+    setCentralWidget(panelB);
+
+    for (QWidget *view : {static_cast<QWidget *>(m_lvServ), static_cast<QWidget *>(m_lvDet), static_cast<QWidget *>(m_tv)})
+        view->installEventFilter(this);
+}
+
+void FormMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("sb"));
+    bar->setSizeGripEnabled(true);
+    for (int panel = 0; panel < 6; ++panel) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("sbPanel%1").arg(panel));
+        label->setTextFormat(Qt::PlainText);
+        label->setMinimumWidth(StatusPanelWidths[panel]);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(label, panel == 1 ? 1 : 0);
+        m_statusPanels[panel] = label;
+    }
+    QPalette blue = m_statusPanels[5]->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_statusPanels[5]->setPalette(blue);
+    setStatusPanel(5, QStringLiteral("Kestrow ") + QStringLiteral(KESTROW_VERSION));
+    setStatusPanel(3, QStringLiteral("Settings-type 3"));
+    m_statusPanels[3]->clear();
+
+    m_statusPanels[1]->setToolTip(m_set->msg(QStringLiteral("This field shows the IP settings of the currently active profile.")));
+    m_statusPanels[2]->setToolTip(PlainText::toolTip(m_set->msg(QStringLiteral(
+        "This field shows the receiver type (Satellite/Cable) for the not-multiple-receiver Dreambox models"))));
+    m_statusPanels[3]->setToolTip(PlainText::toolTip(m_set->msg(
+        QStringLiteral("This field shows the version type of the currently loaded settings.~You can switch between versions "
+                       "in the \"Tools\" menu (normally not needed)."))));
+    m_statusPanels[4]->setToolTip(PlainText::toolTip(m_set->msg(QStringLiteral(
+        "This field shows the choosen type of parental control: Blacklist or Whitelist.~You can choose the type to be "
+        "used on your Dreambox (only with newer Dreamboxes that use settings-type 3!).~~When using Blacklist: all locked "
+        "services are shown in red,~with Whitelist all allowed services are shown in green."))));
+    m_statusPanels[5]->setToolTip(QStringLiteral("Kestrow, the settings editor for Enigma receivers"));
+}
+
+void FormMain::connectCommands()
+{
+    MainActions &a = *m_actions;
+    const auto on = [this, &a](const QString &name, auto handler) {
+        a.setAvailable(name);
+        connect(a.action(name), &QAction::triggered, this, handler);
+    };
+    on(QStringLiteral("fmOpen"), [this] { tbOpenClick(); });
+    on(QStringLiteral("tbOpen"), [this] { tbOpenClick(); });
+    on(QStringLiteral("fmSave"), [this] { tbSaveClick(); });
+    on(QStringLiteral("tbSave"), [this] { tbSaveClick(); });
+    on(QStringLiteral("fmSaveAs"), [this] { fmSaveAsClick(); });
+    on(QStringLiteral("fmSwitchVersion2and3"), [this] { fmSwitchVersion2and3Click(); });
+    on(QStringLiteral("fmExit"), [this] { close(); });
+    on(QStringLiteral("tbExit"), [this] { close(); });
+    on(QStringLiteral("fmSearch"), [this] { SearchServices(false); });
+    on(QStringLiteral("fmSearchRepeat"), [this] { SearchServices(true); });
+    on(QStringLiteral("fmLog"), [this] { tbLogClick(); });
+    on(QStringLiteral("tbLog"), [this] { tbLogClick(); });
+    on(QStringLiteral("tvShowServices"), [] {});
+    on(QStringLiteral("RenameBouquet1"), [this] { tvRenameClick(); });
+    on(QStringLiteral("tvInsert"), [this] { tvInsertClick(); });
+    on(QStringLiteral("tvSort"), [this] { tvSortClick(); });
+    on(QStringLiteral("tvCollapseAll"), [this] { tvCollapseAllClick(); });
+    on(QStringLiteral("tvExpandAll"), [this] { tvExpandAllClick(); });
+    on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });
+
+    connect(m_set.get(), &FileSet::fileSetStateChanged, this, [this](FileSet::State state) { m_actions->applyFileSetState(state); });
+    connect(m_set.get(), &FileSet::statusTextChanged, this, &FormMain::setStatusPanel);
+    connect(m_set.get(), &FileSet::captionChanged, this, &FormMain::setWindowTitle);
+    connect(m_set.get(), &FileSet::servicesReset, this, &FormMain::onServicesReset);
+    connect(m_set.get(), &FileSet::servicesChanged, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::shownBouquetChanged, this, &FormMain::onShownBouquetChanged);
+    connect(m_set.get(), &FileSet::shownRowsChanged, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::UpdateCounters);
+    connect(m_treeModel, &QAbstractItemModel::modelReset, this, &FormMain::onTreeReset);
+    connect(m_tv->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { tvChange(current); });
+    connect(m_tv, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        if (BouquetTreeModel::isSection(index))
+            m_collapsedSections.insert(m_treeModel->sectionLetter(index));
+    });
+    connect(m_tv, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        if (BouquetTreeModel::isSection(index))
+            m_collapsedSections.remove(m_treeModel->sectionLetter(index));
+    });
+
+    connect(m_cbTVRadio, &QComboBox::currentIndexChanged, this, [this] { cbServFilter(); });
+    connect(m_cbSatName, &QComboBox::currentIndexChanged, this, [this] { cbServFilter(); });
+    connect(m_ePackage, &QLineEdit::textChanged, this, [this] { cbServFilter(); });
+    connect(static_cast<SatelliteComboBox *>(m_cbSatName), &SatelliteComboBox::aboutToDropDown, this, &FormMain::cbSatNameDropDown);
+    connect(m_lvServ->header(), &QHeaderView::sectionClicked, this, &FormMain::lvServColumnClick);
+    connect(m_lvServ, &ServicesListView::typedSearch, this, &FormMain::lvServDataFind);
+    connect(m_lvServ->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FormMain::UpdateCounters);
+    connect(m_lvDet->header(), &QHeaderView::sectionClicked, this, &FormMain::lvDetColumnClick);
+
+    connect(m_tv, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // The node under the pointer becomes the selected one.
+        const QModelIndex index = m_tv->indexAt(pos);
+        if (index.isValid() && !m_tv->selectionModel()->isSelected(index))
+            m_tv->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        prepareTreePopup();
+        m_actions->puTV()->popup(m_tv->viewport()->mapToGlobal(pos));
+    });
+    connect(m_lvDet, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        prepareDetailsPopup();
+        m_actions->puDet()->popup(m_lvDet->viewport()->mapToGlobal(pos));
+    });
+    connect(m_lvServ, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        prepareServicesPopup();
+        m_actions->puServices()->popup(m_lvServ->viewport()->mapToGlobal(pos));
+    });
+}
+
+void FormMain::readWindowState()
+{
+    const QPoint position = m_settings.formPosition(FormName);
+    const int height = layoutValue(m_settings, FormName + QLatin1String(".Height"), DefaultHeight);
+    const int width = layoutValue(m_settings, FormName + QLatin1String(".Width"), DefaultWidth);
+    resize(std::max(width, 300), std::max(height, 200));
+    move(position);
+
+    const int panelL = std::max(layoutValue(m_settings, QStringLiteral("PanelL.Width"), DefaultPanelL), 50);
+    const int panelRR = std::max(layoutValue(m_settings, QStringLiteral("PanelRR.Width"), DefaultPanelRR), 30);
+    const int panelRL = std::max(layoutValue(m_settings, QStringLiteral("PanelRL.Width"), DefaultPanelRL), 30);
+    m_splitter1->setSizes({panelL, panelRL + panelRR + 5});
+    m_splitter2->setSizes({panelRL, panelRR});
+
+    const int display = m_settings.intValue(SettingKey::MainDisplayColor);
+    const int splitter = m_settings.intValue(SettingKey::MainSplitterColor);
+    applyColours(display, splitter);
+
+    // Column widths: the design width, wider where this font needs it for the caption.
+    QHeaderView *servHeader = m_lvServ->header();
+    const QFontMetrics servMetrics = servHeader->fontMetrics();
+    for (int column = 0; column < ServicesView::ColumnCount; ++column) {
+        const int design = std::max(ServicesView::columnWidth(column),
+                                    servMetrics.horizontalAdvance(m_set->msg(ServicesView::columnCaption(column))) + 14);
+        m_lvServ->setColumnWidth(column, layoutValue(m_settings, QStringLiteral("lvServ.%1.Width").arg(column), design));
+    }
+    QHeaderView *detHeader = m_lvDet->header();
+    const QFontMetrics detMetrics = detHeader->fontMetrics();
+    int widths[3] = {};
+    for (int column = 0; column < 3; ++column) {
+        widths[column] = std::max(DetailsColumnWidths[column],
+                                  detMetrics.horizontalAdvance(m_detailsModel->headerData(column, Qt::Horizontal).toString()) + 10);
+    }
+    // Without stored widths the name column takes what the pane leaves, so
+    // every caption shows whole at the default pane width.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_lvDet);
+    const int available = panelRL - 4 - 2 * m_lvDet->frameWidth() - scrollBar;
+    widths[0] = std::max(DetailsColumnMinimum[0] + 15, std::min(widths[0], available - widths[1] - widths[2]));
+    for (int column = 0; column < 3; ++column) {
+        m_lvDet->setColumnWidth(column,
+                                std::max(DetailsColumnMinimum[column],
+                                         layoutValue(m_settings, QStringLiteral("lvDet.%1.Width").arg(column), widths[column])));
+    }
+}
+
+void FormMain::writeWindowState()
+{
+    const QRect frame = geometry();
+    m_settings.setValue(FormName + QLatin1String(".Top"), pos().y());
+    m_settings.setValue(FormName + QLatin1String(".Left"), pos().x());
+    m_settings.setValue(FormName + QLatin1String(".Width"), frame.width());
+    m_settings.setValue(FormName + QLatin1String(".Height"), frame.height());
+    const QList<int> outer = m_splitter1->sizes();
+    const QList<int> inner = m_splitter2->sizes();
+    m_settings.setValue(QStringLiteral("PanelRR.Width"), inner.value(1));
+    m_settings.setValue(QStringLiteral("PanelRL.Width"), inner.value(0));
+    m_settings.setValue(QStringLiteral("PanelL.Width"), outer.value(0));
+    for (int column = 0; column < ServicesView::ColumnCount; ++column) {
+        // Hidden detail columns keep the width they had when shown.
+        const int width = m_lvServ->isColumnHidden(column) ? m_lvServ->header()->sectionSize(column) : m_lvServ->columnWidth(column);
+        if (width > 0)
+            m_settings.setValue(QStringLiteral("lvServ.%1.Width").arg(column), width);
+    }
+    for (int column = 0; column < 3; ++column)
+        m_settings.setValue(QStringLiteral("lvDet.%1.Width").arg(column), m_lvDet->columnWidth(column));
+    if (m_saveTvRadio)
+        m_settings.setValue(SettingKey::TvAndRadioServicesSelection, m_cbTVRadio->currentIndex());
+}
+
+void FormMain::applyColours(int display, int splitter)
+{
+    const QColor background = ListColours::fromStored(display);
+    // The toolbar's style paints over its palette; a style sheet it follows.
+    m_toolBar->setStyleSheet(QStringLiteral("QToolBar#ToolBar1 { background-color: %1; border: none; }").arg(background.name()));
+    for (QWidget *panel : {static_cast<QWidget *>(m_toolBar), static_cast<QWidget *>(m_panelL),
+                           static_cast<QWidget *>(m_panelRL), static_cast<QWidget *>(m_panelRR)}) {
+        panel->setAutoFillBackground(true);
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, background);
+        panel->setPalette(palette);
+    }
+    const QString handle = QStringLiteral("QSplitter::handle { background-color: %1; }").arg(ListColours::fromStored(splitter).name());
+    m_splitter1->setStyleSheet(handle);
+}
+
+void FormMain::readOptions()
+{
+    m_showServiceDetails = m_settings.boolValue(SettingKey::ShowServiceDetails);
+    m_sortUseServicename = m_settings.boolValue(SettingKey::SortUseServicename);
+    m_showDetailsHint = m_settings.boolValue(SettingKey::ShowDetailsHint);
+    m_confirmBeforeSort = m_settings.boolValue(SettingKey::ConfirmBeforeSort);
+    m_saveTvRadio = m_settings.boolValue(SettingKey::SaveTvAndRadioCheckbox);
+    m_servicesModel->setShowDetailsHint(m_showDetailsHint);
+    m_detailsModel->setShowDetailsHint(m_showDetailsHint);
+
+    m_set->options.AllowDuplicates = m_settings.boolValue(SettingKey::AllowDuplicates);
+    m_set->options.AcceptServicesVersion4 = m_settings.boolValue(SettingKey::AcceptServicesVersion4);
+    m_set->options.PathServices = m_settings.stringValue(SettingKey::PathServices);
+    m_set->options.PathUserBouquets = m_settings.stringValue(SettingKey::PathUserBouquets);
+    m_set->setTypeLists(m_settings.stringListValue(SettingKey::TVTypes), m_settings.stringListValue(SettingKey::RDTypes));
+
+    m_filterBusy = true;
+    if (m_saveTvRadio) {
+        m_cbTVRadio->setCurrentIndex(std::clamp(m_settings.intValue(SettingKey::TvAndRadioServicesSelection), 0, 4));
+    } else {
+        m_cbTVRadio->setCurrentIndex(0);
+        m_settings.setValue(SettingKey::TvAndRadioServicesSelection, 0);
+    }
+    m_cbSatName->setCurrentIndex(0);
+    m_ePackage->clear();
+    m_filterBusy = false;
+    SetServiceColumns();
+    m_set->DetailsSortDescending = false;
+    m_set->DetailsSortColumn = 999;
+
+    m_actions->action(QStringLiteral("tbFFTPDown"))->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
+    m_actions->action(QStringLiteral("tbFFTPUp"))->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
+}
+
+void FormMain::ShowProfilePanels()
+{
+    const ConnectionProfile profile = m_settings.activeProfile();
+    const QString name = profile.name.isEmpty() ? QStringLiteral("(none)") : profile.name;
+    setStatusPanel(0, m_set->msg(QStringLiteral("Profile:")) + QLatin1Char(' ') + name);
+    m_statusPanels[0]->setToolTip(PlainText::toolTip(m_set->msg(
+        QStringLiteral("The currently active profile is \"%\".~You can define profiles and switch between them on the options panel."),
+        {profile.name})));
+    setStatusPanel(1, QStringLiteral("IP Address: ") + profile.address + QStringLiteral(" / ") + QStringLiteral("FTP Port: ")
+                          + profile.ftpPort + QStringLiteral(" / ") + QStringLiteral("HTTP Port: ") + profile.httpPort);
+}
+
+void FormMain::setStatusPanel(int panel, const QString &text)
+{
+    if (panel < 0 || panel >= 6)
+        return;
+    QLabel *label = m_statusPanels[panel];
+    label->setText(text);
+    // Panel 1 takes the rest of the bar; the others grow to show their text whole.
+    if (panel != 1)
+        label->setMinimumWidth(std::max(StatusPanelWidths[panel], label->fontMetrics().horizontalAdvance(text) + 10));
+}
+
+void FormMain::FormShow()
+{
+    if (m_settings.boolValue(SettingKey::AutoloadAtStart)) {
+        const QString last = m_settings.stringValue(SettingKey::LastUsedDirectory);
+        if (!last.isEmpty())
+            openDirectory(last);
+    }
+}
+
+// ---- File commands --------------------------------------------------------
+
+bool FormMain::tbOpenClick()
+{
+    const bool opened = FileSetLoader::Open(*m_set, m_settings);
+    if (opened && m_saveTvRadio) {
+        // The type filter chosen in an earlier run comes back with the set.
+        m_cbTVRadio->setCurrentIndex(std::clamp(m_settings.intValue(SettingKey::TvAndRadioServicesSelection), 0, 4));
+        cbServFilter();
+    }
+    UpdateCounters();
+    return opened;
+}
+
+bool FormMain::openDirectory(const QString &directory)
+{
+    m_set->OpenWithoutDialog = true;
+    m_set->SetDirectory = directory;
+    const bool opened = tbOpenClick();
+    m_set->OpenWithoutDialog = false;
+    return opened;
+}
+
+bool FormMain::tbSaveClick()
+{
+    return FileSetSaver::Save(*m_set, m_settings);
+}
+
+bool FormMain::fmSaveAsClick()
+{
+    return FileSetSaver::SaveAs(*m_set, m_settings);
+}
+
+void FormMain::fmSwitchVersion2and3Click()
+{
+    FileSetSaver::SwitchVersion(*m_set);
+}
+
+void FormMain::tbLogClick()
+{
+    if (!m_formLog)
+        m_formLog = new FormLog(*m_set, m_settings, this);
+    m_formLog->showLog();
+}
+
+void FormMain::closeEvent(QCloseEvent *event)
+{
+    // The layout is kept even when the user stays.
+    writeWindowState();
+    if (m_set->hasUnsavedChanges()) {
+        const Ui::Answer answer = m_ui->confirmWithCancel(
+            m_set->msg(QStringLiteral("You made changes that are not yet saved!~~Do you want to save them before quiting?~"
+                                      "(Choosing \"No\" means any changes you made, will be lost)")));
+        // Leaving after a failed save would lose the changes the user wanted kept.
+        if (answer == Ui::Answer::Cancel || (answer == Ui::Answer::Yes && !tbSaveClick())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+// ---- Services list --------------------------------------------------------
+
+void FormMain::onServicesReset()
+{
+    // Opening a set brings the filters back to their first items.
+    m_filterBusy = true;
+    m_cbTVRadio->setCurrentIndex(0);
+    m_cbSatName->setCurrentIndex(0);
+    m_ePackage->clear();
+    m_filterBusy = false;
+    m_servicesView->setFilter(0, {}, {});
+    m_servicesModel->refresh();
+    m_collapsedSections.clear();
+    UpdateCounters();
+}
+
+qint32 FormMain::selectedAceNr() const
+{
+    const int row = selectedServiceRow();
+    if (row < 0)
+        return 0;
+    return m_servicesModel->index(row, 0).data(ServicesModel::AceNrRole).toInt();
+}
+
+int FormMain::selectedServiceRow() const
+{
+    const QItemSelectionModel *selection = m_lvServ->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), {}))
+        return current.row();
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void FormMain::selectServiceRow(int row)
+{
+    QItemSelectionModel *selection = m_lvServ->selectionModel();
+    if (row < 0 || row >= m_servicesModel->rowCount()) {
+        selection->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_servicesModel->index(row, 0);
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_lvServ->scrollTo(index);
+    m_lvServ->setFocus();
+}
+
+void FormMain::restoreServiceSelection(qint32 aceNr)
+{
+    if (aceNr == 0)
+        return;
+    const int row = m_servicesView->rowOfAceNr(aceNr);
+    if (row >= 0)
+        selectServiceRow(row);
+}
+
+void FormMain::cbServFilter()
+{
+    if (m_filterBusy)
+        return;
+    const qint32 remembered = selectedAceNr();
+    m_lvServ->selectionModel()->clearSelection();
+    const QString satellite = m_cbSatName->currentIndex() > 0 ? m_cbSatName->currentText() : QString();
+    if (m_ePackage->text().trimmed().isEmpty() && !m_ePackage->text().isEmpty()) {
+        m_filterBusy = true;
+        m_ePackage->clear();
+        m_filterBusy = false;
+    }
+    m_servicesView->setFilter(m_cbTVRadio->currentIndex(), satellite, m_ePackage->text());
+    m_servicesModel->refresh();
+    restoreServiceSelection(remembered);
+    UpdateCounters();
+    m_settings.setValue(SettingKey::TvAndRadioServicesSelection, m_cbTVRadio->currentIndex());
+}
+
+void FormMain::cbSatNameDropDown()
+{
+    const QString current = m_cbSatName->currentIndex() > 0 ? m_cbSatName->currentText() : QString();
+    m_filterBusy = true;
+    while (m_cbSatName->count() > 1)
+        m_cbSatName->removeItem(1);
+    m_cbSatName->addItems(m_servicesView->satelliteNames());
+    const int index = current.isEmpty() ? 0 : m_cbSatName->findText(current);
+    m_cbSatName->setCurrentIndex(std::max(index, 0));
+    m_filterBusy = false;
+    // A satellite that is gone takes the filter with it.
+    if (!current.isEmpty() && index < 0)
+        cbServFilter();
+}
+
+void FormMain::lvServColumnClick(int column)
+{
+    const qint32 remembered = selectedAceNr();
+    m_lvServ->selectionModel()->clearSelection();
+    m_servicesView->sortByColumn(column, m_sortUseServicename);
+    m_servicesModel->refresh();
+    restoreServiceSelection(remembered);
+}
+
+void FormMain::SearchServices(bool repeat)
+{
+    const int row = m_servicesView->SearchServices(repeat, selectedServiceRow(), m_showServiceDetails);
+    if (row == ServicesView::SearchCancelled)
+        return;
+    m_lvServ->selectionModel()->clearSelection();
+    if (row >= 0)
+        selectServiceRow(row);
+}
+
+void FormMain::lvServDataFind(const QString &text)
+{
+    const int row = m_servicesView->findByNameStart(text);
+    if (row >= 0)
+        selectServiceRow(row);
+}
+
+void FormMain::SetServiceColumns()
+{
+    for (int column = ServicesView::BasicColumnCount; column < ServicesView::ColumnCount; ++column)
+        m_lvServ->setColumnHidden(column, !m_showServiceDetails);
+}
+
+// ---- Tree and details -----------------------------------------------------
+
+void FormMain::onShownBouquetChanged()
+{
+    m_lDetName->setText(m_set->ShownSection != 0 ? m_set->ShownBouquetName : QStringLiteral(". . ."));
+    m_lDetName->setToolTip(m_set->ShownSection != 0 ? PlainText::toolTip(BouquetDetails::nameHint(*m_set)) : QString());
+    m_detailsTitle->setText(BouquetDetails::paneCaption(*m_set));
+    // Provider bouquets get no markers or renamed entries.
+    const bool provider = m_set->ShownSection == 'P';
+    bool afterMarkerSeparator = false;
+    for (QAction *action : m_actions->puDet()->actions()) {
+        if (action->objectName() == QLatin1String("DetMarkerSeparator"))
+            afterMarkerSeparator = true;
+        if (afterMarkerSeparator)
+            action->setVisible(!provider);
+    }
+    syncTreeSelection();
+    UpdateCounters();
+}
+
+void FormMain::onTreeReset()
+{
+    m_tv->expandAll();
+    for (const char letter : std::as_const(m_collapsedSections))
+        m_tv->collapse(m_treeModel->sectionIndex(letter));
+    syncTreeSelection();
+    UpdateCounters();
+}
+
+void FormMain::syncTreeSelection()
+{
+    if (m_set->ShownSection == 0)
+        return;
+    const QModelIndex index = m_treeModel->bouquetIndex(m_set->ShownSection, m_set->ShownSetNr);
+    if (!index.isValid() || m_tv->currentIndex() == index)
+        return;
+    m_syncingTree = true;
+    m_tv->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_tv->scrollTo(index);
+    m_syncingTree = false;
+}
+
+void FormMain::tvChange(const QModelIndex &current)
+{
+    if (m_syncingTree || !BouquetTreeModel::isBouquet(current))
+        return;
+    const char section = m_treeModel->sectionLetter(current);
+    const qint32 number = m_treeModel->setNr(current);
+    if (section == m_set->ShownSection && number == m_set->ShownSetNr)
+        return;
+    m_ui->setBusy(true);
+    m_set->showBouquet(section, number);
+    m_ui->setBusy(false);
+}
+
+void FormMain::tvInsertClick()
+{
+    const QModelIndex current = m_tv->currentIndex();
+    const char section = current.isValid() && m_tv->selectionModel()->isSelected(current) ? m_treeModel->sectionLetter(current) : char(0);
+    const std::optional<qint32> number = BouquetCommands::insertBouquet(*m_set, section);
+    if (!number)
+        return;
+    const QModelIndex index = m_treeModel->bouquetIndex(section, *number);
+    if (!index.isValid())
+        return;
+    m_tv->expand(index.parent());
+    m_syncingTree = true;
+    m_tv->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_syncingTree = false;
+    m_tv->scrollTo(index);
+    m_tv->setFocus();
+    m_tv->edit(index);
+    UpdateCounters();
+}
+
+void FormMain::tvRenameClick()
+{
+    const QModelIndex current = m_tv->currentIndex();
+    if (BouquetTreeModel::isBouquet(current))
+        m_tv->edit(current);
+}
+
+void FormMain::tvSortClick()
+{
+    const char section = m_treeModel->sectionLetter(m_tv->currentIndex());
+    if (section != 0)
+        BouquetCommands::sortSection(*m_set, section);
+}
+
+void FormMain::tvCollapseAllClick()
+{
+    m_tv->collapseAll();
+}
+
+void FormMain::tvExpandAllClick()
+{
+    m_tv->expandAll();
+}
+
+QList<int> FormMain::selectedDetailRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_lvDet->selectionModel()->selectedRows())
+        rows.append(index.row());
+    const QModelIndex current = m_lvDet->currentIndex();
+    // The current row first, so it stays current after the sort.
+    if (current.isValid() && rows.contains(current.row())) {
+        rows.removeAll(current.row());
+        rows.prepend(current.row());
+    }
+    return rows;
+}
+
+void FormMain::reselectDetails(const std::vector<int> &order, const QList<int> &selectedRows)
+{
+    if (order.empty() || selectedRows.isEmpty())
+        return;
+    std::vector<int> newPosition(order.size(), -1);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] >= 0 && static_cast<size_t>(order[i]) < newPosition.size())
+            newPosition[static_cast<size_t>(order[i])] = static_cast<int>(i);
+    }
+    QItemSelectionModel *selection = m_lvDet->selectionModel();
+    bool first = true;
+    for (const int old : selectedRows) {
+        if (old < 0 || static_cast<size_t>(old) >= newPosition.size())
+            continue;
+        const QModelIndex index = m_detailsModel->index(newPosition[static_cast<size_t>(old)], 0);
+        if (first) {
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_lvDet->scrollTo(index);
+            first = false;
+        } else {
+            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+}
+
+void FormMain::lvDetColumnClick(int column)
+{
+    const QList<int> selected = selectedDetailRows();
+    const std::vector<int> order = BouquetDetails::lvDetColumnClick(*m_set, column, m_confirmBeforeSort);
+    reselectDetails(order, selected);
+}
+
+void FormMain::DetSortClick()
+{
+    if (m_set->ShownSection == 0)
+        return;
+    const QList<int> selected = selectedDetailRows();
+    const std::vector<int> order = BouquetDetails::DetSortClick(*m_set);
+    reselectDetails(order, selected);
+}
+
+void FormMain::UpdateCounters()
+{
+    m_lServT->setText(QString::number(m_set->cdsSERV.size()));
+    m_lServD->setText(QString::number(m_servicesModel->rowCount()));
+    m_lBouqT->setText(QString::number(m_set->tree.bouquetCount()));
+    m_lDetT->setText(QString::number(m_detailsModel->rowCount()));
+}
+
+QString FormMain::counterText(const QString &objectName) const
+{
+    const QLabel *label = findChild<QLabel *>(objectName);
+    return label ? label->text() : QString();
+}
+
+void FormMain::prepareTreePopup()
+{
+    MainActions &a = *m_actions;
+    a.disableAll(a.puTV());
+    if (m_set->fileSetState() == FileSet::State::Off)
+        return;
+    const QModelIndexList selected = m_tv->selectionModel()->selectedRows();
+    if (selected.size() > 1) {
+        a.enableIf(QStringLiteral("tvDelete"), true);
+        return;
+    }
+    const QModelIndex current = selected.isEmpty() ? QModelIndex() : selected.first();
+    const bool bouquet = BouquetTreeModel::isBouquet(current);
+    const char section = m_treeModel->sectionLetter(current);
+    a.enableIf(QStringLiteral("tvShowServices"), bouquet);
+    a.enableIf(QStringLiteral("RenameBouquet1"), bouquet);
+    a.enableIf(QStringLiteral("tvInsert"), current.isValid());
+    a.enableIf(QStringLiteral("tvDelete"), bouquet);
+    a.enableIf(QStringLiteral("tvSort"), section == 'T' || section == 'R');
+    a.enableIf(QStringLiteral("tvCollapseAll"), true);
+    a.enableIf(QStringLiteral("tvExpandAll"), true);
+    a.enableIf(QStringLiteral("tvPrefix"), bouquet && section == 'P');
+    a.enableIf(QStringLiteral("tvCleanUp0"), true);
+    a.enableIf(QStringLiteral("tvCleanUp1"), true);
+    a.enableIf(QStringLiteral("oggleParentalLock1"), bouquet);
+}
+
+void FormMain::prepareDetailsPopup()
+{
+    MainActions &a = *m_actions;
+    a.disableAll(a.puDet());
+    const int selected = static_cast<int>(m_lvDet->selectionModel()->selectedRows().size());
+    const int rows = m_detailsModel->rowCount();
+    const bool loaded = m_set->fileSetState() != FileSet::State::Off;
+    a.enableIf(QStringLiteral("Deletefromfavourites1"), selected > 0);
+    a.enableIf(QStringLiteral("Sortlistalfabeticaly1"), rows > 1);
+    a.enableIf(QStringLiteral("DetCut"), selected > 0);
+    a.enableIf(QStringLiteral("DetCopy"), selected > 0);
+    a.enableIf(QStringLiteral("DetPaste"), loaded);
+    a.enableIf(QStringLiteral("LocateInServices1"), selected == 1);
+    a.enableIf(QStringLiteral("DetLock"), selected > 0);
+    a.enableIf(QStringLiteral("InsertMarker1"), selected == 1);
+    a.enableIf(QStringLiteral("AutoInsertMarker"), selected == 1);
+    a.enableIf(QStringLiteral("Removeemptymarkers1"), selected == 1);
+    a.enableIf(QStringLiteral("Renameserviceinbouquet1"), selected > 0);
+    a.enableIf(QStringLiteral("Renameserviceto1"), selected > 0);
+}
+
+void FormMain::prepareServicesPopup()
+{
+    MainActions &a = *m_actions;
+    a.disableAll(a.puServices());
+    const int selected = static_cast<int>(m_lvServ->selectionModel()->selectedRows().size());
+    const int rows = m_servicesModel->rowCount();
+    const bool zap = m_settings.boolValue(SettingKey::EnableZapFunction);
+    QString zapText = m_set->msg(QStringLiteral("ZAP to service (disabled in options)"));
+    if (zap) {
+        const int key = m_settings.intValue(SettingKey::ZapKey);
+        const QString label = key == 26 ? QStringLiteral("Ctrl+Z") : key == 32 ? QStringLiteral("Spacebar") : QStringLiteral("Dbl-Click");
+        zapText = m_set->msg(QStringLiteral("Zap to service                 %"), {label}).simplified();
+    }
+    a.action(QStringLiteral("ZAPtoservice1"))->setText(zapText);
+    a.action(QStringLiteral("Zaptoservice2"))->setText(zapText);
+    const Service *service = selected == 1 ? m_servicesView->serviceAt(selectedServiceRow()) : nullptr;
+    a.action(QStringLiteral("Addthissatellitetobouquet1"))
+        ->setText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"), {ServicesView::satelliteText(*m_set, *service)})
+                          : m_set->msg(QStringLiteral("Make Bouquet for this satellite")));
+    a.action(QStringLiteral("MakeBouquetperPackage1"))
+        ->setText(service ? m_set->msg(QStringLiteral("Make Bouquet for package %"), {ServicesView::columnText(*m_set, *service, 1)})
+                          : m_set->msg(QStringLiteral("Make Bouquet for this package")));
+    a.enableIf(QStringLiteral("ZAPtoservice1"), selected == 1 && zap);
+    a.enableIf(QStringLiteral("CreateBouquet1"), selected > 0);
+    a.enableIf(QStringLiteral("DeletefromallBouquets1"), selected > 0);
+    a.enableIf(QStringLiteral("DeleteService1"), selected > 0);
+    a.enableIf(QStringLiteral("Deletesatellite1"), selected == 1);
+    a.enableIf(QStringLiteral("ShowDetails1"), selected == 1);
+    a.enableIf(QStringLiteral("CopyEditthisservice1"), selected == 1);
+    a.enableIf(QStringLiteral("AddaNewService1"), rows > 0);
+    a.enableIf(QStringLiteral("EditTransponder"), selected == 1);
+    a.enableIf(QStringLiteral("SetKeepFlag"), selected > 0);
+    a.enableIf(QStringLiteral("ServCut"), selected > 0);
+    a.enableIf(QStringLiteral("ServCopy"), selected > 0);
+    a.enableIf(QStringLiteral("Massserviceedit1"), selected > 0);
+    a.enableIf(QStringLiteral("servLock"), selected > 0);
+    a.enableIf(QStringLiteral("MarkservicesnotinBouquet1"), selected > 0);
+    a.enableIf(QStringLiteral("Renumberallservices1"), rows > 0);
+    a.enableIf(QStringLiteral("ClearallNewflags1"), rows > 0);
+}
+
+bool FormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == m_lvServ && m_servicesModel->rowCount() > 0) {
+        if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
+            SearchServices(true);
+            return true;
+        }
+        if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
+            SearchServices(false);
+            return true;
+        }
+    } else if (watched == m_tv && QApplication::focusWidget() == m_tv) {
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+            tvInsertClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace kestrow

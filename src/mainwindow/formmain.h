@@ -1,0 +1,171 @@
+#pragma once
+
+#include "core/fileset.h"
+#include "core/servicesview.h"
+
+#include <QMainWindow>
+#include <QSet>
+
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QSplitter;
+class QToolBar;
+class QTreeView;
+
+namespace kestrow {
+
+class BouquetTreeModel;
+class DetailsModel;
+class DialogUi;
+class FormLog;
+class MainActions;
+class Messages;
+class ProgramLog;
+class ServicesListView;
+class ServicesModel;
+class Settings;
+
+// The main window: owns the loaded set and shows it in three panes (the
+// services list, the bouquet details, the bouquet tree) with the menus,
+// the toolbar and the status bar. It remembers its layout in the settings
+// and asks before unsaved changes are lost. The panes are views of the
+// set; commands are carried out by the set's operations.
+class FormMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Without a Ui of its own the window asks through dialogs.
+    FormMain(Settings &settings, ProgramLog &log, Messages &messages, Ui *ui = nullptr, QWidget *parent = nullptr);
+    ~FormMain() override;
+
+    [[nodiscard]] FileSet &fileSet() { return *m_set; }
+    [[nodiscard]] ServicesView &servicesView() { return *m_servicesView; }
+    [[nodiscard]] MainActions &mainActions() { return *m_actions; }
+    [[nodiscard]] ServicesListView *lvServ() const { return m_lvServ; }
+    [[nodiscard]] QTreeView *lvDet() const { return m_lvDet; }
+    [[nodiscard]] QTreeView *tv() const { return m_tv; }
+    [[nodiscard]] QComboBox *cbTVRadio() const { return m_cbTVRadio; }
+    [[nodiscard]] QComboBox *cbSatName() const { return m_cbSatName; }
+    [[nodiscard]] QLineEdit *ePackage() const { return m_ePackage; }
+    [[nodiscard]] BouquetTreeModel *treeModel() const { return m_treeModel; }
+    [[nodiscard]] ServicesModel *servicesModel() const { return m_servicesModel; }
+    [[nodiscard]] DetailsModel *detailsModel() const { return m_detailsModel; }
+
+    // The rest of the start: opens the last set when the option says so.
+    void FormShow();
+
+    // File commands.
+    bool tbOpenClick();
+    // Opens the set of a directory without asking for one.
+    bool openDirectory(const QString &directory);
+    bool tbSaveClick();
+    bool fmSaveAsClick();
+    void fmSwitchVersion2and3Click();
+    void tbLogClick();
+
+    // Services list.
+    void cbServFilter();
+    void lvServColumnClick(int column);
+    void SearchServices(bool repeat);
+    void lvServDataFind(const QString &text);
+    void SetServiceColumns();
+    // The list row of the selected service, or -1.
+    [[nodiscard]] int selectedServiceRow() const;
+    void selectServiceRow(int row);
+
+    // Tree and details.
+    void tvInsertClick();
+    void tvRenameClick();
+    void tvSortClick();
+    void tvCollapseAllClick();
+    void tvExpandAllClick();
+    void lvDetColumnClick(int column);
+    void DetSortClick();
+    void UpdateCounters();
+    // Opens the popup menus as a right click would, for the row or node at index.
+    void prepareTreePopup();
+    void prepareDetailsPopup();
+    void prepareServicesPopup();
+
+    [[nodiscard]] QString counterText(const QString &objectName) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildLayout();
+    void buildStatusBar();
+    void connectCommands();
+    void readWindowState();
+    void writeWindowState();
+    void readOptions();
+    void ShowProfilePanels();
+    void applyColours(int display, int splitter);
+    void setStatusPanel(int panel, const QString &text);
+
+    void onServicesReset();
+    void onShownBouquetChanged();
+    void onTreeReset();
+    void syncTreeSelection();
+    void tvChange(const QModelIndex &current);
+    void cbSatNameDropDown();
+    void restoreServiceSelection(qint32 aceNr);
+    [[nodiscard]] qint32 selectedAceNr() const;
+    void reselectDetails(const std::vector<int> &order, const QList<int> &selectedRows);
+    [[nodiscard]] QList<int> selectedDetailRows() const;
+
+    Settings &m_settings;
+    ProgramLog &m_log;
+    Messages &m_messages;
+    std::unique_ptr<DialogUi> m_dialogUi;
+    Ui *m_ui = nullptr;
+    std::unique_ptr<FileSet> m_set;
+    std::unique_ptr<ServicesView> m_servicesView;
+    MainActions *m_actions = nullptr;
+    FormLog *m_formLog = nullptr;
+
+    ServicesModel *m_servicesModel = nullptr;
+    DetailsModel *m_detailsModel = nullptr;
+    BouquetTreeModel *m_treeModel = nullptr;
+
+    QToolBar *m_toolBar = nullptr;
+    QSplitter *m_splitter1 = nullptr;
+    QSplitter *m_splitter2 = nullptr;
+    QFrame *m_panelL = nullptr;
+    QFrame *m_panelRL = nullptr;
+    QFrame *m_panelRR = nullptr;
+    ServicesListView *m_lvServ = nullptr;
+    QTreeView *m_lvDet = nullptr;
+    QTreeView *m_tv = nullptr;
+    QComboBox *m_cbTVRadio = nullptr;
+    QComboBox *m_cbSatName = nullptr;
+    QLineEdit *m_ePackage = nullptr;
+    QLabel *m_detailsTitle = nullptr;
+    QLabel *m_lDetName = nullptr;
+    QLabel *m_lServT = nullptr;
+    QLabel *m_lServD = nullptr;
+    QLabel *m_lDetT = nullptr;
+    QLabel *m_lBouqT = nullptr;
+    QLabel *m_statusPanels[6] = {};
+
+    // Options read at start.
+    bool m_showServiceDetails = true;
+    bool m_sortUseServicename = true;
+    bool m_showDetailsHint = true;
+    bool m_confirmBeforeSort = true;
+    bool m_saveTvRadio = false;
+
+    bool m_syncingTree = false;
+    bool m_filterBusy = false;
+    QSet<char> m_collapsedSections;
+};
+
+} // namespace kestrow

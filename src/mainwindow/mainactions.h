@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/fileset.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+namespace kestrow {
+
+// Every menu item, toolbar button and popup item of the main window, each a
+// QAction named as the window's component. Commands that the program does
+// not offer yet stay disabled; the rest follow the state of the set.
+class MainActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MainActions(const FileSet &set, QWidget *window);
+
+    [[nodiscard]] QAction *action(const QString &objectName) const;
+    [[nodiscard]] QList<QAction *> actions() const { return m_actions.values(); }
+
+    void buildMenuBar(QMenuBar *bar);
+    // The logo widget stands between the file and the information buttons.
+    void buildToolBar(QToolBar *bar, QWidget *logo);
+
+    [[nodiscard]] QMenu *puServices() const { return m_puServices; }
+    [[nodiscard]] QMenu *puDet() const { return m_puDet; }
+    [[nodiscard]] QMenu *puTV() const { return m_puTV; }
+    [[nodiscard]] QMenu *puLogo() const { return m_puLogo; }
+    [[nodiscard]] QMenu *languageMenu() const { return m_language; }
+
+    // Marks a command as one the program carries out.
+    void setAvailable(const QString &objectName);
+    [[nodiscard]] bool isAvailable(const QString &objectName) const { return m_available.contains(objectName); }
+    // Enables an action when the program carries it out and the condition holds.
+    void enableIf(const QString &objectName, bool condition);
+    // The enabled state that follows the state of the set.
+    void applyFileSetState(FileSet::State state);
+    // Disables every item of a popup menu (submenus included).
+    void disableAll(QMenu *menu);
+
+private:
+    QAction *make(const QString &objectName, const QString &caption, const QString &hint = {}, const QString &label = {});
+    QMenu *popup(const QString &objectName);
+    void addItems(QMenu *menu, const QStringList &objectNames);
+
+    const FileSet &m_set;
+    QWidget *m_window = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QSet<QString> m_available;
+    // Actions the state of the set switches off: "off" disables them.
+    QHash<QString, bool> m_stateEnabled;
+    QMenu *m_puServices = nullptr;
+    QMenu *m_puDet = nullptr;
+    QMenu *m_puTV = nullptr;
+    QMenu *m_puLogo = nullptr;
+    QMenu *m_language = nullptr;
+};
+
+} // namespace kestrow

@@ -1,0 +1,740 @@
+#include "formats/bouquetsfile.h"
+#include "formats/userbouquets.h"
+
+#include "core/text.h"
+#include "support/testset.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+using namespace kestrow;
+using namespace kestrow::test;
+
+namespace {
+
+const QDateTime When(QDate(2008, 3, 5), QTime(14, 22, 1));
+
+QByteArray v3Index(const QByteArray &name, const QList<QByteArray> &files)
+{
+    QByteArray out = "#NAME " + name + "\n";
+    for (const QByteArray &file : files)
+        out += "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"" + file + "\" ORDER BY bouquet\n";
+    return out;
+}
+
+// A set directory with the three sections made, as the open command leaves them.
+class Bouquets : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        QDir(m_root.path()).mkpath(QStringLiteral("set"));
+        resetTree();
+    }
+
+    void resetTree()
+    {
+        set().tree.clear();
+        set().tree.addSection('P');
+        set().tree.addSection('T', 'P');
+        set().tree.addSection('R', 'P');
+    }
+
+    [[nodiscard]] FileSet &set() { return m_t->set; }
+    [[nodiscard]] QString dir() const { return QDir(m_root.path()).filePath(QStringLiteral("set")); }
+    [[nodiscard]] QString rootDir() const { return m_root.path(); }
+    void put(const QString &name, const QByteArray &content) { writeFile(QDir(dir()).filePath(name), content); }
+
+    void addService(qint32 sid, qint32 uniq, qint32 tsid, qint32 nid, qint32 type, const QByteArray &name)
+    {
+        Service service;
+        service.servSID = sid;
+        service.servUniq = uniq;
+        service.servTSID = tsid;
+        service.servNID = nid;
+        service.servType = type;
+        service.servName = name;
+        service.servCleanName = CleanServiceName(name);
+        service.servAceNr = ++set().LastAceNr;
+        set().cdsSERV.append(service);
+    }
+
+    [[nodiscard]] int readTv() { return UserBouquets::read(set(), dir(), 'T'); }
+    [[nodiscard]] int readRadio() { return UserBouquets::read(set(), dir(), 'R'); }
+    [[nodiscard]] int readProviders() { return BouquetsFile::read(set(), dir()); }
+
+    [[nodiscard]] const QList<BouquetNode> &children(char section) { return set().tree.section(section)->children; }
+    [[nodiscard]] std::vector<BouquetEntry> entries(char section, qint32 setNr)
+    {
+        std::vector<BouquetEntry> result;
+        const EntryTable &table = set().entryTable(section);
+        for (const int row : table.rowsOfBouquet(setNr))
+            result.push_back(table.at(row));
+        return result;
+    }
+    [[nodiscard]] bool logged(const QString &line) const { return m_t->logLines().contains(line); }
+    [[nodiscard]] bool loggedPart(const QString &text) const { return m_t->logContains(text); }
+    [[nodiscard]] QStringList logLines() const { return m_t->logLines(); }
+
+    QTemporaryDir m_root;
+    std::unique_ptr<TestSet> m_t = std::make_unique<TestSet>();
+};
+
+// Namespace c00000, TSID 3fb, NID 1: the services the cases below refer to.
+constexpr qint32 Astra = 0xc00000;
+
+TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
+{
+    addService(0x283d, Astra, 0x3fb, 1, 25, "\xC2\x86" "ABC\xC2\x87 HD");
+    addService(0x1, Astra, 0x2, 3, 1, "One");
+    put(QStringLiteral("bouquets.tv"), v3Index("User - bouquets (TV)", {"userbouquet.news.tv"}));
+    put(QStringLiteral("userbouquet.news.tv"),
+        "#NAME News\n"
+        "#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\n"
+        "#DESCRIPTION ABC HD\n"
+        "#SERVICE 1:0:1:1:2:3:c00000:0:0:0:\n"
+        "#SERVICE 1:0:1:99:2:3:c00000:0:0:0:\n"
+        "#DESCRIPTION  Gone but named \n"
+        "#SERVICE 1:0:1:98:2:3:c00000:0:0:0:\n"
+        "#SERVICE 1:64:0:0:0:0:0:0:0:0:\n"
+        "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n"
+        "#DESCRIPTION --- News ---\n"
+        "#SERVICE 1:64:2:0:0:0:0:0:0:0::Inline text\n"
+        "#END_DESCRIPTION\n");
+
+    EXPECT_EQ(readTv(), 2);
+    ASSERT_EQ(children('T').size(), 1);
+    const BouquetNode &node = children('T').first();
+    EXPECT_EQ(node.caption, QStringLiteral("News"));
+    EXPECT_EQ(node.data.FileName, QStringLiteral("userbouquet.news.tv"));
+    EXPECT_EQ(node.data.SetNr, 0);
+    EXPECT_EQ(set().IndexEntryPrefix, QByteArray("FROM BOUQUET \""));
+    EXPECT_EQ(set().IndexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
+
+    const std::vector<BouquetEntry> got = entries('T', 0);
+    ASSERT_EQ(got.size(), 5U);
+    EXPECT_EQ(got[0].T, 'r');
+    EXPECT_EQ(got[0].ServType, 25);
+    EXPECT_EQ(got[0].Name, QStringLiteral("ABC HD"));
+    EXPECT_EQ(got[0].Descr, QByteArray("ABC HD"));
+    EXPECT_EQ(got[0].AceNr, 1);
+    EXPECT_EQ(got[1].T, 'n');
+    EXPECT_EQ(got[1].Name, QStringLiteral("One"));
+    EXPECT_TRUE(got[1].Descr.isEmpty());
+    EXPECT_EQ(got[2].T, 's');
+    EXPECT_EQ(got[2].Name, QStringLiteral("Gone but named"));
+    EXPECT_EQ(got[2].AceNr, 0);
+    EXPECT_EQ(got[3].T, 'm');
+    EXPECT_EQ(got[3].Name, QStringLiteral("--- News ---"));
+    EXPECT_EQ(got[3].ServType, 0);
+    // The receiver's inline marker form keeps its text instead of being dropped as empty.
+    EXPECT_EQ(got[4].T, 'm');
+    EXPECT_EQ(got[4].Descr, QByteArray("Inline text"));
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i].SeqNr, static_cast<int>(i) + 1);
+
+    EXPECT_TRUE(logged(QStringLiteral("Warning TV Favourite (userbouquet.news.tv) without corresponding service not loaded")));
+    EXPECT_TRUE(logged(QStringLiteral("Warning -- data: #SERVICE 1:0:1:98:2:3:c00000:0:0:0:")));
+    EXPECT_TRUE(logged(QStringLiteral("Warning Empty marker ignored (userbouquet.news.tv)")));
+
+    int markers = 0;
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', node, markers),
+              QByteArray("#NAME News\r\n"
+                         "#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n"
+                         "#DESCRIPTION ABC HD\r\n"
+                         "#SERVICE 1:0:1:1:2:3:c00000:0:0:0:\r\n"
+                         "#SERVICE 1:0:1:99:2:3:c00000:0:0:0:\r\n"
+                         "#DESCRIPTION Gone but named\r\n"
+                         "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n"
+                         "#DESCRIPTION --- News ---\r\n"
+                         "#SERVICE 1:64:2:0:0:0:0:0:0:0:\r\n"
+                         "#DESCRIPTION Inline text\r\n"));
+    EXPECT_EQ(markers, 2);
+}
+
+TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
+{
+    set().SetSettingsType(2);
+    addService(0x283d, Astra, 0x3fb, 1, 25, "ABC");
+    addService(0x283e, Astra, 0x3fb, 1, 26, "Hex typed");
+    put(QStringLiteral("userbouquets.tv.epl"),
+        "#NAME User - bouquets (TV)\r\n"
+        "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"
+        "#TYPE 16385\r\n"
+        "/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"
+        "#SERVICE: 4097:7:0:dbe01:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.dbe01.radio\r\n");
+    put(QStringLiteral("userbouquet.dbe00.tv"),
+        "#NAME Canal (19.2\xC2\xB0)\r\n"
+        "#SERVICE: 1:64:0:0:0:0:0:0:0:0:\r\n"
+        "#DESCRIPTION: Sport\r\n"
+        "#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"
+        "#SERVICE: 1:0:1a:283e:3fb:1:c00000:0:0:0:\r\n"
+        "#SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:\r\n");
+    put(QStringLiteral("userbouquet.dbe01.radio"), "#NAME Not TV\r\n");
+
+    EXPECT_EQ(readTv(), 1);
+    ASSERT_EQ(children('T').size(), 1);
+    EXPECT_EQ(children('T').first().caption, QStringLiteral("Canal (19.2°)"));
+    const std::vector<BouquetEntry> got = entries('T', 0);
+    ASSERT_EQ(got.size(), 3U);
+    EXPECT_EQ(got[0].T, 'm');
+    EXPECT_EQ(got[1].ServType, 25);
+    EXPECT_EQ(got[2].ServType, 0x1a);
+    EXPECT_EQ(got[2].Name, QStringLiteral("Hex typed"));
+    EXPECT_TRUE(logged(QStringLiteral("Warning Reference in TV User Bouquet (userbouquet.dbe00.tv) to bouquet skipped:")));
+    EXPECT_TRUE(logged(QStringLiteral("Warning --data: #SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:")));
+
+    int markers = 0;
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
+              QByteArray("#NAME Canal (19.2\xC2\xB0)\r\n"
+                         "#SERVICE: 1:64:1:0:0:0:0:0:0:0:\r\n"
+                         "#DESCRIPTION: Sport\r\n"
+                         "#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"
+                         "#SERVICE: 1:0:26:283e:3fb:1:c00000:0:0:0:\r\n"));
+
+    set().options.PathUserBouquets = QStringLiteral("/var/tuxbox/config/enigma");
+    const QByteArray withPath = UserBouquets::writeIndex(set(), 'T');
+    EXPECT_EQ(withPath, QByteArray("#NAME User - bouquets (TV)\r\n"
+                                   "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"
+                                   "#TYPE 16385\r\n"
+                                   "/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"));
+
+    // No receiver path: bare names, which the reader takes back as well.
+    set().options.PathUserBouquets.clear();
+    const QByteArray bare = UserBouquets::writeIndex(set(), 'T');
+    EXPECT_EQ(bare, QByteArray("#NAME User - bouquets (TV)\r\n"
+                               "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:userbouquet.dbe00.tv\r\n"
+                               "#TYPE 16385\r\n"
+                               "userbouquet.dbe00.tv\r\n"));
+    put(QStringLiteral("userbouquets.tv.epl"), bare);
+    set().cdsFTV.clear();
+    resetTree();
+    EXPECT_EQ(readTv(), 1);
+    ASSERT_EQ(children('T').size(), 1);
+    EXPECT_EQ(children('T').first().data.FileName, QStringLiteral("userbouquet.dbe00.tv"));
+}
+
+struct RejectedCase
+{
+    int version;
+    const char *line;
+    const char *message;
+    const char *dataLine;
+};
+
+class RejectedEntries : public Bouquets, public ::testing::WithParamInterface<RejectedCase>
+{
+};
+
+TEST_P(RejectedEntries, LogsAndCounts)
+{
+    const RejectedCase &c = GetParam();
+    set().SetSettingsType(c.version);
+    put(c.version == 2 ? QStringLiteral("userbouquets.radio.epl") : QStringLiteral("bouquets.radio"),
+        c.version == 2 ? QByteArray("#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/x/userbouquet.a.radio\n")
+                       : v3Index("User - bouquets (Radio)", {"userbouquet.a.radio"}));
+    put(QStringLiteral("userbouquet.a.radio"), QByteArray("#NAME A\n") + c.line + "\n");
+    EXPECT_EQ(readRadio(), 1);
+    EXPECT_TRUE(entries('R', 0).empty());
+    EXPECT_TRUE(logged(QString::fromUtf8(c.message))) << logLines().join(u'\n').toStdString();
+    if (*c.dataLine) {
+        EXPECT_TRUE(logged(QStringLiteral("Warning ") + QString::fromUtf8(c.dataLine)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bouquets, RejectedEntries,
+    ::testing::Values(
+        RejectedCase{2, "#SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:", "Warning Reference in Radio User Bouquet (userbouquet.a.radio) to bouquet skipped:",
+                     "--data: #SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:"},
+        RejectedCase{3, "#SERVICE 1:15:fffffffd:12:1:0:0:0:0:0:", "Warning Unsupported reference in Radio User Bouquet (userbouquet.a.radio) skipped:",
+                     "--data: #SERVICE 1:15:fffffffd:12:1:0:0:0:0:0:"},
+        RejectedCase{3, "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x/y:Stream",
+                     "Warning Unsupported reference in Radio User Bouquet (userbouquet.a.radio) to User Bouquet itself skipped:",
+                     "--data: #SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x/y:Stream"},
+        RejectedCase{3, "#SERVICE 1:0:2:77:1:1:c00000:0:0:0:", "Warning Radio Favourite (userbouquet.a.radio) without corresponding service not loaded",
+                     "-- data: #SERVICE 1:0:2:77:1:1:c00000:0:0:0:"},
+        RejectedCase{3, "#SERVICE 1:64:3:0:0:0:0:0:0:0:", "Warning Empty marker ignored (userbouquet.a.radio)", ""},
+        RejectedCase{3, "#SERVICE 1:0:2:zz:1:1:c00000:0:0:0:",
+                     "Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 5", ""},
+        RejectedCase{2, "#SERVICE: 1:0", "Error Invalid line in settings found and skipped: not enough parameters:", ""}));
+
+TEST_F(Bouquets, DuplicatesWithinABouquetOnlyUnlessAllowed)
+{
+    addService(0x10, Astra, 0x3fb, 1, 1, "Das Erste");
+    put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv", "userbouquet.b.tv"}));
+    put(QStringLiteral("userbouquet.a.tv"),
+        "#NAME A\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n");
+    put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n");
+
+    EXPECT_EQ(readTv(), 1);
+    EXPECT_EQ(entries('T', 0).size(), 1U);
+    EXPECT_EQ(entries('T', 1).size(), 1U);
+    EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate TV favourite (userbouquet.a.tv) not loaded")));
+    EXPECT_TRUE(logged(QStringLiteral(
+        "Warning -- data: #SERVICE 1:0:1:10:3fb:1:c00000:0:0:0: (service: Das Erste,  bouquet: A)")));
+
+    set().cdsFTV.clear();
+    resetTree();
+    set().options.AllowDuplicates = true;
+    EXPECT_EQ(readTv(), 0);
+    EXPECT_EQ(entries('T', 0).size(), 2U);
+}
+
+TEST_F(Bouquets, MarkersNumberedAcrossTvThenRadio)
+{
+    put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv", "userbouquet.b.tv"}));
+    put(QStringLiteral("bouquets.radio"), v3Index("x", {"userbouquet.c.radio"}));
+    const QByteArray marker = "#SERVICE 1:64:7:0:0:0:0:0:0:0:\n#DESCRIPTION M\n";
+    put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n" + marker);
+    put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n" + marker + marker);
+    put(QStringLiteral("userbouquet.c.radio"), "#NAME C\n" + marker);
+    ASSERT_EQ(readTv(), 0);
+    ASSERT_EQ(readRadio(), 0);
+
+    int counter = 0;
+    const QList<QByteArray> tv = UserBouquets::writeBouquets(set(), 'T', counter);
+    ASSERT_EQ(tv.size(), 2);
+    EXPECT_TRUE(tv[0].contains("1:64:1:0:"));
+    EXPECT_TRUE(tv[1].contains("1:64:2:0:"));
+    EXPECT_TRUE(tv[1].contains("1:64:3:0:"));
+    const QByteArray radio = UserBouquets::writeBouquet(set(), 'R', children('R').first(), counter);
+    EXPECT_TRUE(radio.contains("#SERVICE 1:64:4:0:0:0:0:0:0:0:\r\n#DESCRIPTION M\r\n"));
+    EXPECT_EQ(counter, 4);
+
+    // Numbers go in upper-case hexadecimal.
+    counter = 9;
+    EXPECT_TRUE(UserBouquets::writeBouquet(set(), 'R', children('R').first(), counter).contains("1:64:A:0:"));
+}
+
+TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
+{
+    put(QStringLiteral("bouquets.tv"), v3Index("Bouquets (TV)", {"userbouquet.a.tv", "userbouquet.gone.tv", "userbouquet.b.tv"}));
+    put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
+    put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
+    EXPECT_EQ(readTv(), 0);
+    ASSERT_EQ(children('T').size(), 2);
+    // A bouquet keeps its place in the index as number, even after a missing one.
+    EXPECT_EQ(children('T')[1].data.SetNr, 2);
+    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
+              QByteArray("#NAME User - bouquets (TV)\r\n"
+                         "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\r\n"
+                         "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.b.tv\" ORDER BY bouquet\r\n"));
+
+    // The radio index has no file: the section gets its default bouquet.
+    EXPECT_EQ(readRadio(), 0);
+    ASSERT_EQ(children('R').size(), 1);
+    EXPECT_EQ(children('R').first().caption, QStringLiteral("Favorites"));
+    EXPECT_EQ(children('R').first().data.FileName, QStringLiteral("userbouquet.ace00.radio"));
+    EXPECT_EQ(children('R').first().data.SetNr, 0);
+    EXPECT_EQ(UserBouquets::writeIndex(set(), 'R'),
+              QByteArray("#NAME User - bouquets (Radio)\r\n"
+                         "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n"));
+}
+
+TEST_F(Bouquets, BareIndexEntriesWrittenBackBare)
+{
+    put(QStringLiteral("bouquets.tv"), "#NAME Bouquets (TV)\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\n"
+                                       "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n");
+    put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
+    EXPECT_EQ(readTv(), 0);
+    EXPECT_TRUE(set().IndexEntryPrefix.isEmpty());
+    EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
+              QByteArray("#NAME User - bouquets (TV)\r\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\r\n"));
+}
+
+TEST_F(Bouquets, AlternativesRoundTripAndRename)
+{
+    addService(0x283d, Astra, 0x3fb, 1, 25, "ABC HD");
+    put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv"}));
+    put(QStringLiteral("userbouquet.a.tv"),
+        "#NAME A\n"
+        "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\n"
+        "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.missing.tv\" ORDER BY bouquet\n"
+        "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.bad.tv\" ORDER BY bouquet\n");
+    put(QStringLiteral("alternatives.abc.tv"),
+        "#NAME ABC\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n#SERVICE 1:0:19:1:3fb:1:c00000:0:0:0:\r\n");
+    put(QStringLiteral("alternatives.bad.tv"), "#NAME Bad\n#SERVICE 1:0:19:xyz:3fb:1:c00000:0:0:0:\n");
+
+    // The missing file leaves the entry with no service; the bad one fails its check.
+    EXPECT_EQ(readTv(), 2);
+    const std::vector<BouquetEntry> got = entries('T', 0);
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(got[0].T, 'n');
+    EXPECT_EQ(got[0].SID, 0x283d);
+    EXPECT_EQ(got[0].ServType, 25);
+    ASSERT_EQ(set().cdsAlt.size(), 1);
+    const Alternative &link = set().cdsAlt.at(0);
+    EXPECT_EQ(link.altBQName, QStringLiteral("A"));
+    EXPECT_EQ(link.altFilename, QByteArray("alternatives.abc.tv"));
+    EXPECT_EQ(link.altSID, 0x283d);
+    EXPECT_EQ(link.altUniq, Astra);
+    EXPECT_EQ(link.altTSID, 0x3fb);
+    EXPECT_EQ(link.altNID, 1);
+    EXPECT_EQ(link.altServType, 25);
+
+    int markers = 0;
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
+              QByteArray("#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"));
+    EXPECT_EQ(UserBouquets::writeBouquets(set(), 'T', markers).value(0),
+              QByteArray("#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"));
+
+    // The link holds the old caption: a renamed bouquet writes the plain first service.
+    set().tree.section('T')->children[0].caption = QStringLiteral("Renamed");
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
+              QByteArray("#NAME Renamed\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n"));
+
+    // Version 2 has no alternatives.
+    set().tree.section('T')->children[0].caption = QStringLiteral("A");
+    set().SetSettingsType(2);
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
+              QByteArray("#NAME A\r\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"));
+}
+
+TEST_F(Bouquets, UserBouquetLocksAttachedAndTakenOut)
+{
+    LockEntry tvLock;
+    tvLock.lockString = "/etc/enigma2/userbouquet.a.tv";
+    tvLock.lockFilename = "userbouquet.a.tv";
+    LockEntry other;
+    other.lockString = "/etc/enigma2/userbouquet.z.tv";
+    other.lockFilename = "userbouquet.z.tv";
+    set().cdsLock.append(other);
+    set().cdsLock.append(tvLock);
+    put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv", "userbouquet.b.tv"}));
+    put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
+    put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
+    EXPECT_EQ(readTv(), 0);
+    EXPECT_TRUE(children('T')[0].data.Locked);
+    EXPECT_FALSE(children('T')[1].data.Locked);
+    ASSERT_EQ(set().cdsLock.size(), 1);
+    EXPECT_EQ(set().cdsLock.at(0).lockFilename, QByteArray("userbouquet.z.tv"));
+}
+
+TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
+{
+    // Files outside the set directory that a hostile index points at.
+    writeFile(QDir(rootDir()).filePath(QStringLiteral("outside.tv")), "#NAME Outside\n");
+    put(QStringLiteral("sub/inner.tv"), "#NAME Inner\n");
+    writeFile(QDir(rootDir()).filePath(QStringLiteral("alt.tv")), "#NAME x\n#SERVICE 1:0:1:1:1:1:c00000:0:0:0:\n");
+    put(QStringLiteral("bouquets.tv"), v3Index("x", {"../outside.tv", "sub/inner.tv", "..\\outside.tv", "userbouquet.a.tv"}));
+    put(QStringLiteral("userbouquet.a.tv"),
+        "#NAME A\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"../alt.tv\" ORDER BY bouquet\n#DESCRIPTION kept?\n");
+
+    EXPECT_EQ(readTv(), 1);
+    ASSERT_EQ(children('T').size(), 1);
+    EXPECT_EQ(children('T').first().caption, QStringLiteral("A"));
+    EXPECT_TRUE(entries('T', 3).empty());
+    EXPECT_TRUE(set().cdsAlt.isEmpty());
+    EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in bouquets.tv skipped: ../outside.tv")));
+    EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in bouquets.tv skipped: sub/inner.tv")));
+    EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in bouquets.tv skipped: ..\\outside.tv")));
+    EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in userbouquet.a.tv skipped: ../alt.tv")));
+
+    // Version 2 takes the name after the receiver path; what is left must still be bare.
+    set().SetSettingsType(2);
+    set().cdsFTV.clear();
+    resetTree();
+    put(QStringLiteral("userbouquets.tv.epl"), "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/tuxbox/config/enigma/..\\outside.tv\n"
+                                               "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/x/userbouquet.a.tv\n");
+    EXPECT_EQ(readTv(), 0);
+    ASSERT_EQ(children('T').size(), 1);
+    EXPECT_EQ(children('T').first().data.FileName, QStringLiteral("userbouquet.a.tv"));
+    EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in userbouquets.tv.epl skipped: ..\\outside.tv")));
+}
+
+TEST_F(Bouquets, BouquetNamedTwiceInTheIndexLoadsOnce)
+{
+    addService(0x10, Astra, 0x3fb, 1, 1, "Das Erste");
+    put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv", "userbouquet.b.tv", "userbouquet.a.tv", "userbouquet.A.tv"}));
+    put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n");
+    put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
+    EXPECT_EQ(readTv(), 0);
+    ASSERT_EQ(children('T').size(), 2);
+    EXPECT_EQ(set().cdsFTV.size(), 1);
+    EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate user bouquet in bouquets.tv loaded once: userbouquet.a.tv")));
+    EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate user bouquet in bouquets.tv loaded once: userbouquet.A.tv")));
+}
+
+TEST_F(Bouquets, FileNamesMatchedWithoutCaseWhenNotExact)
+{
+    put(QStringLiteral("Bouquets.TV"), v3Index("x", {"userbouquet.ED00.tv"}));
+    put(QStringLiteral("userbouquet.ed00.tv"), "#NAME Ed\n");
+    EXPECT_EQ(readTv(), 0);
+    ASSERT_EQ(children('T').size(), 1);
+    EXPECT_EQ(children('T').first().caption, QStringLiteral("Ed"));
+    // The index's name is kept: it is the name the receiver looks for.
+    EXPECT_EQ(children('T').first().data.FileName, QStringLiteral("userbouquet.ED00.tv"));
+}
+
+struct MalformedBouquet
+{
+    const char *what;
+    QByteArray content;
+    const char *caption;
+    int entries;
+    int errors;
+};
+
+class MalformedBouquets : public Bouquets, public ::testing::WithParamInterface<MalformedBouquet>
+{
+};
+
+TEST_P(MalformedBouquets, LoadWithoutHarm)
+{
+    const MalformedBouquet &c = GetParam();
+    addService(0x10, Astra, 0x3fb, 1, 1, "Das Erste");
+    put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv"}));
+    put(QStringLiteral("userbouquet.a.tv"), c.content);
+    EXPECT_EQ(readTv(), c.errors);
+    ASSERT_EQ(children('T').size(), 1);
+    EXPECT_EQ(children('T').first().caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(static_cast<int>(entries('T', 0).size()), c.entries);
+    for (const BouquetEntry &entry : entries('T', 0)) {
+        EXPECT_FALSE(entry.Descr.contains('\r'));
+        EXPECT_FALSE(entry.Name.contains(QLatin1Char('\r')));
+    }
+}
+
+QByteArray garbage()
+{
+    QByteArray bytes;
+    quint32 x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        bytes.append(static_cast<char>(x >> 16));
+    }
+    return "#NAME G\n" + bytes + "\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bouquets, MalformedBouquets,
+    ::testing::Values(
+        MalformedBouquet{"bom", "\xEF\xBB\xBF#NAME Bom\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n", "Bom", 1, 0},
+        MalformedBouquet{"crlf", "#NAME Crlf\r\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\r\n#DESCRIPTION D\r\n", "Crlf", 1, 0},
+        MalformedBouquet{"no final newline", "#NAME End\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:", "End", 1, 0},
+        MalformedBouquet{"truncated line", "#NAME T\n#SERVICE 1:0:1:10:3f", "T", 0, 1},
+        MalformedBouquet{"empty file", "", "", 0, 0},
+        MalformedBouquet{"name only", "#NAME", "", 0, 0},
+        MalformedBouquet{"megabyte line", "#NAME Big\n#SERVICE " + QByteArray(1 << 20, 'a') + "\n", "Big", 0, 1},
+        MalformedBouquet{"megabyte description",
+                         "#NAME Big\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n#DESCRIPTION " + QByteArray(1 << 20, 'd') + "\n",
+                         "Big", 1, 0},
+        MalformedBouquet{"values beyond 32 bits", "#NAME V\n#SERVICE 1:0:1:123456789:3fb:1:c00000:0:0:0:\n", "V", 0, 1},
+        MalformedBouquet{"binary garbage", garbage(), "G", 1, 0}),
+    [](const ::testing::TestParamInfo<MalformedBouquet> &info) {
+        std::string name = info.param.what;
+        for (char &c : name) {
+            if (c == ' ')
+                c = '_';
+        }
+        return name;
+    });
+
+TEST_F(Bouquets, MalformedIndexLines)
+{
+    put(QStringLiteral("bouquets.tv"), "\xEF\xBB\xBF#NAME x\r\n"
+                                       "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\r\n"
+                                       "#SERVICE\r\n"
+                                       "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"\" ORDER BY bouquet\r\n"
+                                       "#service 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.b.tv\" ORDER BY bouquet\r\n"
+                                       + QByteArray(1 << 20, '#') + "\r\n");
+    put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
+    put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
+    EXPECT_EQ(readTv(), 0);
+    ASSERT_EQ(children('T').size(), 2);
+    EXPECT_EQ(children('T')[0].caption, QStringLiteral("A"));
+    EXPECT_EQ(children('T')[1].caption, QStringLiteral("B"));
+    // The first line with both quotes sets the form the save writes.
+    EXPECT_EQ(set().IndexEntryPrefix, QByteArray("FROM BOUQUET \""));
+    EXPECT_EQ(set().IndexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
+}
+
+// ---- Provider bouquets ------------------------------------------------------
+
+TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)
+{
+    set().SetSettingsType(2);
+    addService(0x1, Astra, 0x2, 3, 1, "One");
+    addService(0x1a, Astra, 0x2, 3, 26, "Typed");
+    LockEntry lock;
+    lock.lockServType = -3;
+    lock.lockSID = 18;
+    lock.lockTSID = 5;
+    LockEntry otherLock = lock;
+    otherLock.lockTSID = 77;
+    set().cdsLock.append(otherLock);
+    set().cdsLock.append(lock);
+    put(QStringLiteral("bouquets"),
+        "eDVB bouquets /2/\n"
+        "bouquets\n"
+        "5\n"
+        "Zeta\n"
+        "0001:00c00000:0002:0003:1\n"
+        "0001:00c00000:0002:0003:1\n"
+        "0009:00c00000:0002:0003:1\n"
+        "001a:00c00000:0002:0003:1a\n"
+        "0001:00c00000:0002:0003\n"
+        "/\n"
+        "-1\n"
+        "alpha\n"
+        "/\n"
+        "end\n");
+
+    EXPECT_EQ(readProviders(), 3);
+    ASSERT_EQ(children('P').size(), 2);
+    EXPECT_EQ(children('P')[0].caption, QStringLiteral("alpha"));
+    EXPECT_EQ(children('P')[0].data.SetNr, -1);
+    EXPECT_FALSE(children('P')[0].data.Locked);
+    EXPECT_EQ(children('P')[1].caption, QStringLiteral("Zeta"));
+    EXPECT_TRUE(children('P')[1].data.Locked);
+    EXPECT_TRUE(children('P')[1].data.FileName.isEmpty());
+    ASSERT_EQ(set().cdsLock.size(), 1);
+    EXPECT_EQ(set().cdsLock.at(0).lockTSID, 77);
+
+    const std::vector<BouquetEntry> got = entries('P', 5);
+    ASSERT_EQ(got.size(), 2U);
+    EXPECT_EQ(got[0].Name, QStringLiteral("One"));
+    EXPECT_EQ(got[0].T, 'n');
+    EXPECT_EQ(got[0].AceNr, 1);
+    EXPECT_EQ(got[1].ServType, 26);
+    EXPECT_EQ(got[1].SeqNr, 2);
+    EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate bouquet not loaded: Zeta type: 1 (1:12582912:2:3 hex: 0001:00c00000:0002:0003)")));
+    EXPECT_TRUE(logged(QStringLiteral(
+        "Warning Invalid bouquet entry in \"Zeta\" not loaded: SID: 9, Namespace: 12582912, TSID: 2, NID: 3, Type: 1: Service not found.")));
+    EXPECT_TRUE(logged(QStringLiteral("Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 5")));
+    EXPECT_TRUE(logged(QStringLiteral("Error ") + QDir::toNativeSeparators(QDir(dir()).filePath(QStringLiteral("bouquets")))));
+
+    // An empty bouquet is its number, its name and "/".
+    EXPECT_EQ(BouquetsFile::write(set(), When),
+              QByteArray("eDVB bouquets /2/\nbouquets\n-1\nalpha\n/\n5\nZeta\n"
+                         "0001:00c00000:0002:0003:1\n001a:00c00000:0002:0003:26\n/\nend\n"
+                         "Edited with Varnell's Kestrow 3 " KESTROW_VERSION " on 05Mar2008 14:22:01\n"));
+}
+
+TEST_F(Bouquets, ProviderBouquetsDuplicatesAllowedAndDefaultNode)
+{
+    addService(0x1, Astra, 0x2, 3, 1, "One");
+    EXPECT_EQ(readProviders(), 0);
+    ASSERT_EQ(children('P').size(), 1);
+    EXPECT_EQ(children('P')[0].caption, QStringLiteral("Empty"));
+    EXPECT_EQ(children('P')[0].data.SetNr, 1);
+
+    resetTree();
+    set().options.AllowDuplicates = true;
+    put(QStringLiteral("bouquets"), "bouquets\n3\nB\n0001:00c00000:0002:0003:1\n0001:00c00000:0002:0003:1\n/\nend\n");
+    EXPECT_EQ(readProviders(), 0);
+    EXPECT_EQ(entries('P', 3).size(), 2U);
+}
+
+TEST_F(Bouquets, ProviderBouquetNumberUsedTwiceGetsItsOwn)
+{
+    addService(0x1, Astra, 0x2, 3, 1, "One");
+    addService(0x2, Astra, 0x2, 3, 1, "Two");
+    put(QStringLiteral("bouquets"), "bouquets\n4\nA\n0001:00c00000:0002:0003:1\n/\n4\nB\n0002:00c00000:0002:0003:1\n/\nend\n");
+    EXPECT_EQ(readProviders(), 1);
+    ASSERT_EQ(children('P').size(), 2);
+    EXPECT_EQ(children('P')[0].data.SetNr, 4);
+    EXPECT_EQ(children('P')[1].data.SetNr, -1);
+    ASSERT_EQ(entries('P', -1).size(), 1U);
+    EXPECT_EQ(entries('P', -1)[0].Name, QStringLiteral("Two"));
+    EXPECT_EQ(entries('P', 4).size(), 1U);
+}
+
+struct MalformedProviders
+{
+    const char *what;
+    QByteArray content;
+    int bouquets;
+    int errors;
+};
+
+QByteArray binaryProviders()
+{
+    static const char raw[] = "bouquets\n7\nX\n\x01\x02\xff\xfe:\x00\x00:\x80\n/\nend\n";
+    return QByteArray(raw, sizeof(raw) - 1);
+}
+
+class MalformedProviderFiles : public Bouquets, public ::testing::WithParamInterface<MalformedProviders>
+{
+};
+
+TEST_P(MalformedProviderFiles, LoadWithoutHarm)
+{
+    const MalformedProviders &c = GetParam();
+    addService(0x1, Astra, 0x2, 3, 1, "One");
+    put(QStringLiteral("bouquets"), c.content);
+    EXPECT_EQ(readProviders(), c.errors);
+    EXPECT_EQ(children('P').size(), c.bouquets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bouquets, MalformedProviderFiles,
+    ::testing::Values(
+        MalformedProviders{"no list", "eDVB bouquets /2/\n", 1, 0},
+        MalformedProviders{"cut after number", "bouquets\n7", 1, 0},
+        MalformedProviders{"cut inside entries", "bouquets\n7\nX\n0001:00c00000:0002:0003:1", 1, 0},
+        MalformedProviders{"crlf and bom", "\xEF\xBB\xBF" "eDVB bouquets /2/\r\nbouquets\r\n7\r\nX\r\n0001:00c00000:0002:0003:1\r\n/\r\nend\r\n",
+                           1, 0},
+        MalformedProviders{"number not a number", "bouquets\nseven\nX\n0001:00c00000:0002:0003:1\n/\n8\nY\n/\nend\n", 1, 1},
+        MalformedProviders{"megabyte line", "bouquets\n7\nX\n" + QByteArray(1 << 20, '0') + "\n/\nend\n", 1, 1},
+        MalformedProviders{"binary", binaryProviders(), 1, 1}),
+    [](const ::testing::TestParamInfo<MalformedProviders> &info) {
+        std::string name = info.param.what;
+        for (char &c : name) {
+            if (c == ' ')
+                c = '_';
+        }
+        return name;
+    });
+
+// ---- Many bouquets ----------------------------------------------------------
+
+TEST_F(Bouquets, FiveHundredBouquetsWithAHundredThousandEntries)
+{
+    constexpr int BouquetCount = 500;
+    constexpr int PerBouquet = 200;
+    for (int i = 0; i < BouquetCount * PerBouquet; ++i)
+        addService(i + 1, Astra, 0x400 + i / 1000, 1, 1, "Service " + QByteArray::number(i));
+    QByteArray index = "#NAME x\n";
+    for (int b = 0; b < BouquetCount; ++b) {
+        const QByteArray fileName = "userbouquet.b" + QByteArray::number(b) + ".tv";
+        index += "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"" + fileName + "\" ORDER BY bouquet\n";
+        QByteArray content = "#NAME Bouquet " + QByteArray::number(b) + "\n";
+        for (int e = 0; e < PerBouquet; ++e) {
+            const int i = b * PerBouquet + e;
+            content += "#SERVICE 1:0:1:" + QByteArray::number(i + 1, 16) + ":" + QByteArray::number(0x400 + i / 1000, 16)
+                       + ":1:c00000:0:0:0:\n";
+        }
+        put(QString::fromLatin1(fileName), content);
+    }
+    put(QStringLiteral("bouquets.tv"), index);
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(readTv(), 0);
+    const qint64 readTime = timer.restart();
+    int markers = 0;
+    const QList<QByteArray> files = UserBouquets::writeBouquets(set(), 'T', markers);
+    const qint64 writeTime = timer.elapsed();
+    std::cout << "[ timing   ] read " << readTime << " ms, write " << writeTime << " ms\n";
+
+    EXPECT_EQ(children('T').size(), BouquetCount);
+    EXPECT_EQ(set().cdsFTV.size(), BouquetCount * PerBouquet);
+    ASSERT_EQ(files.size(), BouquetCount);
+    EXPECT_EQ(files[499].count("\r\n"), PerBouquet + 1);
+    const int first = 499 * PerBouquet;
+    EXPECT_TRUE(files[499].startsWith("#NAME Bouquet 499\r\n#SERVICE 1:0:1:" + QByteArray::number(first + 1, 16) + ":"
+                                      + QByteArray::number(0x400 + first / 1000, 16) + ":1:c00000:0:0:0:\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,382 @@
+#include "core/fileset.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "formats/parentalcontrolfile.h"
+#include "support/scriptedui.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kestrow {
+namespace {
+
+struct Locks
+{
+    ProgramLog log;
+    Messages messages;
+    ScriptedUi ui;
+    FileSet set{log, messages, ui};
+
+    Locks(int version = 3) { set.SetSettingsType(version); }
+
+    // A service of the set with the key of a lock line.
+    void addService(qint32 sid, qint32 uniq, qint32 tsid, qint32 nid, qint32 type, qint32 lock = 0)
+    {
+        Service service;
+        service.servSID = sid;
+        service.servUniq = uniq;
+        service.servTSID = tsid;
+        service.servNID = nid;
+        service.servType = type;
+        service.servLock = lock;
+        service.servAceNr = ++set.LastAceNr;
+        set.cdsSERV.append(service);
+    }
+
+    [[nodiscard]] int read(const QByteArray &content)
+    {
+        return ParentalControlFile::readData(set, content, QStringLiteral("test"));
+    }
+
+    // What a save writes: the services as they stand.
+    [[nodiscard]] QByteArray write()
+    {
+        set.cdsServSave.copyFrom(set.cdsSERV);
+        return ParentalControlFile::write(set);
+    }
+
+    [[nodiscard]] int logCount(const QString &severity) const
+    {
+        return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
+                                               [&](const LogEntry &entry) { return entry.Severity == severity; }));
+    }
+};
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The lines of a list without blank ones and in sorted order: the order of
+// kept lines follows the lock table's ordering, not the file.
+QList<QByteArray> sortedLines(QByteArray content)
+{
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3);
+    content.replace("\r\n", "\n");
+    QList<QByteArray> lines = content.split('\n');
+    lines.removeAll(QByteArray());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+TEST(ParentalControlFileTest, FileNameFollowsVersionAndMode)
+{
+    Locks v2(2);
+    EXPECT_EQ(ParentalControlFile::fileName(v2.set), QStringLiteral("services.locked"));
+    v2.set.BlacklistMode = false; // version 2 knows no whitelist
+    EXPECT_EQ(ParentalControlFile::fileName(v2.set), QStringLiteral("services.locked"));
+
+    Locks v3;
+    EXPECT_EQ(ParentalControlFile::fileName(v3.set), QStringLiteral("blacklist"));
+    v3.set.BlacklistMode = false;
+    EXPECT_EQ(ParentalControlFile::fileName(v3.set), QStringLiteral("whitelist"));
+}
+
+TEST(ParentalControlFileTest, SettingsFileChoosesWhitelistInAnyCase)
+{
+    struct Case
+    {
+        int version;
+        const char *settings; // nullptr: no settings file
+        bool blacklist;
+    };
+    const Case cases[] = {
+        {3, nullptr, true},
+        {3, "config.ParentalControl.type=blacklist\n", true},
+        {3, "config.ParentalControl.type=whitelist\n", false},
+        {3, "config.ParentalControl.type=WhiteList\n", false},
+        {3, "CONFIG.PARENTALCONTROL.TYPE=WHITELIST", false},
+        {2, "config.ParentalControl.type=whitelist\n", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.settings ? c.settings : "no settings");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        if (c.settings)
+            writeFile(dir.filePath(QStringLiteral("settings")), c.settings);
+        writeFile(dir.filePath(QStringLiteral("blacklist")), "1:0:1:1:2:3:4:0:0:0:\n");
+        writeFile(dir.filePath(QStringLiteral("whitelist")), "1:0:1:5:6:7:8:0:0:0:\n");
+        writeFile(dir.filePath(QStringLiteral("services.locked")), "Parentallocked Services\n1:0:1:9:A:B:C:0:0:0:\n");
+
+        Locks locks(c.version);
+        locks.set.BlacklistMode = !c.blacklist; // the reader decides afresh
+        QStringList panel4;
+        QObject::connect(&locks.set, &FileSet::statusTextChanged, &locks.set, [&](int panel, const QString &text) {
+            if (panel == 4)
+                panel4.append(text);
+        });
+        EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), 0);
+        EXPECT_EQ(locks.set.BlacklistMode, c.blacklist);
+        if (c.blacklist) {
+            EXPECT_TRUE(panel4.isEmpty());
+        } else {
+            EXPECT_EQ(panel4, QStringList{QStringLiteral("Parental control: Whitelist")});
+        }
+
+        ASSERT_EQ(locks.set.cdsLock.size(), 1);
+        const qint32 expectedSid = c.version == 2 ? 9 : (c.blacklist ? 1 : 5);
+        EXPECT_EQ(locks.set.cdsLock.at(0).lockSID, expectedSid);
+    }
+}
+
+TEST(ParentalControlFileTest, MissingFileGivesNoLocksAndNoMessage)
+{
+    QTemporaryDir dir;
+    Locks locks;
+    EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), 0);
+    EXPECT_TRUE(locks.set.cdsLock.isEmpty());
+    EXPECT_EQ(locks.log.size(), 0);
+    EXPECT_TRUE(locks.ui.messages().empty());
+}
+
+TEST(ParentalControlFileTest, FileNameIsFoundWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("BlackList")), "1:0:1:1:2:3:4:0:0:0:\n");
+    Locks locks;
+    EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), 0);
+    EXPECT_EQ(locks.set.cdsLock.size(), 1);
+}
+
+// The version-2 round trip: header skipped and written again, a lower-case
+// service lock becomes the service's flag and comes back upper-cased, an
+// unknown service stays a kept line, bouquet locks are left for the bouquet
+// readers.
+TEST(ParentalControlFileTest, Version2ReadAndWriteBack)
+{
+    Locks locks(2);
+    locks.addService(0x6D66, 0xC00000, 0x437, 1, 1);
+    locks.addService(0x1234, 0xC00000, 0x437, 1, 1);
+    const int errors = locks.read("Parentallocked Services\n"
+                                  "1:0:1:6d66:437:1:c00000:0:0:0:\n"
+                                  "1:0:19:abcd:44b:1:c00000:0:0:0:\n"
+                                  "\n"
+                                  "4097:7:0:ace00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ace00.tv\n"
+                                  "1:15:fffffffd:12:fffffffe:ffffffff:0:0:0:0:\n");
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(locks.set.cdsSERV.at(0).servLock, 1);
+    EXPECT_EQ(locks.set.cdsSERV.at(1).servLock, 0);
+
+    ASSERT_EQ(locks.set.cdsLock.size(), 3);
+    const LockEntry &unknown = locks.set.cdsLock.at(0);
+    EXPECT_EQ(unknown.lockServType, 0x19);
+    EXPECT_EQ(unknown.lockSID, 0xABCD);
+    EXPECT_EQ(unknown.lockUniq, 0xC00000);
+    EXPECT_TRUE(unknown.lockString.isEmpty());
+
+    const LockEntry &userBouquet = locks.set.cdsLock.at(1);
+    EXPECT_EQ(userBouquet.lockI1, 4097);
+    EXPECT_EQ(userBouquet.lockI2, 7);
+    EXPECT_EQ(userBouquet.lockString, QByteArray("/var/tuxbox/config/enigma/userbouquet.ace00.tv"));
+    EXPECT_EQ(userBouquet.lockFilename, QByteArray("userbouquet.ace00.tv"));
+
+    // What the provider-bouquet reader looks for.
+    const LockEntry &provider = locks.set.cdsLock.at(2);
+    EXPECT_EQ(provider.lockI1, 1);
+    EXPECT_EQ(provider.lockI2, 15);
+    EXPECT_EQ(provider.lockServType, -3);
+    EXPECT_EQ(provider.lockSID, 18);
+    EXPECT_EQ(provider.lockTSID, -2);
+
+    // The bouquet readers attach the two bouquet locks and take them out.
+    locks.set.cdsLock.removeIf([](const LockEntry &entry) { return entry.lockI2 != 0; });
+    BouquetSection &tv = locks.set.tree.addSection('T');
+    tv.children.append(BouquetNode{QStringLiteral("Favourites"), {QStringLiteral("userbouquet.ace00.tv"), 0, true}});
+    tv.children.append(BouquetNode{QStringLiteral("Open"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
+    BouquetSection &providers = locks.set.tree.addSection('P');
+    providers.children.append(BouquetNode{QStringLiteral("Changed"), {QString(), -2, true}});
+    locks.set.options.PathServices = QStringLiteral("/var/tuxbox/config/enigma");
+
+    EXPECT_EQ(locks.write(), QByteArray("Parentallocked Services\n"
+                                        "1:0:19:ABCD:44B:1:C00000:0:0:0:\n"
+                                        "1:0:1:6D66:437:1:C00000:0:0:0:\n"
+                                        "4097:7:0:ace00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ace00.tv\n"
+                                        "1:15:fffffffd:12:fffffffe:ffffffff:0:0:0:0:\n"));
+}
+
+TEST(ParentalControlFileTest, WriterLinesForServicesAndBouquets)
+{
+    Locks locks;
+    // Negative values take eight digits; locked services follow the file order.
+    locks.addService(0x10, -286392320, 0x20, 0x30, 1, 1);
+    locks.addService(0x11, 0xC00000, 0x20, 0x30, -3, 0);
+    locks.addService(0x12, -65536, 0x20, 0x30, 25, 1);
+    BouquetSection &radio = locks.set.tree.addSection('R');
+    radio.children.append(BouquetNode{QStringLiteral("News"), {QStringLiteral("userbouquet.ace03.radio"), 0, true}});
+    BouquetSection &providers = locks.set.tree.addSection('P');
+    providers.children.append(BouquetNode{QStringLiteral("Scanned"), {QString(), 26, true}});
+    providers.children.append(BouquetNode{QStringLiteral("Open"), {QString(), 27, false}});
+
+    struct Case
+    {
+        const char *path;
+        const char *bouquetLine;
+    };
+    const Case cases[] = {
+        {"/etc/enigma2/", "4097:7:0:ace03:0:0:0:0:0:0:/etc/enigma2/userbouquet.ace03.radio\n"},
+        {"/etc/enigma2", "4097:7:0:ace03:0:0:0:0:0:0:/etc/enigma2/userbouquet.ace03.radio\n"},
+        {"", "4097:7:0:ace03:0:0:0:0:0:0:userbouquet.ace03.radio\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        locks.set.options.PathServices = QString::fromLatin1(c.path);
+        EXPECT_EQ(locks.write(), QByteArray("1:0:1:10:20:30:EEEE0000:0:0:0:\n"
+                                            "1:0:19:12:20:30:FFFF0000:0:0:0:\n")
+                                     + c.bouquetLine + "1:15:fffffffd:12:1a:ffffffff:0:0:0:0:\n");
+    }
+}
+
+// Kept lines with a path keep it as read; a stream reference is not taken
+// for a service lock, and nothing of the reference is lost.
+TEST(ParentalControlFileTest, KeptLinesWithPathAreWrittenBackWhole)
+{
+    Locks locks;
+    locks.addService(0x21A, 0, 0x3157, 0x1F41, 1);
+    const QByteArray lines[] = {
+        "4097:7:0:ace05:0:0:0:0:0:0:/var/Tuxbox/config/userbouquet.Ace05.tv",
+        "1:0:1:21a:3157:1f41:0:0:0:0:http%3a//0.0.0.0%3a9999/abertis/pid8001",
+        "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.Favourites.tv\" ORDER BY bouquet",
+        "1:0:1:1:2:3:4:0:0:0:/media/My Files/a:b.tv",
+    };
+    QByteArray content;
+    for (const QByteArray &line : lines)
+        content += line + "\r\n";
+    EXPECT_EQ(locks.read(content), 0);
+    EXPECT_EQ(locks.set.cdsSERV.at(0).servLock, 0);
+    ASSERT_EQ(locks.set.cdsLock.size(), 4);
+    EXPECT_EQ(locks.set.cdsLock.at(0).lockFilename, QByteArray("userbouquet.Ace05.tv"));
+    EXPECT_EQ(locks.set.cdsLock.at(3).lockString, QByteArray("/media/My Files/a:b.tv"));
+
+    EXPECT_EQ(locks.write(), QByteArray("4097:7:0:ACE05:0:0:0:0:0:0:/var/Tuxbox/config/userbouquet.Ace05.tv\n"
+                                        "1:0:1:21A:3157:1F41:0:0:0:0:http%3a//0.0.0.0%3a9999/abertis/pid8001\n"
+                                        "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.Favourites.tv\" ORDER BY bouquet\n"
+                                        "1:0:1:1:2:3:4:0:0:0:/media/My Files/a:b.tv\n"));
+}
+
+TEST(ParentalControlFileTest, RejectedLinesAreLoggedCountedAndDropped)
+{
+    Locks locks;
+    const int errors = locks.read("1:0:1:6D66:437:1:C00000:0:0:0:\n"
+                                  "1:0:1:6G66:437:1:C00000:0:0:0:\n" // not hexadecimal
+                                  "x:0:1:6D66:437:1:C00000:0:0:0:\n" // not numeric
+                                  "1:0:1:6D66\n"                     // too short
+                                  "1:0:1:1FFFFFFFF:437:1:C00000:0:0:0:\n" // beyond 32 bits
+                                  "   \t \n"                         // blank: no error
+                                  "# parental control list\n");      // skipped: no error
+    EXPECT_EQ(errors, 4);
+    EXPECT_EQ(locks.set.cdsLock.size(), 1);
+    // Each rejection logs its reason, the source and the line.
+    EXPECT_EQ(locks.logCount(QStringLiteral("Error")), 12);
+    EXPECT_EQ(locks.write(), QByteArray("1:0:1:6D66:437:1:C00000:0:0:0:\n"));
+}
+
+TEST(ParentalControlFileTest, MalformedInputNeverBreaksTheReader)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(static_cast<char>((i * 7919 + 13) % 256));
+    const QByteArray longLine = "1:0:1:1:2:3:4:0:0:0:/" + QByteArray(1 << 20, 'x');
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        int errors;
+        int kept;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), 0, 0},
+        {"bom only", QByteArray("\xEF\xBB\xBF"), 0, 0},
+        {"bom before a line", QByteArray("\xEF\xBB\xBF" "1:0:1:1:2:3:4:0:0:0:\n"), 0, 1},
+        {"crlf", QByteArray("1:0:1:1:2:3:4:0:0:0:\r\n1:0:1:5:2:3:4:0:0:0:\r\n"), 0, 2},
+        {"no final newline", QByteArray("1:0:1:1:2:3:4:0:0:0:"), 0, 1},
+        {"truncated", QByteArray("1:0:1:1:2:3:4:0:0:0:\n1:0:1:2"), 1, 1},
+        {"colons only", QByteArray("::::::::::::::::\n:\n"), 2, 0},
+        {"nul bytes", QByteArray("1:0:1:1:2\0:3:4:0:0:0:\n", 22), 1, 0},
+        {"binary garbage", garbage, -1, -1},
+        {"one megabyte line", longLine, 0, 1},
+        {"one megabyte of colons", QByteArray(1 << 20, ':'), 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Locks locks;
+        const int errors = locks.read(c.content);
+        if (c.errors >= 0) {
+            EXPECT_EQ(errors, c.errors);
+        }
+        if (c.kept >= 0) {
+            EXPECT_EQ(locks.set.cdsLock.size(), c.kept);
+        }
+        EXPECT_GE(errors, 0);
+        (void)locks.write();
+    }
+}
+
+TEST(ParentalControlFileTest, LongPathIsKeptWhole)
+{
+    Locks locks;
+    const QByteArray line = "1:0:1:1:2:3:4:0:0:0:/" + QByteArray(1 << 20, 'x');
+    EXPECT_EQ(locks.read(line), 0);
+    EXPECT_EQ(locks.write(), line + '\n');
+}
+
+TEST(ParentalControlFileTest, CorpusFilesLoadAndWriteBack)
+{
+    const QString root = qEnvironmentVariable("KESTROW_CORPUS");
+    if (!QFileInfo(root).isDir())
+        GTEST_SKIP() << "no corpus";
+    int filesSeen = 0;
+    const QStringList sets = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : sets) {
+        const QString directory = QDir(root).filePath(name);
+        for (const QString &file : {QStringLiteral("services.locked"), QStringLiteral("blacklist")}) {
+            if (!QFileInfo::exists(QDir(directory).filePath(file)))
+                continue;
+            SCOPED_TRACE((name + QLatin1Char('/') + file).toStdString());
+            ++filesSeen;
+            Locks locks(file == QLatin1String("services.locked") ? 2 : 3);
+            EXPECT_EQ(ParentalControlFile::read(locks.set, directory), 0);
+            EXPECT_TRUE(locks.set.BlacklistMode);
+            // Without services loaded every line is kept; the lines come back as they were.
+            EXPECT_EQ(sortedLines(locks.write()), sortedLines(readFile(QDir(directory).filePath(file))));
+        }
+    }
+    EXPECT_GE(filesSeen, 5);
+
+    // A receiver's stream-relay list has the same layout, with a URL in one line.
+    const QString relay = QDir(root).filePath(QStringLiteral("e2-khaledali65-channels/whitelist_streamrelay"));
+    if (QFileInfo::exists(relay)) {
+        Locks locks;
+        const QByteArray content = readFile(relay);
+        EXPECT_EQ(locks.read(content), 0);
+        EXPECT_EQ(locks.set.cdsLock.size(), 2);
+        EXPECT_EQ(sortedLines(locks.write()), sortedLines(content));
+    }
+}
+
+} // namespace
+} // namespace kestrow

@@ -1,0 +1,462 @@
+#include "core/fileset.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "formats/satellitesfile.h"
+#include "support/scriptedui.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kestrow {
+namespace {
+
+struct Satellites
+{
+    ProgramLog log;
+    Messages messages;
+    ScriptedUi ui;
+    FileSet set{log, messages, ui};
+    QList<QByteArray> header;
+
+    [[nodiscard]] int read(const QByteArray &content)
+    {
+        return SatellitesFile::readTransponderData(set, content, header);
+    }
+
+    [[nodiscard]] QStringList logLines(const QString &severity) const
+    {
+        QStringList lines;
+        for (const LogEntry &entry : log.entries()) {
+            if (entry.Severity == severity)
+                lines.append(entry.Text);
+        }
+        return lines;
+    }
+
+    void add(const char *name, qint32 pos, qint32 freq, qint32 seqNr)
+    {
+        SatelliteTransponder record;
+        record.Name = name;
+        record.Flags = "1";
+        record.Pos = pos;
+        record.Freq = freq;
+        record.Symb = 27500000;
+        record.Pol = 0;
+        record.FEC = 3;
+        record.SeqNr = seqNr;
+        set.cdsSatXML.append(record);
+    }
+};
+
+const QDateTime FirstSave(QDate(2008, 3, 5), QTime(14, 22, 1));
+const QDateTime SecondSave(QDate(2009, 11, 30), QTime(8, 5, 9));
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+const QByteArray Sample = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!--\n"
+                          "\tFile created on Monday\n"
+                          "-->\n"
+                          "<satellites>\n"
+                          "\t<sat name=\"Astra 19.2E\" flags=\"1\" position=\"192\">\n"
+                          "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" "
+                          "fec_inner=\"3\" system=\"0\" modulation=\"1\" />\n"
+                          "\t\t<transponder frequency=\"10714000\" symbol_rate=\"22000000\" polarization=\"0\" "
+                          "fec_inner=\"2\"/>\n"
+                          "\t</sat>\n"
+                          "\t<sat name=\"Empty 1.0E\" flags=\"0\" position=\"10\">\n"
+                          "\t</sat>\n"
+                          "\t<sat name=\"Anik F3 &amp; T8 &quot;West&quot;\" flags=\"1\" position=\"-1190\">\n"
+                          "\t\t<transponder frequency=\"3720000\" symbol_rate=\"30000000\" polarization=\"2\" "
+                          "fec_inner=\"4\" />\n"
+                          "\t</sat>\n"
+                          "</satellites>\n";
+
+TEST(SatellitesFileTest, TakePositionsNamesKnownPositionsAndAddsOthers)
+{
+    Satellites sats;
+    // Position 192 as the services left it.
+    sats.set.cdsPos.insert(Position{192, QStringLiteral("19,2"), QStringLiteral("19,2")});
+    SatellitesFile::takePositionsData(sats.set, Sample);
+
+    ASSERT_EQ(sats.set.cdsPos.size(), 3);
+    const Position &astra = sats.set.cdsPos.at(sats.set.cdsPos.find(192));
+    EXPECT_EQ(astra.PosStr, QStringLiteral("19,2"));
+    EXPECT_EQ(astra.PosName, QStringLiteral("Astra 19.2E"));
+    const Position &empty = sats.set.cdsPos.at(sats.set.cdsPos.find(10));
+    EXPECT_EQ(empty.PosStr, QStringLiteral("1,0"));
+    const Position &west = sats.set.cdsPos.at(sats.set.cdsPos.find(-1190));
+    EXPECT_EQ(west.PosStr, QStringLiteral("-119,0"));
+    EXPECT_EQ(west.PosName, QStringLiteral("Anik F3 & T8 \"West\""));
+}
+
+TEST(SatellitesFileTest, TakePositionsCases)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        QList<qint32> positions;
+        QString nameOf130;
+    };
+    const Case cases[] = {
+        // The last line of the file is not looked at, with or without its line end.
+        {"last line", "<satellites>\n<sat name=\"A\" flags=\"1\" position=\"130\">\n<sat name=\"B\" position=\"160\">\n",
+         {130}, QStringLiteral("A")},
+        {"last line without end", "<satellites>\n<sat name=\"A\" position=\"130\">\n<sat name=\"B\" position=\"160\">",
+         {130}, QStringLiteral("A")},
+        {"single line", "<sat name=\"A\" position=\"130\">", {}, {}},
+        {"attribute order", "<sat flags=\"1\" position=\"130\" name=\"A\">\n</satellites>\n", {130}, QStringLiteral("A")},
+        {"not a number", "<sat name=\"A\" position=\"13,0\">\n<sat name=\"B\" position=\"\">\n</satellites>", {}, {}},
+        {"no name", "<sat position=\"130\">\n</satellites>", {}, {}},
+        {"longer attribute name", "<sat name=\"A\" orbital_position=\"130\">\n</satellites>", {}, {}},
+        {"latin-1 name", "<sat name=\"T\xFCrksat\" position=\"130\">\n</satellites>", {130}, QStringLiteral("Türksat")},
+        {"utf-8 name", "<sat name=\"T\xC3\xBCrksat\" position=\"130\">\n</satellites>", {130}, QStringLiteral("Türksat")},
+        {"crlf", "<sat name=\"A\" position=\"130\">\r\n</satellites>\r\n", {130}, QStringLiteral("A")},
+        {"missing quote", "<sat name=\"A position=\"130\">\n</satellites>", {130}, QStringLiteral("A position=")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Satellites sats;
+        SatellitesFile::takePositionsData(sats.set, c.content);
+        QList<qint32> positions;
+        for (const Position &p : sats.set.cdsPos)
+            positions.append(p.PosInt);
+        EXPECT_EQ(positions, c.positions);
+        if (!c.nameOf130.isEmpty()) {
+            EXPECT_EQ(sats.set.cdsPos.at(sats.set.cdsPos.find(130)).PosName, c.nameOf130);
+        }
+    }
+}
+
+TEST(SatellitesFileTest, ReadTranspondersKeepsHeaderAndRecords)
+{
+    Satellites sats;
+    EXPECT_EQ(sats.read(Sample), 0);
+    EXPECT_EQ(sats.header, (QList<QByteArray>{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<!--",
+                                              "\tFile created on Monday", "-->"}));
+    ASSERT_EQ(sats.set.cdsSatXML.size(), 3);
+    const SatelliteTransponder &first = sats.set.cdsSatXML.at(0);
+    EXPECT_EQ(first.Name, QByteArray("Astra 19.2E"));
+    EXPECT_EQ(first.Flags, QByteArray("1"));
+    EXPECT_EQ(first.Pos, 192);
+    EXPECT_EQ(first.Freq, 11778000);
+    EXPECT_EQ(first.Symb, 27500000);
+    EXPECT_EQ(first.Pol, 1);
+    EXPECT_EQ(first.FEC, 3);
+    EXPECT_EQ(first.SeqNr, 0);
+    const SatelliteTransponder &third = sats.set.cdsSatXML.at(2);
+    EXPECT_EQ(third.Name, QByteArray("Anik F3 & T8 \"West\""));
+    EXPECT_EQ(third.Pos, -1190);
+    EXPECT_EQ(third.SeqNr, 2);
+}
+
+// Write after read: the extra attributes are gone, the empty satellite is not
+// written, the name is escaped again, the program's comment line closes the
+// header comment; a second save replaces that line instead of adding one.
+TEST(SatellitesFileTest, WriteBackAndSecondSave)
+{
+    Satellites sats;
+    ASSERT_EQ(sats.read(Sample), 0);
+    const QByteArray body = "<satellites>\n"
+                            "\t<sat name=\"Astra 19.2E\" flags=\"1\" position=\"192\">\n"
+                            "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" "
+                            "fec_inner=\"3\"/>\n"
+                            "\t\t<transponder frequency=\"10714000\" symbol_rate=\"22000000\" polarization=\"0\" "
+                            "fec_inner=\"2\"/>\n"
+                            "\t</sat>\n"
+                            "\t<sat name=\"Anik F3 &amp; T8 &quot;West&quot;\" flags=\"1\" position=\"-1190\">\n"
+                            "\t\t<transponder frequency=\"3720000\" symbol_rate=\"30000000\" polarization=\"2\" "
+                            "fec_inner=\"4\"/>\n"
+                            "\t</sat>\n"
+                            "</satellites>\n";
+    const QByteArray first = SatellitesFile::write(sats.set, sats.header, FirstSave);
+    EXPECT_EQ(first, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\n\tFile created on Monday\n\n"
+                     "Edited with Varnell's Kestrow 3 on 05Mar2008 14:22:01 -->\n"
+                         + body);
+
+    Satellites again;
+    ASSERT_EQ(again.read(first), 0);
+    const QByteArray second = SatellitesFile::write(again.set, again.header, SecondSave);
+    EXPECT_EQ(second, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\n\tFile created on Monday\n\n"
+                      "Edited with Varnell's Kestrow 3 on 30Nov2009 08:05:09 -->\n"
+                          + body);
+}
+
+TEST(SatellitesFileTest, CommentLineRule)
+{
+    struct Case
+    {
+        const char *name;
+        QList<QByteArray> header;
+        QList<QByteArray> expected;
+    };
+    const QByteArray fresh = "Edited with Varnell's Kestrow 3 on 05Mar2008 14:22:01 -->";
+    const Case cases[] = {
+        {"comment ends on a text line", {"<?xml?>", "<!--", "  made by hand -->"}, {"<?xml?>", "<!--", "  made by hand ", fresh}},
+        {"one-line comment stays", {"<?xml?>", "<!-- made by hand -->"}, {"<?xml?>", "<!-- made by hand -->"}},
+        {"no comment", {"<?xml?>"}, {"<?xml?>"}},
+        {"no header", {}, {}},
+        {"old line replaced",
+         {"<!--", "Edited with Varnell's Kestrow 3 on 01Jan2001 00:00:00 -->"},
+         {"<!--", fresh}},
+        {"program line of another file replaced", {"<!--", "x", "Edited with Varnell's Kestrow 3 3.0.2 on 01Jan2001 -->", "<!-- y -->"},
+         {"<!--", "x", fresh, "<!-- y -->"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Satellites sats;
+        QList<QByteArray> header = c.header;
+        (void)SatellitesFile::write(sats.set, header, FirstSave);
+        EXPECT_EQ(header, c.expected);
+    }
+}
+
+TEST(SatellitesFileTest, WriteGroupsRecordsBySatellite)
+{
+    Satellites sats;
+    sats.add("Hot Bird", 130, 10719000, 0);
+    sats.add("Hot Bird", 130, 10758000, 1);
+    // The same name at another position is another satellite.
+    sats.add("Hot Bird", 160, 11000000, 2);
+    sats.add("Astra", 192, 12000000, 3);
+    sats.add("Hot Bird", 130, 12500000, 4);
+    QList<QByteArray> header;
+    const QByteArray out = SatellitesFile::write(sats.set, header, FirstSave);
+    EXPECT_EQ(out.count("<sat "), 4);
+    EXPECT_EQ(out.count("</sat>"), 4);
+
+    // In the editor's order (position, then file order) the two parts of one satellite join.
+    sats.set.cdsSatXML.setOrdering([](const SatelliteTransponder &a, const SatelliteTransponder &b) {
+        return a.Pos != b.Pos ? a.Pos < b.Pos : a.SeqNr < b.SeqNr;
+    });
+    const QByteArray ordered = SatellitesFile::write(sats.set, header, FirstSave);
+    EXPECT_EQ(ordered.count("<sat "), 3);
+    EXPECT_TRUE(ordered.contains("\t<sat name=\"Hot Bird\" flags=\"1\" position=\"130\">\n"
+                                 "\t\t<transponder frequency=\"10719000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
+                                 "\t\t<transponder frequency=\"10758000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
+                                 "\t\t<transponder frequency=\"12500000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
+                                 "\t</sat>\n"));
+}
+
+TEST(SatellitesFileTest, EmptyTableWritesAWellFormedList)
+{
+    Satellites sats;
+    QList<QByteArray> header{"<?xml version=\"1.0\"?>"};
+    EXPECT_EQ(SatellitesFile::write(sats.set, header, FirstSave), QByteArray("<?xml version=\"1.0\"?>\n<satellites>\n</satellites>\n"));
+}
+
+TEST(SatellitesFileTest, DuplicatesAreLoggedNotCounted)
+{
+    Satellites sats;
+    const QByteArray line = "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" fec_inner=\"3\"/>";
+    const int skipped = sats.read("<satellites>\n<sat name=\"Astra\" flags=\"1\" position=\"192\">\n" + line + "\n" + line
+                                  + "\n</sat>\n<sat name=\"Other\" flags=\"1\" position=\"235\">\n" + line + "\n</sat>\n</satellites>\n");
+    EXPECT_EQ(skipped, 0);
+    ASSERT_EQ(sats.set.cdsSatXML.size(), 2); // the same transponder at another position is no duplicate
+    EXPECT_EQ(sats.set.cdsSatXML.at(1).Pos, 235);
+    EXPECT_EQ(sats.set.cdsSatXML.at(1).SeqNr, 1);
+    EXPECT_EQ(sats.logLines(QStringLiteral("Info")),
+              (QStringList{QStringLiteral("Duplicate record skipped. Satellite: Astra (192):"),
+                           QStringLiteral("-->") + QString::fromLatin1(line).trimmed()}));
+}
+
+TEST(SatellitesFileTest, InvalidTransponderLines)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray line;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"no symbol rate", "<transponder frequency=\"1\" polarization=\"1\" fec_inner=\"3\"/>",
+         QStringLiteral("Invalid satellites.xml record skipped: symbol_rate not found")},
+        {"no fec", "<transponder frequency=\"1\" symbol_rate=\"2\" polarization=\"1\"/>",
+         QStringLiteral("Invalid satellites.xml record skipped: fec_inner not found")},
+        {"no polarization", "<transponder frequency=\"1\" symbol_rate=\"2\" fec_inner=\"3\"/>",
+         QStringLiteral("Invalid satellites.xml record skipped: polarization not found")},
+        {"no polarization nor fec", "<transponder frequency=\"1\" symbol_rate=\"2\"/>",
+         QStringLiteral("Invalid satellites.xml record skipped: polarization not found")},
+        {"frequency not a number", "<transponder frequency=\"11.778\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>",
+         QStringLiteral("Invalid satellites.xml record skipped: frequency is not a whole number")},
+        {"empty fec", "<transponder frequency=\"1\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"\"/>",
+         QStringLiteral("Invalid satellites.xml record skipped: fec_inner is not a whole number")},
+        {"beyond 32 bits", "<transponder frequency=\"99999999999\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>",
+         QStringLiteral("Invalid satellites.xml record skipped: frequency is not a whole number")},
+        {"missing quote", "<transponder frequency=\"1 symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>",
+         QStringLiteral("Invalid satellites.xml record skipped: frequency is not a whole number")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Satellites sats;
+        EXPECT_EQ(sats.read("<satellites>\n<sat name=\"A\" flags=\"1\" position=\"192\">\n\t\t" + c.line
+                            + "\n<transponder frequency=\"9\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>\n</sat>\n</satellites>\n"),
+                  1);
+        EXPECT_EQ(sats.set.cdsSatXML.size(), 1);
+        EXPECT_EQ(sats.logLines(QStringLiteral("Warning")), (QStringList{c.warning, QStringLiteral("--> ") + QString::fromLatin1(c.line)}));
+    }
+}
+
+TEST(SatellitesFileTest, TranspondersWithoutAUsableSatellite)
+{
+    Satellites sats;
+    const QByteArray tp = "<transponder frequency=\"9\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>\n";
+    const int skipped = sats.read("<satellites>\n" + tp + "<sat name=\"Bad\" flags=\"1\" position=\"west\">\n" + tp + tp
+                                  + "</sat>\n<sat name=\"Good\" flags=\"1\" position=\"1\">\n" + tp + "</sat>\n</satellites>\n");
+    EXPECT_EQ(skipped, 3);
+    ASSERT_EQ(sats.set.cdsSatXML.size(), 1);
+    EXPECT_EQ(sats.set.cdsSatXML.at(0).Name, QByteArray("Good"));
+    EXPECT_EQ(sats.logLines(QStringLiteral("Warning")).first(), QStringLiteral("Invalid satellites.xml record skipped: sat not found"));
+    EXPECT_TRUE(sats.logLines(QStringLiteral("Warning"))
+                    .contains(QStringLiteral("Invalid satellites.xml record skipped: position is not a whole number")));
+}
+
+TEST(SatellitesFileTest, OtherAttributeOrderAndLastLine)
+{
+    Satellites sats;
+    // Written by other tools: attributes in another order, no list end, no final line end.
+    EXPECT_EQ(sats.read("<?xml version=\"1.0\" ?>\r\n<satellites>\r\n"
+                        "\t<sat flags=\"1\" name=\"Express 3A (11.0W)\" position=\"-110\">\r\n"
+                        "\t\t<transponder fec_inner=\"2\" frequency=\"11459500\" modulation=\"1\" polarization=\"1\" "
+                        "symbol_rate=\"2848000\" system=\"0\"/>"),
+              0);
+    EXPECT_EQ(sats.header, QList<QByteArray>{"<?xml version=\"1.0\" ?>"});
+    ASSERT_EQ(sats.set.cdsSatXML.size(), 1);
+    const SatelliteTransponder &record = sats.set.cdsSatXML.at(0);
+    EXPECT_EQ(record.Name, QByteArray("Express 3A (11.0W)"));
+    EXPECT_EQ(record.Pos, -110);
+    EXPECT_EQ(record.Freq, 11459500);
+    EXPECT_EQ(record.Symb, 2848000);
+    EXPECT_EQ(record.Pol, 1);
+    EXPECT_EQ(record.FEC, 2);
+}
+
+TEST(SatellitesFileTest, MalformedInputNeverBreaksTheReaders)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 8192; ++i)
+        garbage.append(static_cast<char>((i * 7919 + 13) % 256));
+    const QByteArray tp = "<transponder frequency=\"9\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>";
+    static const char nulName[] = "<satellites>\n<sat name=\"A\0\" position=\"1\">\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        int records; // -1: any
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), 0},
+        {"no list", "<?xml version=\"1.0\"?>\n<!-- nothing -->\n", 0},
+        {"truncated in a line", "<satellites>\n<sat name=\"A\" position=\"1\">\n" + tp + "\n<transponder frequency=\"12", 1},
+        {"truncated in a value", "<satellites>\n<sat name=\"A\" position=\"1\">\n<transponder frequency=\"9\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3", 1},
+        {"bom", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<satellites>\n<sat name=\"A\" position=\"1\">\n" + tp + "\n</sat>\n</satellites>\n", 1},
+        {"crlf", "<satellites>\r\n<sat name=\"A\" position=\"1\">\r\n" + tp + "\r\n</sat>\r\n</satellites>\r\n", 1},
+        {"quotes missing at line end", "<satellites>\n<sat name=\"A\" position=\"1\n<transponder frequency=\"9\n", 0},
+        {"empty attribute names", "<satellites>\n<sat =\"\" name= position=>\n<transponder =\"\"=\"\" frequency=\"\n", 0},
+        {"binary garbage", garbage, -1},
+        {"binary garbage after the list start", "<satellites>\n" + garbage, -1},
+        {"one megabyte line", "<satellites>\n<sat name=\"" + QByteArray(1 << 20, 'x') + "\" position=\"1\">\n" + tp + "\n", 1},
+        {"one megabyte of attribute names", "<satellites>\n<sat " + QByteArray(1 << 20, 'n') + "\n" + QByteArray(1 << 20, '<'), 0},
+        {"nul bytes", QByteArray(nulName, sizeof(nulName) - 1) + tp + "\n", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Satellites sats;
+        SatellitesFile::takePositionsData(sats.set, c.content);
+        const int skipped = sats.read(c.content);
+        EXPECT_GE(skipped, 0);
+        if (c.records >= 0) {
+            EXPECT_EQ(sats.set.cdsSatXML.size(), c.records);
+        }
+        // Whatever was read writes and reads back the same.
+        const QByteArray written = SatellitesFile::write(sats.set, sats.header, FirstSave);
+        Satellites again;
+        EXPECT_EQ(again.read(written), 0);
+        EXPECT_EQ(again.set.cdsSatXML.size(), sats.set.cdsSatXML.size());
+    }
+}
+
+TEST(SatellitesFileTest, FileFunctionsReadFromDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("satellites.xml"));
+    Satellites sats;
+    sats.header = {"stale"};
+    sats.add("Stale", 1, 1, 0);
+    EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), 0);
+    EXPECT_TRUE(sats.set.cdsSatXML.isEmpty());
+    EXPECT_TRUE(sats.header.isEmpty());
+    SatellitesFile::takePositions(sats.set, path);
+    EXPECT_TRUE(sats.set.cdsPos.isEmpty());
+
+    writeFile(path, Sample);
+    EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), 0);
+    EXPECT_EQ(sats.set.cdsSatXML.size(), 3);
+    SatellitesFile::takePositions(sats.set, path);
+    EXPECT_EQ(sats.set.cdsPos.size(), 3);
+}
+
+// Every real satellites.xml loads without invalid lines, counts every
+// transponder line as a record or a duplicate, and a second save equals the
+// first apart from the date.
+TEST(SatellitesFileTest, CorpusFilesLoadAndWriteBack)
+{
+    const QString root = qEnvironmentVariable("KESTROW_CORPUS");
+    if (!QFileInfo(root).isDir())
+        GTEST_SKIP() << "no corpus";
+    QStringList paths;
+    const QDir corpus(root);
+    for (const QString &name : corpus.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir dir(corpus.filePath(name));
+        for (const QString &file : dir.entryList({QStringLiteral("*satellites.xml")}, QDir::Files, QDir::Name))
+            paths.append(dir.filePath(file));
+    }
+    ASSERT_GE(paths.size(), 6);
+
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray content = readFile(path);
+        Satellites sats;
+        EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), 0);
+        const int duplicates = static_cast<int>(sats.logLines(QStringLiteral("Info")).size() / 2);
+        EXPECT_EQ(sats.set.cdsSatXML.size() + duplicates, content.count("<transponder "));
+        EXPECT_GT(sats.set.cdsSatXML.size(), 0);
+
+        SatellitesFile::takePositions(sats.set, path);
+        EXPECT_EQ(sats.set.cdsPos.size(), content.count("<sat "));
+
+        const QByteArray first = SatellitesFile::write(sats.set, sats.header, FirstSave);
+        Satellites reread;
+        EXPECT_EQ(reread.read(first), 0);
+        ASSERT_EQ(reread.set.cdsSatXML.size(), sats.set.cdsSatXML.size());
+        for (int row = 0; row < sats.set.cdsSatXML.size(); ++row) {
+            const SatelliteTransponder &a = sats.set.cdsSatXML.at(row);
+            const SatelliteTransponder &b = reread.set.cdsSatXML.at(row);
+            ASSERT_TRUE(a.Name == b.Name && a.Flags == b.Flags && a.Pos == b.Pos && a.Freq == b.Freq && a.Symb == b.Symb
+                        && a.Pol == b.Pol && a.FEC == b.FEC && a.SeqNr == b.SeqNr)
+                << "row " << row;
+        }
+        QByteArray second = SatellitesFile::write(reread.set, reread.header, SecondSave);
+        second.replace("30Nov2009 08:05:09", "05Mar2008 14:22:01");
+        EXPECT_EQ(second, first);
+    }
+}
+
+} // namespace
+} // namespace kestrow

@@ -1,0 +1,341 @@
+#include "formats/servicesfile.h"
+
+#include "core/numbers.h"
+#include "formats/setfiles.h"
+#include "support/testset.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kestrow;
+using namespace kestrow::test;
+
+namespace {
+
+const QString Path = QStringLiteral("/sets/a/lamedb");
+
+QByteArray lamedb(const QByteArray &transponders, const QByteArray &services, const QByteArray &header = "eDVB services /3/")
+{
+    return header + "\ntransponders\n" + transponders + "end\nservices\n" + services + "end\nHave a lot of bugs!\n";
+}
+
+const QByteArray Astra = "00c00000:0437:0001\n\ts 11778000:27500000:1:2:192:2:0\n/\n";
+const QByteArray Orf = "6d66:00c00000:0437:0001:1:0\nORF1\np:ORF,c:0000a0,c:0100a1,f:40\n";
+
+struct Loaded
+{
+    TestSet t;
+    int result = 0;
+};
+
+std::unique_ptr<Loaded> load(const QByteArray &data, bool acceptV4 = false)
+{
+    auto loaded = std::make_unique<Loaded>();
+    loaded->t.set.options.AcceptServicesVersion4 = acceptV4;
+    loaded->result = ServicesFile::readData(loaded->t.set, data, Path, false);
+    return loaded;
+}
+
+QByteArray save(FileSet &set)
+{
+    set.cdsServSave.copyFrom(set.cdsSERV);
+    const QByteArray content = ServicesFile::write(set, QDateTime(QDate(2008, 3, 5), QTime(14, 22, 1)));
+    set.cdsServSave.clear();
+    return content;
+}
+
+} // namespace
+
+TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
+{
+    const auto l = load(lamedb(Astra + "eeee0000:0001:0002\n\tt 474000000:0:5:5:3:2:4:4:2:0:0:0\n/\n",
+                               Orf + "0001:eeee0000:0001:0002:1:7\nTerra\np:\n"));
+    ASSERT_EQ(l->result, 0);
+    FileSet &set = l->t.set;
+    EXPECT_EQ(set.SettingsVersion, 3);
+    ASSERT_EQ(set.cdsSERV.size(), 2);
+    const Service &orf = set.cdsSERV.at(0);
+    EXPECT_EQ(orf.servSID, 0x6d66);
+    EXPECT_EQ(orf.servUniq, 0xc00000);
+    EXPECT_EQ(orf.servName, "ORF1");
+    EXPECT_EQ(orf.servPackage, "ORF");
+    EXPECT_EQ(orf.servVPID, 160);
+    EXPECT_EQ(orf.servAPID, 161);
+    EXPECT_EQ(orf.servFlags, 64);
+    EXPECT_EQ(orf.servPos, 192);
+    EXPECT_EQ(orf.servExtra, ":2:0");
+    EXPECT_EQ(orf.servAceNr, 1);
+    EXPECT_EQ(orf.servTypeTxt, QStringLiteral("TV"));
+    const Service &terra = set.cdsSERV.at(1);
+    EXPECT_EQ(terra.servUniq, -286392320);
+    EXPECT_EQ(terra.servPos, 8888);
+    EXPECT_EQ(terra.servSTC, 't');
+    EXPECT_EQ(terra.servExtra, ":0:5:5:3:2:4:4:2:0:0:0");
+    EXPECT_EQ(set.LastAceNr, 2);
+    EXPECT_EQ(set.HighestServiceNr, 7);
+    ASSERT_TRUE(set.cdsPos.contains(192));
+    EXPECT_EQ(set.cdsPos.at(set.cdsPos.find(192)).PosStr, QStringLiteral("19,2"));
+    EXPECT_EQ(set.cdsPos.at(set.cdsPos.find(8888)).PosName, QStringLiteral("Terrestrial"));
+}
+
+TEST(ServicesFile, ProviderLines)
+{
+    struct Case
+    {
+        QByteArray line;
+        QByteArray package;
+        qint32 vpid;
+        qint32 flags;
+        QByteArray other;
+    };
+    const Case cases[] = {
+        {"p:ORF,c:0000a0,c:0100a1,f:40", "ORF", 160, 64, ""},
+        {"c:0000a0,c:0100a1,f:40,p:ORF", "ORF", 160, 64, ""},
+        {"p:X,c:000100", "X", 256, 0, ""},
+        {"p:X,f:4", "X", 0, 4, ""},
+        {"Sky", "Sky", 0, 0, ""},
+        {"P:Sky", "Sky", 0, 0, ""},
+        {"p:", "", 0, 0, ""},
+        {"p:BetaDigital,c:0003ff,c:0303ff,c:190071", "BetaDigital", 0x3ff, 0, "c:190071"},
+        {"p:Sky, UK,c:000065,C:0963,c:05zz", "Sky, UK", 0x65, 0, "C:0963,c:05zz"},
+        {"p:A,c:00zz,f:zz", "A", 0, 0, "c:00zz,f:zz"},
+        {"p:ProSiebenSat.1,C:186d,C:186a", "ProSiebenSat.1", 0, 0, "C:186d,C:186a"},
+        {"p:X,c:190071", "X", 0, 0, "c:190071"},
+    };
+    for (const Case &c : cases) {
+        const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\n" + c.line + "\n"));
+        ASSERT_EQ(l->result, 0) << c.line.constData();
+        const Service &s = l->t.set.cdsSERV.at(0);
+        EXPECT_EQ(s.servPackage, c.package) << c.line.constData();
+        EXPECT_EQ(s.servVPID, c.vpid) << c.line.constData();
+        EXPECT_EQ(s.servFlags, c.flags) << c.line.constData();
+        EXPECT_EQ(s.servOtherCache, c.other) << c.line.constData();
+    }
+}
+
+TEST(ServicesFile, ProviderLineWithoutPackageIsLoggedAndKeepsItsEntries)
+{
+    const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\nc:000100,f:01\n"));
+    ASSERT_EQ(l->result, 0);
+    const Service &s = l->t.set.cdsSERV.at(0);
+    EXPECT_TRUE(s.servPackage.isEmpty());
+    EXPECT_EQ(s.servVPID, 256);
+    EXPECT_EQ(s.servFlags, 1);
+    EXPECT_TRUE(l->t.logContains(QStringLiteral("Error reading service N with package line:")));
+}
+
+TEST(ServicesFile, RefusesUnusableFiles)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray data;
+        bool acceptV4;
+        QString box;
+    };
+    const QString damaged = QStringLiteral("Invalid or damaged services file found");
+    const QString old = QStringLiteral("either no services data or an old version");
+    const Case cases[] = {
+        {"empty", "", false, damaged},
+        {"no services section", "eDVB services /3/\ntransponders\nend\n", false, damaged},
+        {"missing final end", "eDVB services /3/\ntransponders\n" + Astra + "end\nservices\n" + Orf, false, damaged},
+        {"sections out of order", "eDVB services /3/\nservices\nend\ntransponders\nend\n", false, damaged},
+        {"binary", QByteArray("\x00\xff\x13transponders", 15), false, damaged},
+        {"version 4 refused", lamedb(Astra, Orf, "eDVB services /4/"), false, old},
+        {"version 1", lamedb(Astra, Orf, "eDVB services /1/"), true, old},
+    };
+    for (const Case &c : cases) {
+        const auto l = load(c.data, c.acceptV4);
+        EXPECT_EQ(l->result, -1) << c.name;
+        const QStringList errors = l->t.ui.texts(ScriptedUi::Kind::Error);
+        ASSERT_EQ(errors.size(), 1) << c.name;
+        EXPECT_TRUE(errors.first().contains(c.box)) << c.name;
+        EXPECT_EQ(l->t.set.cdsSERV.size(), 0) << c.name;
+    }
+    const auto refused = load(lamedb(Astra, Orf, "eDVB services /4/"));
+    EXPECT_TRUE(refused->t.logContains(QStringLiteral("Accept version 4 services files")));
+}
+
+TEST(ServicesFile, CountsFaultyBlocksAndGoesOn)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray data;
+        int errors;
+        int services;
+    };
+    const QByteArray big(100 * 1024, 'x');
+    const Case cases[] = {
+        {"9-digit hex key", lamedb(Astra + "1c00c00000:0437:0001\n\ts 1:2:3:4:5\n/\n", Orf), 1, 1},
+        {"non-hex transponder key", lamedb(Astra + "zz:0437:0001\n\ts 1:2:3:4:5\n/\n", Orf), 1, 1},
+        {"short data line", lamedb(Astra + "00c00001:0437:0001\n\ts 1:2:3\n/\n", Orf), 1, 1},
+        {"service without transponder", lamedb(Astra, Orf + "0001:00c00000:9999:0001:1:0\nX\np:\n"), 1, 1},
+        {"number not numeric", lamedb(Astra, Orf + "0001:00c00000:0437:0001:1:x\nX\np:\n"), 1, 1},
+        {"key out of 32 bits", lamedb(Astra, Orf + "100000000:00c00000:0437:0001:1:0\nX\np:\n"), 1, 1},
+        {"100 kB line", lamedb(Astra, Orf + big + "\nX\np:\n"), 1, 1},
+        {"100 kB name", lamedb(Astra, Orf + "0002:00c00000:0437:0001:1:0\n" + big + "\np:\n"), 0, 2},
+        {"empty line", lamedb(Astra, Orf + "\n"), 1, 1},
+        {"CR LF", lamedb(Astra, Orf).replace("\n", "\r\n"), 0, 1},
+        {"no final line end", lamedb(Astra, Orf).chopped(1), 0, 1},
+    };
+    for (const Case &c : cases) {
+        const auto l = load(c.data);
+        EXPECT_EQ(l->result, c.errors) << c.name;
+        EXPECT_EQ(l->t.set.cdsSERV.size(), c.services) << c.name;
+        EXPECT_TRUE(l->t.ui.texts(ScriptedUi::Kind::Error).isEmpty()) << c.name;
+    }
+}
+
+TEST(ServicesFile, FaultyBlocksAreLoggedWithTheirLines)
+{
+    const auto l = load(lamedb(Astra, Orf + "0001:00c00000:9999:0001:1:0\nLost\np:Gone\n"));
+    const QStringList lines = l->t.logLines();
+    const qsizetype at = lines.indexOf(QStringLiteral("Warning Service without corresponding transponder definition not loaded"));
+    ASSERT_GE(at, 0);
+    ASSERT_GE(lines.size(), at + 4);
+    EXPECT_EQ(lines.at(at + 1), QStringLiteral("Warning -- line 1 of 3: 0001:00c00000:9999:0001:1:0"));
+    EXPECT_EQ(lines.at(at + 2), QStringLiteral("Warning -- line 2 of 3: Lost"));
+    EXPECT_EQ(lines.at(at + 3), QStringLiteral("Warning -- line 3 of 3: p:Gone"));
+
+    const auto bad = load(lamedb(Astra + "zz:0437:0001\n\ts 1:2:3:4:5\n/\n", Orf));
+    const QStringList badLines = bad->t.logLines();
+    EXPECT_TRUE(badLines.contains(
+        QStringLiteral("Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 1")));
+    EXPECT_TRUE(badLines.contains(QStringLiteral("Error ") + Path + QStringLiteral(" - Transponders")));
+}
+
+TEST(ServicesFile, BlocksOfWrongLengthEndAtTheEndOfTheFile)
+{
+    // Two-line and four-line blocks shift the reader; it must stop at the file's end.
+    const QByteArray twoLines = "eDVB services /3/\ntransponders\n00c00000:0437:0001\n\ts 1:2:3:4:5\nend\nservices\n"
+                                "6d66:00c00000:0437:0001:1:0\nORF1\nend\n";
+    const auto a = load(twoLines);
+    EXPECT_GE(a->result, 0);
+    const QByteArray fourLines = lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nORF1\np:ORF\nextra\n");
+    const auto b = load(fourLines);
+    EXPECT_GE(b->result, 1);
+}
+
+TEST(ServicesFile, WritesTheFileBack)
+{
+    const auto l = load(lamedb(Astra + "00c00000:0438:0001\n\ts 11836000:27500000:0:3:192:2:0\n/\n",
+                               Orf + "6d67:00c00000:0437:0001:1:12\nORF2\np:ORF\n"));
+    FileSet &set = l->t.set;
+    Service added = set.cdsSERV.at(0);
+    added.servSID = 0x10;
+    added.servNr.reset();
+    added.servFlags = 0x84; // bit 7 from the file stays
+    added.servNew = true;
+    added.servAceNr = ++set.LastAceNr;
+    set.cdsSERV.append(added);
+    const QByteArray out = save(set);
+    EXPECT_EQ(out, QByteArray("eDVB services /3/\n"
+                              "transponders\n"
+                              "00c00000:0437:0001\n\ts 11778000:27500000:1:2:192:2:0\n/\n"
+                              "end\n"
+                              "services\n"
+                              "6D66:00C00000:0437:0001:1:0\nORF1\nf:0040,c:0000A0,c:0100A1,p:ORF\n"
+                              "6D67:00C00000:0437:0001:1:12\nORF2\np:ORF\n"
+                              "0010:00C00000:0437:0001:1:203\nORF1\nf:0084,c:0000A0,c:0100A1,p:ORF\n"
+                              "end\n"
+                              "Edited with Varnell's Kestrow 3 " KESTROW_VERSION " on 05Mar2008 14:22:01\n"));
+    // The transponder without services is gone from the rebuilt table too.
+    EXPECT_EQ(set.cdsTSID.size(), 1);
+}
+
+TEST(ServicesFile, KeepsWhatTheEditorDoesNotShow)
+{
+    const QByteArray v4 = lamedb("00c00000:0437:0001\n\ts 11229000:22000000:1:2:192:2:0:1:2:2:2\n/\n"
+                                 "eeee0000:014a:2028\n\tt 473999000:0:5:5:3:2:4:4:2:0:0:0\n/\n",
+                                 "1207:00c00000:0437:0001:0:0:0\n\np:,c:050007,C:0d05\n"
+                                 "0001:eeee0000:014a:2028:1:0:0\nT\np:T\n",
+                                 "eDVB services /4/");
+    const auto l = load(v4, true);
+    ASSERT_EQ(l->result, 0);
+    const QByteArray out = save(l->t.set);
+    EXPECT_TRUE(out.startsWith("eDVB services /4/\n"));
+    EXPECT_TRUE(out.contains("\ts 11229000:22000000:1:2:192:2:0:1:2:2:2\n"));
+    EXPECT_TRUE(out.contains("\tt 473999000:0:5:5:3:2:4:4:2:0:0:0\n"));
+    EXPECT_TRUE(out.contains("1207:00C00000:0437:0001:0:0:0\n\nc:050007,C:0d05,p:\n"));
+    EXPECT_TRUE(out.contains("0001:EEEE0000:014A:2028:1:0:0\nT\np:T\n"));
+}
+
+TEST(ServicesFile, VersionTwoCable)
+{
+    const auto l = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n", "0001:ffff0000:0001:0002:1:0\nK\np:K\n",
+                               "eDVB services /2/"));
+    ASSERT_EQ(l->result, 0);
+    FileSet &set = l->t.set;
+    EXPECT_EQ(set.SettingsVersion, 2);
+    EXPECT_EQ(set.DeliveryMode, 'c');
+    EXPECT_EQ(set.cdsSERV.at(0).servPos, 9999);
+    EXPECT_TRUE(save(set).contains("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n"));
+
+    const auto shortLine = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0\n/\n", "", "eDVB services /2/"));
+    EXPECT_EQ(shortLine->result, 1);
+}
+
+TEST(ServicesFile, ComparisonReadLeavesTheLoadedSetAlone)
+{
+    const auto l = load(lamedb(Astra, Orf + "6d67:00c00000:0437:0001:1:99\nORF2\np:ORF\n"));
+    FileSet &set = l->t.set;
+    ASSERT_EQ(set.LastAceNr, 2);
+    const int result = ServicesFile::readData(set, lamedb(Astra, Orf, "eDVB services /2/"), Path, true);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(set.cdsServComp.size(), 1);
+    EXPECT_EQ(set.LastAceNr, 2);
+    EXPECT_EQ(set.HighestServiceNr, 99);
+    EXPECT_EQ(set.SettingsVersion, 3);
+}
+
+// Every real services database loads without errors, and what is written
+// reads back to the same services; a second write is the same bytes.
+TEST(ServicesFile, CorpusRoundTrip)
+{
+    const QStringList sets = corpusSets();
+    if (sets.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    int checked = 0;
+    for (const QString &dir : sets) {
+        const QString name = setfiles::exists(dir, QStringLiteral("lamedb")) ? QStringLiteral("lamedb") : QStringLiteral("services");
+        if (!setfiles::exists(dir, name))
+            continue;
+        ++checked;
+        SCOPED_TRACE(dir.toStdString());
+        const auto first = load(readFile(setfiles::path(dir, name)), true);
+        ASSERT_EQ(first->result, 0);
+        const QByteArray written = save(first->t.set);
+        const auto second = load(written, true);
+        ASSERT_EQ(second->result, 0);
+        const FileSet &a = first->t.set;
+        const FileSet &b = second->t.set;
+        ASSERT_EQ(a.cdsSERV.size(), b.cdsSERV.size());
+        for (int row = 0; row < a.cdsSERV.size(); ++row) {
+            const Service &x = a.cdsSERV.at(row);
+            const Service &y = b.cdsSERV.at(row);
+            ASSERT_TRUE(x.key() == y.key()) << row;
+            EXPECT_EQ(x.servName, y.servName);
+            EXPECT_EQ(x.servPackage, y.servPackage);
+            EXPECT_EQ(x.servNr, y.servNr);
+            EXPECT_EQ(x.servFlags, y.servFlags);
+            EXPECT_EQ(x.servVPID, y.servVPID);
+            EXPECT_EQ(x.servAPID, y.servAPID);
+            EXPECT_EQ(x.servTPID, y.servTPID);
+            EXPECT_EQ(x.servPPID, y.servPPID);
+            EXPECT_EQ(x.serv3PID, y.serv3PID);
+            EXPECT_EQ(x.servOtherCache, y.servOtherCache);
+            EXPECT_EQ(x.servKeyExtra, y.servKeyExtra);
+            EXPECT_EQ(x.servFreq, y.servFreq);
+            EXPECT_EQ(x.servPos, y.servPos);
+            EXPECT_EQ(x.servExtra, y.servExtra);
+        }
+        // Transponders in use survive; unused ones are dropped by the rebuild.
+        EXPECT_EQ(a.cdsTSID.size(), b.cdsTSID.size());
+        EXPECT_EQ(withoutDateLines(save(second->t.set)), withoutDateLines(written));
+    }
+    EXPECT_GE(checked, 8);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/fileset.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "support/scriptedui.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+namespace kestrow::test {
+
+// A document with its log, messages and a scripted Ui, as a command sees it.
+struct TestSet
+{
+    ProgramLog log;
+    Messages messages;
+    ScriptedUi ui;
+    FileSet set{log, messages, ui};
+
+    // Every log line as "Severity Text".
+    [[nodiscard]] QStringList logLines() const;
+    [[nodiscard]] bool logContains(const QString &text) const;
+};
+
+// The folder of real-world sets, or empty when it is not there.
+[[nodiscard]] QString corpusDir();
+// Folders of the corpus that hold a set (a services database or bouquets).
+[[nodiscard]] QStringList corpusSets();
+// The folder of the tests' own fixtures.
+[[nodiscard]] QString testDataDir();
+
+// Writes a file (creating folders); fails the test when it cannot.
+void writeFile(const QString &path, const QByteArray &content);
+[[nodiscard]] QByteArray readFile(const QString &path);
+// The text without the lines that carry the date of writing.
+[[nodiscard]] QByteArray withoutDateLines(const QByteArray &text);
+
+} // namespace kestrow::test
