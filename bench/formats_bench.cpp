@@ -108,7 +108,7 @@ void BM_OpenSet(benchmark::State &state)
     for (auto _ : state) {
         auto doc = std::make_unique<Document>();
         doc->set.SetSettingsType(3);
-        benchmark::DoNotOptimize(FileSetLoader::load(doc->set, doc->settings, dir));
+        benchmark::DoNotOptimize(FileSetLoader::load(doc->set, dir));
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();
@@ -122,7 +122,7 @@ void BM_SaveSet(benchmark::State &state)
     const int which = static_cast<int>(state.range(0));
     Document doc;
     doc.set.SetSettingsType(3);
-    (void)FileSetLoader::load(doc.set, doc.settings, setDir(which));
+    (void)FileSetLoader::load(doc.set, setDir(which));
     QTemporaryDir target;
     doc.set.SetDirectory = target.path();
     for (auto _ : state)

@@ -2,15 +2,17 @@
 
 #include "core/consoleui.h"
 #include "core/fileset.h"
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
 #include "core/messages.h"
 #include "core/programlog.h"
-#include "formats/servicesfile.h"
-#include "formats/setfiles.h"
+#include "core/settings.h"
+#include "formats/filesetloader.h"
+#include "formats/filesetsaver.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -36,81 +38,91 @@ int usage()
     err << QStringLiteral(
         "Usage:\n"
         "  kestrow-cli info DIR [--accept-v4]\n"
-        "      Reads the services file of the set in DIR and prints its version, counts, errors and log.\n"
-        "  kestrow-cli resave DIR OUTDIR [--accept-v4]\n"
-        "      Reads the services file of DIR and writes it into OUTDIR.\n"
-        "Exit codes: 0 loaded (with or without errors), 1 bad usage, 2 the set could not be used.\n");
+        "      Opens the set in DIR and prints its version, error counts, bouquets, table sizes and log.\n"
+        "  kestrow-cli convert DIR OUTDIR [--version 2|3] [--accept-v4]\n"
+        "      Opens the set in DIR and saves it into OUTDIR, in the other version when asked.\n"
+        "  --accept-v4  take services files of version 4 (every current Enigma 2 receiver writes them)\n"
+        "Exit codes: 0 done (a set opened with errors counts as done), 1 bad usage,\n"
+        "            2 the set could not be opened or saved.\n");
     return ExitUsage;
 }
 
-void printLog(const ProgramLog &log)
-{
-    for (const LogEntry &entry : log.entries())
-        out() << ProgramLog::formatLine(entry) << '\n';
-}
-
+// The program's documents, with settings kept in memory so that a command
+// never touches the user's stored settings.
 struct Session
 {
     ProgramLog log;
     Messages messages;
     ConsoleUi ui;
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings{backend, secrets};
     FileSet set{log, messages, ui};
-};
+    FileSetLoader::Errors errors;
 
-// Reads the services file of a directory; the error count or -1.
-int readServices(Session &session, const QString &directory, bool acceptV4)
-{
-    session.set.options.AcceptServicesVersion4 = acceptV4;
-    session.set.SetDirectory = QDir::cleanPath(directory);
-    session.set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) ? 3 : 2);
-    if (!setfiles::exists(directory, session.set.ServicesFileName)) {
-        session.ui.error(session.set.msg(QStringLiteral("File services not found in \"%\""), {directory}));
-        return -1;
+    bool open(const QString &directory, bool acceptV4)
+    {
+        settings.readAll();
+        set.options.AcceptServicesVersion4 = acceptV4;
+        set.options.PathServices = settings.stringValue(SettingKey::PathServices);
+        set.options.PathUserBouquets = settings.stringValue(SettingKey::PathUserBouquets);
+        set.setTypeLists(settings.stringListValue(SettingKey::TVTypes), settings.stringListValue(SettingKey::RDTypes));
+        set.SetDirectory = QFileInfo(directory).absoluteFilePath();
+        set.OpenWithoutDialog = true;
+        return FileSetLoader::Open(set, settings, &errors);
     }
-    return ServicesFile::read(session.set, setfiles::path(directory, session.set.ServicesFileName), false);
-}
+
+    void printLog() const
+    {
+        for (const LogEntry &entry : log.entries())
+            out() << ProgramLog::formatLine(entry) << '\n';
+    }
+};
 
 int info(const QString &directory, bool acceptV4)
 {
     Session session;
-    const int errors = readServices(session, directory, acceptV4);
-    if (errors < 0) {
-        printLog(session.log);
+    if (!session.open(directory, acceptV4)) {
+        session.printLog();
         return ExitFailed;
     }
-    out() << "version: " << session.set.SettingsVersion << (session.set.ServicesVersion4 ? " (file version 4)" : "")
-          << '\n'
-          << "transponders: " << session.set.cdsTSID.size() << '\n'
-          << "services: " << session.set.cdsSERV.size() << '\n'
-          << "positions: " << session.set.cdsPos.size() << '\n'
-          << "errors in services file: " << errors << '\n';
-    printLog(session.log);
+    const FileSet &set = session.set;
+    out() << "version: " << set.SettingsVersion << (set.ServicesVersion4 ? " (services file version 4)" : "") << '\n'
+          << "errors in services file: " << session.errors.services << '\n'
+          << "errors in bouquets file: " << session.errors.bouquets << '\n'
+          << "errors in TV user bouquets: " << session.errors.tv << '\n'
+          << "errors in Radio user bouquets: " << session.errors.radio << '\n';
+    for (const BouquetSection &section : set.tree.sections())
+        out() << "bouquets " << section.caption << ": " << section.children.size() << '\n';
+    out() << "transponders: " << set.cdsTSID.size() << '\n'
+          << "services: " << set.cdsSERV.size() << '\n'
+          << "positions: " << set.cdsPos.size() << '\n'
+          << "provider bouquet entries: " << set.cdsFBQ.size() << '\n'
+          << "TV bouquet entries: " << set.cdsFTV.size() << '\n'
+          << "Radio bouquet entries: " << set.cdsFRD.size() << '\n'
+          << "parental-control lines kept: " << set.cdsLock.size() << '\n'
+          << "alternatives: " << set.cdsAlt.size() << '\n';
+    session.printLog();
     return ExitOk;
 }
 
-int resave(const QString &directory, const QString &outDirectory, bool acceptV4)
+int convert(const QString &directory, const QString &outDirectory, int version, bool acceptV4)
 {
     Session session;
-    const int errors = readServices(session, directory, acceptV4);
-    if (errors < 0) {
-        printLog(session.log);
+    if (!session.open(directory, acceptV4)) {
+        session.printLog();
         return ExitFailed;
     }
+    if (version != 0 && version != session.set.SettingsVersion)
+        FileSetSaver::SwitchVersion(session.set);
     if (!QDir().mkpath(outDirectory)) {
         session.ui.error(QStringLiteral("Unable to create directory %1").arg(outDirectory));
         return ExitFailed;
     }
-    session.set.cdsServSave.copyFrom(session.set.cdsSERV);
-    session.set.SetDirectory = outDirectory;
-    const QByteArray content = ServicesFile::write(session.set, QDateTime::currentDateTime());
-    QFile file(QDir(outDirectory).filePath(session.set.ServicesFileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush()) {
-        session.ui.error(QStringLiteral("Unable to write %1: %2").arg(file.fileName(), file.errorString()));
-        return ExitFailed;
-    }
-    session.set.logMsg('i', QStringLiteral("services saved in %"), {outDirectory});
-    printLog(session.log);
-    return ExitOk;
+    session.ui.setDirectoryAnswer(QFileInfo(outDirectory).absoluteFilePath());
+    const bool saved = FileSetSaver::SaveAs(session.set, session.settings);
+    session.printLog();
+    return saved ? ExitOk : ExitFailed;
 }
 
 } // namespace
@@ -120,12 +132,23 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool acceptV4 = args.removeAll(QStringLiteral("--accept-v4")) > 0;
+    int version = 0;
+    const qsizetype versionAt = args.indexOf(QStringLiteral("--version"));
+    if (versionAt >= 0) {
+        if (versionAt + 1 >= args.size())
+            return usage();
+        const QString value = args.at(versionAt + 1);
+        if (value != QLatin1String("2") && value != QLatin1String("3"))
+            return usage();
+        version = value.toInt();
+        args.remove(versionAt, 2);
+    }
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
-    if (command == QLatin1String("info") && args.size() == 1)
+    if (command == QLatin1String("info") && args.size() == 1 && version == 0)
         return info(args.at(0), acceptV4);
-    if (command == QLatin1String("resave") && args.size() == 2)
-        return resave(args.at(0), args.at(1), acceptV4);
+    if (command == QLatin1String("convert") && args.size() == 2)
+        return convert(args.at(0), args.at(1), version, acceptV4);
     return usage();
 }

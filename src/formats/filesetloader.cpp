@@ -76,7 +76,7 @@ void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio)
 
 } // namespace
 
-bool FileSetLoader::Open(FileSet &set, Settings &settings)
+bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
 {
     if (set.hasUnsavedChanges()) {
         const Ui::Answer answer = set.ui().confirmWithCancel(set.msg(
@@ -122,12 +122,11 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings)
     }
     settings.setValue(LastUsedDirectory, directory);
     emit set.captionChanged(QStringLiteral("Kestrow 3 - ") + QDir::toNativeSeparators(directory));
-    return load(set, settings, directory);
+    return load(set, directory, errors);
 }
 
-bool FileSetLoader::load(FileSet &set, Settings &settings, const QString &directory)
+bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
 {
-    Q_UNUSED(settings)
     Ui &ui = set.ui();
     std::optional<BusyScope> busy(std::in_place, ui);
 
@@ -168,6 +167,8 @@ bool FileSetLoader::load(FileSet &set, Settings &settings, const QString &direct
     if (const BouquetSection *tv = set.tree.section('T'); tv && !tv->children.isEmpty())
         set.showBouquet('T', tv->children.first().data.SetNr);
 
+    if (errors)
+        *errors = {servicesErrors, bouquetsErrors, tvErrors, radioErrors};
     if (servicesErrors != 0 || bouquetsErrors != 0 || tvErrors != 0 || radioErrors != 0) {
         reportErrors(set, servicesErrors, bouquetsErrors, tvErrors, radioErrors);
         set.setState(FileSet::State::Changed);

@@ -12,13 +12,24 @@ class Settings;
 class FileSetLoader
 {
 public:
+    // What an open found wrong, file by file.
+    struct Errors
+    {
+        int services = 0;
+        int bouquets = 0;
+        int tv = 0;
+        int radio = 0;
+
+        [[nodiscard]] bool any() const { return services != 0 || bouquets != 0 || tv != 0 || radio != 0; }
+    };
+
     // Opens the set in a directory the user chooses, or in SetDirectory when
     // OpenWithoutDialog is set. False when nothing was opened.
-    static bool Open(FileSet &set, Settings &settings);
+    static bool Open(FileSet &set, Settings &settings, Errors *errors = nullptr);
 
     // Reads the set of a directory into the document without questions;
     // the caller has checked the directory. False when the services file is unusable.
-    static bool load(FileSet &set, Settings &settings, const QString &directory);
+    static bool load(FileSet &set, const QString &directory, Errors *errors = nullptr);
 };
 
 } // namespace kestrow

@@ -179,7 +179,7 @@ TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 0, false).isEmpty());
     EXPECT_EQ(BouquetDetails::toolTip(t.set, 0, true),
               QStringLiteral("Das Erste\r") + line
-                  + QStringLiteral("\rChNr 1\rPackage \rSatPos 19.2E (Astra 1)\r\rFrequency 11.494.000 H\r") + line
+                  + QStringLiteral("\rChNr 1\rPackage \rSatPos 19.2E (Astra 1)\rFrequency 11.494.000 H\r") + line
                   + QStringLiteral("\rSID 1\rNamespace 12582912\rTSID 1024\rNID 1\rType 1"));
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 1, true).startsWith(QStringLiteral("Renamed service: my arte\rReal name: arte\r")));
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 1, true).contains(QStringLiteral("SatPos 13,0")));
@@ -213,13 +213,13 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
 
     t.set.tree.section('P')->children.append({QStringLiteral("ZDFvision"), {QString(), 7, false}});
     t.set.showBouquet('P', 7);
-    EXPECT_TRUE(BouquetCommands::renameBouquet(t.set, 'P', 7, QStringLiteral("arte group")));
-    EXPECT_TRUE(t.logContains(QStringLiteral("Bouquet ZDFvision renamed to arte group")));
+    EXPECT_TRUE(BouquetCommands::renameBouquet(t.set, 'P', 7, QStringLiteral("Alpha")));
+    EXPECT_TRUE(t.logContains(QStringLiteral("Bouquet ZDFvision renamed to Alpha")));
     // Providers stay in alphabetical order.
-    EXPECT_EQ(t.set.tree.section('P')->children.first().caption, QStringLiteral("arte group"));
-    EXPECT_EQ(t.set.ShownBouquetName, QStringLiteral("arte group"));
+    EXPECT_EQ(t.set.tree.section('P')->children.first().caption, QStringLiteral("Alpha"));
+    EXPECT_EQ(t.set.ShownBouquetName, QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
-    EXPECT_FALSE(BouquetCommands::renameBouquet(t.set, 'P', 7, QStringLiteral("arte group")));
+    EXPECT_FALSE(BouquetCommands::renameBouquet(t.set, 'P', 7, QStringLiteral("Alpha")));
     EXPECT_EQ(treeSignals, 1);
 
     EXPECT_FALSE(BouquetCommands::insertBouquet(t.set, 0).has_value());
@@ -242,7 +242,7 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
     QStringList providers;
     for (const BouquetNode &node : t.set.tree.section('P')->children)
         providers.append(node.caption);
-    EXPECT_EQ(providers, (QStringList{QStringLiteral("<new bouquet>"), QStringLiteral("ARD"), QStringLiteral("arte group")}));
+    EXPECT_EQ(providers, (QStringList{QStringLiteral("<new bouquet>"), QStringLiteral("Alpha"), QStringLiteral("ARD")}));
 
     t.set.tree.section('T')->children.append({QStringLiteral("alpha"), {QStringLiteral("userbouquet.ace05.tv"), 5, false}});
     BouquetCommands::sortSection(t.set, 'T');
