@@ -23,11 +23,11 @@ void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &m
     const BouquetSection *owner = set.tree.section(section);
     const QString directory = QDir::toNativeSeparators(set.SetDirectory);
     if (owner) {
-        for (const BouquetNode &node : owner->children) {
-            if (!ok)
-                return;
+        const QList<QByteArray> contents = UserBouquets::writeBouquets(set, section, markerCounter);
+        for (qsizetype i = 0; i < owner->children.size() && ok; ++i) {
+            const BouquetNode &node = owner->children.at(i);
             const QString fileName = node.data.FileName;
-            ok = save.stage(fileName, UserBouquets::writeBouquet(set, section, node, markerCounter));
+            ok = save.stage(fileName, contents.value(i));
             if (QFileInfo::exists(QDir(set.SetDirectory).filePath(fileName)))
                 save.planBackup(fileName);
             save.planInstall(fileName, {section == 'T' ? QStringLiteral("TV User Bouquet % saved in %")

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
+#include <QString>
 
 namespace kestrow {
 
-// Puts the content of a file on disk. The save goes through it so that a
-// test can stand in a device that fails part-way.
+// Puts files on disk. The save goes through it so that a test can stand in
+// a device that fails part-way or a file that cannot be renamed.
 class FileWriter
 {
 public:
@@ -16,6 +18,8 @@ public:
     {
         return file.write(content) == content.size() && file.flush();
     }
+    // Renames a file; false when it could not be done.
+    [[nodiscard]] virtual bool rename(const QString &from, const QString &to) { return QFile::rename(from, to); }
 };
 
 } // namespace kestrow

@@ -1,5 +1,7 @@
 #include "formats/savetransaction.h"
 
+#include "formats/setfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,11 @@ QString SaveTransaction::path(const QString &fileName) const
 
 bool SaveTransaction::stage(const QString &fileName, const QByteArray &content)
 {
+    // Only files of the set directory itself are ever written.
+    if (!setfiles::isBareFileName(fileName)) {
+        m_error = QStringLiteral("%1: not a file name of the set").arg(fileName);
+        return false;
+    }
     auto file = std::make_unique<QTemporaryFile>(path(fileName) + QStringLiteral(".XXXXXX.tmp"));
     if (!file->open()) {
         m_error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path(fileName)), file->errorString());
@@ -53,7 +60,7 @@ void SaveTransaction::planInstall(const QString &fileName, const LogLine &logLin
 
 bool SaveTransaction::move(const QString &from, const QString &to)
 {
-    if (!QFile::rename(from, to))
+    if (!m_writer->rename(from, to))
         return false;
     m_done.append({from, to});
     return true;

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace kestrow {
 
 namespace {
@@ -143,6 +145,14 @@ private:
     int m_takenCount = 0;
 };
 
+struct PendingBouquet
+{
+    QString path;
+    QByteArray fileName;
+    qint32 setNr = 0;
+    QByteArray content;
+};
+
 // One read of a section: the index, then each bouquet file it names.
 class SectionReader
 {
@@ -168,6 +178,9 @@ public:
         if (setfiles::exists(m_directory, indexName)) {
             if (const std::optional<QByteArray> index = setfiles::read(setfiles::path(m_directory, indexName))) {
                 const QList<QByteArray> names = bouquetFileNames(*index);
+                // All files are read first, so the entry table grows once to its size.
+                std::vector<PendingBouquet> pending;
+                qsizetype expected = 0;
                 QSet<QString> loaded;
                 for (qsizetype n = 0; n < names.size(); ++n) {
                     const QString fileName = QString::fromUtf8(names.at(n));
@@ -184,8 +197,15 @@ public:
                         continue;
                     }
                     loaded.insert(path);
-                    readBouquet(path, names.at(n), static_cast<qint32>(n));
+                    std::optional<QByteArray> content = setfiles::read(path);
+                    if (!content)
+                        continue;
+                    expected += content->count("#SERVICE");
+                    pending.push_back({path, names.at(n), static_cast<qint32>(n), std::move(*content)});
                 }
+                m_table.reserve(static_cast<int>(std::min<qsizetype>(m_table.size() + expected, 1 << 24)));
+                for (const PendingBouquet &bouquet : pending)
+                    readBouquet(bouquet);
             }
         }
         m_locks.removeTaken(m_set.cdsLock);
@@ -247,18 +267,16 @@ private:
         return names;
     }
 
-    void readBouquet(const QString &path, const QByteArray &fileName, qint32 setNr)
+    void readBouquet(const PendingBouquet &bouquet)
     {
-        const std::optional<QByteArray> content = setfiles::read(path);
-        if (!content)
-            return;
-        LineReader reader(*content);
+        const QByteArray &fileName = bouquet.fileName;
+        LineReader reader(bouquet.content);
         const QByteArrayView nameLine = reader.next().value_or(QByteArrayView());
 
         BouquetNode node;
         node.caption = QString::fromUtf8(nameLine.size() > 6 ? nameLine.sliced(6) : QByteArrayView());
         node.data.FileName = QString::fromUtf8(fileName);
-        node.data.SetNr = setNr;
+        node.data.SetNr = bouquet.setNr;
         node.data.Locked = m_locks.take(fileName);
         m_node->children.append(node);
 
@@ -267,7 +285,7 @@ private:
             if (line->startsWith("#SERVICE") || line->startsWith("#DESCRIPTION"))
                 kept.push_back(*line);
         }
-        const QString label = QDir::toNativeSeparators(path);
+        const QString label = QDir::toNativeSeparators(bouquet.path);
         for (size_t i = 0; i < kept.size(); ++i) {
             if (!kept[i].startsWith("#SERVICE"))
                 continue;

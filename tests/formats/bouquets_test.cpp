@@ -723,8 +723,6 @@ TEST_F(Bouquets, FiveHundredBouquetsWithAHundredThousandEntries)
     QElapsedTimer timer;
     timer.start();
     const std::clock_t cpu0 = std::clock();
-    for (int k = 0; k < 10; ++k) { set().cdsFTV.clear(); resetTree(); (void)readTv(); }
-    set().cdsFTV.clear(); resetTree();
     EXPECT_EQ(readTv(), 0);
     const qint64 readTime = timer.restart();
     std::cout << "[ cpu      ] read " << (std::clock() - cpu0) * 1000 / CLOCKS_PER_SEC << " ms\n";

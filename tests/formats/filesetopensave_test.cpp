@@ -1,0 +1,419 @@
+#include "formats/filesetloader.h"
+#include "formats/filesetsaver.h"
+#include "formats/filewriter.h"
+
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/settings.h"
+#include "support/testset.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace kestrow;
+using namespace kestrow::test;
+
+namespace {
+
+// A document with settings in memory, opened and saved as the window does.
+struct Document : TestSet
+{
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings{backend, secrets};
+
+    Document() { set.options.AcceptServicesVersion4 = true; }
+
+    bool open(const QString &directory, FileSetLoader::Errors *errors = nullptr)
+    {
+        ui.queueDirectory(directory);
+        return FileSetLoader::Open(set, settings, errors);
+    }
+    bool saveAs(const QString &directory, FileWriter *writer = nullptr)
+    {
+        ui.queueDirectory(directory);
+        return FileSetSaver::SaveAs(set, settings, writer);
+    }
+};
+
+const QByteArray Lamedb = "eDVB services /3/\ntransponders\n"
+                          "00c00000:0437:0001\n\ts 11778000:27500000:1:2:192:2:0\n/\n"
+                          "end\nservices\n"
+                          "6d66:00c00000:0437:0001:1:0\nORF1\np:ORF\n"
+                          "6d67:00c00000:0437:0001:2:0\nOE1\np:ORF\n"
+                          "end\n";
+
+// A small version-3 set: two TV bouquets (one with a marker), one Radio bouquet.
+void writeSmallSet(const QString &dir)
+{
+    writeFile(dir + QStringLiteral("/lamedb"), Lamedb);
+    writeFile(dir + QStringLiteral("/bouquets.tv"),
+              "#NAME User - bouquets (TV)\r\n"
+              "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.tv\" ORDER BY bouquet\r\n"
+              "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace01.tv\" ORDER BY bouquet\r\n");
+    writeFile(dir + QStringLiteral("/bouquets.radio"),
+              "#NAME User - bouquets (Radio)\r\n"
+              "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n");
+    writeFile(dir + QStringLiteral("/userbouquet.ace00.tv"),
+              "#NAME Favourites\r\n#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION News\r\n"
+              "#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
+    writeFile(dir + QStringLiteral("/userbouquet.ace01.tv"), "#NAME Sport\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
+    writeFile(dir + QStringLiteral("/userbouquet.ace00.radio"),
+              "#NAME Radio\r\n#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION Talk\r\n"
+              "#SERVICE 1:0:2:6d67:437:1:c00000:0:0:0:\r\n");
+    writeFile(dir + QStringLiteral("/satellites.xml"),
+              "<?xml version=\"1.0\" ?>\n<satellites>\n\t<sat name=\"Astra 19.2E\" flags=\"0\" position=\"192\">\n"
+              "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" fec_inner=\"2\"/>\n"
+              "\t</sat>\n</satellites>\n");
+}
+
+// Every file of a directory with its content.
+QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(it.fileName(), readFile(it.filePath()));
+    }
+    return files;
+}
+
+QStringList captions(const FileSet &set, char letter)
+{
+    QStringList names;
+    if (const BouquetSection *section = set.tree.section(letter)) {
+        for (const BouquetNode &node : section->children)
+            names.append(node.caption);
+    }
+    return names;
+}
+
+// The entries of every bouquet in order, as comparable text.
+QStringList bouquetContents(const FileSet &set)
+{
+    QStringList lines;
+    for (const char letter : {'T', 'R', 'P'}) {
+        const BouquetSection *section = set.tree.section(letter);
+        if (!section)
+            continue;
+        const EntryTable &table = set.entryTable(letter);
+        for (const BouquetNode &node : section->children) {
+            lines.append(QStringLiteral("%1 %2 %3 locked=%4").arg(QLatin1Char(letter)).arg(node.caption, node.data.FileName).arg(node.data.Locked));
+            for (const int row : table.rowsOfBouquet(node.data.SetNr)) {
+                const BouquetEntry &e = table.at(row);
+                lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
+                                 .arg(QLatin1Char(e.T))
+                                 .arg(e.Name)
+                                 .arg(e.SID)
+                                 .arg(e.Uniq)
+                                 .arg(e.TSID)
+                                 .arg(e.NID)
+                                 .arg(e.ServType)
+                                 .arg(QString::fromUtf8(e.Descr)));
+            }
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Loaded);
+    EXPECT_EQ(doc.set.SettingsVersion, 3);
+    EXPECT_TRUE(doc.logContains(QStringLiteral("Directory ") + QDir::toNativeSeparators(dir.path()) + QStringLiteral(" selected")));
+    EXPECT_TRUE(doc.logContains(QStringLiteral("Files loaded")));
+    EXPECT_EQ(captions(doc.set, 'T'), (QStringList{QStringLiteral("Favourites"), QStringLiteral("Sport")}));
+    EXPECT_EQ(captions(doc.set, 'P'), QStringList{QStringLiteral("Empty")});
+    EXPECT_EQ(doc.set.ShownSection, 'T');
+    EXPECT_EQ(doc.set.shownRows.size(), 2u);
+    EXPECT_EQ(doc.set.cdsPos.at(doc.set.cdsPos.find(192)).PosName, QStringLiteral("Astra 19.2E"));
+    EXPECT_EQ(doc.settings.value(QStringLiteral("LastUsedDirectory"), QString()).toString(), dir.path());
+}
+
+TEST(FileSetOpen, RefusesDirectoriesWithoutTheirFiles)
+{
+    QTemporaryDir dir;
+    Document doc;
+    EXPECT_FALSE(doc.open(dir.path()));
+    ASSERT_EQ(doc.ui.texts(ScriptedUi::Kind::Error).size(), 1);
+    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error).first().contains(QStringLiteral("contains no file called \"services\"")));
+
+    // A version-2 set needs its bouquets file.
+    writeFile(dir.path() + QStringLiteral("/services"), QByteArray(Lamedb).replace("/3/", "/2/"));
+    Document v2;
+    EXPECT_FALSE(v2.open(dir.path()));
+    EXPECT_TRUE(v2.ui.texts(ScriptedUi::Kind::Error).first().contains(QStringLiteral("contains no file called \"bouquets\"")));
+    EXPECT_TRUE(v2.logContains(QStringLiteral("File bouquets not found in")));
+}
+
+TEST(FileSetOpen, HeaderDecidesTheVersion)
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + QStringLiteral("/lamedb"), QByteArray(Lamedb).replace("/3/", "/2/"));
+    writeFile(dir.path() + QStringLiteral("/userbouquets.tv.epl"),
+              "#NAME User - bouquets (TV)\r\n#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"
+              "#TYPE 16385\r\n/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n");
+    writeFile(dir.path() + QStringLiteral("/userbouquet.dbe00.tv"), "#NAME Old\r\n#SERVICE: 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    EXPECT_EQ(doc.set.SettingsVersion, 2);
+    EXPECT_EQ(doc.set.TvIndexFileName, QStringLiteral("userbouquets.tv.epl"));
+    EXPECT_EQ(captions(doc.set, 'T'), QStringList{QStringLiteral("Old")});
+}
+
+TEST(FileSetOpen, UnsavedChangesAreAskedAbout)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    doc.set.setState(FileSet::State::Changed);
+    doc.set.tree.section('T')->children[0].caption = QStringLiteral("Edited");
+
+    doc.ui.queueAnswer(Ui::Answer::Cancel);
+    EXPECT_FALSE(FileSetLoader::Open(doc.set, doc.settings));
+    EXPECT_EQ(captions(doc.set, 'T').first(), QStringLiteral("Edited"));
+    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
+
+    // "Yes" saves first; a failed save (its directory is gone) stops the open.
+    doc.set.SetDirectory = dir.path() + QStringLiteral("/missing");
+    doc.ui.queueAnswer(Ui::Answer::Yes);
+    EXPECT_FALSE(FileSetLoader::Open(doc.set, doc.settings));
+    EXPECT_EQ(captions(doc.set, 'T').first(), QStringLiteral("Edited"));
+    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
+}
+
+TEST(FileSetOpen, RejectedLinesMakeTheSetChanged)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    writeFile(dir.path() + QStringLiteral("/blacklist"), "1:0:zz:6d66:437:1:c00000:0:0:0:\n");
+    Document doc;
+    FileSetLoader::Errors errors;
+    ASSERT_TRUE(doc.open(dir.path(), &errors));
+    EXPECT_EQ(errors.services, 1);
+    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
+    const QStringList warnings = doc.ui.texts(ScriptedUi::Kind::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("errors in services file: 1")));
+    const QStringList log = doc.logLines();
+    const qsizetype at = log.indexOf(QStringLiteral("Warning Files loaded with errors"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(log.at(at + 1), QStringLiteral("Warning -  errors in services file: 1"));
+    EXPECT_EQ(log.at(at + 5), QStringLiteral("Warning See earlier logged messages for more details"));
+}
+
+TEST(FileSetSave, RotatesBackupsAndLogsInOrder)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    const QString d = QDir::toNativeSeparators(dir.path());
+    const QByteArray original = readFile(dir.path() + QStringLiteral("/lamedb"));
+
+    const int before = doc.log.size();
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    QStringList first = doc.logLines().mid(before);
+    EXPECT_EQ(first.value(0), QStringLiteral("Info Saving file-set in ") + d);
+    EXPECT_EQ(first.value(1), QStringLiteral("Info lamedb renamed to lamedb_org in ") + d);
+    EXPECT_EQ(first.value(2), QStringLiteral("Info services saved in ") + d);
+    EXPECT_TRUE(first.contains(QStringLiteral("Info TV User Bouquet Favourites saved in ") + d));
+    EXPECT_TRUE(first.contains(QStringLiteral("Info Radio User Bouquet index file bouquets.radio saved in ") + d));
+    EXPECT_EQ(readFile(dir.path() + QStringLiteral("/lamedb_org")), original);
+    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Loaded);
+
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/lamedb_bak")));
+    EXPECT_EQ(readFile(dir.path() + QStringLiteral("/lamedb_org")), original);
+
+    const int third = doc.log.size();
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    const QStringList lines = doc.logLines().mid(third);
+    EXPECT_EQ(lines.value(1), QStringLiteral("Info lamedb_bak deleted from ") + d);
+    EXPECT_EQ(lines.value(2), QStringLiteral("Info lamedb renamed to lamedb_bak in ") + d);
+    // No parked copies or temporary files are left behind.
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+        EXPECT_FALSE(name.contains(QStringLiteral(".old")) || name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
+}
+
+TEST(FileSetSave, MarkersAreNumberedAcrossTvAndRadio)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_TRUE(readFile(dir.path() + QStringLiteral("/userbouquet.ace00.tv")).contains("#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION News\r\n"));
+    EXPECT_TRUE(readFile(dir.path() + QStringLiteral("/userbouquet.ace00.radio")).contains("#SERVICE 1:64:2:0:0:0:0:0:0:0:\r\n#DESCRIPTION Talk\r\n"));
+}
+
+TEST(FileSetSave, SwitchToVersionTwoWritesTheOtherFiles)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    const auto before = snapshot(dir.path());
+    FileSetSaver::SwitchVersion(doc.set);
+    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
+    EXPECT_EQ(doc.ui.texts(ScriptedUi::Kind::Information).size(), 1);
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    for (const QString &name : {QStringLiteral("services"), QStringLiteral("services.locked"), QStringLiteral("bouquets"),
+                                QStringLiteral("userbouquets.tv.epl"), QStringLiteral("userbouquets.radio.epl")})
+        EXPECT_TRUE(QFileInfo::exists(dir.path() + QLatin1Char('/') + name)) << name.toStdString();
+    EXPECT_TRUE(readFile(dir.path() + QStringLiteral("/services")).startsWith("eDVB services /2/\n"));
+    // The version-3 files are left as they were.
+    EXPECT_EQ(readFile(dir.path() + QStringLiteral("/lamedb")), before.value(QStringLiteral("lamedb")));
+    EXPECT_EQ(readFile(dir.path() + QStringLiteral("/bouquets.tv")), before.value(QStringLiteral("bouquets.tv")));
+}
+
+// A save that fails on the way leaves every file of the set as it was.
+TEST(FileSetSave, FailedSaveChangesNothing)
+{
+    struct FullDisk : FileWriter
+    {
+        int allowed;
+        explicit FullDisk(int files)
+            : allowed(files)
+        {
+        }
+        bool write(QFileDevice &file, const QByteArray &content) override
+        {
+            if (allowed-- > 0)
+                return FileWriter::write(file, content);
+            (void)file.write(content.left(content.size() / 2));
+            return false;
+        }
+    };
+
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings)); // makes the _org files
+    doc.set.tree.section('T')->children[0].caption = QStringLiteral("Renamed");
+    doc.set.setState(FileSet::State::Changed);
+    const auto before = snapshot(dir.path());
+
+    for (int files = 0; files < 5; ++files) {
+        FullDisk disk(files);
+        EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings, &disk));
+        EXPECT_EQ(snapshot(dir.path()), before) << files;
+        EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
+    }
+    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error).last().contains(QStringLiteral("No file of the set was changed")));
+
+    // A file that cannot be renamed into place is found only after the
+    // backups were made: those are undone.
+    struct StuckRename : FileWriter
+    {
+        bool rename(const QString &from, const QString &to) override
+        {
+            return !to.endsWith(QLatin1String("/bouquets.radio")) && FileWriter::rename(from, to);
+        }
+    } stuck;
+    EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings, &stuck));
+    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_FALSE(doc.logContains(QStringLiteral("renamed to lamedb_bak")));
+}
+
+TEST(FileSetSave, DirectoryMadeReadOnlyHalfWay)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    struct ReadOnlyAfter : FileWriter
+    {
+        QString directory;
+        int files;
+        bool write(QFileDevice &file, const QByteArray &content) override
+        {
+            if (--files == 0)
+                QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner);
+            return FileWriter::write(file, content);
+        }
+    };
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    const auto before = snapshot(dir.path());
+    ReadOnlyAfter writer;
+    writer.directory = dir.path();
+    writer.files = 2;
+    EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings, &writer));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+TEST(FileSetSave, UnsafeBouquetNamesStayInsideTheSet)
+{
+    QTemporaryDir root;
+    const QString dir = root.path() + QStringLiteral("/set");
+    writeSmallSet(dir);
+    writeFile(root.path() + QStringLiteral("/outside.tv"), "#NAME Outside\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
+    writeFile(dir + QStringLiteral("/bouquets.tv"),
+              "#NAME User - bouquets (TV)\r\n"
+              "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"../outside.tv\" ORDER BY bouquet\r\n"
+              "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace01.tv\" ORDER BY bouquet\r\n");
+    Document doc;
+    ASSERT_TRUE(doc.open(dir));
+    EXPECT_EQ(captions(doc.set, 'T'), QStringList{QStringLiteral("Sport")});
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_EQ(readFile(root.path() + QStringLiteral("/outside.tv")), QByteArray("#NAME Outside\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n"));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList{QStringLiteral("outside.tv")});
+}
+
+// Every real set opens, saves and opens again with the same content; a
+// second save writes the same bytes.
+TEST(FileSetSave, CorpusRoundTrip)
+{
+    const QStringList sets = corpusSets();
+    if (sets.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    for (const QString &source : sets) {
+        SCOPED_TRACE(source.toStdString());
+        Document first;
+        if (!first.open(source)) {
+            // The one set without a services database is refused as it should be.
+            EXPECT_TRUE(first.ui.texts(ScriptedUi::Kind::Error).value(0).contains(QStringLiteral("contains no file called")));
+            continue;
+        }
+        QTemporaryDir out1;
+        QTemporaryDir out2;
+        ASSERT_TRUE(first.saveAs(out1.path()));
+        Document second;
+        ASSERT_TRUE(second.open(out1.path()));
+        EXPECT_EQ(second.set.cdsSERV.size(), first.set.cdsSERV.size());
+        EXPECT_EQ(bouquetContents(second.set), bouquetContents(first.set));
+        EXPECT_EQ(second.set.cdsLock.size(), first.set.cdsLock.size());
+        int locked1 = 0;
+        int locked2 = 0;
+        for (const Service &s : first.set.cdsSERV)
+            locked1 += s.servLock;
+        for (const Service &s : second.set.cdsSERV)
+            locked2 += s.servLock;
+        EXPECT_EQ(locked2, locked1);
+        EXPECT_EQ(second.set.cdsPos.size(), first.set.cdsPos.size());
+        ASSERT_TRUE(second.saveAs(out2.path()));
+        const auto a = snapshot(out1.path());
+        const auto b = snapshot(out2.path());
+        ASSERT_EQ(a.keys(), b.keys());
+        for (auto it = a.constBegin(); it != a.constEnd(); ++it)
+            EXPECT_EQ(withoutDateLines(b.value(it.key())), withoutDateLines(it.value())) << it.key().toStdString();
+    }
+}

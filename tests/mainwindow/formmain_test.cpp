@@ -1,0 +1,304 @@
+#include "core/bouquetdetails.h"
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/settings.h"
+#include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/detailsmodel.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+#include "support/scriptedui.h"
+#include "support/testset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kestrow;
+
+namespace {
+
+const QString SetName = QStringLiteral("e2-horsti58-enigma2-settings");
+
+// The main window on an in-memory settings store, answering through a script.
+class FormMainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (test::corpusDir().isEmpty())
+            GTEST_SKIP() << "corpus not found";
+        // Every receiver of the corpus writes version-4 services files.
+        settings.setValue(SettingKey::AcceptServicesVersion4, true);
+        window = std::make_unique<FormMain>(settings, log, messages, &ui);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->fileSet().setState(FileSet::State::Loaded);
+            window->close();
+        }
+    }
+
+    [[nodiscard]] QString corpusSet() const { return QDir(test::corpusDir()).filePath(SetName); }
+
+    // Opens a set through the Open command with the directory chosen in the dialog.
+    void openThroughMenu(const QString &directory)
+    {
+        ui.queueDirectory(directory);
+        window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
+        QApplication::processEvents();
+    }
+
+    [[nodiscard]] QString cell(int row, int column) const
+    {
+        return window->servicesModel()->index(row, column).data().toString();
+    }
+
+    [[nodiscard]] qint32 aceNrOfRow(int row) const
+    {
+        return window->servicesModel()->index(row, 0).data(ServicesModel::AceNrRole).toInt();
+    }
+
+    void clickHeader(QTreeView *view, int column)
+    {
+        QHeaderView *header = view->header();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void clickNode(const QModelIndex &index)
+    {
+        QTreeView *tv = window->tv();
+        tv->scrollTo(index);
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualRect(index).center());
+    }
+
+    [[nodiscard]] QStringList detailCaptions() const
+    {
+        QStringList captions;
+        const DetailsModel *model = window->detailsModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            captions.append(model->index(row, 0).data().toString());
+        return captions;
+    }
+
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings{backend, secrets};
+    ProgramLog log;
+    Messages messages;
+    ScriptedUi ui;
+    std::unique_ptr<FormMain> window;
+};
+
+} // namespace
+
+TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
+{
+    openThroughMenu(corpusSet());
+    FormMain &w = *window;
+    const int total = w.fileSet().cdsSERV.size();
+    ASSERT_GT(total, 4000);
+    EXPECT_EQ(w.servicesModel()->rowCount(), total);
+    EXPECT_EQ(w.counterText(QStringLiteral("_lServT")), QString::number(total));
+    EXPECT_EQ(w.counterText(QStringLiteral("_lServD")), QString::number(total));
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Varnell's Kestrow 3 - ")));
+    EXPECT_TRUE(w.mainActions().action(QStringLiteral("fmSaveAs"))->isEnabled());
+    // The first TV user bouquet is shown and selected in the tree.
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("_lDetName"))->text(), QStringLiteral("Favourites (TV)"));
+    EXPECT_EQ(w.tv()->currentIndex(), w.treeModel()->bouquetIndex('T', 0));
+    EXPECT_EQ(w.detailsModel()->rowCount(), static_cast<int>(w.fileSet().shownRows.size()));
+    EXPECT_GT(w.detailsModel()->rowCount(), 10);
+
+    // Type filter.
+    w.cbTVRadio()->setCurrentIndex(2);
+    const int radios = w.servicesModel()->rowCount();
+    ASSERT_GT(radios, 0);
+    ASSERT_LT(radios, total);
+    for (int row = 0; row < radios; ++row)
+        ASSERT_EQ(cell(row, 2), QStringLiteral("Radio")) << row;
+    EXPECT_EQ(w.counterText(QStringLiteral("_lServD")), QString::number(radios));
+    EXPECT_EQ(settings.intValue(SettingKey::TvAndRadioServicesSelection), 2);
+    w.cbTVRadio()->setCurrentIndex(0);
+
+    // Satellite filter: the drop-down is filled when it opens.
+    w.cbSatName()->showPopup();
+    w.cbSatName()->hidePopup();
+    ASSERT_GT(w.cbSatName()->count(), 2);
+    const QString satellite = w.cbSatName()->itemText(2);
+    w.cbSatName()->setCurrentIndex(2);
+    const int onSatellite = w.servicesModel()->rowCount();
+    ASSERT_GT(onSatellite, 0);
+    ASSERT_LT(onSatellite, total);
+    for (int row = 0; row < onSatellite; ++row)
+        ASSERT_EQ(cell(row, 4), satellite) << row;
+    w.cbSatName()->setCurrentIndex(0);
+
+    // Package filter: packages that begin with the text, in any case.
+    QTest::keyClicks(w.ePackage(), QStringLiteral("dig"));
+    const int digital = w.servicesModel()->rowCount();
+    ASSERT_GT(digital, 0);
+    for (int row = 0; row < digital; ++row)
+        ASSERT_TRUE(cell(row, 1).startsWith(QStringLiteral("dig"), Qt::CaseInsensitive)) << cell(row, 1).toStdString();
+    w.ePackage()->clear();
+    EXPECT_EQ(w.servicesModel()->rowCount(), total);
+
+    // Sorting keeps the selected service selected.
+    w.selectServiceRow(100);
+    const qint32 chosen = aceNrOfRow(100);
+    clickHeader(w.lvServ(), 5);
+    const int row = w.selectedServiceRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(aceNrOfRow(row), chosen);
+    EXPECT_TRUE(w.lvServ()->selectionModel()->isRowSelected(row, {}));
+    for (int r = 1; r < total; ++r)
+        ASSERT_LE(cell(r - 1, 5).toLongLong(), cell(r, 5).toLongLong()) << r;
+
+    // Search with Ctrl+F, then repeat with F3.
+    ui.queueInput(QStringLiteral("orf"));
+    w.lvServ()->setFocus();
+    QTest::keyClick(w.lvServ(), Qt::Key_F, Qt::ControlModifier);
+    const int first = w.selectedServiceRow();
+    ASSERT_GE(first, 0);
+    QTest::keyClick(w.lvServ(), Qt::Key_F3);
+    const int second = w.selectedServiceRow();
+    EXPECT_GT(second, first);
+    const auto rowHas = [this](int r, const QString &text) {
+        for (int column = 0; column <= ServicesView::AceNrColumn; ++column) {
+            if (cell(r, column).contains(text, Qt::CaseInsensitive))
+                return true;
+        }
+        return ServicesView::columnText(window->fileSet(), *window->servicesView().serviceAt(r), ServicesView::AceNrColumn)
+            .contains(text);
+    };
+    EXPECT_TRUE(rowHas(first, QStringLiteral("orf")));
+    EXPECT_TRUE(rowHas(second, QStringLiteral("orf")));
+}
+
+TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDirIterator files(corpusSet(), QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        ASSERT_TRUE(QFile::copy(path, dir.filePath(QFileInfo(path).fileName())));
+        QFile::setPermissions(dir.filePath(QFileInfo(path).fileName()), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    openThroughMenu(dir.path());
+    FormMain &w = *window;
+    FileSet &set = w.fileSet();
+
+    // Selecting a bouquet shows its rows.
+    const QModelIndex orf = w.treeModel()->bouquetIndex('T', 2);
+    ASSERT_EQ(orf.data().toString(), QStringLiteral("ORF (TV)"));
+    clickNode(orf);
+    EXPECT_EQ(set.ShownBouquetName, QStringLiteral("ORF (TV)"));
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("_lDetName"))->text(), QStringLiteral("ORF (TV)"));
+    const QStringList unsorted = detailCaptions();
+    ASSERT_GT(unsorted.size(), 3);
+
+    // Sorting the details list by its name column asks first.
+    set.setState(FileSet::State::Loaded);
+    ui.queueAnswer(Ui::Answer::Yes);
+    clickHeader(w.lvDet(), 0);
+    QStringList sorted = unsorted;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(detailCaptions(), sorted);
+    EXPECT_TRUE(w.mainActions().action(QStringLiteral("tbSave"))->isEnabled());
+
+    // Renaming in place.
+    const QModelIndex favourites = w.treeModel()->bouquetIndex('T', 0);
+    clickNode(favourites);
+    w.tvRenameClick();
+    QApplication::processEvents();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Evening"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(set.tree.node('T', 0)->caption, QStringLiteral("Evening"));
+    EXPECT_TRUE(log.entries().back().Text.contains(QStringLiteral("Bouquet Favourites (TV) renamed to Evening")));
+
+    // Insert opens the new bouquet's caption for editing.
+    const int before = static_cast<int>(set.tree.section('T')->children.size());
+    w.tv()->setFocus();
+    QTest::keyClick(w.tv(), Qt::Key_Insert);
+    QApplication::processEvents();
+    ASSERT_EQ(set.tree.section('T')->children.size(), before + 1);
+    const BouquetNode added = set.tree.section('T')->children.last();
+    EXPECT_EQ(added.caption, QStringLiteral("<new user bouquet>"));
+    EXPECT_EQ(set.ShownSetNr, added.data.SetNr);
+    EXPECT_TRUE(w.detailsModel()->rowCount() == 0);
+    editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Sports"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(set.tree.section('T')->children.last().caption, QStringLiteral("Sports"));
+    EXPECT_EQ(w.counterText(QStringLiteral("_lBouqT")), QString::number(set.tree.bouquetCount()));
+
+    // Save writes the files; the set is then saved.
+    w.mainActions().action(QStringLiteral("tbSave"))->trigger();
+    EXPECT_EQ(set.fileSetState(), FileSet::State::Loaded);
+    EXPECT_FALSE(w.mainActions().action(QStringLiteral("tbSave"))->isEnabled());
+    const QByteArray favouritesFile = test::readFile(dir.filePath(QStringLiteral("userbouquet.favourites.tv")));
+    EXPECT_TRUE(favouritesFile.startsWith("#NAME Evening")) << favouritesFile.left(40).constData();
+    const QByteArray newFile = test::readFile(dir.filePath(added.data.FileName));
+    EXPECT_TRUE(newFile.startsWith("#NAME Sports")) << newFile.left(40).constData();
+    EXPECT_TRUE(test::readFile(dir.filePath(QStringLiteral("bouquets.tv"))).contains(added.data.FileName.toUtf8()));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("lamedb_org"))));
+    // The sorted rows of the ORF bouquet went back into its table and file.
+    QStringList stored;
+    for (const int r : set.cdsFTV.rowsOfBouquet(2))
+        stored.append(BouquetDetails::caption(set.cdsFTV.at(r)));
+    EXPECT_EQ(stored, sorted);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("userbouquet.orf.tv_org"))));
+}
+
+TEST_F(FormMainTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
+{
+    openThroughMenu(corpusSet());
+    FormMain &w = *window;
+    w.tvSortClick();
+    w.fileSet().setState(FileSet::State::Changed);
+    w.resize(990, 600);
+
+    ui.queueAnswer(Ui::Answer::Cancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ui.texts(ScriptedUi::Kind::ConfirmWithCancel).last(),
+              QStringLiteral("You made changes that are not yet saved!\r\rDo you want to save them before quiting?\r"
+                             "(Choosing \"No\" means any changes you made, will be lost)"));
+    // The layout was stored all the same.
+    EXPECT_EQ(settings.value(QStringLiteral("FormMain.Width"), 0).toInt(), 990);
+    EXPECT_TRUE(settings.contains(QStringLiteral("lvServ.5.Width")));
+    EXPECT_EQ(w.fileSet().fileSetState(), FileSet::State::Changed);
+
+    ui.queueAnswer(Ui::Answer::No);
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    window.reset();
+}
