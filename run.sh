@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds Kestrow and starts it. Without a display the program runs under
+# Xvfb with private settings, opens the demo set, saves a screenshot to
+# build/screenshot.png and exits.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+          libgtest-dev libgmock-dev libbenchmark-dev qtkeychain-qt6-dev libcurl4-openssl-dev xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+
+demo="$PWD/examples/demo-set"
+if [ ! -x build/app/kestrow ]; then
+    # Without the window the command-line companion shows the demo set.
+    exec build/app/kestrow-cli info "$demo"
+fi
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec build/app/kestrow "$@"
+fi
+
+settings=$(mktemp -d)
+trap 'rm -rf "$settings"' EXIT
+shot="$PWD/build/screenshot.png"
+xvfb-run -a -s "-screen 0 1600x1000x24" \
+    build/app/kestrow --settings-dir "$settings" --open "$demo" --screenshot "$shot"
+echo "No display: ran under Xvfb with the demo set; screenshot saved to $shot"
