@@ -141,6 +141,12 @@ BENCHMARK(BM_SaveSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // "--write-generated-set DIR" only writes the generated set, for
+    // measuring other programs (kestrow-cli, the window) on it.
+    if (argc == 3 && QByteArrayView(argv[1]) == "--write-generated-set") {
+        bench::writeGeneratedSet(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

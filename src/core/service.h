@@ -24,12 +24,13 @@ struct ServiceKey
 // load, so the hash mixes the five values in a few multiplications.
 inline size_t qHash(const ServiceKey &key, size_t seed = 0) noexcept
 {
-    const quint64 a = (quint64(quint32(key.sid)) << 32) | quint32(key.uniq);
-    const quint64 b = (quint64(quint32(key.tsid)) << 32) | quint32(key.nid);
-    quint64 h = a * 0x9E3779B97F4A7C15ULL;
-    h ^= (b * 0xC2B2AE3D27D4EB4FULL) >> 7;
-    h ^= quint64(quint32(key.type)) * 0x165667B19E3779F9ULL;
-    h ^= h >> 31;
+    quint64 h = ((quint64(quint32(key.sid)) << 32) | quint32(key.uniq)) * 0x9E3779B97F4A7C15ULL;
+    h ^= (quint64(quint32(key.tsid)) << 32) | quint32(key.nid);
+    h *= 0xC2B2AE3D27D4EB4FULL;
+    h ^= quint32(key.type);
+    h ^= h >> 32;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 29;
     return size_t(h) ^ seed;
 }
 

@@ -136,6 +136,18 @@ void readProviderLine(const FileSet &set, Service &service, QByteArrayView line)
     }
 }
 
+// The one copy of a text kept in `pool`, so equal texts share their bytes.
+QByteArray shared(QHash<QByteArray, QByteArray> &pool, QByteArrayView text)
+{
+    const QByteArray key = QByteArray::fromRawData(text.data(), text.size());
+    const auto found = pool.constFind(key);
+    if (found != pool.constEnd())
+        return found.value();
+    const QByteArray copy = text.toByteArray();
+    pool.insert(copy, copy);
+    return copy;
+}
+
 void addPosition(FileSet &set, qint32 pos, const QString &text, const QString &name)
 {
     if (!set.cdsPos.contains(pos))
@@ -253,7 +265,10 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
 
     // Services.
     lines.skipPast("services");
-    QHash<QByteArray, QByteArray> packages; // shares one copy of each package name
+    // Texts that many services have alike are held once.
+    QHash<QByteArray, QByteArray> packages;
+    QHash<QByteArray, QByteArray> keyExtras;
+    QHash<QByteArray, QByteArray> otherCaches;
     QHash<qint32, QString> typeTexts;
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
@@ -307,16 +322,14 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
             ++at;
         }
         if (sixth >= 0)
-            service.servKeyExtra = trimmedKey.sliced(sixth).toByteArray();
+            service.servKeyExtra = shared(keyExtras, trimmedKey.sliced(sixth));
 
         service.servName = text::trimmedRight(text::cutUtf8(nameLine, NameWidth)).toByteArray();
         service.servCleanName = CleanServiceName(service.servName);
         readProviderLine(set, service, providerLine);
-        const auto shared = packages.constFind(service.servPackage);
-        if (shared == packages.constEnd())
-            packages.insert(service.servPackage, service.servPackage);
-        else
-            service.servPackage = shared.value();
+        service.servPackage = shared(packages, service.servPackage);
+        if (!service.servOtherCache.isEmpty())
+            service.servOtherCache = shared(otherCaches, service.servOtherCache);
 
         const Transponder &transponder = set.cdsTSID.at(transponderRow);
         service.servSTC = transponder.tsidSTC;

@@ -56,20 +56,34 @@ QByteArrayView descriptionText(QByteArrayView line)
     return text::trimmed(rest);
 }
 
-// Enigma 2 also writes a marker's text into the reference itself, after the
-// (empty) path field: "1:64:n:0:0:0:0:0:0:0::text". Without a description
-// line that is the only place the text is kept.
-QByteArrayView inlineText(QByteArrayView line)
+// Position after the count-th ":" of a "#SERVICE" line's reference (the ":"
+// that may follow the word is not counted), or -1 when there are fewer.
+qsizetype afterColons(QByteArrayView line, int count)
 {
     qsizetype at = 8; // "#SERVICE"
     if (at < line.size() && line.at(at) == ':')
         ++at;
     int colons = 0;
     for (; at < line.size(); ++at) {
-        if (line.at(at) == ':' && ++colons == 11)
-            return text::trimmed(line.sliced(at + 1));
+        if (line.at(at) == ':' && ++colons == count)
+            return at + 1;
     }
-    return {};
+    return -1;
+}
+
+QByteArrayView upToColon(QByteArrayView text)
+{
+    const qsizetype colon = text.indexOf(':');
+    return colon < 0 ? text : text.first(colon);
+}
+
+// Enigma 2 also writes a marker's text into the reference itself, after the
+// (empty) path field: "1:64:n:0:0:0:0:0:0:0::text". Without a description
+// line that is the only place the text is kept.
+QByteArrayView inlineText(QByteArrayView line)
+{
+    const qsizetype at = afterColons(line, 11);
+    return at < 0 ? QByteArrayView() : text::trimmed(line.sliced(at));
 }
 
 struct SectionTexts
@@ -238,13 +252,21 @@ private:
                     cut = line.lastIndexOf(':');
                 name = text::trimmed(line.sliced(cut + 1));
             } else {
-                const qsizetype colon = line.lastIndexOf(':');
-                if (colon < 0)
-                    continue;
-                const QByteArrayView entry = line.sliced(colon + 1);
+                // The entry follows the ten reference fields. Enigma 2 may add a
+                // display name after one more ":", which is no part of the file
+                // name, so the text after the last ":" is not the entry then.
+                QByteArrayView entry;
+                if (const qsizetype start = afterColons(line, 10); start >= 0) {
+                    entry = line.sliced(start);
+                } else {
+                    const qsizetype colon = line.lastIndexOf(':');
+                    if (colon < 0)
+                        continue;
+                    entry = line.sliced(colon + 1);
+                }
                 const qsizetype open = entry.indexOf('"');
                 if (open < 0) {
-                    name = text::trimmed(entry);
+                    name = text::trimmed(upToColon(entry));
                 } else {
                     const qsizetype close = entry.indexOf('"', open + 1);
                     if (close < 0) {
@@ -255,7 +277,7 @@ private:
                         name = entry.sliced(open + 1, close - open - 1);
                         if (m_set.IndexEntryPrefix.isEmpty()) {
                             m_set.IndexEntryPrefix = entry.first(open + 1).toByteArray();
-                            m_set.IndexEntrySuffix = entry.sliced(close).toByteArray();
+                            m_set.IndexEntrySuffix = upToColon(entry.sliced(close)).toByteArray();
                         }
                     }
                 }

@@ -153,7 +153,16 @@ FormMain::FormMain(Settings &settings, ProgramLog &log, Messages &messages, Ui *
     FormCreate();
 }
 
-FormMain::~FormMain() = default;
+FormMain::~FormMain()
+{
+    // The views, their editors and the models use the set, which goes before
+    // the widget base class: an editor still open would hand its text to a
+    // set that is gone.
+    delete takeCentralWidget();
+    delete m_treeModel;
+    delete m_servicesModel;
+    delete m_detailsModel;
+}
 
 void FormMain::FormCreate()
 {

@@ -560,6 +560,24 @@ TEST_F(Bouquets, MalformedIndexLines)
     EXPECT_EQ(set().IndexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
 }
 
+TEST_F(Bouquets, IndexLineWithDisplayNameAfterTheEntry)
+{
+    // Enigma 2 appends a display name; it holds a "/" here and is not the file name.
+    put(QStringLiteral("bouquets.tv"), "#NAME x\n"
+                                       "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet:Thaicom 6/8\n"
+                                       "#DESCRIPTION Thaicom 6/8\n"
+                                       "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv:Bee\n"
+                                       "#SERVICE 1:64:15:0:0:0:0:0:0:0::== a/b ==\n");
+    put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
+    put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
+    EXPECT_EQ(readTv(), 0);
+    ASSERT_EQ(children('T').size(), 2);
+    EXPECT_EQ(children('T')[0].data.FileName, QStringLiteral("userbouquet.a.tv"));
+    EXPECT_EQ(children('T')[1].data.FileName, QStringLiteral("userbouquet.b.tv"));
+    EXPECT_EQ(set().IndexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'\n').toStdString();
+}
+
 // ---- Provider bouquets ------------------------------------------------------
 
 TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)

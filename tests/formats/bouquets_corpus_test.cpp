@@ -1,0 +1,152 @@
+#include "formats/bouquetsfile.h"
+#include "formats/servicesfile.h"
+#include "formats/setfiles.h"
+#include "formats/userbouquets.h"
+
+#include "support/testset.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+using namespace kestrow;
+using namespace kestrow::test;
+
+namespace {
+
+struct Loaded
+{
+    std::unique_ptr<TestSet> t = std::make_unique<TestSet>();
+    int providerErrors = 0;
+    int tvErrors = 0;
+    int radioErrors = 0;
+};
+
+// Services first, then the bouquets, as opening a set does.
+std::unique_ptr<Loaded> load(const QString &directory)
+{
+    auto loaded = std::make_unique<Loaded>();
+    FileSet &set = loaded->t->set;
+    set.options.AcceptServicesVersion4 = true;
+    set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) ? 3 : 2);
+    if (setfiles::exists(directory, set.ServicesFileName)) {
+        const int servicesErrors = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
+        EXPECT_GE(servicesErrors, 0) << directory.toStdString();
+    }
+    set.tree.addSection('P');
+    loaded->providerErrors = BouquetsFile::read(set, directory);
+    set.tree.addSection('T', 'P');
+    loaded->tvErrors = UserBouquets::read(set, directory, 'T');
+    set.tree.addSection('R', 'P');
+    loaded->radioErrors = UserBouquets::read(set, directory, 'R');
+    return loaded;
+}
+
+// Writes the set's services (as they were) and bouquet files into a directory.
+QMap<QString, QByteArray> save(const FileSet &set, const QString &from, const QString &to)
+{
+    QMap<QString, QByteArray> files;
+    const QDateTime when(QDate(2008, 3, 5), QTime(14, 22, 1));
+    if (setfiles::exists(from, set.ServicesFileName))
+        files.insert(set.ServicesFileName, readFile(setfiles::path(from, set.ServicesFileName)));
+    if (set.SettingsVersion == 2)
+        files.insert(QStringLiteral("bouquets"), BouquetsFile::write(set, when));
+    int markers = 0;
+    for (const char section : {'T', 'R'}) {
+        const QList<QByteArray> contents = UserBouquets::writeBouquets(set, section, markers);
+        const QList<BouquetNode> &nodes = set.tree.section(section)->children;
+        for (qsizetype i = 0; i < nodes.size(); ++i)
+            files.insert(nodes[i].data.FileName, contents.value(i));
+        files.insert(section == 'T' ? set.TvIndexFileName : set.RadioIndexFileName, UserBouquets::writeIndex(set, section));
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeFile(QDir(to).filePath(it.key()), it.value());
+    return files;
+}
+
+void expectSameBouquets(const FileSet &first, const FileSet &second, const std::string &where)
+{
+    for (const char section : {'P', 'T', 'R'}) {
+        const QList<BouquetNode> &a = first.tree.section(section)->children;
+        const QList<BouquetNode> &b = second.tree.section(section)->children;
+        ASSERT_EQ(a.size(), b.size()) << where << " section " << section;
+        const EntryTable &tableA = first.entryTable(section);
+        const EntryTable &tableB = second.entryTable(section);
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].caption, b[i].caption) << where;
+            EXPECT_EQ(a[i].data.FileName, b[i].data.FileName) << where;
+            const std::vector<int> rowsA = tableA.rowsOfBouquet(a[i].data.SetNr);
+            const std::vector<int> rowsB = tableB.rowsOfBouquet(b[i].data.SetNr);
+            ASSERT_EQ(rowsA.size(), rowsB.size()) << where << " bouquet " << a[i].caption.toStdString();
+            for (size_t r = 0; r < rowsA.size(); ++r) {
+                const BouquetEntry &x = tableA.at(rowsA[r]);
+                const BouquetEntry &y = tableB.at(rowsB[r]);
+                EXPECT_EQ(x.T, y.T) << where;
+                EXPECT_EQ(x.serviceKey(), y.serviceKey()) << where << " " << x.Name.toStdString();
+                EXPECT_EQ(x.Name, y.Name) << where;
+                EXPECT_EQ(x.Descr, y.Descr) << where;
+                EXPECT_EQ(x.AceNr, y.AceNr) << where;
+            }
+        }
+    }
+}
+
+// The warning texts without their values, counted: what a real set trips over.
+QString summary(const TestSet &t)
+{
+    QMap<QString, int> counts;
+    static const QRegularExpression values(QStringLiteral("\\(.*\\)|\".*\"|:.*$"));
+    for (const QString &line : t.logLines()) {
+        if (line.startsWith(QLatin1String("Warning --")) || line.startsWith(QLatin1String("Error /")))
+            continue;
+        counts[QString(line).replace(values, QString())]++;
+    }
+    QString text;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        text += QStringLiteral("    %1 x %2\n").arg(it.value()).arg(it.key());
+    return text;
+}
+
+} // namespace
+
+TEST(BouquetsCorpus, ReadWriteReadKeepsEveryBouquet)
+{
+    const QStringList sets = corpusSets();
+    if (sets.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    for (const QString &directory : sets) {
+        const std::string name = QFileInfo(directory).fileName().toStdString();
+        const auto first = load(directory);
+        std::cout << "[ corpus   ] " << name << ": bouquets " << first->providerErrors << ", TV " << first->tvErrors
+                  << ", Radio " << first->radioErrors << " errors; " << first->t->set.cdsFTV.size() << " TV and "
+                  << first->t->set.cdsFRD.size() << " Radio entries\n"
+                  << summary(*first->t).toStdString();
+        if (qEnvironmentVariableIsSet("BQ_DUMP"))
+            std::cout << first->t->logLines().join(u'\n').toStdString() << "\n";
+
+        QTemporaryDir out;
+        ASSERT_TRUE(out.isValid());
+        const QMap<QString, QByteArray> written = save(first->t->set, directory, out.path());
+
+        const auto second = load(out.path());
+        EXPECT_EQ(second->providerErrors + second->tvErrors + second->radioErrors, 0)
+            << name << "\n" << second->t->logLines().join(u'\n').toStdString();
+        expectSameBouquets(first->t->set, second->t->set, name);
+
+        QTemporaryDir again;
+        ASSERT_TRUE(again.isValid());
+        const QMap<QString, QByteArray> rewritten = save(second->t->set, out.path(), again.path());
+        EXPECT_EQ(written.keys(), rewritten.keys()) << name;
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            EXPECT_EQ(withoutDateLines(it.value()), withoutDateLines(rewritten.value(it.key())))
+                << name << " " << it.key().toStdString();
+    }
+}
