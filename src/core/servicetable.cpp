@@ -1,6 +1,7 @@
 #include "core/servicetable.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace kestrow {
 
@@ -91,6 +92,96 @@ void ServiceTable::setOrderingFields(const QList<ServiceField> &fields)
         }
         return false;
     });
+}
+    setSorter([fields](const std::vector<Service> &records, std::vector<int> &rows) { sortByKeys(records, rows, fields); });
+}
+
+bool ServiceTable::isTextField(ServiceField field)
+{
+    return field == ServiceField::Name || field == ServiceField::CleanName || field == ServiceField::Package
+           || field == ServiceField::TypeTxt;
+}
+
+qint64 ServiceTable::numberOf(const Service &s, ServiceField field)
+{
+    switch (field) {
+    case ServiceField::SID: return s.servSID;
+    case ServiceField::Uniq: return s.servUniq;
+    case ServiceField::TSID: return s.servTSID;
+    case ServiceField::NID: return s.servNID;
+    case ServiceField::Type: return s.servType;
+    case ServiceField::Nr: return s.servNr.value_or(0);
+    case ServiceField::Freq: return s.servFreq;
+    case ServiceField::Symb: return s.servSymb;
+    case ServiceField::Pol: return s.servPol;
+    case ServiceField::FEC: return s.servFEC;
+    case ServiceField::Pos: return s.servPos;
+    case ServiceField::VPID: return s.servVPID;
+    case ServiceField::APID: return s.servAPID;
+    case ServiceField::TPID: return s.servTPID;
+    case ServiceField::PPID: return s.servPPID;
+    case ServiceField::AC3PID: return s.serv3PID;
+    case ServiceField::Flags: return s.servFlags;
+    case ServiceField::Lock: return s.servLock;
+    case ServiceField::AceNr: return s.servAceNr;
+    case ServiceField::STC: return s.servSTC;
+    default: return 0;
+    }
+}
+
+void ServiceTable::sortByKeys(const std::vector<Service> &records, std::vector<int> &rows, const QList<ServiceField> &fields)
+{
+    // Each field's key is made once per row: text folded for comparing
+    // without regard to case, so a comparison is a plain one.
+    struct Keys
+    {
+        bool text = false;
+        std::vector<qint64> numbers;
+        std::vector<QString> texts;
+    };
+    const size_t count = rows.size();
+    std::vector<Keys> keys(static_cast<size_t>(fields.size()));
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        Keys &k = keys[static_cast<size_t>(f)];
+        const ServiceField field = fields.at(f);
+        k.text = isTextField(field);
+        if (k.text) {
+            k.texts.reserve(count);
+            for (const int row : rows) {
+                const Service &s = records[static_cast<size_t>(row)];
+                switch (field) {
+                case ServiceField::Package: k.texts.push_back(QString::fromUtf8(s.servPackage).toCaseFolded()); break;
+                case ServiceField::TypeTxt: k.texts.push_back(s.servTypeTxt.toCaseFolded()); break;
+                default: k.texts.push_back(s.servCleanName.toCaseFolded()); break;
+                }
+            }
+        } else {
+            k.numbers.reserve(count);
+            for (const int row : rows)
+                k.numbers.push_back(numberOf(records[static_cast<size_t>(row)], field));
+        }
+    }
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        for (const Keys &k : keys) {
+            int c = 0;
+            if (k.text) {
+                c = QString::compare(k.texts[static_cast<size_t>(a)], k.texts[static_cast<size_t>(b)], Qt::CaseSensitive);
+            } else {
+                const qint64 x = k.numbers[static_cast<size_t>(a)];
+                const qint64 y = k.numbers[static_cast<size_t>(b)];
+                c = x < y ? -1 : (y < x ? 1 : 0);
+            }
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<int> sorted(count);
+    for (size_t i = 0; i < count; ++i)
+        sorted[i] = rows[static_cast<size_t>(order[i])];
+    rows.swap(sorted);
 }
 
 int ServiceTable::compareField(const Service &a, const Service &b, ServiceField field)

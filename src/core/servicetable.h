@@ -77,8 +77,12 @@ public:
     [[nodiscard]] const QList<ServiceField> &orderingFields() const { return m_orderingFields; }
 
     static int compareField(const Service &a, const Service &b, ServiceField field);
+    // Sorts record rows by the fields as the ordering compares them.
+    static void sortByKeys(const std::vector<Service> &records, std::vector<int> &rows, const QList<ServiceField> &fields);
 
 private:
+    [[nodiscard]] static bool isTextField(ServiceField field);
+    [[nodiscard]] static qint64 numberOf(const Service &s, ServiceField field);
     void index(int row);
     void rebuildIndexes();
 

@@ -74,6 +74,16 @@ public:
     void setOrdering(Ordering ordering)
     {
         m_ordering = std::move(ordering);
+        m_sorter = {};
+        invalidate();
+    }
+    // Puts record rows in the ordering set with setOrdering, faster (by keys
+    // made once per record); it must give the same order, equal records
+    // keeping their insertion order. Set it after the ordering.
+    using Sorter = std::function<void(const std::vector<Record> &, std::vector<int> &)>;
+    void setSorter(Sorter sorter)
+    {
+        m_sorter = std::move(sorter);
         invalidate();
     }
     [[nodiscard]] const Ordering &ordering() const { return m_ordering; }
@@ -81,13 +91,13 @@ public:
     void setFilter(Filter filter)
     {
         m_filter = std::move(filter);
-        invalidate();
+        m_rowsValid = false;
     }
     void setFilterActive(bool active)
     {
         if (active != m_filterActive) {
             m_filterActive = active;
-            invalidate();
+            m_rowsValid = false;
         }
     }
     [[nodiscard]] bool filterActive() const { return m_filterActive && m_filter; }
@@ -101,16 +111,30 @@ public:
     [[nodiscard]] const std::vector<int> &rows() const
     {
         if (!m_rowsValid) {
-            m_rows.clear();
-            m_rows.reserve(m_records.size());
-            for (int row = 0; row < size(); ++row) {
-                if (!filterActive() || m_filter(m_records[static_cast<size_t>(row)]))
-                    m_rows.push_back(row);
+            // All records are kept in order; a change of the filter then only
+            // picks rows from that order (a stable order of a subset is the
+            // subset of the stable order), it does not sort again.
+            if (!m_orderValid) {
+                m_order.resize(m_records.size());
+                std::iota(m_order.begin(), m_order.end(), 0);
+                if (m_sorter) {
+                    m_sorter(m_records, m_order);
+                } else if (m_ordering) {
+                    std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
+                        return m_ordering(m_records[static_cast<size_t>(a)], m_records[static_cast<size_t>(b)]);
+                    });
+                }
+                m_orderValid = true;
             }
-            if (m_ordering) {
-                std::stable_sort(m_rows.begin(), m_rows.end(), [this](int a, int b) {
-                    return m_ordering(m_records[static_cast<size_t>(a)], m_records[static_cast<size_t>(b)]);
-                });
+            if (filterActive()) {
+                m_rows.clear();
+                m_rows.reserve(m_order.size());
+                for (const int row : m_order) {
+                    if (m_filter(m_records[static_cast<size_t>(row)]))
+                        m_rows.push_back(row);
+                }
+            } else {
+                m_rows = m_order;
             }
             m_rowsValid = true;
         }
@@ -129,16 +153,24 @@ public:
     }
 
 protected:
-    void invalidate() { m_rowsValid = false; }
+    void invalidate()
+    {
+        m_rowsValid = false;
+        m_orderValid = false;
+    }
 
     std::vector<Record> m_records;
 
 private:
     Ordering m_ordering;
+    Sorter m_sorter;
     Filter m_filter;
     bool m_filterActive = false;
     mutable std::vector<int> m_rows;
     mutable bool m_rowsValid = false;
+    // Every record row in the ordering, unfiltered.
+    mutable std::vector<int> m_order;
+    mutable bool m_orderValid = false;
 };
 
 } // namespace kestrow

@@ -129,8 +129,6 @@ TEST(BouquetsCorpus, ReadWriteReadKeepsEveryBouquet)
                   << ", Radio " << first->radioErrors << " errors; " << first->t->set.cdsFTV.size() << " TV and "
                   << first->t->set.cdsFRD.size() << " Radio entries\n"
                   << summary(*first->t).toStdString();
-        if (qEnvironmentVariableIsSet("BQ_DUMP"))
-            std::cout << first->t->logLines().join(u'\n').toStdString() << "\n";
 
         QTemporaryDir out;
         ASSERT_TRUE(out.isValid());

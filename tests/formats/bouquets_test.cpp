@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <iostream>
 #include <memory>
 
@@ -740,10 +739,8 @@ TEST_F(Bouquets, FiveHundredBouquetsWithAHundredThousandEntries)
 
     QElapsedTimer timer;
     timer.start();
-    const std::clock_t cpu0 = std::clock();
     EXPECT_EQ(readTv(), 0);
     const qint64 readTime = timer.restart();
-    std::cout << "[ cpu      ] read " << (std::clock() - cpu0) * 1000 / CLOCKS_PER_SEC << " ms\n";
     int markers = 0;
     const QList<QByteArray> files = UserBouquets::writeBouquets(set(), 'T', markers);
     const qint64 writeTime = timer.elapsed();
