@@ -65,7 +65,9 @@ void writeGeneratedSet(const QString &directory, int services, int transponders,
                   + ",c:00" + numbers::hex(100 + s % 4000, 4) + ",c:01" + numbers::hex(101 + s % 4000, 4)
                   + ",c:03" + numbers::hex(100 + s % 4000, 4) + ",C:0d05,f:01\n";
         if (s < entries) {
-            QByteArray &file = bouquetFiles[static_cast<size_t>(s % bouquets)];
+            // The first bouquet is a big one (10,000 entries), the others share the rest.
+            const int bouquet = s < entries / 10 || bouquets == 1 ? 0 : 1 + s % (bouquets - 1);
+            QByteArray &file = bouquetFiles[static_cast<size_t>(bouquet)];
             file += "#SERVICE 1:0:";
             numbers::appendHex(file, type, 1, false);
             file += ':';

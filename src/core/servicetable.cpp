@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <type_traits>
 
 namespace kestrow {
 
@@ -92,14 +93,7 @@ void ServiceTable::setOrderingFields(const QList<ServiceField> &fields)
         }
         return false;
     });
-}
     setSorter([fields](const std::vector<Service> &records, std::vector<int> &rows) { sortByKeys(records, rows, fields); });
-}
-
-bool ServiceTable::isTextField(ServiceField field)
-{
-    return field == ServiceField::Name || field == ServiceField::CleanName || field == ServiceField::Package
-           || field == ServiceField::TypeTxt;
 }
 
 qint64 ServiceTable::numberOf(const Service &s, ServiceField field)
@@ -129,10 +123,53 @@ qint64 ServiceTable::numberOf(const Service &s, ServiceField field)
     }
 }
 
+namespace {
+
+// Ranks of a text field whose values many services share (package, type
+// text): each distinct stored value is folded and compared once.
+template<typename Text, typename Get>
+std::vector<qint64> sharedTextRanks(const std::vector<Service> &records, const std::vector<int> &rows, Get get)
+{
+    QHash<Text, qint64> distinct;
+    std::vector<QString> folded;
+    std::vector<qint64> keys;
+    keys.reserve(rows.size());
+    for (const int row : rows) {
+        const Text &value = get(records[static_cast<size_t>(row)]);
+        auto it = distinct.constFind(value);
+        if (it == distinct.constEnd()) {
+            it = distinct.insert(value, static_cast<qint64>(folded.size()));
+            if constexpr (std::is_same_v<Text, QByteArray>)
+                folded.push_back(QString::fromUtf8(value).toCaseFolded());
+            else
+                folded.push_back(value.toCaseFolded());
+        }
+        keys.push_back(it.value());
+    }
+    std::vector<qint64> byText(folded.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(), [&folded](qint64 a, qint64 b) {
+        return QString::compare(folded[static_cast<size_t>(a)], folded[static_cast<size_t>(b)], Qt::CaseSensitive) < 0;
+    });
+    // Texts equal after folding share a rank.
+    std::vector<qint64> rank(folded.size());
+    qint64 current = 0;
+    for (size_t i = 0; i < byText.size(); ++i) {
+        if (i > 0 && folded[static_cast<size_t>(byText[i])] != folded[static_cast<size_t>(byText[i - 1])])
+            ++current;
+        rank[static_cast<size_t>(byText[i])] = current;
+    }
+    for (qint64 &key : keys)
+        key = rank[static_cast<size_t>(key)];
+    return keys;
+}
+
+} // namespace
+
 void ServiceTable::sortByKeys(const std::vector<Service> &records, std::vector<int> &rows, const QList<ServiceField> &fields)
 {
-    // Each field's key is made once per row: text folded for comparing
-    // without regard to case, so a comparison is a plain one.
+    // Each field's key is made once per row, so a comparison never converts
+    // or folds text: names are folded once, shared texts become ranks.
     struct Keys
     {
         bool text = false;
@@ -144,37 +181,41 @@ void ServiceTable::sortByKeys(const std::vector<Service> &records, std::vector<i
     for (qsizetype f = 0; f < fields.size(); ++f) {
         Keys &k = keys[static_cast<size_t>(f)];
         const ServiceField field = fields.at(f);
-        k.text = isTextField(field);
-        if (k.text) {
+        switch (field) {
+        case ServiceField::Name:
+        case ServiceField::CleanName:
+            k.text = true;
             k.texts.reserve(count);
-            for (const int row : rows) {
-                const Service &s = records[static_cast<size_t>(row)];
-                switch (field) {
-                case ServiceField::Package: k.texts.push_back(QString::fromUtf8(s.servPackage).toCaseFolded()); break;
-                case ServiceField::TypeTxt: k.texts.push_back(s.servTypeTxt.toCaseFolded()); break;
-                default: k.texts.push_back(s.servCleanName.toCaseFolded()); break;
-                }
-            }
-        } else {
+            for (const int row : rows)
+                k.texts.push_back(records[static_cast<size_t>(row)].servCleanName.toCaseFolded());
+            break;
+        case ServiceField::Package:
+            k.numbers = sharedTextRanks<QByteArray>(records, rows, [](const Service &s) -> const QByteArray & { return s.servPackage; });
+            break;
+        case ServiceField::TypeTxt:
+            k.numbers = sharedTextRanks<QString>(records, rows, [](const Service &s) -> const QString & { return s.servTypeTxt; });
+            break;
+        default:
             k.numbers.reserve(count);
             for (const int row : rows)
                 k.numbers.push_back(numberOf(records[static_cast<size_t>(row)], field));
+            break;
         }
     }
     std::vector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
         for (const Keys &k : keys) {
-            int c = 0;
-            if (k.text) {
-                c = QString::compare(k.texts[static_cast<size_t>(a)], k.texts[static_cast<size_t>(b)], Qt::CaseSensitive);
-            } else {
+            if (!k.text) {
                 const qint64 x = k.numbers[static_cast<size_t>(a)];
                 const qint64 y = k.numbers[static_cast<size_t>(b)];
-                c = x < y ? -1 : (y < x ? 1 : 0);
+                if (x != y)
+                    return x < y;
+            } else {
+                const int c = QString::compare(k.texts[static_cast<size_t>(a)], k.texts[static_cast<size_t>(b)], Qt::CaseSensitive);
+                if (c != 0)
+                    return c < 0;
             }
-            if (c != 0)
-                return c < 0;
         }
         return false;
     });
@@ -194,7 +235,10 @@ int ServiceTable::compareField(const Service &a, const Service &b, ServiceField 
     case ServiceField::Type: return compareValues(a.servType, b.servType);
     case ServiceField::Name: return QString::compare(a.servCleanName, b.servCleanName, Qt::CaseInsensitive);
     case ServiceField::Package:
-        return QString::compare(QString::fromUtf8(a.servPackage), QString::fromUtf8(b.servPackage), Qt::CaseInsensitive);
+        // Most services share their package text; no decoding per comparison.
+        if (a.servPackage.constData() == b.servPackage.constData())
+            return 0;
+        return a.servPackage.compare(b.servPackage, Qt::CaseInsensitive);
     case ServiceField::Nr: return compareValues(a.servNr.value_or(0), b.servNr.value_or(0));
     case ServiceField::Freq: return compareValues(a.servFreq, b.servFreq);
     case ServiceField::Symb: return compareValues(a.servSymb, b.servSymb);

@@ -81,7 +81,6 @@ public:
     static void sortByKeys(const std::vector<Service> &records, std::vector<int> &rows, const QList<ServiceField> &fields);
 
 private:
-    [[nodiscard]] static bool isTextField(ServiceField field);
     [[nodiscard]] static qint64 numberOf(const Service &s, ServiceField field);
     void index(int row);
     void rebuildIndexes();

@@ -4,8 +4,8 @@
 #include "core/numbers.h"
 #include "core/reference.h"
 #include "core/text.h"
-#include "formats/setfiles.h"
 #include "formats/linereader.h"
+#include "formats/setfiles.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,0 +1,109 @@
+// What the window asks of the document on a set of 100,000 services:
+// re-sorting the services list, changing its filter, showing a big bouquet.
+
+#include "generatedset.h"
+
+#include "core/consoleui.h"
+#include "core/fileset.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/servicesview.h"
+#include "formats/filesetloader.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace kestrow;
+
+namespace {
+
+struct LoadedSet
+{
+    ProgramLog log;
+    Messages messages;
+    ConsoleUi ui;
+    FileSet set{log, messages, ui};
+    ServicesView view{set};
+
+    LoadedSet()
+    {
+        static QTemporaryDir dir;
+        bench::writeGeneratedSet(dir.path());
+        set.options.AcceptServicesVersion4 = true;
+        set.SetSettingsType(3);
+        (void)FileSetLoader::load(set, dir.path());
+    }
+};
+
+LoadedSet &loaded()
+{
+    static LoadedSet instance;
+    return instance;
+}
+
+void BM_SortServicesByColumn(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const int column = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        l.view.sortByColumn(column, true);
+        benchmark::DoNotOptimize(l.view.rows().data());
+        // The next round sorts from another order again.
+        state.PauseTiming();
+        l.view.sortByColumn(column == 0 ? 1 : 0, true);
+        (void)l.view.rows();
+        state.ResumeTiming();
+    }
+    state.SetLabel(ServicesView::columnCaption(column).toStdString());
+}
+
+void BM_FilterServices(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    l.view.sortByColumn(0, true);
+    const QString satellite = l.view.satelliteNames().value(3);
+    int round = 0;
+    for (auto _ : state) {
+        switch (round++ % 3) {
+        case 0: l.view.setFilter(ServicesView::RadioOnly, QString(), QString()); break;
+        case 1: l.view.setFilter(ServicesView::AllTypes, satellite, QString()); break;
+        default: l.view.setFilter(ServicesView::AllTypes, QString(), QStringLiteral("sky")); break;
+        }
+        benchmark::DoNotOptimize(l.view.rowCount());
+    }
+    l.view.setFilter(ServicesView::AllTypes, QString(), QString());
+}
+
+void BM_ShowBigBouquet(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const BouquetSection &tv = *l.set.tree.section('T');
+    const qint32 big = tv.children.at(0).data.SetNr;
+    const qint32 other = tv.children.at(1).data.SetNr;
+    for (auto _ : state) {
+        // Storing the bouquet shown before is part of showing another.
+        l.set.showBouquet('T', big);
+        benchmark::DoNotOptimize(l.set.shownRows.size());
+        state.PauseTiming();
+        l.set.showBouquet('T', other);
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = static_cast<double>(l.set.cdsFTV.rowsOfBouquet(big).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_SortServicesByColumn)->DenseRange(0, ServicesView::ColumnCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterServices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowBigBouquet)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
