@@ -14,16 +14,6 @@ namespace kestrow {
 
 namespace {
 
-bool isHexField(QByteArrayView field)
-{
-    return !field.isEmpty() && numbers::parseHex(field).has_value();
-}
-
-bool isNumericField(QByteArrayView field)
-{
-    return !field.isEmpty() && numbers::parseDecimal(field).has_value();
-}
-
 QStringList sortedTypes(QStringList types)
 {
     types.sort(Qt::CaseInsensitive);
@@ -109,7 +99,7 @@ void FileSet::setTypeLists(const QStringList &tvTypes, const QStringList &radioT
 }
 
 bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
-                             const ReferenceFields &fields) const
+                             const ReferenceFields &fields, qint32 *values) const
 {
     const auto fail = [&](const QString &message, const QStringList &values) {
         logMsg('e', message, values);
@@ -126,16 +116,24 @@ bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QB
             if (field.trimmed().isEmpty())
                 return fail(QStringLiteral("Invalid line in settings found and skipped: missing parameter %"), {QString::number(i + 1)});
             break;
-        case 'H':
-            if (!isHexField(field))
+        case 'H': {
+            const auto value = field.isEmpty() ? std::nullopt : numbers::parseHex(field);
+            if (!value)
                 return fail(QStringLiteral("Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter %"),
                             {QString::number(i + 1)});
+            if (values)
+                values[i] = *value;
             break;
-        case 'N':
-            if (!isNumericField(field))
+        }
+        case 'N': {
+            const auto value = field.isEmpty() ? std::nullopt : numbers::parseDecimal(field);
+            if (!value)
                 return fail(QStringLiteral("Invalid line in settings found and skipped: missing or invalid not-numeric parameter %"),
                             {QString::number(i + 1)});
+            if (values)
+                values[i] = *value;
             break;
+        }
         default: break;
         }
     }

@@ -110,8 +110,10 @@ public:
 
     // Checks fields against a pattern of S (not blank), H (hexadecimal within
     // 32 bits) and N (decimal within 32 bits); logs why a line fails.
+    // When `values` is given, it receives the number of every H and N field
+    // at the field's index (the others are left alone).
     [[nodiscard]] bool ValidateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
-                                      const ReferenceFields &fields) const;
+                                      const ReferenceFields &fields, qint32 *values = nullptr) const;
 
     // A free file name and number for a new bouquet of the section.
     [[nodiscard]] bool NewUserBouquet(char section, BouquetNodeData &result) const;

@@ -35,17 +35,33 @@ constexpr std::array<CacheTag, 7> cacheTags{{
     {"c:08", &Service::servc08PCMDelay},
 }};
 
+// Position of the first whole line equal to `word` at or after `from`, or -1.
+qsizetype findLine(QByteArrayView data, QByteArrayView word, qsizetype from)
+{
+    while (from < data.size()) {
+        const qsizetype at = data.indexOf(word, from);
+        if (at < 0)
+            return -1;
+        const qsizetype end = at + word.size();
+        const bool startsLine = at == 0 || data.at(at - 1) == '\n';
+        const bool endsLine = end == data.size() || data.at(end) == '\n'
+                              || (data.at(end) == '\r' && (end + 1 == data.size() || data.at(end + 1) == '\n'));
+        if (startsLine && endsLine)
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
 bool sectionsInOrder(QByteArrayView data)
 {
     static const QByteArrayView steps[] = {"transponders", "end", "services", "end"};
-    int step = 0;
-    LineReader lines(data);
-    while (step < 4) {
-        const auto line = lines.next();
-        if (!line)
+    qsizetype from = 0;
+    for (const QByteArrayView step : steps) {
+        const qsizetype at = findLine(data, step, from);
+        if (at < 0)
             return false;
-        if (*line == steps[step])
-            ++step;
+        from = at + step.size();
     }
     return true;
 }
@@ -54,11 +70,6 @@ QByteArrayView firstLine(QByteArrayView data)
 {
     LineReader lines(data);
     return lines.next().value_or(QByteArrayView());
-}
-
-qint32 numberOf(QByteArrayView field)
-{
-    return numbers::parseDecimal(field).value_or(0);
 }
 
 // Whether an entry tag (cache "c:NN", CAID "C:", flags "f:") begins here.
@@ -206,7 +217,8 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         if (*keyLine == "end")
             break;
         const ReferenceFields key = SplitReference(*keyLine);
-        if (!set.ValidateFields(transponderLabel, *keyLine, "HHH", key)) {
+        qint32 keyValues[3];
+        if (!set.ValidateFields(transponderLabel, *keyLine, "HHH", key, keyValues)) {
             ++errors;
             (void)lines.next();
             (void)lines.next();
@@ -229,21 +241,22 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
                 emit set.statusTextChanged(2, set.msg(QStringLiteral("Cable")));
             }
         }
-        if (!set.ValidateFields(transponderLabel, *dataLine, "SNNNNN", fields)) {
+        qint32 dataValues[6];
+        if (!set.ValidateFields(transponderLabel, *dataLine, "SNNNNN", fields, dataValues)) {
             ++errors;
             (void)lines.next();
             continue;
         }
         Transponder transponder;
-        transponder.tsidUniq = *numbers::parseHex(key.at(0));
-        transponder.tsidTsid = *numbers::parseHex(key.at(1));
-        transponder.tsidNid = *numbers::parseHex(key.at(2));
+        transponder.tsidUniq = keyValues[0];
+        transponder.tsidTsid = keyValues[1];
+        transponder.tsidNid = keyValues[2];
         transponder.tsidSTC = static_cast<char>(QChar::toLower(static_cast<char16_t>(fields.at(0).at(0))));
-        transponder.tsidFreq = numberOf(fields.at(1));
-        transponder.tsidSymb = numberOf(fields.at(2));
-        transponder.tsidPol = numberOf(fields.at(3));
-        transponder.tsidFEC = numberOf(fields.at(4));
-        transponder.tsidPos = numberOf(fields.at(5));
+        transponder.tsidFreq = dataValues[1];
+        transponder.tsidSymb = dataValues[2];
+        transponder.tsidPol = dataValues[3];
+        transponder.tsidFEC = dataValues[4];
+        transponder.tsidPos = dataValues[5];
         // The rest of the line is kept as written: the values after the
         // position for satellites, after the frequency for the others.
         const QByteArrayView values = text::trimmed(text::trimmed(*dataLine).sliced(1));
@@ -277,7 +290,8 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         if (*keyLine == "end")
             break;
         const ReferenceFields key = SplitReference(*keyLine);
-        if (!set.ValidateFields(serviceLabel, *keyLine, "HHHHNN", key)) {
+        qint32 keyValues[6];
+        if (!set.ValidateFields(serviceLabel, *keyLine, "HHHHNN", key, keyValues)) {
             ++errors;
             (void)lines.next();
             (void)lines.next();
@@ -285,8 +299,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         }
         const QByteArrayView nameLine = lines.next().value_or(QByteArrayView());
         const QByteArrayView providerLine = lines.next().value_or(QByteArrayView());
-        const TransponderKey transponderKey{*numbers::parseHex(key.at(1)), *numbers::parseHex(key.at(2)),
-                                            *numbers::parseHex(key.at(3))};
+        const TransponderKey transponderKey{keyValues[1], keyValues[2], keyValues[3]};
         const int transponderRow = set.cdsTSID.find(transponderKey);
         if (transponderRow < 0) {
             set.logMsg('w', QStringLiteral("Service without corresponding transponder definition not loaded"));
@@ -298,16 +311,16 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         }
         Service service;
         service.servAceNr = ++stored;
-        service.servSID = *numbers::parseHex(key.at(0));
+        service.servSID = keyValues[0];
         service.servUniq = transponderKey.uniq;
         service.servTSID = transponderKey.tsid;
         service.servNID = transponderKey.nid;
-        service.servType = *numbers::parseDecimal(key.at(4));
+        service.servType = keyValues[4];
         auto typeText = typeTexts.constFind(service.servType);
         if (typeText == typeTexts.constEnd())
             typeText = typeTexts.insert(service.servType, set.ServTypeText(service.servType));
         service.servTypeTxt = typeText.value();
-        service.servNr = *numbers::parseDecimal(key.at(5));
+        service.servNr = keyValues[5];
         if (!comparison && *service.servNr > set.HighestServiceNr)
             set.HighestServiceNr = *service.servNr;
         // Key fields after the number (version-4 files) are kept as written.

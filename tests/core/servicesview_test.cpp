@@ -204,3 +204,42 @@ TEST_F(ServicesViewTest, TypingFindsTheFirstNameThatBeginsWithTheText)
     EXPECT_EQ(view.serviceAt(2)->servAceNr, 3);
     EXPECT_EQ(view.findByNameStart(QStringLiteral("zz")), -1);
 }
+
+TEST_F(ServicesViewTest, OrderByKeysMatchesTheOrderingAndFollowsChanges)
+{
+    // More services with shared and differently cased texts, to give ties.
+    for (int n = 0; n < 60; ++n) {
+        const char *names[] = {"alpha", "Alpha", "beta", "ÄRD", "ard", ""};
+        const char *packages[] = {"Sky", "sky", "ORF", "", "Ann's TV"};
+        Service &s = add(100 + n, names[n % 6], packages[n % 5], n % 7, (n % 4) * 130, "sct"[n % 3]);
+        s.servFreq = n % 9;
+        s.servFlags = n % 3;
+    }
+    const ServiceTable &table = t.set.cdsSERV;
+    for (int column = 0; column < ServicesView::ColumnCount; ++column) {
+        for (const bool byName : {true, false}) {
+            view.sortByColumn(column, byName);
+            const std::vector<int> &rows = view.rows();
+            ASSERT_EQ(rows.size(), static_cast<size_t>(table.size()));
+            for (size_t i = 1; i < rows.size(); ++i) {
+                const Service &a = table.at(rows[i - 1]);
+                const Service &b = table.at(rows[i]);
+                ASSERT_FALSE(table.ordering()(b, a)) << column << " " << i;
+                // Equal services keep the order they were added in.
+                if (!table.ordering()(a, b)) {
+                    ASSERT_LT(rows[i - 1], rows[i]) << column << " " << i;
+                }
+            }
+        }
+    }
+
+    // A filter picks from the order; a change of a record sorts again.
+    view.sortByColumn(5, false);
+    view.setFilter(ServicesView::TvOnly, {}, {});
+    const std::vector<int> tv = view.rows();
+    for (size_t i = 1; i < tv.size(); ++i)
+        ASSERT_LE(table.at(tv[i - 1]).servFreq, table.at(tv[i]).servFreq);
+    const int last = tv.back();
+    t.set.cdsSERV.edit(last).servFreq = -5;
+    EXPECT_EQ(view.rows().front(), last);
+}

@@ -230,6 +230,11 @@ struct RejectedCase
     const char *dataLine;
 };
 
+void PrintTo(const RejectedCase &c, std::ostream *out)
+{
+    *out << c.line;
+}
+
 class RejectedEntries : public Bouquets, public ::testing::WithParamInterface<RejectedCase>
 {
 };
@@ -485,6 +490,11 @@ struct MalformedBouquet
     int errors;
 };
 
+void PrintTo(const MalformedBouquet &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
 class MalformedBouquets : public Bouquets, public ::testing::WithParamInterface<MalformedBouquet>
 {
 };
@@ -680,6 +690,11 @@ QByteArray binaryProviders()
 {
     static const char raw[] = "bouquets\n7\nX\n\x01\x02\xff\xfe:\x00\x00:\x80\n/\nend\n";
     return QByteArray(raw, sizeof(raw) - 1);
+}
+
+void PrintTo(const MalformedProviders &c, std::ostream *out)
+{
+    *out << c.what;
 }
 
 class MalformedProviderFiles : public Bouquets, public ::testing::WithParamInterface<MalformedProviders>

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Takes the picture of the main window for the README: builds the program
+# when needed, runs it under Xvfb with private settings on a set (the demo
+# set unless a directory is given) and writes docs/screenshot.png.
+#
+#   scripts/screenshot.sh [SET_DIRECTORY [OUTPUT_PNG]]
+#
+# KESTROW_BUILD_DIR chooses the build directory (default: build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${KESTROW_BUILD_DIR:-build}"
+set_dir="$(realpath "${1:-examples/demo-set}")"
+out="$(realpath -m "${2:-docs/screenshot.png}")"
+
+missing=()
+for p in xvfb xauth fonts-dejavu-core; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target kestrow
+
+settings=$(mktemp -d)
+trap 'rm -rf "$settings"' EXIT
+# Receivers write version-4 services files; the picture should show such sets too.
+printf '[General]\nAcceptServicesVersion4=1\n' >"$settings/Kestrow.ini"
+
+mkdir -p "$(dirname "$out")"
+xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$build/app/kestrow" --settings-dir "$settings" --open "$set_dir" --screenshot "$out"
+echo "Screenshot of $set_dir saved to $out"
