@@ -39,6 +39,11 @@ public:
     }
     void removeAt(int row);
     void clear();
+    void reserve(int count)
+    {
+        Table<BouquetEntry>::reserve(count);
+        m_byKey.reserve(count);
+    }
     void copyFrom(const EntryTable &other);
     void replace(int row, BouquetEntry entry);
 

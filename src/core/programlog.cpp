@@ -31,8 +31,15 @@ void ProgramLog::WriteLog(char severity, const QString &text)
     cleaned = cleaned.trimmed();
     if (cleaned.isEmpty())
         return;
+    // A load can log thousands of lines a second; the local time is only
+    // worked out again when the second changes.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != m_timeSecond || m_timeText.isEmpty()) {
+        m_timeSecond = now;
+        m_timeText = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
     m_entries.push_back({severityText(severity),
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                         m_timeText,
                          text::cut(cleaned, TextWidth)});
     emit entryAdded(size() - 1);
 }

@@ -34,6 +34,8 @@ signals:
 
 private:
     std::vector<LogEntry> m_entries;
+    qint64 m_timeSecond = 0;
+    QString m_timeText;
 };
 
 } // namespace kestrow

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStyledItemDelegate>
@@ -27,23 +26,22 @@ namespace {
 const QString FormName = QStringLiteral("FormLog");
 constexpr int TextColumnMinimum = 1000;
 
-// Paints a row in the colours of its severity, selected or not.
+// Gives a row the colours of its severity, selected or not.
 class SeverityDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const bool selected = opt.state & QStyle::State_Selected;
+        QStyledItemDelegate::initStyleOption(option, index);
         const QString severity = index.data(LogModel::SeverityRole).toString();
-        painter->fillRect(opt.rect, LogModel::background(severity, selected));
-        opt.state &= ~QStyle::State_Selected;
-        opt.backgroundBrush = Qt::NoBrush;
-        opt.palette.setColor(QPalette::Text, LogModel::textColour(selected));
-        QStyledItemDelegate::paint(painter, opt, index);
+        option->backgroundBrush = LogModel::background(severity, false);
+        option->palette.setColor(QPalette::Text, LogModel::textColour(false));
+        // A selected row is drawn in the highlight colours.
+        option->palette.setColor(QPalette::Highlight, LogModel::background(severity, true));
+        option->palette.setColor(QPalette::HighlightedText, LogModel::textColour(true));
     }
 };
 

@@ -13,8 +13,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -44,7 +45,7 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
 {
     setObjectName(FormName);
     setModal(true);
-    resize(460, 420);
+    resize(560, 440);
 
     auto *layout = new QVBoxLayout(this);
     m_caption = new QLabel(this);
@@ -62,8 +63,6 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
     m_dirs = new QFileSystemModel(this);
     m_dirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_dirs->setRootPath(QString());
-    m_files = new QFileSystemModel(this);
-    m_files->setFilter(QDir::Files | QDir::Hidden);
 
     m_dlb = new QTreeView(this);
     m_dlb->setObjectName(QStringLiteral("dlb"));
@@ -73,9 +72,8 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
     m_dlb->setHeaderHidden(true);
     m_dlb->setUniformRowHeights(true);
 
-    m_flb = new QListView(this);
+    m_flb = new QListWidget(this);
     m_flb->setObjectName(QStringLiteral("flb"));
-    m_flb->setModel(m_files);
     m_flb->setSelectionMode(QAbstractItemView::NoSelection);
     m_flb->setFocusPolicy(Qt::NoFocus);
     QPalette grey = m_flb->palette();
@@ -114,6 +112,17 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
     connect(m_dlb->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { dlbChange(current); });
     connect(m_dcb, &QComboBox::activated, this, &FormSelDir::dcbChange);
+    // The list is read in the background: the chosen directory is brought
+    // into view once its parents are there.
+    connect(m_dirs, &QFileSystemModel::directoryLoaded, this, [this] {
+        const QModelIndex current = m_dlb->currentIndex();
+        if (!current.isValid())
+            return;
+        for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
+            m_dlb->expand(parent);
+        // After the view has laid out the rows that just came in.
+        QTimer::singleShot(0, m_dlb, [this] { m_dlb->scrollTo(m_dlb->currentIndex(), QAbstractItemView::PositionAtCenter); });
+    });
 }
 
 QString FormSelDir::msg(const QString &text) const
@@ -158,12 +167,21 @@ void FormSelDir::chooseDirectory(const QString &directory)
         m_dcb->setCurrentIndex(drive);
     const QModelIndex index = m_dirs->index(path);
     if (index.isValid()) {
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            m_dlb->expand(parent);
         m_dlb->setCurrentIndex(index);
         m_dlb->scrollTo(index);
     }
-    // The list fills in the background; the text is right at once.
+    // The list fills in the background; the texts are right at once.
     m_lDir->setText(QDir::toNativeSeparators(path));
     m_eDir->setText(m_lDir->text());
+    showFiles(path);
+}
+
+void FormSelDir::showFiles(const QString &directory)
+{
+    m_flb->clear();
+    m_flb->addItems(QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
 }
 
 void FormSelDir::dlbChange(const QModelIndex &current)
@@ -173,7 +191,7 @@ void FormSelDir::dlbChange(const QModelIndex &current)
     const QString path = m_dirs->filePath(current);
     m_lDir->setText(QDir::toNativeSeparators(path));
     m_eDir->setText(m_lDir->text());
-    m_flb->setRootIndex(m_files->setRootPath(path));
+    showFiles(path);
     m_dlb->expand(current);
 }
 

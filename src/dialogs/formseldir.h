@@ -6,7 +6,7 @@ class QComboBox;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
-class QListView;
+class QListWidget;
 class QModelIndex;
 class QTreeView;
 
@@ -42,6 +42,7 @@ public:
 private:
     void dlbChange(const QModelIndex &current);
     void dcbChange(int index);
+    void showFiles(const QString &directory);
     [[nodiscard]] QString msg(const QString &text) const;
 
     Settings &m_settings;
@@ -52,10 +53,9 @@ private:
     QLabel *m_lDir = nullptr;
     QLineEdit *m_eDir = nullptr;
     QTreeView *m_dlb = nullptr;
-    QListView *m_flb = nullptr;
+    QListWidget *m_flb = nullptr;
     QComboBox *m_dcb = nullptr;
     QFileSystemModel *m_dirs = nullptr;
-    QFileSystemModel *m_files = nullptr;
     QLabel *m_labels[4] = {};
 };
 

@@ -160,12 +160,12 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                 if (text::trimmed(line) == "/")
                     break;
                 const ReferenceFields fields = SplitReference(line);
-                if (!set.ValidateFields(label, line, "HHHHH", fields)) {
+                qint32 values[5] = {};
+                if (!set.ValidateFields(label, line, "HHHHH", fields, values)) {
                     ++errors;
                     continue;
                 }
-                const ServiceKey key{*numbers::parseHex(fields[0]), *numbers::parseHex(fields[1]),
-                                     *numbers::parseHex(fields[2]), *numbers::parseHex(fields[3]), typeValue(fields[4])};
+                const ServiceKey key{values[0], values[1], values[2], values[3], typeValue(fields[4])};
                 if (!set.options.AllowDuplicates && set.cdsFBQ.contains({setNr, key})) {
                     set.logMsg('w', QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
                                {nameAsRead, QString::number(key.type), QString::number(key.sid), QString::number(key.uniq),

@@ -328,15 +328,18 @@ private:
     void readEntry(QByteArrayView line, QByteArrayView description, const BouquetNode &node, const QString &label)
     {
         const ReferenceFields own = SplitReference(line);
-        if (!m_set.ValidateFields(label, line, "SSSHHHHH", own)) {
+        qint32 ownValues[8] = {};
+        if (!m_set.ValidateFields(label, line, "SSSHHHHH", own, ownValues)) {
             ++m_errors;
             return;
         }
         const ReferenceFields *fields = &own;
+        const qint32 *values = ownValues;
 
         // An alternatives entry stands for the first service its file lists.
         QByteArray alternativesFile;
         ReferenceFields alternative;
+        qint32 alternativeValues[8] = {};
         QByteArray alternativesContent;
         if (!m_versionTwo && own[1] == "1" && own[2] == "134" && own.size() > 11 && line.contains('"')) {
             const qsizetype open = line.indexOf('"');
@@ -355,11 +358,12 @@ private:
                     (void)altLines.next();
                     if (const auto second = altLines.next()) {
                         alternative = SplitReference(*second);
-                        if (!m_set.ValidateFields(label, *second, "SSSHHHHH", alternative)) {
+                        if (!m_set.ValidateFields(label, *second, "SSSHHHHH", alternative, alternativeValues)) {
                             ++m_errors;
                             return;
                         }
                         fields = &alternative;
+                        values = alternativeValues;
                         alternativesFile = name.toByteArray();
                     }
                 }
@@ -379,10 +383,10 @@ private:
         }
 
         BouquetEntry entry;
-        entry.SID = numbers::parseHex(f[4]).value_or(0);
-        entry.TSID = numbers::parseHex(f[5]).value_or(0);
-        entry.NID = numbers::parseHex(f[6]).value_or(0);
-        entry.Uniq = numbers::parseHex(f[7]).value_or(0);
+        entry.SID = values[4];
+        entry.TSID = values[5];
+        entry.NID = values[6];
+        entry.Uniq = values[7];
         entry.SetNr = node.data.SetNr;
 
         if (f[2] == "64") {
@@ -397,7 +401,7 @@ private:
             entry.Descr = markerText.toByteArray();
             entry.Name = CleanServiceName(markerText);
         } else {
-            entry.ServType = m_versionTwo ? versionTwoType(f[3]) : numbers::parseHex(f[3]).value_or(0);
+            entry.ServType = m_versionTwo ? versionTwoType(f[3]) : values[3];
             const ServiceKey key = entry.serviceKey();
             if (!m_set.options.AllowDuplicates) {
                 const int existing = m_table.find({entry.SetNr, key});
