@@ -22,8 +22,7 @@ int EntryTable::append(BouquetEntry entry)
 {
     const EntryKey key = keyOf(entry);
     const int row = Table<BouquetEntry>::append(std::move(entry));
-    if (!m_byKey.contains(key))
-        m_byKey.insert(key, row);
+    m_byKey.insert(key, row, keyAt());
     return row;
 }
 
@@ -77,13 +76,9 @@ QHash<qint32, std::vector<int>> EntryTable::rowsByBouquet() const
 void EntryTable::rebuildIndex()
 {
     m_byKey.clear();
-    m_byKey.reserve(size());
+    m_byKey.reserve(static_cast<size_t>(size()), keyAt());
     for (int row = 0; row < size(); ++row)
-        {
-        const EntryKey key = keyOf(at(row));
-        if (!m_byKey.contains(key))
-            m_byKey.insert(key, row);
-    }
+        m_byKey.insert(keyOf(at(row)), row, keyAt());
 }
 
 } // namespace kestrow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bouquetentry.h"
+#include "core/rowindex.h"
 #include "core/table.h"
 
 #include <QHash>
@@ -42,14 +43,14 @@ public:
     void reserve(int count)
     {
         Table<BouquetEntry>::reserve(count);
-        m_byKey.reserve(count);
+        m_byKey.reserve(static_cast<size_t>(count), keyAt());
     }
     void copyFrom(const EntryTable &other);
     void replace(int row, BouquetEntry entry);
 
     // Row of the first entry with this key, or -1.
-    [[nodiscard]] int find(const EntryKey &key) const { return m_byKey.value(key, -1); }
-    [[nodiscard]] bool contains(const EntryKey &key) const { return m_byKey.contains(key); }
+    [[nodiscard]] int find(const EntryKey &key) const { return m_byKey.find(key, keyAt()); }
+    [[nodiscard]] bool contains(const EntryKey &key) const { return find(key) >= 0; }
 
     // Rows of one bouquet's entries in SeqNr order.
     [[nodiscard]] std::vector<int> rowsOfBouquet(qint32 setNr) const;
@@ -59,7 +60,14 @@ public:
 private:
     void rebuildIndex();
 
-    QHash<EntryKey, int> m_byKey;
+    struct KeyAt
+    {
+        const EntryTable *table;
+        EntryKey operator()(int row) const { return {table->at(row).SetNr, table->at(row).serviceKey()}; }
+    };
+    [[nodiscard]] KeyAt keyAt() const { return {this}; }
+
+    RowIndex<EntryKey> m_byKey;
 };
 
 } // namespace kestrow

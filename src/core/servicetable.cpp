@@ -55,9 +55,7 @@ void ServiceTable::replace(int row, Service service)
 void ServiceTable::index(int row)
 {
     const Service &service = at(row);
-    int &byKey = m_byKey[service.key()];
-    if (byKey == 0)
-        byKey = row + 1;
+    m_byKey.insert(service.key(), row, keyAt());
     // Numbers beyond any set's size are left out of the index rather than
     // growing it without bound.
     constexpr qint32 MaxIndexedAceNr = 50'000'000;
@@ -73,7 +71,7 @@ void ServiceTable::rebuildIndexes()
 {
     m_byKey.clear();
     m_byAceNr.clear();
-    m_byKey.reserve(size());
+    m_byKey.reserve(static_cast<size_t>(size()), keyAt());
     for (int row = 0; row < size(); ++row)
         index(row);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rowindex.h"
 #include "core/service.h"
 #include "core/table.h"
 
@@ -56,7 +57,7 @@ public:
     void reserve(int count)
     {
         Table<Service>::reserve(count);
-        m_byKey.reserve(count);
+        m_byKey.reserve(static_cast<size_t>(count), keyAt());
     }
     void copyFrom(const ServiceTable &other);
     // Replaces a whole record; the indexes follow a changed key.
@@ -65,7 +66,7 @@ public:
     [[nodiscard]] Service &edit(int row) { return Table<Service>::edit(row); }
 
     // Row of the first service with this key, or -1.
-    [[nodiscard]] int findKey(const ServiceKey &key) const { return m_byKey.value(key, 0) - 1; }
+    [[nodiscard]] int findKey(const ServiceKey &key) const { return m_byKey.find(key, keyAt()); }
     // Row of the service with this identity number, or -1.
     [[nodiscard]] int findAceNr(qint32 aceNr) const
     {
@@ -85,9 +86,16 @@ private:
     void index(int row);
     void rebuildIndexes();
 
-    // Both hold row + 1, so that 0 means "none".
-    QHash<ServiceKey, int> m_byKey;
-    // Identity numbers are given out from 1 upwards: a vector indexed by them.
+    struct KeyAt
+    {
+        const ServiceTable *table;
+        ServiceKey operator()(int row) const { return table->at(row).key(); }
+    };
+    [[nodiscard]] KeyAt keyAt() const { return {this}; }
+
+    RowIndex<ServiceKey> m_byKey;
+    // Identity numbers are given out from 1 upwards: a vector indexed by them,
+    // holding row + 1 (0 for none).
     std::vector<int> m_byAceNr;
     QList<ServiceField> m_orderingFields;
 };

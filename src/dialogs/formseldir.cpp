@@ -4,19 +4,17 @@
 #include "core/ui.h"
 #include "dialogs/formposition.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
-#include <QTreeView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kestrow {
@@ -24,15 +22,19 @@ namespace kestrow {
 namespace {
 
 const QString FormName = QStringLiteral("FormSelDir");
+constexpr int PathRole = Qt::UserRole + 1;
+constexpr int IndentPerLevel = 2;
 
 QString rootOf(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString best = QDir::rootPath();
     for (const QFileInfo &drive : QDir::drives()) {
-        if (absolute.startsWith(drive.absoluteFilePath(), Qt::CaseInsensitive))
-            return drive.absoluteFilePath();
+        const QString root = drive.absoluteFilePath();
+        if (absolute.startsWith(root, Qt::CaseInsensitive) && root.size() >= best.size())
+            best = root;
     }
-    return QDir::rootPath();
+    return best;
 }
 
 } // namespace
@@ -60,18 +62,8 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
     layout->addWidget(m_lDir);
     layout->addWidget(m_eDir);
 
-    m_dirs = new QFileSystemModel(this);
-    m_dirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_dirs->setRootPath(QString());
-
-    m_dlb = new QTreeView(this);
+    m_dlb = new QListWidget(this);
     m_dlb->setObjectName(QStringLiteral("dlb"));
-    m_dlb->setModel(m_dirs);
-    for (int column = 1; column < m_dirs->columnCount(); ++column)
-        m_dlb->hideColumn(column);
-    m_dlb->setHeaderHidden(true);
-    m_dlb->setUniformRowHeights(true);
-
     m_flb = new QListWidget(this);
     m_flb->setObjectName(QStringLiteral("flb"));
     m_flb->setSelectionMode(QAbstractItemView::NoSelection);
@@ -109,20 +101,9 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
     connect(buttons, &QDialogButtonBox::accepted, this, &FormSelDir::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &FormSelDir::reject);
 
-    connect(m_dlb->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { dlbChange(current); });
+    connect(m_dlb, &QListWidget::itemClicked, this, &FormSelDir::dlbClick);
+    connect(m_dlb, &QListWidget::itemActivated, this, &FormSelDir::dlbClick);
     connect(m_dcb, &QComboBox::activated, this, &FormSelDir::dcbChange);
-    // The list is read in the background: the chosen directory is brought
-    // into view once its parents are there.
-    connect(m_dirs, &QFileSystemModel::directoryLoaded, this, [this] {
-        const QModelIndex current = m_dlb->currentIndex();
-        if (!current.isValid())
-            return;
-        for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
-            m_dlb->expand(parent);
-        // After the view has laid out the rows that just came in.
-        QTimer::singleShot(0, m_dlb, [this] { m_dlb->scrollTo(m_dlb->currentIndex(), QAbstractItemView::PositionAtCenter); });
-    });
 }
 
 QString FormSelDir::msg(const QString &text) const
@@ -143,10 +124,12 @@ bool FormSelDir::SelectDirectory(QString &directory, bool allowNew)
     m_eDir->clear();
     m_lDir->setVisible(!allowNew);
     m_eDir->setVisible(allowNew);
-    if (!directory.isEmpty() && QFileInfo(directory).isDir())
+    if (!directory.isEmpty() && QFileInfo(directory).isDir()) {
         chooseDirectory(directory);
-    else
-        m_dlb->setCurrentIndex({});
+    } else {
+        // Nothing chosen yet: the list starts at the first drive.
+        fillLists(m_dcb->itemData(m_dcb->currentIndex()).toString());
+    }
     FormPosition::restore(*this, m_settings, FormName);
     if (exec() != QDialog::Accepted)
         return false;
@@ -161,38 +144,57 @@ QString FormSelDir::chosenDirectory() const
 
 void FormSelDir::chooseDirectory(const QString &directory)
 {
-    const QString path = QFileInfo(directory).absoluteFilePath();
+    const QString path = QDir::cleanPath(QFileInfo(directory).absoluteFilePath());
     const int drive = m_dcb->findData(rootOf(path));
     if (drive >= 0)
         m_dcb->setCurrentIndex(drive);
-    const QModelIndex index = m_dirs->index(path);
-    if (index.isValid()) {
-        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-            m_dlb->expand(parent);
-        m_dlb->setCurrentIndex(index);
-        m_dlb->scrollTo(index);
+    m_lDir->setText(QDir::toNativeSeparators(path));
+    m_eDir->setText(m_lDir->text());
+    fillLists(path);
+}
+
+void FormSelDir::fillLists(const QString &directory)
+{
+    const QStyle *style = QApplication::style();
+    m_dlb->clear();
+    // The path down to the directory, each part one level deeper, then its subdirectories.
+    QStringList chain;
+    for (QDir dir(directory);;) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp())
+            break;
     }
-    // The list fills in the background; the texts are right at once.
-    m_lDir->setText(QDir::toNativeSeparators(path));
-    m_eDir->setText(m_lDir->text());
-    showFiles(path);
-}
-
-void FormSelDir::showFiles(const QString &directory)
-{
+    int level = 0;
+    QListWidgetItem *current = nullptr;
+    for (const QString &path : std::as_const(chain)) {
+        const QString name = QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
+        auto *item = new QListWidgetItem(style->standardIcon(QStyle::SP_DirOpenIcon),
+                                         QString(level * IndentPerLevel, QLatin1Char(' ')) + name, m_dlb);
+        item->setData(PathRole, path);
+        current = item;
+        ++level;
+    }
+    const QDir dir(directory);
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
+        auto *item = new QListWidgetItem(style->standardIcon(QStyle::SP_DirClosedIcon),
+                                         QString(level * IndentPerLevel, QLatin1Char(' ')) + name, m_dlb);
+        item->setData(PathRole, dir.filePath(name));
+    }
+    if (current) {
+        m_dlb->setCurrentItem(current);
+        m_dlb->scrollToItem(current);
+    }
     m_flb->clear();
-    m_flb->addItems(QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+    m_flb->addItems(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
 }
 
-void FormSelDir::dlbChange(const QModelIndex &current)
+void FormSelDir::dlbClick(QListWidgetItem *item)
 {
-    if (!current.isValid())
+    if (!item)
         return;
-    const QString path = m_dirs->filePath(current);
-    m_lDir->setText(QDir::toNativeSeparators(path));
-    m_eDir->setText(m_lDir->text());
-    showFiles(path);
-    m_dlb->expand(current);
+    const QString path = item->data(PathRole).toString();
+    if (!path.isEmpty() && QDir::cleanPath(path) != QDir::cleanPath(chosenDirectory()))
+        chooseDirectory(path);
 }
 
 void FormSelDir::dcbChange(int index)
@@ -216,7 +218,7 @@ void FormSelDir::accept()
             }
         }
         m_lDir->setText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-    } else if (!QFileInfo(chosenDirectory()).isDir()) {
+    } else if (chosenDirectory().isEmpty() || !QFileInfo(chosenDirectory()).isDir()) {
         // Without a chosen directory OK would hand on an empty path, which
         // every later step would take for the working directory.
         return;

@@ -3,12 +3,10 @@
 #include <QDialog>
 
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QModelIndex;
-class QTreeView;
+class QListWidgetItem;
 
 namespace kestrow {
 
@@ -16,7 +14,8 @@ class Messages;
 class Settings;
 class Ui;
 
-// The Select Directory dialog: a directory list, the files of the chosen
+// The Select Directory dialog: a directory list (the path down to the
+// current directory, then its subdirectories), the files of the current
 // directory for information, the drives, and with the choice of a new
 // directory an edit field whose directory is created on request.
 class FormSelDir : public QDialog
@@ -33,16 +32,16 @@ public:
 
     // The directory the dialog would return now.
     [[nodiscard]] QString chosenDirectory() const;
-    // Makes a directory the chosen one, as a click in the list would.
+    // Makes a directory the current one, as a click in the list would.
     void chooseDirectory(const QString &directory);
 
     void accept() override;
     void done(int result) override;
 
 private:
-    void dlbChange(const QModelIndex &current);
+    void dlbClick(QListWidgetItem *item);
     void dcbChange(int index);
-    void showFiles(const QString &directory);
+    void fillLists(const QString &directory);
     [[nodiscard]] QString msg(const QString &text) const;
 
     Settings &m_settings;
@@ -52,11 +51,10 @@ private:
     QLabel *m_caption = nullptr;
     QLabel *m_lDir = nullptr;
     QLineEdit *m_eDir = nullptr;
-    QTreeView *m_dlb = nullptr;
+    QListWidget *m_dlb = nullptr;
     QListWidget *m_flb = nullptr;
     QComboBox *m_dcb = nullptr;
-    QFileSystemModel *m_dirs = nullptr;
-    QLabel *m_labels[4] = {};
+    QLabel *m_labels[3] = {};
 };
 
 } // namespace kestrow

@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <array>
+#include <cstring>
 
 namespace kestrow {
 
@@ -147,8 +148,23 @@ void readProviderLine(const FileSet &set, Service &service, QByteArrayView line)
     }
 }
 
+qsizetype lineCount(QByteArrayView data)
+{
+    qsizetype count = 0;
+    const char *at = data.data();
+    const char *const end = at + data.size();
+    while (at < end) {
+        const void *found = std::memchr(at, '\n', static_cast<size_t>(end - at));
+        if (!found)
+            break;
+        ++count;
+        at = static_cast<const char *>(found) + 1;
+    }
+    return count;
+}
+
 // The one copy of a text kept in `pool`, so equal texts share their bytes.
-QByteArray shared(QHash<QByteArray, QByteArray> &pool, QByteArrayView text)
+QByteArray sharedInHash(QHash<QByteArray, QByteArray> &pool, QByteArrayView text)
 {
     const QByteArray key = QByteArray::fromRawData(text.data(), text.size());
     const auto found = pool.constFind(key);
@@ -157,6 +173,20 @@ QByteArray shared(QHash<QByteArray, QByteArray> &pool, QByteArrayView text)
     const QByteArray copy = text.toByteArray();
     pool.insert(copy, copy);
     return copy;
+}
+
+struct TextPool
+{
+    QHash<QByteArray, QByteArray> texts;
+    QByteArray last; // services of one transponder mostly follow each other
+};
+
+QByteArray shared(TextPool &pool, QByteArrayView text)
+{
+    if (text == pool.last)
+        return pool.last;
+    pool.last = sharedInHash(pool.texts, text);
+    return pool.last;
 }
 
 void addPosition(FileSet &set, qint32 pos, const QString &text, const QString &name)
@@ -279,13 +309,13 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
     // Services.
     lines.skipPast("services");
     // Texts that many services have alike are held once.
-    QHash<QByteArray, QByteArray> packages;
-    QHash<QByteArray, QByteArray> keyExtras;
-    QHash<QByteArray, QByteArray> otherCaches;
+    TextPool packages;
+    TextPool keyExtras;
+    TextPool otherCaches;
     QHash<qint32, QString> typeTexts;
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
-    target.reserve(target.size() + static_cast<int>(data.count('\n') / 3));
+    target.reserve(target.size() + static_cast<int>(lineCount(data) / 3));
     while (const auto keyLine = lines.next()) {
         if (*keyLine == "end")
             break;

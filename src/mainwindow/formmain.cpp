@@ -8,6 +8,7 @@
 #include "core/ui.h"
 #include "dialogs/dialogui.h"
 #include "dialogs/formlog.h"
+#include "dialogs/formposition.h"
 #include "dialogs/plaintext.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
@@ -444,7 +445,6 @@ void FormMain::connectCommands()
     connect(static_cast<SatelliteComboBox *>(m_cbSatName), &SatelliteComboBox::aboutToDropDown, this, &FormMain::cbSatNameDropDown);
     connect(m_lvServ->header(), &QHeaderView::sectionClicked, this, &FormMain::lvServColumnClick);
     connect(m_lvServ, &ServicesListView::typedSearch, this, &FormMain::lvServDataFind);
-    connect(m_lvServ->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FormMain::UpdateCounters);
     connect(m_lvDet->header(), &QHeaderView::sectionClicked, this, &FormMain::lvDetColumnClick);
 
     connect(m_tv, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -467,11 +467,10 @@ void FormMain::connectCommands()
 
 void FormMain::readWindowState()
 {
-    const QPoint position = m_settings.formPosition(FormName);
     const int height = layoutValue(m_settings, FormName + QLatin1String(".Height"), DefaultHeight);
     const int width = layoutValue(m_settings, FormName + QLatin1String(".Width"), DefaultWidth);
     resize(std::max(width, 300), std::max(height, 200));
-    move(position);
+    FormPosition::restore(*this, m_settings, FormName);
 
     const int panelL = std::max(layoutValue(m_settings, QStringLiteral("PanelL.Width"), DefaultPanelL), 50);
     const int panelRR = std::max(layoutValue(m_settings, QStringLiteral("PanelRR.Width"), DefaultPanelRR), 30);
@@ -892,11 +891,14 @@ void FormMain::tvSortClick()
 void FormMain::tvCollapseAllClick()
 {
     m_tv->collapseAll();
+    for (const BouquetSection &section : m_set->tree.sections())
+        m_collapsedSections.insert(section.letter);
 }
 
 void FormMain::tvExpandAllClick()
 {
     m_tv->expandAll();
+    m_collapsedSections.clear();
 }
 
 QList<int> FormMain::selectedDetailRows() const
