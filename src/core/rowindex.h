@@ -6,10 +6,10 @@
 
 namespace kestrow {
 
-// A hash index from a key to the first table row that has it. The slots hold
-// only row numbers (row + 1, 0 for a free slot); the key of a row is read
-// from the table itself, so the index stays small and cache-friendly even
-// for 100,000 rows. Rows are never removed one by one: a table that loses
+// A hash index from a key to the first table row that has it. A slot holds
+// the row number (row + 1, 0 for a free slot) and the upper half of the
+// key's hash; the key itself is read from the table only when those agree,
+// so the index stays small and lookups rarely touch the records. Rows are never removed one by one: a table that loses
 // rows builds its index again.
 template<typename Key>
 class RowIndex
@@ -21,12 +21,13 @@ public:
     {
         if (m_slots.empty())
             return -1;
-        for (size_t slot = qHash(key) & m_mask;; slot = (slot + 1) & m_mask) {
-            const qint32 entry = m_slots[slot];
+        const quint64 hash = hashOf(key);
+        for (size_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
+            const quint64 entry = m_slots[slot];
             if (entry == 0)
                 return -1;
-            if (keyAt(entry - 1) == key)
-                return entry - 1;
+            if (tagOf(entry) == tagOf(hash) && keyAt(rowOf(entry)) == key)
+                return rowOf(entry);
         }
     }
 
@@ -36,15 +37,16 @@ public:
     {
         if ((m_count + 1) * 2 > m_slots.size())
             grow(m_slots.empty() ? 16 : m_slots.size() * 2, keyAt);
-        size_t slot = qHash(key) & m_mask;
+        const quint64 hash = hashOf(key);
+        size_t slot = hash & m_mask;
         for (;; slot = (slot + 1) & m_mask) {
-            const qint32 entry = m_slots[slot];
+            const quint64 entry = m_slots[slot];
             if (entry == 0)
                 break;
-            if (keyAt(entry - 1) == key)
+            if (tagOf(entry) == tagOf(hash) && keyAt(rowOf(entry)) == key)
                 return;
         }
-        m_slots[slot] = row + 1;
+        m_slots[slot] = (hash & TagMask) | static_cast<quint32>(row + 1);
         ++m_count;
     }
 
@@ -67,24 +69,39 @@ public:
     }
 
 private:
+    static constexpr quint64 TagMask = 0xFFFFFFFF00000000ULL;
+
+    [[nodiscard]] static quint64 hashOf(const Key &key)
+    {
+        // Mixed so that both halves vary: the low half picks the slot, the
+        // high half is the tag.
+        quint64 h = qHash(key);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        return h;
+    }
+    [[nodiscard]] static quint64 tagOf(quint64 value) { return value & TagMask; }
+    [[nodiscard]] static int rowOf(quint64 entry) { return static_cast<int>(static_cast<quint32>(entry)) - 1; }
+
     template<typename KeyAt>
     void grow(size_t size, KeyAt keyAt)
     {
-        std::vector<qint32> old;
+        std::vector<quint64> old;
         old.swap(m_slots);
         m_slots.assign(size, 0);
         m_mask = size - 1;
-        for (const qint32 entry : old) {
+        for (const quint64 entry : old) {
             if (entry == 0)
                 continue;
-            size_t slot = qHash(keyAt(entry - 1)) & m_mask;
+            size_t slot = hashOf(keyAt(rowOf(entry))) & m_mask;
             while (m_slots[slot] != 0)
                 slot = (slot + 1) & m_mask;
             m_slots[slot] = entry;
         }
     }
 
-    std::vector<qint32> m_slots;
+    std::vector<quint64> m_slots;
     size_t m_count = 0;
     size_t m_mask = 0;
 };
