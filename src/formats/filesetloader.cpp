@@ -20,8 +20,6 @@ namespace kestrow {
 
 namespace {
 
-const QString LastUsedDirectory = QStringLiteral("LastUsedDirectory");
-
 // Hides progress and busy cursor on every way out.
 class BusyScope
 {
@@ -90,7 +88,7 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
     }
 
     if (!set.OpenWithoutDialog)
-        set.SetDirectory = settings.value(LastUsedDirectory, QString()).toString();
+        set.SetDirectory = settings.stringValue(SettingKey::LastUsedDirectory);
     if (!QFileInfo(set.SetDirectory).isDir())
         set.SetDirectory.clear();
     if (!set.OpenWithoutDialog) {
@@ -120,7 +118,7 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
                    {QStringLiteral("bouquets"), QDir::toNativeSeparators(directory)});
         return false;
     }
-    settings.setValue(LastUsedDirectory, directory);
+    settings.setValue(SettingKey::LastUsedDirectory, directory);
     emit set.captionChanged(QStringLiteral("Kestrow 3 - ") + QDir::toNativeSeparators(directory));
     return load(set, directory, errors);
 }

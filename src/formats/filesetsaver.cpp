@@ -143,7 +143,7 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
         set.SetDirectory = previous;
         return false;
     }
-    settings.setValue(QStringLiteral("LastUsedDirectory"), directory);
+    settings.setValue(SettingKey::LastUsedDirectory, directory);
     emit set.captionChanged(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
     return true;
 }

@@ -141,7 +141,7 @@ TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
     EXPECT_EQ(doc.set.ShownSection, 'T');
     EXPECT_EQ(doc.set.shownRows.size(), 2u);
     EXPECT_EQ(doc.set.cdsPos.at(doc.set.cdsPos.find(192)).PosName, QStringLiteral("Astra 19.2E"));
-    EXPECT_EQ(doc.settings.value(QStringLiteral("LastUsedDirectory"), QString()).toString(), dir.path());
+    EXPECT_EQ(doc.settings.stringValue(SettingKey::LastUsedDirectory), dir.path());
 }
 
 TEST(FileSetOpen, RefusesDirectoriesWithoutTheirFiles)
