@@ -9,6 +9,7 @@
 #include "formats/setfiles.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <array>
 #include <cstring>
@@ -83,10 +84,42 @@ bool isEntryTag(QByteArrayView text)
 // the editor has no field for (other cache numbers, CAIDs) are kept in
 // servOtherCache. The package ends at the first "," that starts an entry,
 // so CAID lists and cache numbers beyond 08 never end up in the name.
-void readProviderLine(const FileSet &set, Service &service, QByteArrayView line)
+// Whether the line holds an entry tag anywhere.
+bool containsEntryTag(QByteArrayView line)
+{
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line.at(i) == ':') {
+            const char tag = line.at(i - 1);
+            if (tag == 'f' || tag == 'c' || tag == 'C')
+                return true;
+        }
+    }
+    return false;
+}
+
+// The field of a shown cache entry "c:NN", or nullptr.
+qint32 Service::*cacheField(QByteArrayView entry)
+{
+    if (entry.size() < 5 || entry.at(2) != '0')
+        return nullptr;
+    switch (entry.at(3)) {
+    case '0': return &Service::servVPID;
+    case '1': return &Service::servAPID;
+    case '2': return &Service::servTPID;
+    case '3': return &Service::servPPID;
+    case '4': return &Service::serv3PID;
+    case '7': return &Service::servC07BSDelay;
+    case '8': return &Service::servc08PCMDelay;
+    default: return nullptr;
+    }
+}
+
+using OtherEntries = QVarLengthArray<char, 256>;
+
+void readProviderLine(const FileSet &set, Service &service, QByteArrayView line, OtherEntries &other)
 {
     const qsizetype pTag = line.indexOf("p:");
-    const bool hasEntries = line.contains("f:") || line.contains("c:") || line.contains("C:");
+    const bool hasEntries = containsEntryTag(line);
     QByteArrayView entries;
     if (pTag == 0 || !hasEntries) {
         if (line.size() >= 2 && (line.at(0) == 'p' || line.at(0) == 'P') && line.at(1) == ':') {
@@ -124,26 +157,25 @@ void readProviderLine(const FileSet &set, Service &service, QByteArrayView line)
         if (entry.isEmpty())
             continue;
         bool known = false;
-        if (entry.startsWith("f:")) {
-            if (const auto value = numbers::parseHex(entry.sliced(2))) {
-                service.servFlags = *value;
-                known = true;
-            }
-        } else if (entry.size() > 4 && entry.startsWith("c:")) {
-            for (const CacheTag &tag : cacheTags) {
-                if (entry.startsWith(tag.tag)) {
+        if (entry.size() > 2 && entry.at(1) == ':') {
+            if (entry.at(0) == 'f') {
+                if (const auto value = numbers::parseHex(entry.sliced(2))) {
+                    service.servFlags = *value;
+                    known = true;
+                }
+            } else if (entry.at(0) == 'c') {
+                if (qint32 Service::*field = cacheField(entry)) {
                     if (const auto value = numbers::parseHex(entry.sliced(4))) {
-                        service.*tag.field = *value;
+                        service.*field = *value;
                         known = true;
                     }
-                    break;
                 }
             }
         }
         if (!known) {
-            if (!service.servOtherCache.isEmpty())
-                service.servOtherCache.append(',');
-            service.servOtherCache.append(entry.data(), entry.size());
+            if (!other.isEmpty())
+                other.append(',');
+            other.append(entry.data(), entry.size());
         }
     }
 }
@@ -369,10 +401,11 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
 
         service.servName = text::trimmedRight(text::cutUtf8(nameLine, NameWidth)).toByteArray();
         service.servCleanName = CleanServiceName(service.servName);
-        readProviderLine(set, service, providerLine);
+        OtherEntries other;
+        readProviderLine(set, service, providerLine, other);
         service.servPackage = shared(packages, service.servPackage);
-        if (!service.servOtherCache.isEmpty())
-            service.servOtherCache = shared(otherCaches, service.servOtherCache);
+        if (!other.isEmpty())
+            service.servOtherCache = shared(otherCaches, QByteArrayView(other.data(), other.size()));
 
         const Transponder &transponder = set.cdsTSID.at(transponderRow);
         service.servSTC = transponder.tsidSTC;
