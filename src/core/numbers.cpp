@@ -92,6 +92,13 @@ std::optional<qint32> parseDecimal(QStringView text)
     return parseDecimalChars(text.utf16(), text.size());
 }
 
+qint32 parseTypeField(QByteArrayView text)
+{
+    if (const auto value = parseDecimal(text))
+        return *value;
+    return parseHex(text).value_or(0);
+}
+
 void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper)
 {
     const char *digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";

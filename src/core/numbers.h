@@ -19,6 +19,10 @@ namespace numbers {
 [[nodiscard]] std::optional<qint32> parseDecimal(QByteArrayView text);
 [[nodiscard]] std::optional<qint32> parseDecimal(QStringView text);
 
+// A service type field: decimal as written, but read as hexadecimal when it
+// holds hexadecimal letters (files from other editors); 0 when neither.
+[[nodiscard]] qint32 parseTypeField(QByteArrayView text);
+
 // Appends the value as two's-complement hexadecimal with at least minDigits digits.
 void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper);
 void appendDecimal(QByteArray &out, qint64 value);

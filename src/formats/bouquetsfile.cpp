@@ -19,24 +19,7 @@ namespace {
 
 const QString FileName = QStringLiteral("bouquets");
 
-bool isDecimalText(QByteArrayView field)
-{
-    for (const char c : field) {
-        if ((c < '0' || c > '9') && c != '-')
-            return false;
-    }
-    return true;
-}
 
-// The type column is decimal, but files from other editors hold hexadecimal there.
-qint32 typeValue(QByteArrayView field)
-{
-    if (isDecimalText(field)) {
-        if (const auto value = numbers::parseDecimal(field))
-            return *value;
-    }
-    return numbers::parseHex(field).value_or(0);
-}
 
 // Provider-bouquet locks by bouquet number, so each bouquet finds its lock
 // without a pass over all lock lines; the taken lines go in one sweep.
@@ -165,7 +148,7 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                     ++errors;
                     continue;
                 }
-                const ServiceKey key{values[0], values[1], values[2], values[3], typeValue(fields[4])};
+                const ServiceKey key{values[0], values[1], values[2], values[3], numbers::parseTypeField(fields[4])};
                 if (!set.options.AllowDuplicates && set.cdsFBQ.contains({setNr, key})) {
                     set.logMsg('w', QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
                                {nameAsRead, QString::number(key.type), QString::number(key.sid), QString::number(key.uniq),

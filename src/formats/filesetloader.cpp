@@ -1,5 +1,6 @@
 #include "formats/filesetloader.h"
 
+#include "core/busyscope.h"
 #include "core/fileset.h"
 #include "core/settings.h"
 #include "core/ui.h"
@@ -20,28 +21,6 @@ namespace kestrow {
 
 namespace {
 
-// Hides progress and busy cursor on every way out.
-class BusyScope
-{
-public:
-    explicit BusyScope(Ui &ui)
-        : m_ui(ui)
-    {
-        m_ui.setBusy(true);
-        m_ui.showProgress(0, 9);
-        m_ui.setProgress(0);
-    }
-    ~BusyScope()
-    {
-        m_ui.hideProgress();
-        m_ui.setBusy(false);
-    }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    Ui &m_ui;
-};
 
 void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio)
 {
@@ -127,6 +106,8 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
 {
     Ui &ui = set.ui();
     std::optional<BusyScope> busy(std::in_place, ui);
+    ui.showProgress(0, 9);
+    ui.setProgress(0);
 
     set.clearSet();
     emit set.servicesReset();

@@ -1,5 +1,6 @@
 #include "formats/filesetsaver.h"
 
+#include "core/busyscope.h"
 #include "core/fileset.h"
 #include "core/settings.h"
 #include "core/ui.h"
@@ -46,25 +47,6 @@ void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &m
                              {index, directory}});
 }
 
-class BusyScope
-{
-public:
-    explicit BusyScope(Ui &ui)
-        : m_ui(ui)
-    {
-        m_ui.setBusy(true);
-    }
-    ~BusyScope()
-    {
-        m_ui.hideProgress();
-        m_ui.setBusy(false);
-    }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    Ui &m_ui;
-};
 
 } // namespace
 

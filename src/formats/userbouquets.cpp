@@ -27,25 +27,7 @@ bool endsWithNoCase(QByteArrayView line, QByteArrayView suffix)
     return line.size() >= suffix.size() && line.last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
-bool isDecimalText(QByteArrayView field)
-{
-    for (const char c : field) {
-        if ((c < '0' || c > '9') && c != '-')
-            return false;
-    }
-    return true;
-}
 
-// Enigma 1 writes the type in decimal; a hexadecimal letter there can only
-// mean the file came from elsewhere, so it is taken as hexadecimal then.
-qint32 versionTwoType(QByteArrayView field)
-{
-    if (isDecimalText(field)) {
-        if (const auto value = numbers::parseDecimal(field))
-            return *value;
-    }
-    return numbers::parseHex(field).value_or(0);
-}
 
 // The text of a "#DESCRIPTION" line: after the word and an optional ":".
 QByteArrayView descriptionText(QByteArrayView line)
@@ -401,7 +383,7 @@ private:
             entry.Descr = markerText.toByteArray();
             entry.Name = CleanServiceName(markerText);
         } else {
-            entry.ServType = m_versionTwo ? versionTwoType(f[3]) : values[3];
+            entry.ServType = m_versionTwo ? numbers::parseTypeField(f[3]) : values[3];
             const ServiceKey key = entry.serviceKey();
             if (!m_set.options.AllowDuplicates) {
                 const int existing = m_table.find({entry.SetNr, key});
