@@ -7,8 +7,11 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev qtkeychain-qt6-dev libcurl4-openssl-dev
-          python3-pyftpdlib xvfb xauth fonts-dejavu-core)
+          python3-pyftpdlib xvfb xauth fonts-dejavu-core clang-format)
 scripts/install-packages.sh "${packages[@]}"
+
+# The house style is what .clang-format says.
+find src app tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

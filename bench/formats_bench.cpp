@@ -35,8 +35,8 @@ struct Document
     ConsoleUi ui;
     MemorySettingsBackend backend;
     MemorySecretStore secrets;
-    Settings settings{backend, secrets};
-    FileSet set{log, messages, ui};
+    Settings settings {backend, secrets};
+    FileSet set {log, messages, ui};
 
     Document() { set.options.AcceptServicesVersion4 = true; }
 };
@@ -70,7 +70,8 @@ void setLabel(benchmark::State &state, int which)
 void BM_ReadServices(benchmark::State &state)
 {
     const int which = static_cast<int>(state.range(0));
-    const QByteArray data = setfiles::read(setfiles::path(setDir(which), QStringLiteral("lamedb"))).value_or(QByteArray());
+    const QByteArray data
+        = setfiles::read(setfiles::path(setDir(which), QStringLiteral("lamedb"))).value_or(QByteArray());
     for (auto _ : state) {
         auto doc = std::make_unique<Document>();
         benchmark::DoNotOptimize(ServicesFile::readData(doc->set, data, QStringLiteral("lamedb"), false));
@@ -87,7 +88,8 @@ void BM_ReadServices(benchmark::State &state)
 void BM_WriteServices(benchmark::State &state)
 {
     const int which = static_cast<int>(state.range(0));
-    const QByteArray data = setfiles::read(setfiles::path(setDir(which), QStringLiteral("lamedb"))).value_or(QByteArray());
+    const QByteArray data
+        = setfiles::read(setfiles::path(setDir(which), QStringLiteral("lamedb"))).value_or(QByteArray());
     Document doc;
     (void)ServicesFile::readData(doc.set, data, QStringLiteral("lamedb"), false);
     doc.set.cdsServSave.copyFrom(doc.set.cdsSERV);

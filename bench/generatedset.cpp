@@ -43,10 +43,10 @@ void writeGeneratedSet(const QString &directory, int services, int transponders,
     QByteArray tvIndex = "#NAME User - bouquets (TV)\r\n";
     std::vector<QByteArray> bouquetFiles(static_cast<size_t>(bouquets));
     for (int b = 0; b < bouquets; ++b) {
-        bouquetFiles[static_cast<size_t>(b)] = "#NAME Bouquet " + QByteArray::number(b) + "\r\n#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION Marker "
-                                               + QByteArray::number(b) + "\r\n";
+        bouquetFiles[static_cast<size_t>(b)] = "#NAME Bouquet " + QByteArray::number(b)
+            + "\r\n#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION Marker " + QByteArray::number(b) + "\r\n";
         tvIndex += "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gen" + QByteArray::number(b)
-                   + ".tv\" ORDER BY bouquet\r\n";
+            + ".tv\" ORDER BY bouquet\r\n";
     }
     for (int s = 0; s < services; ++s) {
         const int t = s % transponders;
@@ -61,9 +61,9 @@ void writeGeneratedSet(const QString &directory, int services, int transponders,
         key += ":0001:";
         const int type = s % 10 == 0 ? 2 : 1;
         numbers::appendDecimal(key, type);
-        lamedb += key + ":0:0\nService " + QByteArray::number(s) + " \xc2\x86HD\xc2\x87\np:" + packages[s % 8]
-                  + ",c:00" + numbers::hex(100 + s % 4000, 4) + ",c:01" + numbers::hex(101 + s % 4000, 4)
-                  + ",c:03" + numbers::hex(100 + s % 4000, 4) + ",C:0d05,f:01\n";
+        lamedb += key + ":0:0\nService " + QByteArray::number(s) + " \xc2\x86HD\xc2\x87\np:" + packages[s % 8] + ",c:00"
+            + numbers::hex(100 + s % 4000, 4) + ",c:01" + numbers::hex(101 + s % 4000, 4) + ",c:03"
+            + numbers::hex(100 + s % 4000, 4) + ",C:0d05,f:01\n";
         if (s < entries) {
             // The first bouquet is a big one (10,000 entries), the others share the rest.
             const int bouquet = s < entries / 10 || bouquets == 1 ? 0 : 1 + s % (bouquets - 1);
@@ -89,7 +89,7 @@ void writeGeneratedSet(const QString &directory, int services, int transponders,
 
 double peakMemoryMB()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }

@@ -24,8 +24,8 @@ struct LoadedSet
     ProgramLog log;
     Messages messages;
     ConsoleUi ui;
-    FileSet set{log, messages, ui};
-    ServicesView view{set};
+    FileSet set {log, messages, ui};
+    ServicesView view {set};
 
     LoadedSet()
     {

@@ -56,8 +56,8 @@ struct Session
     ConsoleUi ui;
     MemorySettingsBackend backend;
     MemorySecretStore secrets;
-    Settings settings{backend, secrets};
-    FileSet set{log, messages, ui};
+    Settings settings {backend, secrets};
+    FileSet set {log, messages, ui};
     FileSetLoader::Errors errors;
 
     bool open(const QString &directory, bool acceptV4)

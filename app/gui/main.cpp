@@ -71,12 +71,13 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption settingsDir(QStringLiteral("settings-dir"),
-                                         QStringLiteral("Keep the settings in an INI file in <dir> instead of the user's settings."),
-                                         QStringLiteral("dir"));
+        QStringLiteral("Keep the settings in an INI file in <dir> instead of the user's settings."),
+        QStringLiteral("dir"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save a picture of the main window showing the set of --open to <file> and exit."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open the set in <dir> at start."), QStringLiteral("dir"));
+        QStringLiteral("Save a picture of the main window showing the set of --open to <file> and exit."),
+        QStringLiteral("file"));
+    const QCommandLineOption open(
+        QStringLiteral("open"), QStringLiteral("Open the set in <dir> at start."), QStringLiteral("dir"));
     parser.addOptions({settingsDir, screenshot, open});
     parser.process(app);
 

@@ -41,14 +41,15 @@ std::optional<qint32> BouquetCommands::insertBouquet(FileSet &set, char section)
 {
     BouquetSection *owner = section != 0 ? set.tree.section(section) : nullptr;
     if (!owner) {
-        set.ui().error(set.msg(QStringLiteral("Please first select an entry in the part of the list where the new entry should be added")));
+        set.ui().error(set.msg(QStringLiteral(
+            "Please first select an entry in the part of the list where the new entry should be added")));
         return std::nullopt;
     }
     BouquetNodeData data;
     if (!set.NewUserBouquet(section, data))
         return std::nullopt;
     data.Locked = false;
-    owner->children.append(BouquetNode{newBouquetCaption(section), data});
+    owner->children.append(BouquetNode {newBouquetCaption(section), data});
     if (section == 'P')
         sortChildren(*owner);
     set.showBouquet(section, data.SetNr);

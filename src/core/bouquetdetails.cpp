@@ -58,8 +58,8 @@ bool BouquetDetails::isLocked(const FileSet &set, const BouquetEntry &entry)
     if (const Service *service = serviceOf(set, entry); service && service->servLock == 1)
         return true;
     for (const LockEntry &lock : set.cdsLock) {
-        if (lock.lockSID == entry.SID && lock.lockUniq == entry.Uniq && lock.lockTSID == entry.TSID && lock.lockNID == entry.NID
-            && lock.lockServType == entry.ServType)
+        if (lock.lockSID == entry.SID && lock.lockUniq == entry.Uniq && lock.lockTSID == entry.TSID
+            && lock.lockNID == entry.NID && lock.lockServType == entry.ServType)
             return true;
     }
     return false;
@@ -152,7 +152,8 @@ std::vector<int> BouquetDetails::lvDetColumnClick(FileSet &set, int column, bool
     if (set.shownRows.empty())
         return {};
     if (confirmBeforeSort
-        && set.ui().confirm(set.msg(QStringLiteral("Are you sure you want to sort the services within this bouquet?"))) != Ui::Answer::Yes)
+        && set.ui().confirm(set.msg(QStringLiteral("Are you sure you want to sort the services within this bouquet?")))
+            != Ui::Answer::Yes)
         return {};
     if (column == set.DetailsSortColumn)
         set.DetailsSortDescending = !set.DetailsSortDescending;
@@ -181,7 +182,8 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
         if (s.servSTC == 's') {
             const int posRow = set.cdsPos.find(s.servPos);
             if (posRow >= 0)
-                position = set.msg(QStringLiteral("SatPos % (%)"), {set.cdsPos.at(posRow).PosStr, set.cdsPos.at(posRow).PosName});
+                position = set.msg(
+                    QStringLiteral("SatPos % (%)"), {set.cdsPos.at(posRow).PosStr, set.cdsPos.at(posRow).PosName});
             else
                 position = set.msg(QStringLiteral("SatPos %"), {numbers::formatPosition(s.servPos)});
         } else if (s.servSTC == 't') {
@@ -190,28 +192,29 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
             position = set.msg(QStringLiteral("Cable service"));
         }
         const QString head = entry.T == 'r'
-                                 ? set.msg(QStringLiteral("Renamed service: %~Real name: %"), {name, subItem(set, entry, Description)})
-                                 : name;
+            ? set.msg(QStringLiteral("Renamed service: %~Real name: %"), {name, subItem(set, entry, Description)})
+            : name;
         tip = set.msg(QStringLiteral("%~%~ChNr %~Package %~%~Frequency % %~%~SID %~Namespace %~TSID %~NID %~Type %"),
-                      {head, line, s.servNr ? number(*s.servNr) : QString(), CleanServiceName(s.servPackage), position,
-                       numbers::formatThousands(s.servFreq), s.servPol != 0 ? QStringLiteral("V") : QStringLiteral("H"), line,
-                       number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID), number(entry.ServType)});
+            {head, line, s.servNr ? number(*s.servNr) : QString(), CleanServiceName(s.servPackage), position,
+                numbers::formatThousands(s.servFreq), s.servPol != 0 ? QStringLiteral("V") : QStringLiteral("H"), line,
+                number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID), number(entry.ServType)});
         if (isLocked(set, entry))
             tip = set.msg(QStringLiteral("%~Parental Lock ON"), {tip});
     } else if (entry.T == 'm') {
         tip = set.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});
     } else {
-        tip = set.msg(QStringLiteral("%~%~This is not a regular service but~a subservice of a multiple service~%~SID %~Namespace %~TSID %~NID %~Type %"),
-                      {name, line, line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),
-                       number(entry.ServType)});
+        tip = set.msg(QStringLiteral("%~%~This is not a regular service but~a subservice of a multiple service~%~SID "
+                                     "%~Namespace %~TSID %~NID %~Type %"),
+            {name, line, line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),
+                number(entry.ServType)});
     }
     if (set.SettingsVersion != 2) {
         const QString &bouquet = set.ShownBouquetName;
         for (const Alternative &alt : set.cdsAlt) {
-            if (alt.altBQName == bouquet && alt.altSID == entry.SID && alt.altUniq == entry.Uniq && alt.altTSID == entry.TSID
-                && alt.altNID == entry.NID && alt.altServType == entry.ServType) {
+            if (alt.altBQName == bouquet && alt.altSID == entry.SID && alt.altUniq == entry.Uniq
+                && alt.altTSID == entry.TSID && alt.altNID == entry.NID && alt.altServType == entry.ServType) {
                 tip += QLatin1Char('\r') + line + QLatin1Char('\r')
-                       + set.msg(QStringLiteral("For this service there are alternatives defined on the Dreambox"));
+                    + set.msg(QStringLiteral("For this service there are alternatives defined on the Dreambox"));
                 break;
             }
         }
@@ -225,11 +228,12 @@ QString BouquetDetails::nameHint(const FileSet &set)
     const QString number = QString::number(set.ShownSetNr);
     if (set.ShownSection != 'P') {
         return QStringLiteral("Bouquet name: ") + name + QLatin1Char('\r') + QStringLiteral("Bouquet number: ") + number
-               + QLatin1Char('\r') + QStringLiteral("Filename: ") + set.ShownFileName;
+            + QLatin1Char('\r') + QStringLiteral("Filename: ") + set.ShownFileName;
     }
     if (set.ShownSetNr < 0)
         return set.msg(QStringLiteral("Bouquet name: %~Bouquet number: %~(modified with Kestrow)"), {name, number});
-    return set.msg(QStringLiteral("Bouquet name: %~Bouquet number: %~(original as scanned by Dreambox)"), {name, number});
+    return set.msg(
+        QStringLiteral("Bouquet name: %~Bouquet number: %~(original as scanned by Dreambox)"), {name, number});
 }
 
 QString BouquetDetails::paneCaption(const FileSet &set)

@@ -6,8 +6,7 @@ namespace kestrow {
 
 ConsoleUi::ConsoleUi()
     : m_err(stderr)
-{
-}
+{ }
 
 void ConsoleUi::print(const QString &kind, const QString &text)
 {
@@ -66,9 +65,13 @@ QString ConsoleUi::saveFileName(const QString &, const QString &, const QString 
     return {};
 }
 
-void ConsoleUi::showProgress(int, int) {}
-void ConsoleUi::setProgress(int) {}
-void ConsoleUi::hideProgress() {}
-void ConsoleUi::setBusy(bool) {}
+void ConsoleUi::showProgress(int, int)
+{ }
+void ConsoleUi::setProgress(int)
+{ }
+void ConsoleUi::hideProgress()
+{ }
+void ConsoleUi::setBusy(bool)
+{ }
 
 } // namespace kestrow

@@ -20,7 +20,8 @@ public:
     [[nodiscard]] Answer confirmWithCancel(const QString &text) override;
     [[nodiscard]] bool inputText(const QString &caption, const QString &prompt, QString &value) override;
     [[nodiscard]] bool selectDirectory(QString &directory, bool allowNew) override;
-    [[nodiscard]] QString openFileName(const QString &caption, const QString &directory, const QString &filter) override;
+    [[nodiscard]] QString openFileName(
+        const QString &caption, const QString &directory, const QString &filter) override;
     [[nodiscard]] QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) override;
     void showProgress(int minimum, int maximum) override;
     void setProgress(int position) override;

@@ -13,7 +13,8 @@ EntryKey keyOf(const BouquetEntry &entry)
 
 void sortBySeqNr(const EntryTable &table, std::vector<int> &rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [&table](int a, int b) { return table.at(a).SeqNr < table.at(b).SeqNr; });
+    std::stable_sort(
+        rows.begin(), rows.end(), [&table](int a, int b) { return table.at(a).SeqNr < table.at(b).SeqNr; });
 }
 
 } // namespace

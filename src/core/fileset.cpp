@@ -28,7 +28,8 @@ FileSet::FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent)
     , m_messages(messages)
     , m_ui(ui)
 {
-    cdsSERV.setOrderingFields({ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type});
+    cdsSERV.setOrderingFields(
+        {ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type});
     cdsServComp.setOrderingFields(cdsSERV.orderingFields());
 }
 
@@ -99,7 +100,7 @@ void FileSet::setTypeLists(const QStringList &tvTypes, const QStringList &radioT
 }
 
 bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
-                             const ReferenceFields &fields, qint32 *values) const
+    const ReferenceFields &fields, qint32 *values) const
 {
     const auto fail = [&](const QString &message, const QStringList &values) {
         logMsg('e', message, values);
@@ -114,13 +115,16 @@ bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QB
         switch (pattern.at(i)) {
         case 'S':
             if (field.trimmed().isEmpty())
-                return fail(QStringLiteral("Invalid line in settings found and skipped: missing parameter %"), {QString::number(i + 1)});
+                return fail(QStringLiteral("Invalid line in settings found and skipped: missing parameter %"),
+                    {QString::number(i + 1)});
             break;
         case 'H': {
             const auto value = field.isEmpty() ? std::nullopt : numbers::parseHex(field);
             if (!value)
-                return fail(QStringLiteral("Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter %"),
-                            {QString::number(i + 1)});
+                return fail(
+                    QStringLiteral(
+                        "Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter %"),
+                    {QString::number(i + 1)});
             if (values)
                 values[i] = *value;
             break;
@@ -128,8 +132,10 @@ bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QB
         case 'N': {
             const auto value = field.isEmpty() ? std::nullopt : numbers::parseDecimal(field);
             if (!value)
-                return fail(QStringLiteral("Invalid line in settings found and skipped: missing or invalid not-numeric parameter %"),
-                            {QString::number(i + 1)});
+                return fail(
+                    QStringLiteral(
+                        "Invalid line in settings found and skipped: missing or invalid not-numeric parameter %"),
+                    {QString::number(i + 1)});
             if (values)
                 values[i] = *value;
             break;
@@ -175,7 +181,8 @@ bool FileSet::NewUserBouquet(char section, BouquetNodeData &result) const
                 return true;
             }
         }
-        m_ui.error(msg(QStringLiteral("No new bouquet possible. Maximum number of 1001 % user bouquets is reached."), {kind}));
+        m_ui.error(
+            msg(QStringLiteral("No new bouquet possible. Maximum number of 1001 % user bouquets is reached."), {kind}));
         return false;
     }
     if (letter == 'P') {
@@ -281,7 +288,8 @@ void FileSet::clearSet()
     cdsSERV.setFilterActive(false);
     cdsSERV.setFilter({});
     cdsSERV.clear();
-    cdsSERV.setOrderingFields({ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type});
+    cdsSERV.setOrderingFields(
+        {ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type});
     LastAceNr = 0;
     cdsLock.clear();
     cdsAlt.clear();

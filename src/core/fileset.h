@@ -83,8 +83,8 @@ public:
     // Sort state of the rows on show; 999 (none yet) after every fill.
     int DetailsSortColumn = 999;
     bool DetailsSortDescending = false;
-    QStringList TVTypes{QStringLiteral("1"), QStringLiteral("4")};
-    QStringList RDTypes{QStringLiteral("2")};
+    QStringList TVTypes {QStringLiteral("1"), QStringLiteral("4")};
+    QStringList RDTypes {QStringLiteral("2")};
     Options options;
 
     [[nodiscard]] ProgramLog &log() const { return m_log; }
@@ -93,7 +93,7 @@ public:
 
     // The text of a message for a form, translated and filled.
     [[nodiscard]] QString msg(const QString &text, const QStringList &values = {},
-                              const QString &formName = QStringLiteral("FormMain")) const;
+        const QString &formName = QStringLiteral("FormMain")) const;
     void WriteLog(char severity, const QString &text) const;
     // Logs a message made with msg().
     void logMsg(char severity, const QString &text, const QStringList &values = {}) const;
@@ -113,7 +113,7 @@ public:
     // When `values` is given, it receives the number of every H and N field
     // at the field's index (the others are left alone).
     [[nodiscard]] bool ValidateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
-                                      const ReferenceFields &fields, qint32 *values = nullptr) const;
+        const ReferenceFields &fields, qint32 *values = nullptr) const;
 
     // A free file name and number for a new bouquet of the section.
     [[nodiscard]] bool NewUserBouquet(char section, BouquetNodeData &result) const;

@@ -15,7 +15,7 @@ public:
     // Appends unless a record with the same key exists; returns its row.
     int insert(Record record)
     {
-        const Key key = KeyOf{}(record);
+        const Key key = KeyOf {}(record);
         const int existing = find(key);
         if (existing >= 0)
             return existing;
@@ -60,7 +60,7 @@ private:
     {
         m_index.clear();
         for (int row = 0; row < this->size(); ++row)
-            m_index.insert(KeyOf{}(this->at(row)), row);
+            m_index.insert(KeyOf {}(this->at(row)), row);
     }
 
     QHash<Key, int> m_index;

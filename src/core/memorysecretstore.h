@@ -13,8 +13,7 @@ public:
     // A persistent one stands in for a keychain in tests.
     explicit MemorySecretStore(bool persistent = false)
         : m_persistent(persistent)
-    {
-    }
+    { }
 
     [[nodiscard]] std::optional<QString> readPassword(const QString &account) override;
     [[nodiscard]] bool writePassword(const QString &account, const QString &password) override;

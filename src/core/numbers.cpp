@@ -9,7 +9,7 @@ namespace numbers {
 namespace {
 
 constexpr std::array<signed char, 256> hexDigits = [] {
-    std::array<signed char, 256> table{};
+    std::array<signed char, 256> table {};
     for (auto &digit : table)
         digit = -1;
     for (int c = '0'; c <= '9'; ++c)

@@ -38,15 +38,14 @@ void ProgramLog::WriteLog(char severity, const QString &text)
         m_timeSecond = now;
         m_timeText = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
-    m_entries.push_back({severityText(severity),
-                         m_timeText,
-                         text::cut(cleaned, TextWidth)});
+    m_entries.push_back({severityText(severity), m_timeText, text::cut(cleaned, TextWidth)});
     emit entryAdded(size() - 1);
 }
 
 QString ProgramLog::formatLine(const LogEntry &entry)
 {
-    return entry.Severity.leftJustified(8) + QLatin1Char(' ') + entry.Time.leftJustified(19) + QLatin1Char(' ') + entry.Text;
+    return entry.Severity.leftJustified(8) + QLatin1Char(' ') + entry.Time.leftJustified(19) + QLatin1Char(' ')
+        + entry.Text;
 }
 
 QByteArray ProgramLog::toText() const

@@ -49,7 +49,7 @@ ReferenceFields SplitReference(QByteArrayView line)
 }
 
 QString CalcNamespace(const QString &deliveryLetter, const QString &tsid, const QString &frequency,
-                      const QString &position, const QString &networkId)
+    const QString &position, const QString &networkId)
 {
     if (deliveryLetter == QLatin1String("t"))
         return QString::number(-286392320);
@@ -63,8 +63,8 @@ QString CalcNamespace(const QString &deliveryLetter, const QString &tsid, const 
         // A value no position can have reads as 0, as an unreadable whole number does.
         const double tenths = value * 10.0;
         pos = ok && tenths > -2147483648.0 && tenths < 2147483648.0
-                  ? static_cast<qint64>(tenths + (value >= 0 ? 0.5 : -0.5))
-                  : 0;
+            ? static_cast<qint64>(tenths + (value >= 0 ? 0.5 : -0.5))
+            : 0;
     } else {
         pos = numbers::parseDecimal(QStringView(position)).value_or(0);
     }

@@ -15,6 +15,6 @@ using ReferenceFields = QVarLengthArray<QByteArrayView, 16>;
 
 // The namespace of a transponder as signed decimal text.
 [[nodiscard]] QString CalcNamespace(const QString &deliveryLetter, const QString &tsid, const QString &frequency,
-                                    const QString &position, const QString &networkId);
+    const QString &position, const QString &networkId);
 
 } // namespace kestrow

@@ -25,11 +25,26 @@ constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignHCenter | Qt::AlignVCenter;
 
 const ColumnInfo Columns[ServicesView::ColumnCount] = {
-    {"Service", 100, Left},   {"Package", 100, Left},  {"Type", 40, Left},     {"Ch.Nr.", 45, Right},
-    {"Satellite", 90, Left},  {"Frequency", 70, Right}, {"Pol", 30, Centre},   {"SymbolRate", 70, Right},
-    {"FEC", 32, Centre},      {"SatPos", 50, Right},    {"SID", 45, Right},    {"TSID", 45, Right},
-    {"NID", 45, Right},       {"Type", 45, Right},      {"VPID", 40, Right},   {"APID", 40, Right},
-    {"TPID", 40, Right},      {"PPID", 40, Right},      {"3PID", 40, Right},   {"Namespace", 75, Right},
+    {"Service", 100, Left},
+    {"Package", 100, Left},
+    {"Type", 40, Left},
+    {"Ch.Nr.", 45, Right},
+    {"Satellite", 90, Left},
+    {"Frequency", 70, Right},
+    {"Pol", 30, Centre},
+    {"SymbolRate", 70, Right},
+    {"FEC", 32, Centre},
+    {"SatPos", 50, Right},
+    {"SID", 45, Right},
+    {"TSID", 45, Right},
+    {"NID", 45, Right},
+    {"Type", 45, Right},
+    {"VPID", 40, Right},
+    {"APID", 40, Right},
+    {"TPID", 40, Right},
+    {"PPID", 40, Right},
+    {"3PID", 40, Right},
+    {"Namespace", 75, Right},
     {"Flags", 40, Left},
 };
 
@@ -42,8 +57,7 @@ bool isSatellite(const Service &service)
 
 ServicesView::ServicesView(FileSet &set)
     : m_set(set)
-{
-}
+{ }
 
 void ServicesView::setFilter(int typeIndex, const QString &satellite, const QString &package)
 {
@@ -69,7 +83,7 @@ void ServicesView::reapplyFilter()
             for (int i = 0; i < m_set.cdsPos.size(); ++i)
                 rows[static_cast<size_t>(i)] = i;
             std::stable_sort(rows.begin(), rows.end(),
-                             [this](int a, int b) { return m_set.cdsPos.at(a).PosInt < m_set.cdsPos.at(b).PosInt; });
+                [this](int a, int b) { return m_set.cdsPos.at(a).PosInt < m_set.cdsPos.at(b).PosInt; });
             return rows;
         }();
         for (const int row : positions) {
@@ -125,15 +139,30 @@ void ServicesView::reapplyFilter()
 QList<ServiceField> ServicesView::orderingForColumn(int column, bool useServiceName)
 {
     static const ServiceField fields[ColumnCount] = {
-        ServiceField::CleanName, ServiceField::Package, ServiceField::TypeTxt, ServiceField::Nr,
-        ServiceField::Pos,       ServiceField::Freq,    ServiceField::Pol,     ServiceField::Symb,
-        ServiceField::FEC,       ServiceField::Pos,     ServiceField::SID,     ServiceField::TSID,
-        ServiceField::NID,       ServiceField::Type,    ServiceField::VPID,    ServiceField::APID,
-        ServiceField::TPID,      ServiceField::PPID,    ServiceField::AC3PID,  ServiceField::Uniq,
+        ServiceField::CleanName,
+        ServiceField::Package,
+        ServiceField::TypeTxt,
+        ServiceField::Nr,
+        ServiceField::Pos,
+        ServiceField::Freq,
+        ServiceField::Pol,
+        ServiceField::Symb,
+        ServiceField::FEC,
+        ServiceField::Pos,
+        ServiceField::SID,
+        ServiceField::TSID,
+        ServiceField::NID,
+        ServiceField::Type,
+        ServiceField::VPID,
+        ServiceField::APID,
+        ServiceField::TPID,
+        ServiceField::PPID,
+        ServiceField::AC3PID,
+        ServiceField::Uniq,
         ServiceField::Flags,
     };
     const ServiceField field = fields[std::clamp(column, 0, ColumnCount - 1)];
-    QList<ServiceField> ordering{field};
+    QList<ServiceField> ordering {field};
     if (useServiceName && field != ServiceField::CleanName)
         ordering.append(ServiceField::CleanName);
     return ordering;
@@ -230,7 +259,8 @@ int ServicesView::SearchServices(bool repeat, int selectedRow, bool allColumns)
 {
     if (m_searchText.isEmpty() || !repeat) {
         QString text = m_searchText;
-        if (!m_set.ui().inputText(m_set.msg(QStringLiteral("Search")), m_set.msg(QStringLiteral("Enter the search argument")), text))
+        if (!m_set.ui().inputText(
+                m_set.msg(QStringLiteral("Search")), m_set.msg(QStringLiteral("Enter the search argument")), text))
             return SearchCancelled;
         m_searchText = text;
         selectedRow = -1;
@@ -239,7 +269,8 @@ int ServicesView::SearchServices(bool repeat, int selectedRow, bool allColumns)
     const int found = find(m_searchText, selectedRow + 1, allColumns);
     m_set.ui().setBusy(false);
     if (found < 0)
-        m_set.ui().information(m_set.msg(QStringLiteral("No (more) occurrences of \"%\" found in services."), {m_searchText}));
+        m_set.ui().information(
+            m_set.msg(QStringLiteral("No (more) occurrences of \"%\" found in services."), {m_searchText}));
     return found;
 }
 
@@ -295,7 +326,8 @@ QString ServicesView::columnText(const FileSet &set, const Service &service, int
     case 3: return service.servNr ? QString::number(*service.servNr) : QString();
     case 4: return satelliteText(set, service);
     case 5: return QString::number(service.servFreq);
-    case 6: return isSatellite(service) ? (service.servPol != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
+    case 6:
+        return isSatellite(service) ? (service.servPol != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
     case 7: return isSatellite(service) ? QString::number(service.servSymb) : QString();
     case 8: return isSatellite(service) ? fecText(service.servFEC) : QString();
     case 9:

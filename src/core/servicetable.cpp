@@ -91,7 +91,8 @@ void ServiceTable::setOrderingFields(const QList<ServiceField> &fields)
         }
         return false;
     });
-    setSorter([fields](const std::vector<Service> &records, std::vector<int> &rows) { sortByKeys(records, rows, fields); });
+    setSorter(
+        [fields](const std::vector<Service> &records, std::vector<int> &rows) { sortByKeys(records, rows, fields); });
 }
 
 qint64 ServiceTable::numberOf(const Service &s, ServiceField field)
@@ -164,7 +165,8 @@ std::vector<qint64> sharedTextRanks(const std::vector<Service> &records, const s
 
 } // namespace
 
-void ServiceTable::sortByKeys(const std::vector<Service> &records, std::vector<int> &rows, const QList<ServiceField> &fields)
+void ServiceTable::sortByKeys(
+    const std::vector<Service> &records, std::vector<int> &rows, const QList<ServiceField> &fields)
 {
     // Each field's key is made once per row, so a comparison never converts
     // or folds text: names are folded once, shared texts become ranks.
@@ -188,10 +190,12 @@ void ServiceTable::sortByKeys(const std::vector<Service> &records, std::vector<i
                 k.texts.push_back(records[static_cast<size_t>(row)].servCleanName.toCaseFolded());
             break;
         case ServiceField::Package:
-            k.numbers = sharedTextRanks<QByteArray>(records, rows, [](const Service &s) -> const QByteArray & { return s.servPackage; });
+            k.numbers = sharedTextRanks<QByteArray>(
+                records, rows, [](const Service &s) -> const QByteArray & { return s.servPackage; });
             break;
         case ServiceField::TypeTxt:
-            k.numbers = sharedTextRanks<QString>(records, rows, [](const Service &s) -> const QString & { return s.servTypeTxt; });
+            k.numbers = sharedTextRanks<QString>(
+                records, rows, [](const Service &s) -> const QString & { return s.servTypeTxt; });
             break;
         default:
             k.numbers.reserve(count);
@@ -210,7 +214,8 @@ void ServiceTable::sortByKeys(const std::vector<Service> &records, std::vector<i
                 if (x != y)
                     return x < y;
             } else {
-                const int c = QString::compare(k.texts[static_cast<size_t>(a)], k.texts[static_cast<size_t>(b)], Qt::CaseSensitive);
+                const int c = QString::compare(
+                    k.texts[static_cast<size_t>(a)], k.texts[static_cast<size_t>(b)], Qt::CaseSensitive);
                 if (c != 0)
                     return c < 0;
             }

@@ -70,7 +70,8 @@ public:
     // Row of the service with this identity number, or -1.
     [[nodiscard]] int findAceNr(qint32 aceNr) const
     {
-        return aceNr >= 0 && aceNr < static_cast<qint32>(m_byAceNr.size()) ? m_byAceNr[static_cast<size_t>(aceNr)] - 1 : -1;
+        return aceNr >= 0 && aceNr < static_cast<qint32>(m_byAceNr.size()) ? m_byAceNr[static_cast<size_t>(aceNr)] - 1
+                                                                           : -1;
     }
 
     // Orders by the given fields, text fields without regard to case.
@@ -79,7 +80,8 @@ public:
 
     static int compareField(const Service &a, const Service &b, ServiceField field);
     // Sorts record rows by the fields as the ordering compares them.
-    static void sortByKeys(const std::vector<Service> &records, std::vector<int> &rows, const QList<ServiceField> &fields);
+    static void sortByKeys(
+        const std::vector<Service> &records, std::vector<int> &rows, const QList<ServiceField> &fields);
 
 private:
     [[nodiscard]] static qint64 numberOf(const Service &s, ServiceField field);

@@ -68,8 +68,8 @@ std::vector<Settings::Definition> buildDefinitions()
         {SettingKey::AllowDuplicates, s("AllowDuplicates"), Type::Bool, false},
         {SettingKey::ShowRebootOption, s("Show Reboot Option"), Type::Bool, false},
         {SettingKey::FormatWordsListCount, WordCountName, Type::Int, 0},
-        {SettingKey::TVTypes, s("TVTypes"), Type::StringList, QStringList{s("1"), s("4")}},
-        {SettingKey::RDTypes, s("RDTypes"), Type::StringList, QStringList{s("2")}},
+        {SettingKey::TVTypes, s("TVTypes"), Type::StringList, QStringList {s("1"), s("4")}},
+        {SettingKey::RDTypes, s("RDTypes"), Type::StringList, QStringList {s("2")}},
         {SettingKey::AcceptServicesVersion4, s("AcceptServicesVersion4"), Type::Bool, false},
         {SettingKey::StorePasswordInSettings, s("StorePasswordInSettings"), Type::Bool, false},
 
@@ -81,7 +81,7 @@ std::vector<Settings::Definition> buildDefinitions()
         {SettingKey::ConfigVersion, s("ConfigVersion"), Type::Int, 0, false},
     };
     std::sort(table.begin(), table.end(),
-              [](const Settings::Definition &a, const Settings::Definition &b) { return a.key < b.key; });
+        [](const Settings::Definition &a, const Settings::Definition &b) { return a.key < b.key; });
     return table;
 }
 
@@ -183,12 +183,17 @@ QString profileName(const QString &prefix, int index)
 
 const QStringList &Settings::profileValuePrefixes()
 {
-    static const QStringList prefixes{
-        QStringLiteral("Profiles Name"),           QStringLiteral("Profiles IP Address"),
-        QStringLiteral("Profiles HTTP Port"),      QStringLiteral("Profiles Username"),
-        QStringLiteral("Profiles Password"),       QStringLiteral("Profiles FTP Port"),
-        QStringLiteral("Profiles FTP Type Passive"), QStringLiteral("Profiles Path Services"),
-        QStringLiteral("Profiles Path Userbouquets"), QStringLiteral("Profiles Path Satellites"),
+    static const QStringList prefixes {
+        QStringLiteral("Profiles Name"),
+        QStringLiteral("Profiles IP Address"),
+        QStringLiteral("Profiles HTTP Port"),
+        QStringLiteral("Profiles Username"),
+        QStringLiteral("Profiles Password"),
+        QStringLiteral("Profiles FTP Port"),
+        QStringLiteral("Profiles FTP Type Passive"),
+        QStringLiteral("Profiles Path Services"),
+        QStringLiteral("Profiles Path Userbouquets"),
+        QStringLiteral("Profiles Path Satellites"),
     };
     return prefixes;
 }
@@ -196,8 +201,7 @@ const QStringList &Settings::profileValuePrefixes()
 Settings::Settings(SettingsBackend &backend, SecretStore &secrets)
     : m_backend(backend)
     , m_secrets(secrets)
-{
-}
+{ }
 
 const std::vector<Settings::Definition> &Settings::definitions()
 {
@@ -407,7 +411,8 @@ void Settings::remove(const QString &name)
         removePassword(name);
         return;
     }
-    const bool policyChange = name.compare(Settings::name(SettingKey::StorePasswordInSettings), Qt::CaseInsensitive) == 0;
+    const bool policyChange
+        = name.compare(Settings::name(SettingKey::StorePasswordInSettings), Qt::CaseInsensitive) == 0;
     const bool before = policyChange && boolValue(SettingKey::StorePasswordInSettings);
     m_backend.remove(name);
     if (policyChange && before)
@@ -642,7 +647,7 @@ void Settings::removePassword(const QString &name)
 
 QStringList Settings::passwordNames() const
 {
-    QStringList names{DreamboxPasswordName};
+    QStringList names {DreamboxPasswordName};
     const int count = profileCount();
     for (int i = 0; i < count; ++i)
         names.append(ProfilePasswordPrefix + QString::number(i));

@@ -27,8 +27,10 @@ public:
     // directory that does not exist yet, which is then created.
     [[nodiscard]] virtual bool selectDirectory(QString &directory, bool allowNew) = 0;
     // A file to open or to save; empty on Cancel.
-    [[nodiscard]] virtual QString openFileName(const QString &caption, const QString &directory, const QString &filter) = 0;
-    [[nodiscard]] virtual QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) = 0;
+    [[nodiscard]] virtual QString openFileName(const QString &caption, const QString &directory, const QString &filter)
+        = 0;
+    [[nodiscard]] virtual QString saveFileName(const QString &caption, const QString &proposed, const QString &filter)
+        = 0;
 
     virtual void showProgress(int minimum, int maximum) = 0;
     virtual void setProgress(int position) = 0;

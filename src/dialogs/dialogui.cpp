@@ -23,7 +23,7 @@ Ui::Answer answerOf(int button)
 }
 
 int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, PlainText::forDialog(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
@@ -37,8 +37,7 @@ DialogUi::DialogUi(QWidget *window, Settings &settings, const Messages &messages
     : m_window(window)
     , m_settings(settings)
     , m_messages(messages)
-{
-}
+{ }
 
 DialogUi::~DialogUi()
 {
@@ -63,13 +62,14 @@ void DialogUi::warning(const QString &text)
 
 void DialogUi::information(const QString &text)
 {
-    showBox(parentWidget(), QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, QMessageBox::Ok);
+    showBox(parentWidget(), QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
+        QMessageBox::Ok);
 }
 
 Ui::Answer DialogUi::confirm(const QString &text)
 {
     const int button = showBox(parentWidget(), QMessageBox::Question, QStringLiteral("Confirm"), text,
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     // Closing the box is no consent.
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
@@ -77,7 +77,7 @@ Ui::Answer DialogUi::confirm(const QString &text)
 Ui::Answer DialogUi::confirmWithCancel(const QString &text)
 {
     return answerOf(showBox(parentWidget(), QMessageBox::Warning, QStringLiteral("Warning"), text,
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes));
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes));
 }
 
 bool DialogUi::inputText(const QString &caption, const QString &prompt, QString &value)

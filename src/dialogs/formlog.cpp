@@ -117,7 +117,8 @@ void FormLog::showLog()
 bool FormLog::bSaveClick()
 {
     const QString proposed = QDir(m_set.SetDirectory).filePath(QStringLiteral("Kestrow Logging.txt"));
-    QString path = m_set.ui().saveFileName(msg(QStringLiteral("Save log to disk")), proposed, QStringLiteral("Text file (*.txt)"));
+    QString path = m_set.ui().saveFileName(
+        msg(QStringLiteral("Save log to disk")), proposed, QStringLiteral("Text file (*.txt)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())

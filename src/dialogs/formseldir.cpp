@@ -169,15 +169,16 @@ void FormSelDir::fillLists(const QString &directory)
     for (const QString &path : std::as_const(chain)) {
         const QString name = QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
         auto *item = new QListWidgetItem(style->standardIcon(QStyle::SP_DirOpenIcon),
-                                         QString(level * IndentPerLevel, QLatin1Char(' ')) + name, m_dlb);
+            QString(level * IndentPerLevel, QLatin1Char(' ')) + name, m_dlb);
         item->setData(PathRole, path);
         current = item;
         ++level;
     }
     const QDir dir(directory);
-    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString &name :
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
         auto *item = new QListWidgetItem(style->standardIcon(QStyle::SP_DirClosedIcon),
-                                         QString(level * IndentPerLevel, QLatin1Char(' ')) + name, m_dlb);
+            QString(level * IndentPerLevel, QLatin1Char(' ')) + name, m_dlb);
         item->setData(PathRole, dir.filePath(name));
     }
     if (current) {
@@ -210,7 +211,8 @@ void FormSelDir::accept()
             return;
         const QString path = QDir::fromNativeSeparators(typed);
         if (!QFileInfo(path).isDir()) {
-            if (m_ui.confirm(msg(QStringLiteral("The specified directory does not exist. Create it?"))) != Ui::Answer::Yes)
+            if (m_ui.confirm(msg(QStringLiteral("The specified directory does not exist. Create it?")))
+                != Ui::Answer::Yes)
                 return;
             if (!QDir().mkpath(path)) {
                 m_ui.error(msg(QStringLiteral("Unable to create directory. Check the name.")));

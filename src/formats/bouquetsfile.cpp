@@ -19,8 +19,6 @@ namespace {
 
 const QString FileName = QStringLiteral("bouquets");
 
-
-
 // Provider-bouquet locks by bouquet number, so each bouquet finds its lock
 // without a pass over all lock lines; the taken lines go in one sweep.
 class ProviderLocks
@@ -80,7 +78,8 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
     int errors = 0;
     const QString path = setfiles::path(directory, FileName);
     const QString label = QDir::toNativeSeparators(path);
-    const std::optional<QByteArray> content = setfiles::exists(directory, FileName) ? setfiles::read(path) : std::nullopt;
+    const std::optional<QByteArray> content
+        = setfiles::exists(directory, FileName) ? setfiles::read(path) : std::nullopt;
     if (content) {
         std::vector<QByteArrayView> lines;
         LineReader reader(*content);
@@ -128,7 +127,7 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                 BouquetNodeData fresh;
                 if (set.NewUserBouquet('P', fresh)) {
                     set.logMsg('w', QStringLiteral("Bouquet number % used twice in %: bouquet \"%\" renumbered to %"),
-                               {QString::number(*number), label, node.caption, QString::number(fresh.SetNr)});
+                        {QString::number(*number), label, node.caption, QString::number(fresh.SetNr)});
                     node.data.SetNr = fresh.SetNr;
                     ++errors;
                 }
@@ -148,22 +147,23 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                     ++errors;
                     continue;
                 }
-                const ServiceKey key{values[0], values[1], values[2], values[3], numbers::parseTypeField(fields[4])};
+                const ServiceKey key {values[0], values[1], values[2], values[3], numbers::parseTypeField(fields[4])};
                 if (!set.options.AllowDuplicates && set.cdsFBQ.contains({setNr, key})) {
                     set.logMsg('w', QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
-                               {nameAsRead, QString::number(key.type), QString::number(key.sid), QString::number(key.uniq),
-                                QString::number(key.tsid), QString::number(key.nid), QString::fromUtf8(fields[0]),
-                                QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2]), QString::fromUtf8(fields[3])});
+                        {nameAsRead, QString::number(key.type), QString::number(key.sid), QString::number(key.uniq),
+                            QString::number(key.tsid), QString::number(key.nid), QString::fromUtf8(fields[0]),
+                            QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2]), QString::fromUtf8(fields[3])});
                     ++errors;
                     continue;
                 }
                 const int serviceRow = set.cdsSERV.findKey(key);
                 if (serviceRow < 0) {
                     set.logMsg('w',
-                               QStringLiteral("Invalid bouquet entry in \"%\" not loaded: SID: %, Namespace: %, TSID: %, NID: %, "
-                                              "Type: %: Service not found."),
-                               {nameAsRead, QString::number(key.sid), QString::number(key.uniq), QString::number(key.tsid),
-                                QString::number(key.nid), QString::number(key.type)});
+                        QStringLiteral(
+                            "Invalid bouquet entry in \"%\" not loaded: SID: %, Namespace: %, TSID: %, NID: %, "
+                            "Type: %: Service not found."),
+                        {nameAsRead, QString::number(key.sid), QString::number(key.uniq), QString::number(key.tsid),
+                            QString::number(key.nid), QString::number(key.type)});
                     ++errors;
                     continue;
                 }
@@ -185,11 +185,12 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
         locks.removeTaken(set.cdsLock);
     }
 
-    std::stable_sort(providers->children.begin(), providers->children.end(), [](const BouquetNode &a, const BouquetNode &b) {
-        return QString::compare(a.caption, b.caption, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(
+        providers->children.begin(), providers->children.end(), [](const BouquetNode &a, const BouquetNode &b) {
+            return QString::compare(a.caption, b.caption, Qt::CaseInsensitive) < 0;
+        });
     if (providers->children.isEmpty())
-        providers->children.append(BouquetNode{QStringLiteral("Empty"), BouquetNodeData{QString(), 1, false}});
+        providers->children.append(BouquetNode {QStringLiteral("Empty"), BouquetNodeData {QString(), 1, false}});
     return errors;
 }
 

@@ -21,11 +21,10 @@ namespace kestrow {
 
 namespace {
 
-
 void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio)
 {
-    const QStringList counts{QString::number(services), QString::number(bouquets), QString::number(tv),
-                             QString::number(radio)};
+    const QStringList counts {
+        QString::number(services), QString::number(bouquets), QString::number(tv), QString::number(radio)};
     set.logMsg('w', QStringLiteral("Files loaded with errors"));
     set.logMsg('w', QStringLiteral("-  errors in services file: %"), {counts.at(0)});
     set.logMsg('w', QStringLiteral("-  errors in bouquets file: %"), {counts.at(1)});
@@ -34,21 +33,26 @@ void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio)
     set.logMsg('w', QStringLiteral("See earlier logged messages for more details"));
     if (tv != 0 || radio != 0) {
         set.logMsg('w', QStringLiteral("Explanation of errors found within TV and/or Radio User Bouquet:"));
-        set.logMsg('w', QStringLiteral(".. All files are loaded but unsupported  references were found in the TV and/or "
-                                       "Radio User Bouquet list!"));
-        set.logMsg('w', QStringLiteral(".. Those references were skipped as they were references to the complete "
-                                       "services list, the complete bouquets list"));
-        set.logMsg('w', QStringLiteral(".. or a circular reference to User Bouquet itself, probably created by accident"));
-        set.logMsg('w', QStringLiteral(".. Although you will loose these unsupported references, you can still go on "
-                                       "editing and saving."));
+        set.logMsg('w',
+            QStringLiteral(".. All files are loaded but unsupported  references were found in the TV and/or "
+                           "Radio User Bouquet list!"));
+        set.logMsg('w',
+            QStringLiteral(".. Those references were skipped as they were references to the complete "
+                           "services list, the complete bouquets list"));
+        set.logMsg(
+            'w', QStringLiteral(".. or a circular reference to User Bouquet itself, probably created by accident"));
+        set.logMsg('w',
+            QStringLiteral(".. Although you will loose these unsupported references, you can still go on "
+                           "editing and saving."));
     }
-    set.ui().warning(set.msg(
-        QStringLiteral("All files are loaded, but with errors:~ errors in services file: %~ errors in bouquets file: %~ "
-                       "errors in userbouquet.xxxxx.tv file(s) (TV): %~ errors in userbouquet.xxxxx.radio file(s) "
-                       "(Radio): %~~Check the log file for more information!~~All errors are related to invalid "
-                       "definitions and references within the selected settings files.~This means the files are now "
-                       "cleaned up and contain only valid items. You can now go on editing the settings."),
-        counts));
+    set.ui().warning(
+        set.msg(QStringLiteral(
+                    "All files are loaded, but with errors:~ errors in services file: %~ errors in bouquets file: %~ "
+                    "errors in userbouquet.xxxxx.tv file(s) (TV): %~ errors in userbouquet.xxxxx.radio file(s) "
+                    "(Radio): %~~Check the log file for more information!~~All errors are related to invalid "
+                    "definitions and references within the selected settings files.~This means the files are now "
+                    "cleaned up and contain only valid items. You can now go on editing the settings."),
+            counts));
 }
 
 } // namespace
@@ -85,16 +89,18 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
     if (!setfiles::exists(directory, set.ServicesFileName)) {
         set.ui().error(set.msg(QStringLiteral("Directory \"%\" contains no file called \"%\".~~You must first use the "
                                               "FTP option to copy all necessary files from the dreambox to your PC."),
-                               {QDir::toNativeSeparators(directory), set.ServicesFileName}));
+            {QDir::toNativeSeparators(directory), set.ServicesFileName}));
         set.logMsg('e', QStringLiteral("File services not found in \"%\""), {QDir::toNativeSeparators(directory)});
         return false;
     }
-    if (!setfiles::exists(directory, QStringLiteral("bouquets")) && !setfiles::exists(directory, QStringLiteral("lamedb"))) {
-        set.ui().error(set.msg(QStringLiteral("Directory \"%\" contains no file called \"bouquets\"~~You must first use "
-                                              "the FTP option to copy all necessary files from the dreambox to your PC."),
-                               {QDir::toNativeSeparators(directory)}));
+    if (!setfiles::exists(directory, QStringLiteral("bouquets"))
+        && !setfiles::exists(directory, QStringLiteral("lamedb"))) {
+        set.ui().error(
+            set.msg(QStringLiteral("Directory \"%\" contains no file called \"bouquets\"~~You must first use "
+                                   "the FTP option to copy all necessary files from the dreambox to your PC."),
+                {QDir::toNativeSeparators(directory)}));
         set.logMsg('e', QStringLiteral("File % not found in \"%\""),
-                   {QStringLiteral("bouquets"), QDir::toNativeSeparators(directory)});
+            {QStringLiteral("bouquets"), QDir::toNativeSeparators(directory)});
         return false;
     }
     settings.setValue(SettingKey::LastUsedDirectory, directory);
@@ -163,7 +169,7 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
                            "PC with the FTP function."),
             {QDir::toNativeSeparators(directory)}));
         set.logMsg('w', QStringLiteral("File % not found in \"%\""),
-                   {QStringLiteral("satellites.xml"), QDir::toNativeSeparators(directory)});
+            {QStringLiteral("satellites.xml"), QDir::toNativeSeparators(directory)});
     }
     return true;
 }

@@ -31,9 +31,10 @@ void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &m
             ok = save.stage(fileName, contents.value(i));
             if (QFileInfo::exists(QDir(set.SetDirectory).filePath(fileName)))
                 save.planBackup(fileName);
-            save.planInstall(fileName, {section == 'T' ? QStringLiteral("TV User Bouquet % saved in %")
-                                                       : QStringLiteral("Radio User Bouquet % saved in %"),
-                                        {node.caption, directory}});
+            save.planInstall(fileName,
+                {section == 'T' ? QStringLiteral("TV User Bouquet % saved in %")
+                                : QStringLiteral("Radio User Bouquet % saved in %"),
+                    {node.caption, directory}});
         }
     }
     if (!ok)
@@ -42,11 +43,11 @@ void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &m
     ok = save.stage(index, UserBouquets::writeIndex(set, section));
     if (QFileInfo::exists(QDir(set.SetDirectory).filePath(index)))
         save.planBackup(index);
-    save.planInstall(index, {section == 'T' ? QStringLiteral("TV User Bouquet index file % saved in %")
-                                            : QStringLiteral("Radio User Bouquet index file % saved in %"),
-                             {index, directory}});
+    save.planInstall(index,
+        {section == 'T' ? QStringLiteral("TV User Bouquet index file % saved in %")
+                        : QStringLiteral("Radio User Bouquet index file % saved in %"),
+            {index, directory}});
 }
-
 
 } // namespace
 
@@ -90,8 +91,9 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
 
     if (!ok || !save.commit()) {
         set.logMsg('e', QStringLiteral("File-set not saved in %: %"), {directory, save.errorString()});
-        set.ui().error(set.msg(QStringLiteral("The file-set could not be saved in %.~~%~~No file of the set was changed."),
-                               {directory, save.errorString()}));
+        set.ui().error(
+            set.msg(QStringLiteral("The file-set could not be saved in %.~~%~~No file of the set was changed."),
+                {directory, save.errorString()}));
         return false;
     }
     for (const SaveTransaction::LogLine &line : save.logLines())
@@ -116,8 +118,8 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
         QFile::remove(newSatellites);
         if (QFile::copy(oldSatellites, newSatellites)) {
             set.logMsg('i', QStringLiteral("File % copied from % to %"),
-                       {QStringLiteral("satellites.xml"), QDir::toNativeSeparators(previous),
-                        QDir::toNativeSeparators(directory)});
+                {QStringLiteral("satellites.xml"), QDir::toNativeSeparators(previous),
+                    QDir::toNativeSeparators(directory)});
         }
     }
     set.SetDirectory = directory;
@@ -134,13 +136,14 @@ void FileSetSaver::SwitchVersion(FileSet &set)
 {
     set.SetSettingsType(set.SettingsVersion == 2 ? 3 : 2);
     set.setState(FileSet::State::Changed);
-    set.ui().information(set.msg(
-        QStringLiteral("The version of the settings set is now changed to %.~~This means that the next time you save "
-                       "this settings set it will be saved in that format.~Be ware: a version 3 set will NOT work for a "
-                       "Dreambox that expects a version 2 set.~And a version 2 set not on a receiver that expects "
-                       "version 3 (7025 and up).~~You can always see which version is selected at the bottom statusbar "
-                       "on the main screen of Kestrow!"),
-        {QString::number(set.SettingsVersion)}));
+    set.ui().information(
+        set.msg(QStringLiteral(
+                    "The version of the settings set is now changed to %.~~This means that the next time you save "
+                    "this settings set it will be saved in that format.~Be ware: a version 3 set will NOT work for a "
+                    "Dreambox that expects a version 2 set.~And a version 2 set not on a receiver that expects "
+                    "version 3 (7025 and up).~~You can always see which version is selected at the bottom statusbar "
+                    "on the main screen of Kestrow!"),
+            {QString::number(set.SettingsVersion)}));
 }
 
 } // namespace kestrow

@@ -121,7 +121,7 @@ int ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QStri
         // path names a file or a stream, never a service of the database.
         if (entry.lockI2 == 0 && entry.lockString.isEmpty()) {
             const int row = set.cdsSERV.findKey(
-                ServiceKey{entry.lockSID, entry.lockUniq, entry.lockTSID, entry.lockNID, entry.lockServType});
+                ServiceKey {entry.lockSID, entry.lockUniq, entry.lockTSID, entry.lockNID, entry.lockServType});
             if (row >= 0) {
                 set.cdsSERV.edit(row).servLock = 1;
                 continue;

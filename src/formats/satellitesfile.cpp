@@ -104,10 +104,10 @@ QByteArray xmlUnescape(QByteArrayView value)
             bool ok = !digits.isEmpty();
             uint code = 0;
             for (const char d : digits) {
-                const int digit = (d >= '0' && d <= '9') ? d - '0'
-                                  : hexadecimal && d >= 'a' && d <= 'f' ? d - 'a' + 10
-                                  : hexadecimal && d >= 'A' && d <= 'F' ? d - 'A' + 10
-                                                                        : -1;
+                const int digit = (d >= '0' && d <= '9')  ? d - '0'
+                    : hexadecimal && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                    : hexadecimal && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                          : -1;
                 if (digit < 0 || code > 0x10FFFF) {
                     ok = false;
                     break;
@@ -169,7 +169,8 @@ size_t qHash(const SatTransponderKey &key, size_t seed = 0) noexcept
 
 void updateComment(QList<QByteArray> &header, const QDateTime &when)
 {
-    const QByteArray fresh = CommentMark.toByteArray() + " on " + setfiles::commentDate(when) + ' ' + CommentEnd.toByteArray();
+    const QByteArray fresh
+        = CommentMark.toByteArray() + " on " + setfiles::commentDate(when) + ' ' + CommentEnd.toByteArray();
     bool replaced = false;
     for (QByteArray &line : header) {
         if (line.contains(CommentMark) && line.contains(CommentEnd)) {
@@ -212,7 +213,7 @@ void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
             if (row >= 0)
                 set.cdsPos.edit(row).PosName = posName;
             else
-                set.cdsPos.insert(Position{*pos, numbers::formatPosition(*pos), posName});
+                set.cdsPos.insert(Position {*pos, numbers::formatPosition(*pos), posName});
         }
         line = lines.next();
     }
@@ -298,8 +299,8 @@ int SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data, QList
             ++skipped;
             continue;
         }
-        const std::pair<QByteArrayView, std::optional<QByteArrayView>> values[] = {
-            {"frequency", frequency}, {"symbol_rate", symbolRate}, {"polarization", polarization}, {"fec_inner", fecInner}};
+        const std::pair<QByteArrayView, std::optional<QByteArrayView>> values[] = {{"frequency", frequency},
+            {"symbol_rate", symbolRate}, {"polarization", polarization}, {"fec_inner", fecInner}};
         qint32 parsed[4] = {};
         bool numeric = true;
         for (int i = 0; i < 4 && numeric; ++i) {
@@ -314,10 +315,10 @@ int SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data, QList
         }
         if (!numeric)
             continue;
-        const SatTransponderKey key{current->pos, parsed[0], parsed[2], parsed[1], parsed[3]};
+        const SatTransponderKey key {current->pos, parsed[0], parsed[2], parsed[1], parsed[3]};
         if (seen.contains(key)) {
             set.logMsg('i', QStringLiteral("Duplicate record skipped. Satellite: % (%):"),
-                       {displayName(current->name), QString::number(current->pos)});
+                {displayName(current->name), QString::number(current->pos)});
             set.WriteLog('i', set.msg(QStringLiteral("-->")) + displayName(text::trimmed(*line)));
             continue;
         }

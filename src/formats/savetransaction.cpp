@@ -12,8 +12,7 @@ namespace kestrow {
 SaveTransaction::SaveTransaction(QString directory, FileWriter *writer)
     : m_directory(std::move(directory))
     , m_writer(writer ? writer : &m_defaultWriter)
-{
-}
+{ }
 
 SaveTransaction::~SaveTransaction() = default;
 
@@ -95,7 +94,8 @@ void SaveTransaction::backup(const QString &fileName)
         }
     }
     if (QFileInfo::exists(file) && move(file, path(target)))
-        m_logLines.append({QStringLiteral("% renamed to % in %"), {fileName, target, QDir::toNativeSeparators(m_directory)}});
+        m_logLines.append(
+            {QStringLiteral("% renamed to % in %"), {fileName, target, QDir::toNativeSeparators(m_directory)}});
 }
 
 bool SaveTransaction::commit()

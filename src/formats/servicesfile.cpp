@@ -27,7 +27,7 @@ struct CacheTag
 };
 
 // The cache entries the editor shows, in the order the writer puts them.
-constexpr std::array<CacheTag, 7> cacheTags{{
+constexpr std::array<CacheTag, 7> cacheTags {{
     {"c:00", &Service::servVPID},
     {"c:01", &Service::servAPID},
     {"c:02", &Service::servTPID},
@@ -47,7 +47,7 @@ qsizetype findLine(QByteArrayView data, QByteArrayView word, qsizetype from)
         const qsizetype end = at + word.size();
         const bool startsLine = at == 0 || data.at(at - 1) == '\n';
         const bool endsLine = end == data.size() || data.at(end) == '\n'
-                              || (data.at(end) == '\r' && (end + 1 == data.size() || data.at(end + 1) == '\n'));
+            || (data.at(end) == '\r' && (end + 1 == data.size() || data.at(end + 1) == '\n'));
         if (startsLine && endsLine)
             return at;
         from = at + 1;
@@ -243,7 +243,8 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
 {
     if (!sectionsInOrder(data)) {
         set.ui().error(set.msg(QStringLiteral(
-            "Invalid or damaged services file found, unable to continue loading!The services file is missing one or more "
+            "Invalid or damaged services file found, unable to continue loading!The services file is missing one or "
+            "more "
             "required sections.~~Check that the file contains the following sections:~~transponders~ -- data --~ "
             "end~~services~ -- data --~end")));
         return -1;
@@ -252,8 +253,9 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
     const bool version4 = header.contains("/4/") && !header.contains("/2/") && !header.contains("/3/");
     if (!header.contains("/2/") && !header.contains("/3/") && !(version4 && set.options.AcceptServicesVersion4)) {
         if (version4) {
-            set.logMsg('i', QStringLiteral("The services file has version 4. Switch on the option \"Accept version 4 "
-                                           "services files\" (Options, Advanced) to load it."));
+            set.logMsg('i',
+                QStringLiteral("The services file has version 4. Switch on the option \"Accept version 4 "
+                               "services files\" (Options, Advanced) to load it."));
         }
         set.ui().error(set.msg(QStringLiteral(
             "The directory you selected contains either no services data or an old version of the setting files.~This "
@@ -333,7 +335,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
             transponder.tsidExtra = values.sliced(at).toByteArray();
         if (transponder.tsidSTC == 's')
             addPosition(set, transponder.tsidPos, numbers::formatPosition(transponder.tsidPos),
-                        numbers::formatPosition(transponder.tsidPos));
+                numbers::formatPosition(transponder.tsidPos));
         set.cdsTSID.insert(std::move(transponder));
         (void)lines.next();
     }
@@ -361,7 +363,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         }
         const QByteArrayView nameLine = lines.next().value_or(QByteArrayView());
         const QByteArrayView providerLine = lines.next().value_or(QByteArrayView());
-        const TransponderKey transponderKey{keyValues[1], keyValues[2], keyValues[3]};
+        const TransponderKey transponderKey {keyValues[1], keyValues[2], keyValues[3]};
         const int transponderRow = set.cdsTSID.find(transponderKey);
         if (transponderRow < 0) {
             set.logMsg('w', QStringLiteral("Service without corresponding transponder definition not loaded"));
@@ -451,8 +453,8 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when)
     std::vector<int> order(static_cast<size_t>(set.cdsTSID.size()));
     for (int row = 0; row < set.cdsTSID.size(); ++row)
         order[static_cast<size_t>(row)] = row;
-    std::sort(order.begin(), order.end(),
-              [&set](int a, int b) { return set.cdsTSID.at(a).key() < set.cdsTSID.at(b).key(); });
+    std::sort(
+        order.begin(), order.end(), [&set](int a, int b) { return set.cdsTSID.at(a).key() < set.cdsTSID.at(b).key(); });
 
     QByteArray out;
     out.reserve(set.cdsTSID.size() * 64 + set.cdsServSave.size() * 96 + 256);

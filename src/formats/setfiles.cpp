@@ -46,11 +46,11 @@ bool isBareFileName(const QString &name)
 
 QByteArray commentDate(const QDateTime &when)
 {
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *const months[]
+        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const QDate date = when.date();
     return when.toString(QStringLiteral("dd")).toLatin1() + months[date.month() - 1]
-           + when.toString(QStringLiteral("yyyy hh:mm:ss")).toLatin1();
+        + when.toString(QStringLiteral("yyyy hh:mm:ss")).toLatin1();
 }
 
 QByteArray editedComment(const QDateTime &when)

@@ -27,8 +27,6 @@ bool endsWithNoCase(QByteArrayView line, QByteArrayView suffix)
     return line.size() >= suffix.size() && line.last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
-
-
 // The text of a "#DESCRIPTION" line: after the word and an optional ":".
 QByteArrayView descriptionText(QByteArrayView line)
 {
@@ -81,16 +79,16 @@ SectionTexts sectionTexts(char section)
 {
     if (section == 'R') {
         return {QStringLiteral("Unsupported reference in Radio User Bouquet (%) to User Bouquet itself skipped:"),
-                QStringLiteral("Reference in Radio User Bouquet (%) to bouquet skipped:"),
-                QStringLiteral("Unsupported reference in Radio User Bouquet (%) skipped:"),
-                QStringLiteral("Duplicate Radio favourite (%) not loaded"),
-                QStringLiteral("Radio Favourite (%) without corresponding service not loaded")};
+            QStringLiteral("Reference in Radio User Bouquet (%) to bouquet skipped:"),
+            QStringLiteral("Unsupported reference in Radio User Bouquet (%) skipped:"),
+            QStringLiteral("Duplicate Radio favourite (%) not loaded"),
+            QStringLiteral("Radio Favourite (%) without corresponding service not loaded")};
     }
     return {QStringLiteral("Unsupported reference in TV User Bouquet (%) to User Bouquet itself skipped:"),
-            QStringLiteral("Reference in TV User Bouquet (%) to bouquet skipped:"),
-            QStringLiteral("Unsupported reference in TV User Bouquet (%) skipped:"),
-            QStringLiteral("Duplicate TV favourite (%) not loaded"),
-            QStringLiteral("TV Favourite (%) without corresponding service not loaded")};
+        QStringLiteral("Reference in TV User Bouquet (%) to bouquet skipped:"),
+        QStringLiteral("Unsupported reference in TV User Bouquet (%) skipped:"),
+        QStringLiteral("Duplicate TV favourite (%) not loaded"),
+        QStringLiteral("TV Favourite (%) without corresponding service not loaded")};
 }
 
 // User-bouquet locks by file name, so each bouquet finds its lock without a
@@ -161,8 +159,7 @@ public:
         , m_table(set.entryTable(section))
         , m_texts(sectionTexts(section))
         , m_locks(set.cdsLock)
-    {
-    }
+    { }
 
     int run()
     {
@@ -189,7 +186,8 @@ public:
                     const QString path = setfiles::path(m_directory, fileName);
                     if (loaded.contains(path)) {
                         // Loading it twice would give two bouquets that the save writes into one file.
-                        m_set.logMsg('w', QStringLiteral("Duplicate user bouquet in % loaded once: %"), {indexName, fileName});
+                        m_set.logMsg(
+                            'w', QStringLiteral("Duplicate user bouquet in % loaded once: %"), {indexName, fileName});
                         continue;
                     }
                     loaded.insert(path);
@@ -207,8 +205,9 @@ public:
         m_locks.removeTaken(m_set.cdsLock);
 
         if (m_node->children.isEmpty()) {
-            const QString fileName = m_section == 'R' ? QStringLiteral("userbouquet.ace00.radio") : QStringLiteral("userbouquet.ace00.tv");
-            m_node->children.append(BouquetNode{QStringLiteral("Favorites"), BouquetNodeData{fileName, 0, false}});
+            const QString fileName
+                = m_section == 'R' ? QStringLiteral("userbouquet.ace00.radio") : QStringLiteral("userbouquet.ace00.tv");
+            m_node->children.append(BouquetNode {QStringLiteral("Favorites"), BouquetNodeData {fileName, 0, false}});
         }
         return m_errors;
     }
@@ -330,7 +329,8 @@ private:
             if (!name.isEmpty()) {
                 const QString fileName = QString::fromUtf8(name);
                 if (!setfiles::isBareFileName(fileName)) {
-                    m_set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"), {node.data.FileName, fileName});
+                    m_set.logMsg(
+                        'w', QStringLiteral("Unsafe file name in % skipped: %"), {node.data.FileName, fileName});
                     ++m_errors;
                     return;
                 }
@@ -389,9 +389,10 @@ private:
                 const int existing = m_table.find({entry.SetNr, key});
                 if (existing >= 0) {
                     m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
-                    m_set.WriteLog('w', QStringLiteral("-- data: ") + QString::fromUtf8(line) + QStringLiteral(" (service: ")
-                                            + m_table.at(existing).Name + QStringLiteral(", ") + QStringLiteral(" bouquet: ")
-                                            + node.caption + QStringLiteral(")"));
+                    m_set.WriteLog('w',
+                        QStringLiteral("-- data: ") + QString::fromUtf8(line) + QStringLiteral(" (service: ")
+                            + m_table.at(existing).Name + QStringLiteral(", ") + QStringLiteral(" bouquet: ")
+                            + node.caption + QStringLiteral(")"));
                     ++m_errors;
                     return;
                 }
@@ -453,7 +454,7 @@ AlternativesIndex alternativesIndex(const FileSet &set, const QString *onlyCapti
         if (onlyCaption && link.altBQName != *onlyCaption)
             continue;
         QHash<ServiceKey, QByteArray> &links = index[link.altBQName];
-        const ServiceKey key{link.altSID, link.altUniq, link.altTSID, link.altNID, link.altServType};
+        const ServiceKey key {link.altSID, link.altUniq, link.altTSID, link.altNID, link.altServType};
         if (!links.contains(key))
             links.insert(key, link.altFilename);
     }
@@ -461,7 +462,7 @@ AlternativesIndex alternativesIndex(const FileSet &set, const QString *onlyCapti
 }
 
 QByteArray bouquetContent(const FileSet &set, char section, const BouquetNode &node, const std::vector<int> &rows,
-                          const AlternativesIndex &alternatives, int &markerCounter)
+    const AlternativesIndex &alternatives, int &markerCounter)
 {
     const bool versionTwo = set.SettingsVersion == 2;
     const QByteArrayView serviceWord = versionTwo ? "#SERVICE: " : "#SERVICE ";
@@ -537,8 +538,8 @@ QByteArray UserBouquets::writeBouquet(const FileSet &set, char section, const Bo
     return writeBouquet(set, section, node, set.entryTable(section).rowsOfBouquet(node.data.SetNr), markerCounter);
 }
 
-QByteArray UserBouquets::writeBouquet(const FileSet &set, char section, const BouquetNode &node,
-                                      const std::vector<int> &rows, int &markerCounter)
+QByteArray UserBouquets::writeBouquet(
+    const FileSet &set, char section, const BouquetNode &node, const std::vector<int> &rows, int &markerCounter)
 {
     return bouquetContent(set, section, node, rows, alternativesIndex(set, &node.caption), markerCounter);
 }
@@ -555,7 +556,8 @@ QList<QByteArray> UserBouquets::writeBouquets(const FileSet &set, char section, 
     files.reserve(owner->children.size());
     for (const BouquetNode &node : owner->children) {
         const auto group = groups.constFind(node.data.SetNr);
-        files.append(bouquetContent(set, section, node, group != groups.cend() ? *group : none, alternatives, markerCounter));
+        files.append(
+            bouquetContent(set, section, node, group != groups.cend() ? *group : none, alternatives, markerCounter));
     }
     return files;
 }

@@ -24,12 +24,12 @@ public:
 
     // One bouquet file, CR LF line ends. markerCounter numbers the markers of
     // one whole save (TV bouquets first, then Radio): start it at 0.
-    [[nodiscard]] static QByteArray writeBouquet(const FileSet &set, char section, const BouquetNode &node,
-                                                 int &markerCounter);
+    [[nodiscard]] static QByteArray writeBouquet(
+        const FileSet &set, char section, const BouquetNode &node, int &markerCounter);
     // The same with the bouquet's entry rows given (from rowsByBouquet), so a
     // save of many bouquets groups the entries once.
-    [[nodiscard]] static QByteArray writeBouquet(const FileSet &set, char section, const BouquetNode &node,
-                                                 const std::vector<int> &rows, int &markerCounter);
+    [[nodiscard]] static QByteArray writeBouquet(
+        const FileSet &set, char section, const BouquetNode &node, const std::vector<int> &rows, int &markerCounter);
     // Every bouquet file of the section in tree order; the save uses this.
     [[nodiscard]] static QList<QByteArray> writeBouquets(const FileSet &set, char section, int &markerCounter);
 

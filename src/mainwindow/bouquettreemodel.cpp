@@ -25,10 +25,10 @@ QList<BouquetTreeModel::Section> BouquetTreeModel::snapshot() const
 {
     QList<Section> sections;
     for (const BouquetSection &section : m_set.tree.sections()) {
-        Section copy{section.letter, section.caption, {}};
+        Section copy {section.letter, section.caption, {}};
         copy.children.reserve(section.children.size());
         for (const BouquetNode &node : section.children)
-            copy.children.append(Node{node.caption, node.data.SetNr, node.data.Locked});
+            copy.children.append(Node {node.caption, node.data.SetNr, node.data.Locked});
         sections.append(copy);
     }
     return sections;
@@ -60,7 +60,8 @@ void BouquetTreeModel::rebuild()
             const QModelIndex section = index(row, 0);
             emit dataChanged(section, section);
             if (!m_sections.at(row).children.isEmpty())
-                emit dataChanged(index(0, 0, section), index(static_cast<int>(m_sections.at(row).children.size()) - 1, 0, section));
+                emit dataChanged(
+                    index(0, 0, section), index(static_cast<int>(m_sections.at(row).children.size()) - 1, 0, section));
         }
         return;
     }

@@ -51,7 +51,8 @@ QVariant DetailsModel::data(const QModelIndex &index, int role) const
         default: return BouquetDetails::subItem(m_set, entry, BouquetDetails::PositionText);
         }
     case Qt::TextAlignmentRole:
-        return static_cast<int>(index.column() == 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        return static_cast<int>(
+            index.column() == 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         if (BouquetDetails::isLocked(m_set, entry))
             return ListColours::locked(m_set.BlacklistMode);

@@ -109,7 +109,8 @@ QPixmap logoPixmap(const QFont &font)
     big.setPointSize(16);
     painter.setFont(big);
     painter.setPen(Qt::white);
-    painter.drawText(pixmap.rect().adjusted(12, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Varnell's Kestrow 3"));
+    painter.drawText(
+        pixmap.rect().adjusted(12, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Varnell's Kestrow 3"));
     painter.end();
     return pixmap;
 }
@@ -121,14 +122,10 @@ public:
     LogoLabel(QMenu *menu, QWidget *parent)
         : QLabel(parent)
         , m_menu(menu)
-    {
-    }
+    { }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_menu->popup(event->globalPosition().toPoint());
-    }
+    void mousePressEvent(QMouseEvent *event) override { m_menu->popup(event->globalPosition().toPoint()); }
 
 private:
     QMenu *m_menu;
@@ -230,7 +227,7 @@ void FormMain::buildLayout()
     m_cbTVRadio = new QComboBox(m_panelL);
     m_cbTVRadio->setObjectName(QStringLiteral("cbTVRadio"));
     m_cbTVRadio->addItems({QStringLiteral("- all types -"), QStringLiteral("tv"), QStringLiteral("radio"),
-                           QStringLiteral("tv & radio"), QStringLiteral("data")});
+        QStringLiteral("tv & radio"), QStringLiteral("data")});
     m_cbTVRadio->setToolTip(QStringLiteral("Filter the below displayed services on type"));
     m_cbTVRadio->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *satellites = new SatelliteComboBox(m_panelL);
@@ -353,7 +350,8 @@ void FormMain::buildLayout()
     m_splitter2->setStretchFactor(1, 0);
     setCentralWidget(panelB);
 
-    for (QWidget *view : {static_cast<QWidget *>(m_lvServ), static_cast<QWidget *>(m_lvDet), static_cast<QWidget *>(m_tv)})
+    for (QWidget *view :
+        {static_cast<QWidget *>(m_lvServ), static_cast<QWidget *>(m_lvDet), static_cast<QWidget *>(m_tv)})
         view->installEventFilter(this);
 }
 
@@ -379,15 +377,17 @@ void FormMain::buildStatusBar()
     setStatusPanel(3, QStringLiteral("Settings-type 3"));
     m_statusPanels[3]->clear();
 
-    m_statusPanels[1]->setToolTip(m_set->msg(QStringLiteral("This field shows the IP settings of the currently active profile.")));
+    m_statusPanels[1]->setToolTip(
+        m_set->msg(QStringLiteral("This field shows the IP settings of the currently active profile.")));
     m_statusPanels[2]->setToolTip(PlainText::toolTip(m_set->msg(QStringLiteral(
         "This field shows the receiver type (Satellite/Cable) for the not-multiple-receiver Dreambox models"))));
-    m_statusPanels[3]->setToolTip(PlainText::toolTip(m_set->msg(
-        QStringLiteral("This field shows the version type of the currently loaded settings.~You can switch between versions "
-                       "in the \"Tools\" menu (normally not needed)."))));
+    m_statusPanels[3]->setToolTip(PlainText::toolTip(m_set->msg(QStringLiteral(
+        "This field shows the version type of the currently loaded settings.~You can switch between versions "
+        "in the \"Tools\" menu (normally not needed)."))));
     m_statusPanels[4]->setToolTip(PlainText::toolTip(m_set->msg(QStringLiteral(
         "This field shows the choosen type of parental control: Blacklist or Whitelist.~You can choose the type to be "
-        "used on your Dreambox (only with newer Dreamboxes that use settings-type 3!).~~When using Blacklist: all locked "
+        "used on your Dreambox (only with newer Dreamboxes that use settings-type 3!).~~When using Blacklist: all "
+        "locked "
         "services are shown in red,~with Whitelist all allowed services are shown in green."))));
     m_statusPanels[5]->setToolTip(QStringLiteral("Kestrow, the settings editor for Enigma receivers"));
 }
@@ -419,7 +419,8 @@ void FormMain::connectCommands()
     on(QStringLiteral("tvExpandAll"), [this] { tvExpandAllClick(); });
     on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });
 
-    connect(m_set.get(), &FileSet::fileSetStateChanged, this, [this](FileSet::State state) { m_actions->applyFileSetState(state); });
+    connect(m_set.get(), &FileSet::fileSetStateChanged, this,
+        [this](FileSet::State state) { m_actions->applyFileSetState(state); });
     connect(m_set.get(), &FileSet::statusTextChanged, this, &FormMain::setStatusPanel);
     connect(m_set.get(), &FileSet::captionChanged, this, &FormMain::setWindowTitle);
     connect(m_set.get(), &FileSet::servicesReset, this, &FormMain::onServicesReset);
@@ -429,7 +430,7 @@ void FormMain::connectCommands()
     connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::UpdateCounters);
     connect(m_treeModel, &QAbstractItemModel::modelReset, this, &FormMain::onTreeReset);
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { tvChange(current); });
+        [this](const QModelIndex &current) { tvChange(current); });
     connect(m_tv, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         if (BouquetTreeModel::isSection(index))
             m_collapsedSections.insert(m_treeModel->sectionLetter(index));
@@ -442,7 +443,8 @@ void FormMain::connectCommands()
     connect(m_cbTVRadio, &QComboBox::currentIndexChanged, this, [this] { cbServFilter(); });
     connect(m_cbSatName, &QComboBox::currentIndexChanged, this, [this] { cbServFilter(); });
     connect(m_ePackage, &QLineEdit::textChanged, this, [this] { cbServFilter(); });
-    connect(static_cast<SatelliteComboBox *>(m_cbSatName), &SatelliteComboBox::aboutToDropDown, this, &FormMain::cbSatNameDropDown);
+    connect(static_cast<SatelliteComboBox *>(m_cbSatName), &SatelliteComboBox::aboutToDropDown, this,
+        &FormMain::cbSatNameDropDown);
     connect(m_lvServ->header(), &QHeaderView::sectionClicked, this, &FormMain::lvServColumnClick);
     connect(m_lvServ, &ServicesListView::typedSearch, this, &FormMain::lvServDataFind);
     connect(m_lvDet->header(), &QHeaderView::sectionClicked, this, &FormMain::lvDetColumnClick);
@@ -487,15 +489,16 @@ void FormMain::readWindowState()
     const QFontMetrics servMetrics = servHeader->fontMetrics();
     for (int column = 0; column < ServicesView::ColumnCount; ++column) {
         const int design = std::max(ServicesView::columnWidth(column),
-                                    servMetrics.horizontalAdvance(m_set->msg(ServicesView::columnCaption(column))) + 14);
-        m_lvServ->setColumnWidth(column, layoutValue(m_settings, QStringLiteral("lvServ.%1.Width").arg(column), design));
+            servMetrics.horizontalAdvance(m_set->msg(ServicesView::columnCaption(column))) + 14);
+        m_lvServ->setColumnWidth(
+            column, layoutValue(m_settings, QStringLiteral("lvServ.%1.Width").arg(column), design));
     }
     QHeaderView *detHeader = m_lvDet->header();
     const QFontMetrics detMetrics = detHeader->fontMetrics();
     int widths[3] = {};
     for (int column = 0; column < 3; ++column) {
         widths[column] = std::max(DetailsColumnWidths[column],
-                                  detMetrics.horizontalAdvance(m_detailsModel->headerData(column, Qt::Horizontal).toString()) + 10);
+            detMetrics.horizontalAdvance(m_detailsModel->headerData(column, Qt::Horizontal).toString()) + 10);
     }
     // Without stored widths the name column takes what the pane leaves, so
     // every caption shows whole at the default pane width.
@@ -504,8 +507,8 @@ void FormMain::readWindowState()
     widths[0] = std::max(DetailsColumnMinimum[0] + 15, std::min(widths[0], available - widths[1] - widths[2]));
     for (int column = 0; column < 3; ++column) {
         m_lvDet->setColumnWidth(column,
-                                std::max(DetailsColumnMinimum[column],
-                                         layoutValue(m_settings, QStringLiteral("lvDet.%1.Width").arg(column), widths[column])));
+            std::max(DetailsColumnMinimum[column],
+                layoutValue(m_settings, QStringLiteral("lvDet.%1.Width").arg(column), widths[column])));
     }
 }
 
@@ -523,7 +526,8 @@ void FormMain::writeWindowState()
     m_settings.setValue(QStringLiteral("PanelL.Width"), outer.value(0));
     for (int column = 0; column < ServicesView::ColumnCount; ++column) {
         // Hidden detail columns keep the width they had when shown.
-        const int width = m_lvServ->isColumnHidden(column) ? m_lvServ->header()->sectionSize(column) : m_lvServ->columnWidth(column);
+        const int width = m_lvServ->isColumnHidden(column) ? m_lvServ->header()->sectionSize(column)
+                                                           : m_lvServ->columnWidth(column);
         if (width > 0)
             m_settings.setValue(QStringLiteral("lvServ.%1.Width").arg(column), width);
     }
@@ -537,15 +541,17 @@ void FormMain::applyColours(int display, int splitter)
 {
     const QColor background = ListColours::fromStored(display);
     // The toolbar's style paints over its palette; a style sheet it follows.
-    m_toolBar->setStyleSheet(QStringLiteral("QToolBar#ToolBar1 { background-color: %1; border: none; }").arg(background.name()));
+    m_toolBar->setStyleSheet(
+        QStringLiteral("QToolBar#ToolBar1 { background-color: %1; border: none; }").arg(background.name()));
     for (QWidget *panel : {static_cast<QWidget *>(m_toolBar), static_cast<QWidget *>(m_panelL),
-                           static_cast<QWidget *>(m_panelRL), static_cast<QWidget *>(m_panelRR)}) {
+             static_cast<QWidget *>(m_panelRL), static_cast<QWidget *>(m_panelRR)}) {
         panel->setAutoFillBackground(true);
         QPalette palette = panel->palette();
         palette.setColor(QPalette::Window, background);
         panel->setPalette(palette);
     }
-    const QString handle = QStringLiteral("QSplitter::handle { background-color: %1; }").arg(ListColours::fromStored(splitter).name());
+    const QString handle
+        = QStringLiteral("QSplitter::handle { background-color: %1; }").arg(ListColours::fromStored(splitter).name());
     m_splitter1->setStyleSheet(handle);
 }
 
@@ -563,7 +569,8 @@ void FormMain::readOptions()
     m_set->options.AcceptServicesVersion4 = m_settings.boolValue(SettingKey::AcceptServicesVersion4);
     m_set->options.PathServices = m_settings.stringValue(SettingKey::PathServices);
     m_set->options.PathUserBouquets = m_settings.stringValue(SettingKey::PathUserBouquets);
-    m_set->setTypeLists(m_settings.stringListValue(SettingKey::TVTypes), m_settings.stringListValue(SettingKey::RDTypes));
+    m_set->setTypeLists(
+        m_settings.stringListValue(SettingKey::TVTypes), m_settings.stringListValue(SettingKey::RDTypes));
 
     m_filterBusy = true;
     if (m_saveTvRadio) {
@@ -588,11 +595,13 @@ void FormMain::ShowProfilePanels()
     const ConnectionProfile profile = m_settings.activeProfile();
     const QString name = profile.name.isEmpty() ? QStringLiteral("(none)") : profile.name;
     setStatusPanel(0, m_set->msg(QStringLiteral("Profile:")) + QLatin1Char(' ') + name);
-    m_statusPanels[0]->setToolTip(PlainText::toolTip(m_set->msg(
-        QStringLiteral("The currently active profile is \"%\".~You can define profiles and switch between them on the options panel."),
-        {profile.name})));
-    setStatusPanel(1, QStringLiteral("IP Address: ") + profile.address + QStringLiteral(" / ") + QStringLiteral("FTP Port: ")
-                          + profile.ftpPort + QStringLiteral(" / ") + QStringLiteral("HTTP Port: ") + profile.httpPort);
+    m_statusPanels[0]->setToolTip(
+        PlainText::toolTip(m_set->msg(QStringLiteral("The currently active profile is \"%\".~You can define profiles "
+                                                     "and switch between them on the options panel."),
+            {profile.name})));
+    setStatusPanel(1,
+        QStringLiteral("IP Address: ") + profile.address + QStringLiteral(" / ") + QStringLiteral("FTP Port: ")
+            + profile.ftpPort + QStringLiteral(" / ") + QStringLiteral("HTTP Port: ") + profile.httpPort);
 }
 
 void FormMain::setStatusPanel(int panel, const QString &text)
@@ -665,9 +674,9 @@ void FormMain::closeEvent(QCloseEvent *event)
     // The layout is kept even when the user stays.
     writeWindowState();
     if (m_set->hasUnsavedChanges()) {
-        const Ui::Answer answer = m_ui->confirmWithCancel(
-            m_set->msg(QStringLiteral("You made changes that are not yet saved!~~Do you want to save them before quiting?~"
-                                      "(Choosing \"No\" means any changes you made, will be lost)")));
+        const Ui::Answer answer = m_ui->confirmWithCancel(m_set->msg(
+            QStringLiteral("You made changes that are not yet saved!~~Do you want to save them before quiting?~"
+                           "(Choosing \"No\" means any changes you made, will be lost)")));
         // Leaving after a failed save would lose the changes the user wanted kept.
         if (answer == Ui::Answer::Cancel || (answer == Ui::Answer::Yes && !tbSaveClick())) {
             event->ignore();
@@ -857,7 +866,9 @@ void FormMain::tvChange(const QModelIndex &current)
 void FormMain::tvInsertClick()
 {
     const QModelIndex current = m_tv->currentIndex();
-    const char section = current.isValid() && m_tv->selectionModel()->isSelected(current) ? m_treeModel->sectionLetter(current) : char(0);
+    const char section = current.isValid() && m_tv->selectionModel()->isSelected(current)
+        ? m_treeModel->sectionLetter(current)
+        : char(0);
     const std::optional<qint32> number = BouquetCommands::insertBouquet(*m_set, section);
     if (!number)
         return;
@@ -1028,17 +1039,21 @@ void FormMain::prepareServicesPopup()
     QString zapText = m_set->msg(QStringLiteral("ZAP to service (disabled in options)"));
     if (zap) {
         const int key = m_settings.intValue(SettingKey::ZapKey);
-        const QString label = key == 26 ? QStringLiteral("Ctrl+Z") : key == 32 ? QStringLiteral("Spacebar") : QStringLiteral("Dbl-Click");
+        const QString label = key == 26 ? QStringLiteral("Ctrl+Z")
+            : key == 32                 ? QStringLiteral("Spacebar")
+                                        : QStringLiteral("Dbl-Click");
         zapText = m_set->msg(QStringLiteral("Zap to service                 %"), {label}).simplified();
     }
     a.action(QStringLiteral("ZAPtoservice1"))->setText(zapText);
     a.action(QStringLiteral("Zaptoservice2"))->setText(zapText);
     const Service *service = selected == 1 ? m_servicesView->serviceAt(selectedServiceRow()) : nullptr;
     a.action(QStringLiteral("Addthissatellitetobouquet1"))
-        ->setText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"), {ServicesView::satelliteText(*m_set, *service)})
+        ->setText(service ? m_set->msg(
+                      QStringLiteral("Make Bouquet for satellite %"), {ServicesView::satelliteText(*m_set, *service)})
                           : m_set->msg(QStringLiteral("Make Bouquet for this satellite")));
     a.action(QStringLiteral("MakeBouquetperPackage1"))
-        ->setText(service ? m_set->msg(QStringLiteral("Make Bouquet for package %"), {ServicesView::columnText(*m_set, *service, 1)})
+        ->setText(service ? m_set->msg(
+                      QStringLiteral("Make Bouquet for package %"), {ServicesView::columnText(*m_set, *service, 1)})
                           : m_set->msg(QStringLiteral("Make Bouquet for this package")));
     a.enableIf(QStringLiteral("ZAPtoservice1"), selected == 1 && zap);
     a.enableIf(QStringLiteral("CreateBouquet1"), selected > 0);

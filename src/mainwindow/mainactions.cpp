@@ -93,16 +93,21 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     make(QStringLiteral("fmImportUserBouquets"), QStringLiteral("Import User Bouquet Files"));
     make(QStringLiteral("fmImportSatcoDX1"), QStringLiteral("Import SatcoDX Files"));
     make(QStringLiteral("fmImportExportedServices"), QStringLiteral("Re-import exported services file"));
-    make(QStringLiteral("fmImportExportedBouquets"), QStringLiteral("Re-import exported bouquet file"))->setVisible(false);
+    make(QStringLiteral("fmImportExportedBouquets"), QStringLiteral("Re-import exported bouquet file"))
+        ->setVisible(false);
     make(QStringLiteral("fmExportServicesExcel"), QStringLiteral("Export all services in Excel readable format"));
-    make(QStringLiteral("fmExportBouquetsExcel"), QStringLiteral("Export all bouquets in Excel readable format"))->setVisible(false);
+    make(QStringLiteral("fmExportBouquetsExcel"), QStringLiteral("Export all bouquets in Excel readable format"))
+        ->setVisible(false);
     make(QStringLiteral("fmExportServicesSatcoDX"), QStringLiteral("Export services in SatcoDX format"));
     make(QStringLiteral("fmFiles"), QStringLiteral("Show / Restore Files"));
     make(QStringLiteral("fmUpdSatXML"), QStringLiteral("Update satellites.xml (add new entries from services)"));
-    make(QStringLiteral("fmClearSatXML"), QStringLiteral("Clear satellites.xml (leave satellites for current services)"));
+    make(QStringLiteral("fmClearSatXML"),
+        QStringLiteral("Clear satellites.xml (leave satellites for current services)"));
     make(QStringLiteral("fmEditSatXML"), QStringLiteral("Edit satellites.xml"));
-    make(QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"), QStringLiteral("Convert to DishPro (Displayed services only!)"));
-    make(QStringLiteral("ConverttoLegacyDisplayedservicesonly1"), QStringLiteral("Convert to Legacy (Displayed services only!)"));
+    make(QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"),
+        QStringLiteral("Convert to DishPro (Displayed services only!)"));
+    make(QStringLiteral("ConverttoLegacyDisplayedservicesonly1"),
+        QStringLiteral("Convert to Legacy (Displayed services only!)"));
     make(QStringLiteral("fmCompareDB"), QStringLiteral("Compare loaded services with services from Dreambox"));
     make(QStringLiteral("fmCompareDisk"), QStringLiteral("Compare loaded services with other services on disk"));
     make(QStringLiteral("Options2"), QStringLiteral("Options"));
@@ -115,14 +120,17 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
 
     // Toolbar.
     make(QStringLiteral("tbOpen"), QStringLiteral("Open"), QStringLiteral("Open a file-set that's already on your PC"));
-    make(QStringLiteral("tbFFTPDown"), {}, QStringLiteral("FTP Download of a file-set with a minimum of dialogs to the last used directory"));
-    make(QStringLiteral("tbFTP"), QStringLiteral("FTP"), QStringLiteral("Transfer a file-set between your PC and the Dreambox"));
+    make(QStringLiteral("tbFFTPDown"), {},
+        QStringLiteral("FTP Download of a file-set with a minimum of dialogs to the last used directory"));
+    make(QStringLiteral("tbFTP"), QStringLiteral("FTP"),
+        QStringLiteral("Transfer a file-set between your PC and the Dreambox"));
     make(QStringLiteral("tbFFTPUp"), {}, QStringLiteral("FTP Upload of a file-set with a minimum of dialogs"));
     make(QStringLiteral("tbSave"), QStringLiteral("Save"), QStringLiteral("Save your changed file-set on your PC"));
     make(QStringLiteral("tbOptions"), QStringLiteral("Options"), QStringLiteral("Set various program options"));
     make(QStringLiteral("tbFiles"), QStringLiteral("Files"),
-         QStringLiteral("See what files are created, restore to earlier versions of the file-set"));
-    make(QStringLiteral("tbLog"), QStringLiteral("Log"), QStringLiteral("Browse the log file to see what you have done since this program started"));
+        QStringLiteral("See what files are created, restore to earlier versions of the file-set"));
+    make(QStringLiteral("tbLog"), QStringLiteral("Log"),
+        QStringLiteral("Browse the log file to see what you have done since this program started"));
     make(QStringLiteral("tbHelp"), QStringLiteral("Help"), QStringLiteral("Go to the help info"));
     make(QStringLiteral("tbAbout"), QStringLiteral("About"), QStringLiteral("Show info about this program"));
     make(QStringLiteral("tbExit"), QStringLiteral("Exit"), QStringLiteral("Exit this program"));
@@ -135,22 +143,27 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
 
     // Services list popup.
     m_puServices = popup(QStringLiteral("puServices"));
-    m_puServices->addAction(make(QStringLiteral("ZAPtoservice1"), QStringLiteral("ZAP to service (disabled in options)")));
+    m_puServices->addAction(
+        make(QStringLiteral("ZAPtoservice1"), QStringLiteral("ZAP to service (disabled in options)")));
     QMenu *create = m_puServices->addMenu(QStringLiteral("Create Bouquet"));
     create->menuAction()->setObjectName(QStringLiteral("CreateBouquet1"));
     m_actions.insert(QStringLiteral("CreateBouquet1"), create->menuAction());
-    create->addAction(make(QStringLiteral("Addthissatellitetobouquet1"), QStringLiteral("Make Bouquet for this satellite")));
-    create->addAction(make(QStringLiteral("MakeaBouquetperSatellite1"), QStringLiteral("Make Bouquet for each satellite")));
+    create->addAction(
+        make(QStringLiteral("Addthissatellitetobouquet1"), QStringLiteral("Make Bouquet for this satellite")));
+    create->addAction(
+        make(QStringLiteral("MakeaBouquetperSatellite1"), QStringLiteral("Make Bouquet for each satellite")));
     create->addAction(make(QStringLiteral("MakeBouquetperPackage1"), QStringLiteral("Make Bouquet for this package")));
-    create->addAction(make(QStringLiteral("MakeBouquetforeachPackage1"), QStringLiteral("Make Bouquet for each Package")));
+    create->addAction(
+        make(QStringLiteral("MakeBouquetforeachPackage1"), QStringLiteral("Make Bouquet for each Package")));
     m_puServices->addSeparator();
     addItems(m_puServices, {QStringLiteral("DeletefromallBouquets1"), QStringLiteral("DeleteService1")});
     QMenu *deleteSatellite = m_puServices->addMenu(QStringLiteral("Delete Satellite"));
     deleteSatellite->menuAction()->setObjectName(QStringLiteral("Deletesatellite1"));
     m_actions.insert(QStringLiteral("Deletesatellite1"), deleteSatellite->menuAction());
     m_puServices->addSeparator();
-    addItems(m_puServices, {QStringLiteral("ShowDetails1"), QStringLiteral("CopyEditthisservice1"), QStringLiteral("AddaNewService1"),
-                            QStringLiteral("EditTransponder")});
+    addItems(m_puServices,
+        {QStringLiteral("ShowDetails1"), QStringLiteral("CopyEditthisservice1"), QStringLiteral("AddaNewService1"),
+            QStringLiteral("EditTransponder")});
     QMenu *keep = m_puServices->addMenu(QStringLiteral("Set Keep Flag"));
     keep->menuAction()->setObjectName(QStringLiteral("SetKeepFlag"));
     m_actions.insert(QStringLiteral("SetKeepFlag"), keep->menuAction());
@@ -166,8 +179,9 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     mass->addAction(make(QStringLiteral("EditNetworkID1"), QStringLiteral("Edit Network ID (NID)")));
     mass->addAction(make(QStringLiteral("EditTransponderID1"), QStringLiteral("Edit Transponder ID (TSID)")));
     mass->addAction(make(QStringLiteral("ChangetypetoTV1"), QStringLiteral("Change type to TV")));
-    addItems(m_puServices, {QStringLiteral("servLock"), QStringLiteral("MarkservicesnotinBouquet1"), QStringLiteral("Renumberallservices1"),
-                            QStringLiteral("ClearallNewflags1")});
+    addItems(m_puServices,
+        {QStringLiteral("servLock"), QStringLiteral("MarkservicesnotinBouquet1"),
+            QStringLiteral("Renumberallservices1"), QStringLiteral("ClearallNewflags1")});
 
     // Details list popup.
     m_puDet = popup(QStringLiteral("puDet"));
@@ -183,21 +197,25 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     QMenu *autoMarker = m_puDet->addMenu(QStringLiteral("Auto insert Markers ..."));
     autoMarker->menuAction()->setObjectName(QStringLiteral("AutoInsertMarker"));
     m_actions.insert(QStringLiteral("AutoInsertMarker"), autoMarker->menuAction());
-    autoMarker->addAction(make(QStringLiteral("InsertMarkeratchangeofsatellite1"), QStringLiteral("Insert Marker at change of satellite")));
-    autoMarker->addAction(make(QStringLiteral("InsertMarkeratchangeofpackage1"), QStringLiteral("Insert Marker at change of package")));
+    autoMarker->addAction(make(
+        QStringLiteral("InsertMarkeratchangeofsatellite1"), QStringLiteral("Insert Marker at change of satellite")));
+    autoMarker->addAction(
+        make(QStringLiteral("InsertMarkeratchangeofpackage1"), QStringLiteral("Insert Marker at change of package")));
     addItems(m_puDet, {QStringLiteral("Removeemptymarkers1")});
     m_puDet->addSeparator()->setObjectName(QStringLiteral("DetRenameSeparator"));
     addItems(m_puDet, {QStringLiteral("Renameserviceinbouquet1"), QStringLiteral("Renameserviceto1")});
 
     // Tree popup.
     m_puTV = popup(QStringLiteral("puTV"));
-    addItems(m_puTV, {QStringLiteral("tvShowServices"), QStringLiteral("RenameBouquet1"), QStringLiteral("tvInsert"),
-                      QStringLiteral("tvDelete"), QStringLiteral("tvSort")});
+    addItems(m_puTV,
+        {QStringLiteral("tvShowServices"), QStringLiteral("RenameBouquet1"), QStringLiteral("tvInsert"),
+            QStringLiteral("tvDelete"), QStringLiteral("tvSort")});
     m_puTV->addSeparator();
     addItems(m_puTV, {QStringLiteral("tvCollapseAll"), QStringLiteral("tvExpandAll")});
     m_puTV->addSeparator();
-    addItems(m_puTV, {QStringLiteral("tvPrefix"), QStringLiteral("tvCleanUp0"), QStringLiteral("tvCleanUp1"),
-                      QStringLiteral("oggleParentalLock1")});
+    addItems(m_puTV,
+        {QStringLiteral("tvPrefix"), QStringLiteral("tvCleanUp0"), QStringLiteral("tvCleanUp1"),
+            QStringLiteral("oggleParentalLock1")});
 
     for (const QString &name : SetCommands)
         m_stateEnabled.insert(name, false);
@@ -231,8 +249,10 @@ QAction *MainActions::make(const QString &objectName, const QString &caption, co
         {QStringLiteral("InsertMarker1"), {QStringLiteral("Insert Marker"), {}}},
         {QStringLiteral("EditMarker1"), {QStringLiteral("Edit Marker Text"), {}}},
         {QStringLiteral("Removeemptymarkers1"), {QStringLiteral("Remove 'empty' markers"), {}}},
-        {QStringLiteral("Renameserviceinbouquet1"), {QStringLiteral("Rename service in this bouquet"), QStringLiteral("Ctrl+R")}},
-        {QStringLiteral("Renameserviceto1"), {QStringLiteral("Format servicename automatically"), QStringLiteral("Ctrl+F")}},
+        {QStringLiteral("Renameserviceinbouquet1"),
+            {QStringLiteral("Rename service in this bouquet"), QStringLiteral("Ctrl+R")}},
+        {QStringLiteral("Renameserviceto1"),
+            {QStringLiteral("Format servicename automatically"), QStringLiteral("Ctrl+F")}},
         {QStringLiteral("tvShowServices"), {QStringLiteral("Show services"), {}}},
         {QStringLiteral("RenameBouquet1"), {QStringLiteral("Rename Bouquet"), {}}},
         {QStringLiteral("tvInsert"), {QStringLiteral("Insert new bouquet"), QStringLiteral("Ins")}},
@@ -294,27 +314,31 @@ void MainActions::buildMenuBar(QMenuBar *bar)
     };
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    add(file, {QStringLiteral("fmOpen"), QStringLiteral("fmSave"), QStringLiteral("fmSaveAs"), {}, QStringLiteral("fmFTP"),
-               QStringLiteral("fmFFTPDown"), QStringLiteral("fmFFTPUp"), {}, QStringLiteral("fmCheckfornewversion"), {},
-               QStringLiteral("fmExit")});
+    add(file,
+        {QStringLiteral("fmOpen"), QStringLiteral("fmSave"), QStringLiteral("fmSaveAs"), {}, QStringLiteral("fmFTP"),
+            QStringLiteral("fmFFTPDown"), QStringLiteral("fmFFTPUp"), {}, QStringLiteral("fmCheckfornewversion"), {},
+            QStringLiteral("fmExit")});
     QMenu *search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("Search1"));
     add(search, {QStringLiteral("fmSearch"), QStringLiteral("fmSearchRepeat")});
     QMenu *import = bar->addMenu(QStringLiteral("&Import"));
     import->setObjectName(QStringLiteral("Import1"));
-    add(import, {QStringLiteral("fmImportUserBouquets"), QStringLiteral("fmImportSatcoDX1"), QStringLiteral("fmImportExportedServices"),
-                 QStringLiteral("fmImportExportedBouquets")});
+    add(import,
+        {QStringLiteral("fmImportUserBouquets"), QStringLiteral("fmImportSatcoDX1"),
+            QStringLiteral("fmImportExportedServices"), QStringLiteral("fmImportExportedBouquets")});
     QMenu *exportMenu = bar->addMenu(QStringLiteral("&Export"));
     exportMenu->setObjectName(QStringLiteral("Export1"));
-    add(exportMenu, {QStringLiteral("fmExportServicesExcel"), QStringLiteral("fmExportBouquetsExcel"),
-                     QStringLiteral("fmExportServicesSatcoDX")});
+    add(exportMenu,
+        {QStringLiteral("fmExportServicesExcel"), QStringLiteral("fmExportBouquetsExcel"),
+            QStringLiteral("fmExportServicesSatcoDX")});
     QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
-    add(tools, {QStringLiteral("fmFiles"), {}, QStringLiteral("fmUpdSatXML"), QStringLiteral("fmClearSatXML"),
-                QStringLiteral("fmEditSatXML"), {}, QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"),
-                QStringLiteral("ConverttoLegacyDisplayedservicesonly1"), {}, QStringLiteral("fmCompareDB"),
-                QStringLiteral("fmCompareDisk"), {}, QStringLiteral("Options2"), QStringLiteral("fmClearLocks"),
-                QStringLiteral("fmSwitchVersion2and3"), QStringLiteral("_fmUpdateLanguage")});
+    add(tools,
+        {QStringLiteral("fmFiles"), {}, QStringLiteral("fmUpdSatXML"), QStringLiteral("fmClearSatXML"),
+            QStringLiteral("fmEditSatXML"), {}, QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"),
+            QStringLiteral("ConverttoLegacyDisplayedservicesonly1"), {}, QStringLiteral("fmCompareDB"),
+            QStringLiteral("fmCompareDisk"), {}, QStringLiteral("Options2"), QStringLiteral("fmClearLocks"),
+            QStringLiteral("fmSwitchVersion2and3"), QStringLiteral("_fmUpdateLanguage")});
     m_language = bar->addMenu(QStringLiteral("&Language"));
     m_language->setObjectName(QStringLiteral("fmLanguage"));
     QMenu *info = bar->addMenu(QStringLiteral("I&nfo"));

@@ -49,7 +49,8 @@ public:
     void disableAll(QMenu *menu);
 
 private:
-    QAction *make(const QString &objectName, const QString &caption, const QString &hint = {}, const QString &label = {});
+    QAction *make(
+        const QString &objectName, const QString &caption, const QString &hint = {}, const QString &label = {});
     QMenu *popup(const QString &objectName);
     void addItems(QMenu *menu, const QStringList &objectNames);
 

@@ -94,10 +94,11 @@ protected:
 
 TEST_F(BouquetDetailsTest, RowsShowTheEntryLayout)
 {
-    t.set.cdsLock.append(LockEntry{0, 0, 1, 3, 0x400, 1, 0xC00000, {}, {}});
+    t.set.cdsLock.append(LockEntry {0, 0, 1, 3, 0x400, 1, 0xC00000, {}, {}});
     t.set.showBouquet('T', 0);
-    ASSERT_EQ(captions(), (QStringList{QStringLiteral("Das Erste"), QStringLiteral("my arte"), QStringLiteral("News"),
-                                        QStringLiteral("Gone"), QStringLiteral("Kabel eins")}));
+    ASSERT_EQ(captions(),
+        (QStringList {QStringLiteral("Das Erste"), QStringLiteral("my arte"), QStringLiteral("News"),
+            QStringLiteral("Gone"), QStringLiteral("Kabel eins")}));
     EXPECT_EQ(item(0, BouquetDetails::TypeText), QStringLiteral("TV"));
     EXPECT_EQ(item(0, BouquetDetails::PositionText), QStringLiteral("19,2"));
     EXPECT_EQ(item(0, BouquetDetails::Lock), QStringLiteral("0"));
@@ -129,12 +130,13 @@ TEST_F(BouquetDetailsTest, ColumnClicksSortAndTurnTheDirectionRound)
 
     t.ui.queueAnswer(Ui::Answer::Yes);
     const std::vector<int> order = BouquetDetails::lvDetColumnClick(t.set, 0, true);
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Das Erste"), QStringLiteral("Gone"), QStringLiteral("Kabel eins"),
-                                        QStringLiteral("my arte"), QStringLiteral("News")}));
-    EXPECT_EQ(order, (std::vector<int>{0, 3, 4, 1, 2}));
+    EXPECT_EQ(captions(),
+        (QStringList {QStringLiteral("Das Erste"), QStringLiteral("Gone"), QStringLiteral("Kabel eins"),
+            QStringLiteral("my arte"), QStringLiteral("News")}));
+    EXPECT_EQ(order, (std::vector<int> {0, 3, 4, 1, 2}));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).first(),
-              QStringLiteral("Are you sure you want to sort the services within this bouquet?"));
+        QStringLiteral("Are you sure you want to sort the services within this bouquet?"));
 
     (void)BouquetDetails::lvDetColumnClick(t.set, 0, false);
     EXPECT_TRUE(t.set.DetailsSortDescending);
@@ -143,8 +145,9 @@ TEST_F(BouquetDetailsTest, ColumnClicksSortAndTurnTheDirectionRound)
     // Satpos: empty first, then by position value, cable after every satellite.
     (void)BouquetDetails::lvDetColumnClick(t.set, 2, false);
     EXPECT_FALSE(t.set.DetailsSortDescending);
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("News"), QStringLiteral("Gone"), QStringLiteral("my arte"),
-                                        QStringLiteral("Das Erste"), QStringLiteral("Kabel eins")}));
+    EXPECT_EQ(captions(),
+        (QStringList {QStringLiteral("News"), QStringLiteral("Gone"), QStringLiteral("my arte"),
+            QStringLiteral("Das Erste"), QStringLiteral("Kabel eins")}));
 
     // "Sort alphabetically" keeps the column and direction of the last sort.
     std::swap(t.set.shownRows[0], t.set.shownRows[4]);
@@ -157,7 +160,7 @@ TEST_F(BouquetDetailsTest, ScannedProviderBouquetIsShownByNameWithoutAChange)
 {
     t.set.SetFileSetState(QStringLiteral("loaded"));
     t.set.showBouquet('P', 5);
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("arte"), QStringLiteral("Das Erste"), QStringLiteral("ZDF")}));
+    EXPECT_EQ(captions(), (QStringList {QStringLiteral("arte"), QStringLiteral("Das Erste"), QStringLiteral("ZDF")}));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Loaded);
     EXPECT_FALSE(t.set.ShownBouquetModified);
 
@@ -178,15 +181,17 @@ TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)
     const QString line(60, QLatin1Char('-'));
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 0, false).isEmpty());
     EXPECT_EQ(BouquetDetails::toolTip(t.set, 0, true),
-              QStringLiteral("Das Erste\r") + line
-                  + QStringLiteral("\rChNr 1\rPackage \rSatPos 19.2E (Astra 1)\rFrequency 11.494.000 H\r") + line
-                  + QStringLiteral("\rSID 1\rNamespace 12582912\rTSID 1024\rNID 1\rType 1"));
-    EXPECT_TRUE(BouquetDetails::toolTip(t.set, 1, true).startsWith(QStringLiteral("Renamed service: my arte\rReal name: arte\r")));
+        QStringLiteral("Das Erste\r") + line
+            + QStringLiteral("\rChNr 1\rPackage \rSatPos 19.2E (Astra 1)\rFrequency 11.494.000 H\r") + line
+            + QStringLiteral("\rSID 1\rNamespace 12582912\rTSID 1024\rNID 1\rType 1"));
+    EXPECT_TRUE(BouquetDetails::toolTip(t.set, 1, true)
+                    .startsWith(QStringLiteral("Renamed service: my arte\rReal name: arte\r")));
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 1, true).contains(QStringLiteral("SatPos 13,0")));
-    EXPECT_EQ(BouquetDetails::toolTip(t.set, 2, true), QStringLiteral("News\r") + line + QStringLiteral("\rThis is a marker\r") + line);
+    EXPECT_EQ(BouquetDetails::toolTip(t.set, 2, true),
+        QStringLiteral("News\r") + line + QStringLiteral("\rThis is a marker\r") + line);
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 4, true).contains(QStringLiteral("Cable service")));
 
-    t.set.cdsAlt.append(Alternative{QStringLiteral("Favourites"), 1, 1, 0x400, 1, 0xC00000, {}});
+    t.set.cdsAlt.append(Alternative {QStringLiteral("Favourites"), 1, 1, 0x400, 1, 0xC00000, {}});
     const QString alternatives = QStringLiteral("For this service there are alternatives defined on the Dreambox");
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 0, true).endsWith(line + QLatin1Char('\r') + alternatives));
     t.set.SettingsVersion = 2;
@@ -197,12 +202,14 @@ TEST_F(BouquetDetailsTest, NameHintTellsUserAndProviderBouquetsApart)
 {
     t.set.showBouquet('T', 0);
     EXPECT_EQ(BouquetDetails::nameHint(t.set),
-              QStringLiteral("Bouquet name: Favourites\rBouquet number: 0\rFilename: userbouquet.ace00.tv"));
+        QStringLiteral("Bouquet name: Favourites\rBouquet number: 0\rFilename: userbouquet.ace00.tv"));
     EXPECT_EQ(BouquetDetails::paneCaption(t.set), QStringLiteral("TV User Bouquet details"));
     t.set.showBouquet('P', 5);
-    EXPECT_EQ(BouquetDetails::nameHint(t.set), QStringLiteral("Bouquet name: ARD\rBouquet number: 5\r(original as scanned by Dreambox)"));
+    EXPECT_EQ(BouquetDetails::nameHint(t.set),
+        QStringLiteral("Bouquet name: ARD\rBouquet number: 5\r(original as scanned by Dreambox)"));
     t.set.ShownSetNr = -3;
-    EXPECT_EQ(BouquetDetails::nameHint(t.set), QStringLiteral("Bouquet name: ARD\rBouquet number: -3\r(modified with Kestrow)"));
+    EXPECT_EQ(BouquetDetails::nameHint(t.set),
+        QStringLiteral("Bouquet name: ARD\rBouquet number: -3\r(modified with Kestrow)"));
 }
 
 TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
@@ -224,7 +231,8 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
 
     EXPECT_FALSE(BouquetCommands::insertBouquet(t.set, 0).has_value());
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Error),
-              QStringList{QStringLiteral("Please first select an entry in the part of the list where the new entry should be added")});
+        QStringList {QStringLiteral(
+            "Please first select an entry in the part of the list where the new entry should be added")});
 
     const std::optional<qint32> tvNumber = BouquetCommands::insertBouquet(t.set, 'T');
     ASSERT_TRUE(tvNumber.has_value());
@@ -242,12 +250,15 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
     QStringList providers;
     for (const BouquetNode &node : t.set.tree.section('P')->children)
         providers.append(node.caption);
-    EXPECT_EQ(providers, (QStringList{QStringLiteral("<new bouquet>"), QStringLiteral("Alpha"), QStringLiteral("ARD")}));
+    EXPECT_EQ(
+        providers, (QStringList {QStringLiteral("<new bouquet>"), QStringLiteral("Alpha"), QStringLiteral("ARD")}));
 
-    t.set.tree.section('T')->children.append({QStringLiteral("alpha"), {QStringLiteral("userbouquet.ace05.tv"), 5, false}});
+    t.set.tree.section('T')->children.append(
+        {QStringLiteral("alpha"), {QStringLiteral("userbouquet.ace05.tv"), 5, false}});
     BouquetCommands::sortSection(t.set, 'T');
     QStringList tv;
     for (const BouquetNode &node : t.set.tree.section('T')->children)
         tv.append(node.caption);
-    EXPECT_EQ(tv, (QStringList{QStringLiteral("<new user bouquet>"), QStringLiteral("alpha"), QStringLiteral("Favourites")}));
+    EXPECT_EQ(tv,
+        (QStringList {QStringLiteral("<new user bouquet>"), QStringLiteral("alpha"), QStringLiteral("Favourites")}));
 }

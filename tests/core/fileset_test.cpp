@@ -23,8 +23,8 @@ protected:
     bool validate(const char *pattern, const char *line)
     {
         const QByteArrayView bytes(line);
-        return set.ValidateFields(QStringLiteral("/set/lamedb - Transponders"), bytes, QByteArrayView(pattern),
-                                  SplitReference(bytes));
+        return set.ValidateFields(
+            QStringLiteral("/set/lamedb - Transponders"), bytes, QByteArrayView(pattern), SplitReference(bytes));
     }
 
     void addBouquet(char letter, const QString &fileName, qint32 setNr)
@@ -32,8 +32,8 @@ protected:
         BouquetSection *section = set.tree.section(letter);
         if (!section)
             section = &set.tree.addSection(letter);
-        section->children.append({fileName.isEmpty() ? QStringLiteral("Bouquet %1").arg(setNr) : fileName,
-                                  {fileName, setNr, false}});
+        section->children.append(
+            {fileName.isEmpty() ? QStringLiteral("Bouquet %1").arg(setNr) : fileName, {fileName, setNr, false}});
     }
 
     static BouquetEntry entry(qint32 setNr, qint32 seqNr, const char *name, qint32 sid)
@@ -54,7 +54,7 @@ protected:
     ProgramLog log;
     Messages messages;
     ScriptedUi ui;
-    FileSet set{log, messages, ui};
+    FileSet set {log, messages, ui};
 };
 
 } // namespace
@@ -69,14 +69,14 @@ TEST_F(FileSetTest, ServTypeTextLooksInTvThenRadioTypes)
     set.setTypeLists({QStringLiteral("25"), QStringLiteral("1")}, {QStringLiteral("2"), QStringLiteral("25")});
     EXPECT_EQ(set.ServTypeText(25), QStringLiteral("TV"));
     EXPECT_EQ(set.ServTypeText(4), QStringLiteral("Data"));
-    EXPECT_EQ(set.TVTypes, (QStringList{QStringLiteral("1"), QStringLiteral("25")}));
+    EXPECT_EQ(set.TVTypes, (QStringList {QStringLiteral("1"), QStringLiteral("25")}));
 }
 
 TEST_F(FileSetTest, SetFileSetStateAcceptsOnlyTheThreeStates)
 {
     QList<FileSet::State> signalled;
-    QObject::connect(&set, &FileSet::fileSetStateChanged, &set,
-                     [&signalled](FileSet::State state) { signalled.append(state); });
+    QObject::connect(
+        &set, &FileSet::fileSetStateChanged, &set, [&signalled](FileSet::State state) { signalled.append(state); });
     EXPECT_EQ(set.fileSetState(), FileSet::State::Off);
     set.SetFileSetState(QStringLiteral("loaded"));
     EXPECT_FALSE(set.hasUnsavedChanges());
@@ -88,8 +88,8 @@ TEST_F(FileSetTest, SetFileSetStateAcceptsOnlyTheThreeStates)
     set.SetFileSetState(QString());
     EXPECT_EQ(set.fileSetState(), FileSet::State::Changed);
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
-              QStringList(2, QStringLiteral("Internal error: invalid option passed for menu settings")));
-    EXPECT_EQ(signalled, (QList<FileSet::State>{FileSet::State::Loaded, FileSet::State::Changed}));
+        QStringList(2, QStringLiteral("Internal error: invalid option passed for menu settings")));
+    EXPECT_EQ(signalled, (QList<FileSet::State> {FileSet::State::Loaded, FileSet::State::Changed}));
 
     set.SetFileSetState(QStringLiteral("off"));
     EXPECT_EQ(set.fileSetState(), FileSet::State::Off);
@@ -99,14 +99,15 @@ TEST_F(FileSetTest, SetSettingsTypeChoosesTheFileNames)
 {
     QStringList status;
     QObject::connect(&set, &FileSet::statusTextChanged, &set,
-                     [&status](int panel, const QString &text) { status.append(QString::number(panel) + QLatin1Char('=') + text); });
+        [&status](int panel, const QString &text) { status.append(QString::number(panel) + QLatin1Char('=') + text); });
     set.BlacklistMode = false;
     set.SetSettingsType(2);
     EXPECT_EQ(set.SettingsVersion, 2);
     EXPECT_EQ(set.ServicesFileName, QStringLiteral("services"));
     EXPECT_EQ(set.TvIndexFileName, QStringLiteral("userbouquets.tv.epl"));
     EXPECT_EQ(set.RadioIndexFileName, QStringLiteral("userbouquets.radio.epl"));
-    EXPECT_EQ(status, (QStringList{QStringLiteral("4=Parental control: Blacklist"), QStringLiteral("3=Settings-type 2")}));
+    EXPECT_EQ(
+        status, (QStringList {QStringLiteral("4=Parental control: Blacklist"), QStringLiteral("3=Settings-type 2")}));
     EXPECT_FALSE(set.BlacklistMode);
 
     for (const int other : {3, 4, 0, -2}) {
@@ -124,11 +125,14 @@ TEST_F(FileSetTest, ValidateFieldsLogsMessageLabelAndLine)
 {
     EXPECT_FALSE(validate("HHH", "00c00000:0437"));
     EXPECT_EQ(logTexts(),
-              (QStringList{QStringLiteral("Error:Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 3"),
-                           QStringLiteral("Error:/set/lamedb - Transponders"), QStringLiteral("Error:00c00000:0437")}));
+        (QStringList {
+            QStringLiteral(
+                "Error:Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 3"),
+            QStringLiteral("Error:/set/lamedb - Transponders"), QStringLiteral("Error:00c00000:0437")}));
 
     EXPECT_FALSE(validate("HHHH", "00c00000:0437"));
-    EXPECT_EQ(log.entries()[3].Text, QStringLiteral("Invalid line in settings found and skipped: not enough parameters:"));
+    EXPECT_EQ(
+        log.entries()[3].Text, QStringLiteral("Invalid line in settings found and skipped: not enough parameters:"));
     EXPECT_EQ(log.size(), 6);
 }
 
@@ -162,7 +166,7 @@ TEST_F(FileSetTest, ValidateFieldsChecksEachLetter)
         } else {
             ASSERT_EQ(log.size(), before + 3) << c.line;
             EXPECT_EQ(log.entries()[static_cast<size_t>(before)].Text,
-                      QStringLiteral("Invalid line in settings found and skipped: ") + QString::fromLatin1(c.message));
+                QStringLiteral("Invalid line in settings found and skipped: ") + QString::fromLatin1(c.message));
         }
     }
 }
@@ -171,7 +175,7 @@ TEST_F(FileSetTest, NewUserBouquetFillsTheFirstGap)
 {
     addBouquet('T', QStringLiteral("userbouquet.ace00.tv"), 0);
     addBouquet('T', QStringLiteral("userbouquet.ace02.tv"), 1);
-    BouquetNodeData result{QStringLiteral("old"), 77, true};
+    BouquetNodeData result {QStringLiteral("old"), 77, true};
     ASSERT_TRUE(set.NewUserBouquet('t', result));
     EXPECT_EQ(result.FileName, QStringLiteral("userbouquet.ace01.tv"));
     EXPECT_EQ(result.SetNr, 2);
@@ -203,30 +207,34 @@ TEST_F(FileSetTest, NewUserBouquetRefusesWhenNoNumberIsFree)
 {
     for (qint32 setNr = 0; setNr <= 1000; ++setNr)
         addBouquet('T', QStringLiteral("userbouquet.%1.tv").arg(0xACE00 + setNr, 0, 16), setNr);
-    BouquetNodeData result{QStringLiteral("kept"), 42, true};
+    BouquetNodeData result {QStringLiteral("kept"), 42, true};
     EXPECT_FALSE(set.NewUserBouquet('T', result));
     EXPECT_EQ(result.FileName, QStringLiteral("kept"));
     EXPECT_EQ(result.SetNr, 42);
     ASSERT_EQ(ui.count(ScriptedUi::Kind::Error), 1);
-    EXPECT_EQ(ui.messages().back().text, QStringLiteral("No new bouquet possible. Maximum number of 1001 tv user bouquets is reached."));
+    EXPECT_EQ(ui.messages().back().text,
+        QStringLiteral("No new bouquet possible. Maximum number of 1001 tv user bouquets is reached."));
 
     for (qint32 setNr = -1; setNr >= -999; --setNr)
         addBouquet('P', QString(), setNr);
     EXPECT_FALSE(set.NewUserBouquet('P', result));
     EXPECT_EQ(result.SetNr, 42);
-    EXPECT_EQ(ui.messages().back().text, QStringLiteral("No new bouquet possible. Maximum number of 1000 bouquets is reached."));
+    EXPECT_EQ(ui.messages().back().text,
+        QStringLiteral("No new bouquet possible. Maximum number of 1000 bouquets is reached."));
 }
 
 TEST_F(FileSetTest, NewUserBouquetRefusesWhenEveryFileNameIsTaken)
 {
     BouquetSection &radio = set.tree.addSection('R');
     for (int number = 0xACE00; number <= 0xFFFFF; ++number)
-        radio.children.append({QString(), {QStringLiteral("userbouquet.%1.radio").arg(number, 5, 16, QLatin1Char('0')), 0, false}});
-    BouquetNodeData result{QStringLiteral("kept"), 42, false};
+        radio.children.append(
+            {QString(), {QStringLiteral("userbouquet.%1.radio").arg(number, 5, 16, QLatin1Char('0')), 0, false}});
+    BouquetNodeData result {QStringLiteral("kept"), 42, false};
     EXPECT_FALSE(set.NewUserBouquet('R', result));
     EXPECT_EQ(result.FileName, QStringLiteral("kept"));
     EXPECT_EQ(result.SetNr, 42);
-    EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error), QStringList{QStringLiteral("Maximum number of 340.479 radio user bouquets reached.")});
+    EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
+        QStringList {QStringLiteral("Maximum number of 340.479 radio user bouquets reached.")});
 }
 
 TEST_F(FileSetTest, StoreShownBouquetRenumbersAChangedProviderBouquet)

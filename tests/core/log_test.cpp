@@ -36,7 +36,7 @@ TEST(WriteLog, DropsBlankTextsAndShowsLineBreaksAsBlanks)
     log.WriteLog('i', QStringLiteral("Files loaded\r\rfrom x"));
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log.entries()[0].Text, QStringLiteral("Files loaded  from x"));
-    EXPECT_EQ(added, QList<int>{0});
+    EXPECT_EQ(added, QList<int> {0});
 }
 
 TEST(WriteLog, CutsLongTextsTo150CharactersWithoutSplittingOne)
@@ -60,9 +60,10 @@ TEST(WriteLog, CutsLongTextsTo150CharactersWithoutSplittingOne)
 
 TEST(ProgramLog, SavedLinesArePaddedAndEndInCrLf)
 {
-    const LogEntry warning{QStringLiteral("Warning"), QStringLiteral("2024-03-05 14:22:01"), QStringLiteral("Bouquet skipped")};
+    const LogEntry warning {
+        QStringLiteral("Warning"), QStringLiteral("2024-03-05 14:22:01"), QStringLiteral("Bouquet skipped")};
     EXPECT_EQ(ProgramLog::formatLine(warning), QStringLiteral("Warning  2024-03-05 14:22:01 Bouquet skipped"));
-    const LogEntry info{QStringLiteral("Info"), QStringLiteral("2024-03-05 14:22:01"), QStringLiteral("x")};
+    const LogEntry info {QStringLiteral("Info"), QStringLiteral("2024-03-05 14:22:01"), QStringLiteral("x")};
     EXPECT_EQ(ProgramLog::formatLine(info), QStringLiteral("Info     2024-03-05 14:22:01 x"));
 
     ProgramLog log;

@@ -24,7 +24,8 @@ TEST(FormatMsg, FillsPlaceholders)
         QStringList values;
         const char *expected;
     } cases[] = {
-        {"% renamed to % in %", values({"lamedb", "lamedb_org", "/home/u/set"}), "lamedb renamed to lamedb_org in /home/u/set"},
+        {"% renamed to % in %", values({"lamedb", "lamedb_org", "/home/u/set"}),
+            "lamedb renamed to lamedb_org in /home/u/set"},
         // A "%" inside a value is text, not the next placeholder.
         {"% of % done", values({"50%", "x"}), "50% of x done"},
         {"%%", values({"%", "b"}), "%b"},
@@ -37,7 +38,7 @@ TEST(FormatMsg, FillsPlaceholders)
     const Messages messages;
     for (const auto &c : cases) {
         EXPECT_EQ(messages.FormatMsg(QStringLiteral("FormMain"), QString::fromUtf8(c.text), c.values),
-                  QString::fromUtf8(c.expected))
+            QString::fromUtf8(c.expected))
             << c.text;
     }
 }
@@ -46,13 +47,11 @@ TEST(FormatMsg, TranslatesByFormAndEnglishText)
 {
     Messages messages;
     messages.setLanguage(QStringLiteral("Deutsch"),
-                         {QStringLiteral("mFormMain.message.Files loaded=Dateien geladen"),
-                          QStringLiteral("MFORMMAIN.MESSAGE.% SERVICES DELETED=% Dienste gelöscht"),
-                          QStringLiteral("mFormMain.message.Blank=   "),
-                          QStringLiteral("mFormMain.message.Equation=a=b"),
-                          QStringLiteral("mFormLog.message.Files loaded=Protokoll"),
-                          QStringLiteral("no separator line"),
-                          QStringLiteral("mFormMain.message.Files loaded=second line loses")});
+        {QStringLiteral("mFormMain.message.Files loaded=Dateien geladen"),
+            QStringLiteral("MFORMMAIN.MESSAGE.% SERVICES DELETED=% Dienste gelöscht"),
+            QStringLiteral("mFormMain.message.Blank=   "), QStringLiteral("mFormMain.message.Equation=a=b"),
+            QStringLiteral("mFormLog.message.Files loaded=Protokoll"), QStringLiteral("no separator line"),
+            QStringLiteral("mFormMain.message.Files loaded=second line loses")});
     const auto format = [&](const char *form, const char *text, const QStringList &v = {}) {
         return messages.FormatMsg(QString::fromLatin1(form), QString::fromLatin1(text), v);
     };
@@ -70,5 +69,6 @@ TEST(FormatMsg, EnglishLooksNothingUp)
 {
     Messages messages;
     messages.setLanguage(QStringLiteral("English"), {QStringLiteral("mFormMain.message.Files loaded=Something else")});
-    EXPECT_EQ(messages.FormatMsg(QStringLiteral("FormMain"), QStringLiteral("Files loaded")), QStringLiteral("Files loaded"));
+    EXPECT_EQ(
+        messages.FormatMsg(QStringLiteral("FormMain"), QStringLiteral("Files loaded")), QStringLiteral("Files loaded"));
 }

@@ -12,12 +12,21 @@ TEST(IsNumeric, AcceptsDigitsAndSignsAnywhere)
         bool allowDecimal;
         bool expected;
     } cases[] = {
-        {"", false, true},      {"12,5", false, false}, {"12,5", true, true}, {"1.920,0", true, true},
-        {"-", false, true},     {"1-2", false, true},   {"12a", false, false}, {" 1", false, false},
-        {"0123", false, true},  {"+1", false, false},   {"1.5", false, false},
+        {"", false, true},
+        {"12,5", false, false},
+        {"12,5", true, true},
+        {"1.920,0", true, true},
+        {"-", false, true},
+        {"1-2", false, true},
+        {"12a", false, false},
+        {" 1", false, false},
+        {"0123", false, true},
+        {"+1", false, false},
+        {"1.5", false, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(IsNumeric(QString::fromLatin1(c.text), c.allowDecimal), c.expected) << c.text << " " << c.allowDecimal;
+        EXPECT_EQ(IsNumeric(QString::fromLatin1(c.text), c.allowDecimal), c.expected)
+            << c.text << " " << c.allowDecimal;
 }
 
 TEST(Numbers, ParseHexInto32BitSignedValues)
@@ -53,12 +62,17 @@ TEST(Numbers, ParseDecimalWithin32Bits)
         const char *text;
         std::optional<qint32> expected;
     } cases[] = {
-        {"2147483647", 2147483647},   {"-2147483648", std::numeric_limits<qint32>::min()},
-        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<qint32>::min()},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
         {"99999999999999999999", std::nullopt},
-        {"007", 7},                   {"-0", 0},
-        {"+1", std::nullopt},         {"1-", std::nullopt},
-        {"", std::nullopt},           {"-", std::nullopt},
+        {"007", 7},
+        {"-0", 0},
+        {"+1", std::nullopt},
+        {"1-", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
         {"1 ", std::nullopt},
     };
     for (const auto &c : cases) {
@@ -86,8 +100,14 @@ TEST(Numbers, PositionsShowOneDecimalWithCommaAndThousandsDot)
         qint32 tenths;
         const char *expected;
     } cases[] = {
-        {192, "19,2"}, {3560, "356,0"}, {0, "0,0"}, {5, "0,5"}, {-5, "-0,5"}, {-40, "-4,0"},
-        {19200, "1.920,0"}, {std::numeric_limits<qint32>::min(), "-214.748.364,8"},
+        {192, "19,2"},
+        {3560, "356,0"},
+        {0, "0,0"},
+        {5, "0,5"},
+        {-5, "-0,5"},
+        {-40, "-4,0"},
+        {19200, "1.920,0"},
+        {std::numeric_limits<qint32>::min(), "-214.748.364,8"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(numbers::formatPosition(c.tenths), QString::fromLatin1(c.expected)) << c.tenths;

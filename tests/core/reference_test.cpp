@@ -40,20 +40,22 @@ TEST(SplitReference, SplitsAtBlanksAndColons)
         {"a::b", list({"a", "", "b", ""})},
         {"a:  b", list({"a", "b", ""})},
         {"1:0:1:6d66:437:1:c00000:0:0:0:", list({"1", "0", "1", "6d66", "437", "1", "c00000", "0", "0", "0", ""})},
-        {"  1:0:19:2b66:3f3:1:c00000:0:0:0:\r", list({"1", "0", "19", "2b66", "3f3", "1", "c00000", "0", "0", "0", ""})},
+        {"  1:0:19:2b66:3f3:1:c00000:0:0:0:\r",
+            list({"1", "0", "19", "2b66", "3f3", "1", "c00000", "0", "0", "0", ""})},
         // A path after the tenth field stays whole, blanks and colons included.
         {"1:0:1:6d66:437:1:c00000:0:0:0:/var/x/y:z",
-         list({"1", "0", "1", "6d66", "437", "1", "c00000", "0", "0", "0", "/var/x/y:z", ""})},
+            list({"1", "0", "1", "6d66", "437", "1", "c00000", "0", "0", "0", "/var/x/y:z", ""})},
         {"4097:7:0:ace00:0:0:0:0:0:0:/var/tuxbox/config/enigma/my bouquet.epl",
-         list({"4097", "7", "0", "ace00", "0", "0", "0", "0", "0", "0", "/var/tuxbox/config/enigma/my bouquet.epl", ""})},
+            list({"4097", "7", "0", "ace00", "0", "0", "0", "0", "0", "0", "/var/tuxbox/config/enigma/my bouquet.epl",
+                ""})},
         // The leading word counts: a path after the tenth reference field is split like any text.
         {"#SERVICE: 1:0:1:6d66:437:1:c00000:0:0:0:/x y:z",
-         list({"#SERVICE", "1", "0", "1", "6d66", "437", "1", "c00000", "0", "0", "0", "/x", "y", "z", ""})},
+            list({"#SERVICE", "1", "0", "1", "6d66", "437", "1", "c00000", "0", "0", "0", "/x", "y", "z", ""})},
         {"#SERVICE 1:0:1:6d66:437:1:c00000:0:0:/x y:z",
-         list({"#SERVICE", "1", "0", "1", "6d66", "437", "1", "c00000", "0", "0", "/x y:z", ""})},
+            list({"#SERVICE", "1", "0", "1", "6d66", "437", "1", "c00000", "0", "0", "/x y:z", ""})},
         {"#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.favourites.tv\" ORDER BY bouquet",
-         list({"#SERVICE", "1", "7", "1", "0", "0", "0", "0", "0", "0", "0", "FROM", "BOUQUET",
-               "\"userbouquet.favourites.tv\"", "ORDER", "BY", "bouquet", ""})},
+            list({"#SERVICE", "1", "7", "1", "0", "0", "0", "0", "0", "0", "0", "FROM", "BOUQUET",
+                "\"userbouquet.favourites.tv\"", "ORDER", "BY", "bouquet", ""})},
         {"no_separator", list({"no_separator", ""})},
     };
     for (const auto &c : cases)
@@ -113,9 +115,10 @@ TEST(CalcNamespace, FollowsDeliveryPositionAndNetwork)
         {"s", "5", "1", "nan,0", "133", "0"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(CalcNamespace(QString::fromLatin1(c.letter), QString::fromLatin1(c.tsid), QString::fromLatin1(c.frequency),
-                                QString::fromLatin1(c.position), QString::fromLatin1(c.network)),
-                  QString::fromLatin1(c.expected))
+        EXPECT_EQ(
+            CalcNamespace(QString::fromLatin1(c.letter), QString::fromLatin1(c.tsid), QString::fromLatin1(c.frequency),
+                QString::fromLatin1(c.position), QString::fromLatin1(c.network)),
+            QString::fromLatin1(c.expected))
             << c.letter << " " << c.tsid << " " << c.frequency << " " << c.position << " " << c.network;
     }
 }

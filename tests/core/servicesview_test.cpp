@@ -59,7 +59,7 @@ protected:
     }
 
     TestSet t;
-    ServicesView view{t.set};
+    ServicesView view {t.set};
 };
 
 } // namespace
@@ -99,7 +99,8 @@ TEST_F(ServicesViewTest, FlagsTextAndTipNameLockAndNewMark)
     s.servFlags = 1 | 128;
     s.servNew = true;
     EXPECT_EQ(ServicesView::flagsText(s), QStringLiteral("LK New"));
-    EXPECT_EQ(ServicesView::toolTip(t.set, s), QStringLiteral("Parental Lock is On\rService is added by the compare function."));
+    EXPECT_EQ(ServicesView::toolTip(t.set, s),
+        QStringLiteral("Parental Lock is On\rService is added by the compare function."));
     s.servLock = 0;
     s.servFlags = 128 | 4 | 2;
     EXPECT_EQ(ServicesView::flagsText(s), QStringLiteral("HP New"));
@@ -147,13 +148,14 @@ TEST_F(ServicesViewTest, SortingByColumnsIsAscendingWithTheNameSecond)
 {
     view.sortByColumn(4, true);
     // The satellite column orders by position number, not by name.
-    EXPECT_EQ(shown(), (std::vector<qint32>{7, 6, 8, 3, 4, 2, 1, 5}));
+    EXPECT_EQ(shown(), (std::vector<qint32> {7, 6, 8, 3, 4, 2, 1, 5}));
     view.sortByColumn(1, true);
-    EXPECT_EQ(shown(), (std::vector<qint32>{8, 2, 1, 6, 4, 3, 7, 5}));
+    EXPECT_EQ(shown(), (std::vector<qint32> {8, 2, 1, 6, 4, 3, 7, 5}));
     view.sortByColumn(1, false);
-    EXPECT_EQ(shown(), (std::vector<qint32>{8, 1, 2, 6, 4, 3, 7, 5}));
-    EXPECT_EQ(ServicesView::orderingForColumn(0, true), QList<ServiceField>{ServiceField::CleanName});
-    EXPECT_EQ(ServicesView::orderingForColumn(19, true), (QList<ServiceField>{ServiceField::Uniq, ServiceField::CleanName}));
+    EXPECT_EQ(shown(), (std::vector<qint32> {8, 1, 2, 6, 4, 3, 7, 5}));
+    EXPECT_EQ(ServicesView::orderingForColumn(0, true), QList<ServiceField> {ServiceField::CleanName});
+    EXPECT_EQ(
+        ServicesView::orderingForColumn(19, true), (QList<ServiceField> {ServiceField::Uniq, ServiceField::CleanName}));
 
     view.setFilter(ServicesView::TvOnly, {}, {});
     EXPECT_EQ(view.rowOfAceNr(3), 2);
@@ -166,8 +168,9 @@ TEST_F(ServicesViewTest, SatelliteListIgnoresTheFilterAndSkipsBlankNames)
     view.setFilter(ServicesView::RadioOnly, QStringLiteral("Astra 1"), {});
     // Position 70 is known without a name: it has no entry. Cable and
     // terrestrial services are at position 0, which shows as its number.
-    EXPECT_EQ(view.satelliteNames(), (QStringList{QStringLiteral("0"), QStringLiteral("3560"), QStringLiteral("Astra 1"),
-                                                   QStringLiteral("Hotbird")}));
+    EXPECT_EQ(view.satelliteNames(),
+        (QStringList {
+            QStringLiteral("0"), QStringLiteral("3560"), QStringLiteral("Astra 1"), QStringLiteral("Hotbird")}));
 }
 
 TEST_F(ServicesViewTest, SearchGoesOnFromTheSelectionAndDoesNotWrap)
@@ -181,7 +184,7 @@ TEST_F(ServicesViewTest, SearchGoesOnFromTheSelectionAndDoesNotWrap)
     EXPECT_EQ(view.SearchServices(true, 3, false), 4);
     EXPECT_EQ(view.SearchServices(true, 4, false), -1);
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Information),
-              QStringList{QStringLiteral("No (more) occurrences of \"CANAL\" found in services.")});
+        QStringList {QStringLiteral("No (more) occurrences of \"CANAL\" found in services.")});
     // Nothing selected: the repeat starts at the top again.
     EXPECT_EQ(view.SearchServices(true, -1, false), 2);
 

@@ -118,9 +118,9 @@ TEST(Settings, FirstStartWritesTheDefaultsAndOneDefaultProfile)
 
     EXPECT_EQ(settings.profileCount(), 1);
     EXPECT_EQ(settings.profile(0), settings.activeProfile());
-    EXPECT_EQ(settings.activeProfile(), ConnectionProfile{});
+    EXPECT_EQ(settings.activeProfile(), ConnectionProfile {});
     EXPECT_EQ(settings.stringValue(SettingKey::DreamboxPassword), QStringLiteral("pelmoxit"));
-    EXPECT_EQ(settings.stringListValue(SettingKey::TVTypes), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
+    EXPECT_EQ(settings.stringListValue(SettingKey::TVTypes), (QStringList {QStringLiteral("1"), QStringLiteral("4")}));
     EXPECT_EQ(settings.intValue(SettingKey::MainDisplayColor), 0xF9E9DB);
 
     // A second start finds everything and adds nothing.
@@ -163,7 +163,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    MemorySecretStore m_secrets{true};
+    MemorySecretStore m_secrets {true};
     std::unique_ptr<SettingsBackend> m_backend;
     std::unique_ptr<Settings> m_settings;
 };
@@ -201,7 +201,7 @@ TEST_P(SettingsNames, FreeFormValuesWriteTheirDefaultOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SettingsNames, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "QSettings" : "Memory"; });
+    [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "QSettings" : "Memory"; });
 
 TEST(Settings, ReadsStoredTextsAsTheirTypeAndFallsBackOnGarbage)
 {
@@ -220,7 +220,7 @@ TEST(Settings, ReadsStoredTextsAsTheirTypeAndFallsBackOnGarbage)
     EXPECT_EQ(settings.intValue(SettingKey::AutoCheckDays), 0);
     EXPECT_EQ(settings.intValue(SettingKey::MainSplitterColor), -5);
     EXPECT_EQ(settings.stringListValue(SettingKey::TVTypes),
-              (QStringList{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("25")}));
+        (QStringList {QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("25")}));
 
     // Setters convert to the declared type, and refuse what does not convert.
     settings.setValue(SettingKey::ZapKey, QStringLiteral("32"));
@@ -230,7 +230,7 @@ TEST(Settings, ReadsStoredTextsAsTheirTypeAndFallsBackOnGarbage)
     EXPECT_EQ(settings.intValue(SettingKey::ZapKey), 32);
     settings.setValue(SettingKey::HidePassword, true);
     EXPECT_EQ(backend.value(QStringLiteral("HidePassword"))->toInt(), 1);
-    settings.setValue(SettingKey::RDTypes, QStringList{QStringLiteral("2"), QStringLiteral("10")});
+    settings.setValue(SettingKey::RDTypes, QStringList {QStringLiteral("2"), QStringLiteral("10")});
     EXPECT_EQ(raw(backend, QStringLiteral("RDTypes")), QStringLiteral("2\r\n10"));
 }
 
@@ -255,13 +255,14 @@ TEST(Settings, ProfilesAreRewrittenWithoutLeftovers)
     EXPECT_EQ(raw(backend, QStringLiteral("Profiles FTP Type Passive 1")), QStringLiteral("0"));
 
     // Deleting the second of three renumbers the third to 1.
-    const QList<ConnectionProfile> two{three.at(0), three.at(2)};
+    const QList<ConnectionProfile> two {three.at(0), three.at(2)};
     settings.setProfiles(two);
     EXPECT_EQ(settings.profileCount(), 2);
     EXPECT_EQ(settings.profiles(), two);
     const QStringList names = backend.allNames();
     for (const QString &name : names)
-        EXPECT_FALSE(name.startsWith(QLatin1String("Profiles")) && name.endsWith(QLatin1String(" 2"))) << name.toStdString();
+        EXPECT_FALSE(name.startsWith(QLatin1String("Profiles")) && name.endsWith(QLatin1String(" 2")))
+            << name.toStdString();
     EXPECT_FALSE(secrets.readPassword(QStringLiteral("Profiles Password 2")).has_value());
 
     // Switching the active profile takes all ten values.
@@ -278,7 +279,7 @@ TEST(Settings, WordListKeepsNoStaleValues)
     EXPECT_EQ(raw(backend, QStringLiteral("FormatWordsList1")), QStringLiteral("ZDF info"));
     EXPECT_EQ(settings.intValue(SettingKey::FormatWordsListCount), 2);
     settings.setWordList({QStringLiteral("RTL")});
-    EXPECT_EQ(settings.wordList(), QStringList{QStringLiteral("RTL")});
+    EXPECT_EQ(settings.wordList(), QStringList {QStringLiteral("RTL")});
     EXPECT_FALSE(backend.contains(QStringLiteral("FormatWordsList1")));
 }
 
@@ -443,7 +444,7 @@ TEST(QSettingsBackend, KeepsValuesAndSpellingsAcrossRuns)
         settings.readAll();
         settings.setValue(QStringLiteral("Show details Hint"), false);
         settings.setValue(SettingKey::UserTelnetCommand, QStringLiteral("ls -l, then ; init 4"));
-        settings.setValue(SettingKey::TVTypes, QStringList{QStringLiteral("1"), QStringLiteral("25")});
+        settings.setValue(SettingKey::TVTypes, QStringList {QStringLiteral("1"), QStringLiteral("25")});
         settings.setValue(SettingKey::DreamboxPassword, QStringLiteral("s3cret"));
         ASSERT_TRUE(backend.sync());
     }
@@ -460,7 +461,7 @@ TEST(QSettingsBackend, KeepsValuesAndSpellingsAcrossRuns)
     EXPECT_TRUE(settings.boolValue(SettingKey::FtpTypePassive));
     EXPECT_EQ(settings.intValue(SettingKey::MainDisplayColor), 16378331);
     EXPECT_EQ(settings.stringValue(SettingKey::UserTelnetCommand), QStringLiteral("ls -l, then ; init 4"));
-    EXPECT_EQ(settings.stringListValue(SettingKey::TVTypes), (QStringList{QStringLiteral("1"), QStringLiteral("25")}));
+    EXPECT_EQ(settings.stringListValue(SettingKey::TVTypes), (QStringList {QStringLiteral("1"), QStringLiteral("25")}));
     EXPECT_EQ(settings.profile(0), settings.activeProfile());
 }
 

@@ -6,11 +6,18 @@ using namespace kestrow;
 
 TEST(CleanServiceName, RemovesEmphasisMarksAndDecodesUtf8)
 {
-    EXPECT_EQ(CleanServiceName("\xC2\x86" "ABC" "\xC2\x87"), QStringLiteral("ABC"));
-    EXPECT_EQ(CleanServiceName("Das \xC2\x86" "Erste\xC2\x87 HD"), QStringLiteral("Das Erste HD"));
+    EXPECT_EQ(CleanServiceName("\xC2\x86"
+                               "ABC"
+                               "\xC2\x87"),
+        QStringLiteral("ABC"));
+    EXPECT_EQ(CleanServiceName("Das \xC2\x86"
+                               "Erste\xC2\x87 HD"),
+        QStringLiteral("Das Erste HD"));
     EXPECT_EQ(CleanServiceName("Caf\xC3\xA9"), QString::fromUtf8("Caf\xC3\xA9"));
     // A lone C2 is left to the decoder, which shows a replacement character.
-    EXPECT_EQ(CleanServiceName("A\xC2" "B"), QStringLiteral("A") + QChar(QChar::ReplacementCharacter) + QStringLiteral("B"));
+    EXPECT_EQ(CleanServiceName("A\xC2"
+                               "B"),
+        QStringLiteral("A") + QChar(QChar::ReplacementCharacter) + QStringLiteral("B"));
     EXPECT_EQ(CleanServiceName("end\xC2"), QStringLiteral("end") + QChar(QChar::ReplacementCharacter));
     EXPECT_EQ(CleanServiceName(""), QString());
 }
@@ -36,5 +43,5 @@ TEST(Text, TrimsAndDropsControlCharacters)
     EXPECT_EQ(text::trimmedRight("  x \r"), QByteArrayView("  x"));
     EXPECT_EQ(text::trimmed("   "), QByteArrayView(""));
     EXPECT_EQ(text::withoutControlCharacters(QStringLiteral("A\r\nB\tC") + QChar(0) + QStringLiteral("D")),
-              QStringLiteral("ABCD"));
+        QStringLiteral("ABCD"));
 }

@@ -65,7 +65,8 @@ QMap<QString, QByteArray> save(const FileSet &set, const QString &from, const QS
         const QList<BouquetNode> &nodes = set.tree.section(section)->children;
         for (qsizetype i = 0; i < nodes.size(); ++i)
             files.insert(nodes[i].data.FileName, contents.value(i));
-        files.insert(section == 'T' ? set.TvIndexFileName : set.RadioIndexFileName, UserBouquets::writeIndex(set, section));
+        files.insert(
+            section == 'T' ? set.TvIndexFileName : set.RadioIndexFileName, UserBouquets::writeIndex(set, section));
     }
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         writeFile(QDir(to).filePath(it.key()), it.value());
@@ -136,7 +137,8 @@ TEST(BouquetsCorpus, ReadWriteReadKeepsEveryBouquet)
 
         const auto second = load(out.path());
         EXPECT_EQ(second->providerErrors + second->tvErrors + second->radioErrors, 0)
-            << name << "\n" << second->t->logLines().join(u'\n').toStdString();
+            << name << "\n"
+            << second->t->logLines().join(u'\n').toStdString();
         expectSameBouquets(first->t->set, second->t->set, name);
 
         QTemporaryDir again;

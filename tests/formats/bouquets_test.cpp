@@ -93,7 +93,9 @@ constexpr qint32 Astra = 0xc00000;
 
 TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
 {
-    addService(0x283d, Astra, 0x3fb, 1, 25, "\xC2\x86" "ABC\xC2\x87 HD");
+    addService(0x283d, Astra, 0x3fb, 1, 25,
+        "\xC2\x86"
+        "ABC\xC2\x87 HD");
     addService(0x1, Astra, 0x2, 3, 1, "One");
     put(QStringLiteral("bouquets.tv"), v3Index("User - bouquets (TV)", {"userbouquet.news.tv"}));
     put(QStringLiteral("userbouquet.news.tv"),
@@ -141,22 +143,23 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].SeqNr, static_cast<int>(i) + 1);
 
-    EXPECT_TRUE(logged(QStringLiteral("Warning TV Favourite (userbouquet.news.tv) without corresponding service not loaded")));
+    EXPECT_TRUE(
+        logged(QStringLiteral("Warning TV Favourite (userbouquet.news.tv) without corresponding service not loaded")));
     EXPECT_TRUE(logged(QStringLiteral("Warning -- data: #SERVICE 1:0:1:98:2:3:c00000:0:0:0:")));
     EXPECT_TRUE(logged(QStringLiteral("Warning Empty marker ignored (userbouquet.news.tv)")));
 
     int markers = 0;
     EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', node, markers),
-              QByteArray("#NAME News\r\n"
-                         "#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n"
-                         "#DESCRIPTION ABC HD\r\n"
-                         "#SERVICE 1:0:1:1:2:3:c00000:0:0:0:\r\n"
-                         "#SERVICE 1:0:1:99:2:3:c00000:0:0:0:\r\n"
-                         "#DESCRIPTION Gone but named\r\n"
-                         "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n"
-                         "#DESCRIPTION --- News ---\r\n"
-                         "#SERVICE 1:64:2:0:0:0:0:0:0:0:\r\n"
-                         "#DESCRIPTION Inline text\r\n"));
+        QByteArray("#NAME News\r\n"
+                   "#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n"
+                   "#DESCRIPTION ABC HD\r\n"
+                   "#SERVICE 1:0:1:1:2:3:c00000:0:0:0:\r\n"
+                   "#SERVICE 1:0:1:99:2:3:c00000:0:0:0:\r\n"
+                   "#DESCRIPTION Gone but named\r\n"
+                   "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n"
+                   "#DESCRIPTION --- News ---\r\n"
+                   "#SERVICE 1:64:2:0:0:0:0:0:0:0:\r\n"
+                   "#DESCRIPTION Inline text\r\n"));
     EXPECT_EQ(markers, 2);
 }
 
@@ -189,31 +192,34 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
     EXPECT_EQ(got[1].ServType, 25);
     EXPECT_EQ(got[2].ServType, 0x1a);
     EXPECT_EQ(got[2].Name, QStringLiteral("Hex typed"));
-    EXPECT_TRUE(logged(QStringLiteral("Warning Reference in TV User Bouquet (userbouquet.dbe00.tv) to bouquet skipped:")));
+    EXPECT_TRUE(
+        logged(QStringLiteral("Warning Reference in TV User Bouquet (userbouquet.dbe00.tv) to bouquet skipped:")));
     EXPECT_TRUE(logged(QStringLiteral("Warning --data: #SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:")));
 
     int markers = 0;
     EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
-              QByteArray("#NAME Canal (19.2\xC2\xB0)\r\n"
-                         "#SERVICE: 1:64:1:0:0:0:0:0:0:0:\r\n"
-                         "#DESCRIPTION: Sport\r\n"
-                         "#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"
-                         "#SERVICE: 1:0:26:283e:3fb:1:c00000:0:0:0:\r\n"));
+        QByteArray("#NAME Canal (19.2\xC2\xB0)\r\n"
+                   "#SERVICE: 1:64:1:0:0:0:0:0:0:0:\r\n"
+                   "#DESCRIPTION: Sport\r\n"
+                   "#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"
+                   "#SERVICE: 1:0:26:283e:3fb:1:c00000:0:0:0:\r\n"));
 
     set().options.PathUserBouquets = QStringLiteral("/var/tuxbox/config/enigma");
     const QByteArray withPath = UserBouquets::writeIndex(set(), 'T');
-    EXPECT_EQ(withPath, QByteArray("#NAME User - bouquets (TV)\r\n"
-                                   "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"
-                                   "#TYPE 16385\r\n"
-                                   "/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"));
+    EXPECT_EQ(withPath,
+        QByteArray("#NAME User - bouquets (TV)\r\n"
+                   "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"
+                   "#TYPE 16385\r\n"
+                   "/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"));
 
     // No receiver path: bare names, which the reader takes back as well.
     set().options.PathUserBouquets.clear();
     const QByteArray bare = UserBouquets::writeIndex(set(), 'T');
-    EXPECT_EQ(bare, QByteArray("#NAME User - bouquets (TV)\r\n"
-                               "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:userbouquet.dbe00.tv\r\n"
-                               "#TYPE 16385\r\n"
-                               "userbouquet.dbe00.tv\r\n"));
+    EXPECT_EQ(bare,
+        QByteArray("#NAME User - bouquets (TV)\r\n"
+                   "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:userbouquet.dbe00.tv\r\n"
+                   "#TYPE 16385\r\n"
+                   "userbouquet.dbe00.tv\r\n"));
     put(QStringLiteral("userbouquets.tv.epl"), bare);
     set().cdsFTV.clear();
     resetTree();
@@ -255,22 +261,24 @@ TEST_P(RejectedEntries, LogsAndCounts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bouquets, RejectedEntries,
-    ::testing::Values(
-        RejectedCase{2, "#SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:", "Warning Reference in Radio User Bouquet (userbouquet.a.radio) to bouquet skipped:",
-                     "--data: #SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:"},
-        RejectedCase{3, "#SERVICE 1:15:fffffffd:12:1:0:0:0:0:0:", "Warning Unsupported reference in Radio User Bouquet (userbouquet.a.radio) skipped:",
-                     "--data: #SERVICE 1:15:fffffffd:12:1:0:0:0:0:0:"},
-        RejectedCase{3, "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x/y:Stream",
-                     "Warning Unsupported reference in Radio User Bouquet (userbouquet.a.radio) to User Bouquet itself skipped:",
-                     "--data: #SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x/y:Stream"},
-        RejectedCase{3, "#SERVICE 1:0:2:77:1:1:c00000:0:0:0:", "Warning Radio Favourite (userbouquet.a.radio) without corresponding service not loaded",
-                     "-- data: #SERVICE 1:0:2:77:1:1:c00000:0:0:0:"},
-        RejectedCase{3, "#SERVICE 1:64:3:0:0:0:0:0:0:0:", "Warning Empty marker ignored (userbouquet.a.radio)", ""},
-        RejectedCase{3, "#SERVICE 1:0:2:zz:1:1:c00000:0:0:0:",
-                     "Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 5", ""},
-        RejectedCase{2, "#SERVICE: 1:0", "Error Invalid line in settings found and skipped: not enough parameters:", ""}));
+INSTANTIATE_TEST_SUITE_P(Bouquets, RejectedEntries,
+    ::testing::Values(RejectedCase {2, "#SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:",
+                          "Warning Reference in Radio User Bouquet (userbouquet.a.radio) to bouquet skipped:",
+                          "--data: #SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:"},
+        RejectedCase {3, "#SERVICE 1:15:fffffffd:12:1:0:0:0:0:0:",
+            "Warning Unsupported reference in Radio User Bouquet (userbouquet.a.radio) skipped:",
+            "--data: #SERVICE 1:15:fffffffd:12:1:0:0:0:0:0:"},
+        RejectedCase {3, "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x/y:Stream",
+            "Warning Unsupported reference in Radio User Bouquet (userbouquet.a.radio) to User Bouquet itself skipped:",
+            "--data: #SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x/y:Stream"},
+        RejectedCase {3, "#SERVICE 1:0:2:77:1:1:c00000:0:0:0:",
+            "Warning Radio Favourite (userbouquet.a.radio) without corresponding service not loaded",
+            "-- data: #SERVICE 1:0:2:77:1:1:c00000:0:0:0:"},
+        RejectedCase {3, "#SERVICE 1:64:3:0:0:0:0:0:0:0:", "Warning Empty marker ignored (userbouquet.a.radio)", ""},
+        RejectedCase {3, "#SERVICE 1:0:2:zz:1:1:c00000:0:0:0:",
+            "Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 5", ""},
+        RejectedCase {
+            2, "#SERVICE: 1:0", "Error Invalid line in settings found and skipped: not enough parameters:", ""}));
 
 TEST_F(Bouquets, DuplicatesWithinABouquetOnlyUnlessAllowed)
 {
@@ -284,8 +292,8 @@ TEST_F(Bouquets, DuplicatesWithinABouquetOnlyUnlessAllowed)
     EXPECT_EQ(entries('T', 0).size(), 1U);
     EXPECT_EQ(entries('T', 1).size(), 1U);
     EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate TV favourite (userbouquet.a.tv) not loaded")));
-    EXPECT_TRUE(logged(QStringLiteral(
-        "Warning -- data: #SERVICE 1:0:1:10:3fb:1:c00000:0:0:0: (service: Das Erste,  bouquet: A)")));
+    EXPECT_TRUE(logged(
+        QStringLiteral("Warning -- data: #SERVICE 1:0:1:10:3fb:1:c00000:0:0:0: (service: Das Erste,  bouquet: A)")));
 
     set().cdsFTV.clear();
     resetTree();
@@ -322,7 +330,8 @@ TEST_F(Bouquets, MarkersNumberedAcrossTvThenRadio)
 
 TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
 {
-    put(QStringLiteral("bouquets.tv"), v3Index("Bouquets (TV)", {"userbouquet.a.tv", "userbouquet.gone.tv", "userbouquet.b.tv"}));
+    put(QStringLiteral("bouquets.tv"),
+        v3Index("Bouquets (TV)", {"userbouquet.a.tv", "userbouquet.gone.tv", "userbouquet.b.tv"}));
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
@@ -331,9 +340,9 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
     EXPECT_EQ(children('T')[1].data.SetNr, 2);
     EXPECT_TRUE(logLines().isEmpty());
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
-              QByteArray("#NAME User - bouquets (TV)\r\n"
-                         "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\r\n"
-                         "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.b.tv\" ORDER BY bouquet\r\n"));
+        QByteArray("#NAME User - bouquets (TV)\r\n"
+                   "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\r\n"
+                   "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.b.tv\" ORDER BY bouquet\r\n"));
 
     // The radio index has no file: the section gets its default bouquet.
     EXPECT_EQ(readRadio(), 0);
@@ -342,19 +351,20 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
     EXPECT_EQ(children('R').first().data.FileName, QStringLiteral("userbouquet.ace00.radio"));
     EXPECT_EQ(children('R').first().data.SetNr, 0);
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'R'),
-              QByteArray("#NAME User - bouquets (Radio)\r\n"
-                         "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n"));
+        QByteArray("#NAME User - bouquets (Radio)\r\n"
+                   "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n"));
 }
 
 TEST_F(Bouquets, BareIndexEntriesWrittenBackBare)
 {
-    put(QStringLiteral("bouquets.tv"), "#NAME Bouquets (TV)\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\n"
-                                       "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n");
+    put(QStringLiteral("bouquets.tv"),
+        "#NAME Bouquets (TV)\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\n"
+        "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n");
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     EXPECT_EQ(readTv(), 0);
     EXPECT_TRUE(set().IndexEntryPrefix.isEmpty());
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
-              QByteArray("#NAME User - bouquets (TV)\r\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\r\n"));
+        QByteArray("#NAME User - bouquets (TV)\r\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\r\n"));
 }
 
 TEST_F(Bouquets, AlternativesRoundTripAndRename)
@@ -389,20 +399,22 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
 
     int markers = 0;
     EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
-              QByteArray("#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"));
+        QByteArray(
+            "#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"));
     EXPECT_EQ(UserBouquets::writeBouquets(set(), 'T', markers).value(0),
-              QByteArray("#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"));
+        QByteArray(
+            "#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"));
 
     // The link holds the old caption: a renamed bouquet writes the plain first service.
     set().tree.section('T')->children[0].caption = QStringLiteral("Renamed");
     EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
-              QByteArray("#NAME Renamed\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n"));
+        QByteArray("#NAME Renamed\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n"));
 
     // Version 2 has no alternatives.
     set().tree.section('T')->children[0].caption = QStringLiteral("A");
     set().SetSettingsType(2);
     EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
-              QByteArray("#NAME A\r\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"));
+        QByteArray("#NAME A\r\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"));
 }
 
 TEST_F(Bouquets, UserBouquetLocksAttachedAndTakenOut)
@@ -431,7 +443,8 @@ TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
     writeFile(QDir(rootDir()).filePath(QStringLiteral("outside.tv")), "#NAME Outside\n");
     put(QStringLiteral("sub/inner.tv"), "#NAME Inner\n");
     writeFile(QDir(rootDir()).filePath(QStringLiteral("alt.tv")), "#NAME x\n#SERVICE 1:0:1:1:1:1:c00000:0:0:0:\n");
-    put(QStringLiteral("bouquets.tv"), v3Index("x", {"../outside.tv", "sub/inner.tv", "..\\outside.tv", "userbouquet.a.tv"}));
+    put(QStringLiteral("bouquets.tv"),
+        v3Index("x", {"../outside.tv", "sub/inner.tv", "..\\outside.tv", "userbouquet.a.tv"}));
     put(QStringLiteral("userbouquet.a.tv"),
         "#NAME A\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"../alt.tv\" ORDER BY bouquet\n#DESCRIPTION kept?\n");
 
@@ -449,8 +462,9 @@ TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
     set().SetSettingsType(2);
     set().cdsFTV.clear();
     resetTree();
-    put(QStringLiteral("userbouquets.tv.epl"), "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/tuxbox/config/enigma/..\\outside.tv\n"
-                                               "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/x/userbouquet.a.tv\n");
+    put(QStringLiteral("userbouquets.tv.epl"),
+        "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/tuxbox/config/enigma/..\\outside.tv\n"
+        "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/x/userbouquet.a.tv\n");
     EXPECT_EQ(readTv(), 0);
     ASSERT_EQ(children('T').size(), 1);
     EXPECT_EQ(children('T').first().data.FileName, QStringLiteral("userbouquet.a.tv"));
@@ -460,7 +474,8 @@ TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
 TEST_F(Bouquets, BouquetNamedTwiceInTheIndexLoadsOnce)
 {
     addService(0x10, Astra, 0x3fb, 1, 1, "Das Erste");
-    put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv", "userbouquet.b.tv", "userbouquet.a.tv", "userbouquet.A.tv"}));
+    put(QStringLiteral("bouquets.tv"),
+        v3Index("x", {"userbouquet.a.tv", "userbouquet.b.tv", "userbouquet.a.tv", "userbouquet.A.tv"}));
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
@@ -526,21 +541,21 @@ QByteArray garbage()
     return "#NAME G\n" + bytes + "\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bouquets, MalformedBouquets,
+INSTANTIATE_TEST_SUITE_P(Bouquets, MalformedBouquets,
     ::testing::Values(
-        MalformedBouquet{"bom", "\xEF\xBB\xBF#NAME Bom\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n", "Bom", 1, 0},
-        MalformedBouquet{"crlf", "#NAME Crlf\r\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\r\n#DESCRIPTION D\r\n", "Crlf", 1, 0},
-        MalformedBouquet{"no final newline", "#NAME End\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:", "End", 1, 0},
-        MalformedBouquet{"truncated line", "#NAME T\n#SERVICE 1:0:1:10:3f", "T", 0, 1},
-        MalformedBouquet{"empty file", "", "", 0, 0},
-        MalformedBouquet{"name only", "#NAME", "", 0, 0},
-        MalformedBouquet{"megabyte line", "#NAME Big\n#SERVICE " + QByteArray(1 << 20, 'a') + "\n", "Big", 0, 1},
-        MalformedBouquet{"megabyte description",
-                         "#NAME Big\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n#DESCRIPTION " + QByteArray(1 << 20, 'd') + "\n",
-                         "Big", 1, 0},
-        MalformedBouquet{"values beyond 32 bits", "#NAME V\n#SERVICE 1:0:1:123456789:3fb:1:c00000:0:0:0:\n", "V", 0, 1},
-        MalformedBouquet{"binary garbage", garbage(), "G", 1, 0}),
+        MalformedBouquet {"bom", "\xEF\xBB\xBF#NAME Bom\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n", "Bom", 1, 0},
+        MalformedBouquet {
+            "crlf", "#NAME Crlf\r\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\r\n#DESCRIPTION D\r\n", "Crlf", 1, 0},
+        MalformedBouquet {"no final newline", "#NAME End\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:", "End", 1, 0},
+        MalformedBouquet {"truncated line", "#NAME T\n#SERVICE 1:0:1:10:3f", "T", 0, 1},
+        MalformedBouquet {"empty file", "", "", 0, 0}, MalformedBouquet {"name only", "#NAME", "", 0, 0},
+        MalformedBouquet {"megabyte line", "#NAME Big\n#SERVICE " + QByteArray(1 << 20, 'a') + "\n", "Big", 0, 1},
+        MalformedBouquet {"megabyte description",
+            "#NAME Big\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n#DESCRIPTION " + QByteArray(1 << 20, 'd') + "\n", "Big",
+            1, 0},
+        MalformedBouquet {
+            "values beyond 32 bits", "#NAME V\n#SERVICE 1:0:1:123456789:3fb:1:c00000:0:0:0:\n", "V", 0, 1},
+        MalformedBouquet {"binary garbage", garbage(), "G", 1, 0}),
     [](const ::testing::TestParamInfo<MalformedBouquet> &info) {
         std::string name = info.param.what;
         for (char &c : name) {
@@ -552,12 +567,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Bouquets, MalformedIndexLines)
 {
-    put(QStringLiteral("bouquets.tv"), "\xEF\xBB\xBF#NAME x\r\n"
-                                       "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\r\n"
-                                       "#SERVICE\r\n"
-                                       "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"\" ORDER BY bouquet\r\n"
-                                       "#service 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.b.tv\" ORDER BY bouquet\r\n"
-                                       + QByteArray(1 << 20, '#') + "\r\n");
+    put(QStringLiteral("bouquets.tv"),
+        "\xEF\xBB\xBF#NAME x\r\n"
+        "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\r\n"
+        "#SERVICE\r\n"
+        "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"\" ORDER BY bouquet\r\n"
+        "#service 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.b.tv\" ORDER BY bouquet\r\n"
+            + QByteArray(1 << 20, '#') + "\r\n");
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
@@ -572,11 +588,12 @@ TEST_F(Bouquets, MalformedIndexLines)
 TEST_F(Bouquets, IndexLineWithDisplayNameAfterTheEntry)
 {
     // Enigma 2 appends a display name; it holds a "/" here and is not the file name.
-    put(QStringLiteral("bouquets.tv"), "#NAME x\n"
-                                       "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet:Thaicom 6/8\n"
-                                       "#DESCRIPTION Thaicom 6/8\n"
-                                       "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv:Bee\n"
-                                       "#SERVICE 1:64:15:0:0:0:0:0:0:0::== a/b ==\n");
+    put(QStringLiteral("bouquets.tv"),
+        "#NAME x\n"
+        "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet:Thaicom 6/8\n"
+        "#DESCRIPTION Thaicom 6/8\n"
+        "#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv:Bee\n"
+        "#SERVICE 1:64:15:0:0:0:0:0:0:0::== a/b ==\n");
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
@@ -636,17 +653,20 @@ TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)
     EXPECT_EQ(got[0].AceNr, 1);
     EXPECT_EQ(got[1].ServType, 26);
     EXPECT_EQ(got[1].SeqNr, 2);
-    EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate bouquet not loaded: Zeta type: 1 (1:12582912:2:3 hex: 0001:00c00000:0002:0003)")));
     EXPECT_TRUE(logged(QStringLiteral(
-        "Warning Invalid bouquet entry in \"Zeta\" not loaded: SID: 9, Namespace: 12582912, TSID: 2, NID: 3, Type: 1: Service not found.")));
-    EXPECT_TRUE(logged(QStringLiteral("Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 5")));
-    EXPECT_TRUE(logged(QStringLiteral("Error ") + QDir::toNativeSeparators(QDir(dir()).filePath(QStringLiteral("bouquets")))));
+        "Warning Duplicate bouquet not loaded: Zeta type: 1 (1:12582912:2:3 hex: 0001:00c00000:0002:0003)")));
+    EXPECT_TRUE(logged(QStringLiteral("Warning Invalid bouquet entry in \"Zeta\" not loaded: SID: 9, Namespace: "
+                                      "12582912, TSID: 2, NID: 3, Type: 1: Service not found.")));
+    EXPECT_TRUE(logged(QStringLiteral(
+        "Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 5")));
+    EXPECT_TRUE(
+        logged(QStringLiteral("Error ") + QDir::toNativeSeparators(QDir(dir()).filePath(QStringLiteral("bouquets")))));
 
     // An empty bouquet is its number, its name and "/".
     EXPECT_EQ(BouquetsFile::write(set(), When),
-              QByteArray("eDVB bouquets /2/\nbouquets\n-1\nalpha\n/\n5\nZeta\n"
-                         "0001:00c00000:0002:0003:1\n001a:00c00000:0002:0003:26\n/\nend\n"
-                         "Edited with Varnell's Kestrow 3 " KESTROW_VERSION " on 05Mar2008 14:22:01\n"));
+        QByteArray("eDVB bouquets /2/\nbouquets\n-1\nalpha\n/\n5\nZeta\n"
+                   "0001:00c00000:0002:0003:1\n001a:00c00000:0002:0003:26\n/\nend\n"
+                   "Edited with Varnell's Kestrow 3 " KESTROW_VERSION " on 05Mar2008 14:22:01\n"));
 }
 
 TEST_F(Bouquets, ProviderBouquetsDuplicatesAllowedAndDefaultNode)
@@ -668,7 +688,8 @@ TEST_F(Bouquets, ProviderBouquetNumberUsedTwiceGetsItsOwn)
 {
     addService(0x1, Astra, 0x2, 3, 1, "One");
     addService(0x2, Astra, 0x2, 3, 1, "Two");
-    put(QStringLiteral("bouquets"), "bouquets\n4\nA\n0001:00c00000:0002:0003:1\n/\n4\nB\n0002:00c00000:0002:0003:1\n/\nend\n");
+    put(QStringLiteral("bouquets"),
+        "bouquets\n4\nA\n0001:00c00000:0002:0003:1\n/\n4\nB\n0002:00c00000:0002:0003:1\n/\nend\n");
     EXPECT_EQ(readProviders(), 1);
     ASSERT_EQ(children('P').size(), 2);
     EXPECT_EQ(children('P')[0].data.SetNr, 4);
@@ -710,17 +731,18 @@ TEST_P(MalformedProviderFiles, LoadWithoutHarm)
     EXPECT_EQ(children('P').size(), c.bouquets);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bouquets, MalformedProviderFiles,
-    ::testing::Values(
-        MalformedProviders{"no list", "eDVB bouquets /2/\n", 1, 0},
-        MalformedProviders{"cut after number", "bouquets\n7", 1, 0},
-        MalformedProviders{"cut inside entries", "bouquets\n7\nX\n0001:00c00000:0002:0003:1", 1, 0},
-        MalformedProviders{"crlf and bom", "\xEF\xBB\xBF" "eDVB bouquets /2/\r\nbouquets\r\n7\r\nX\r\n0001:00c00000:0002:0003:1\r\n/\r\nend\r\n",
-                           1, 0},
-        MalformedProviders{"number not a number", "bouquets\nseven\nX\n0001:00c00000:0002:0003:1\n/\n8\nY\n/\nend\n", 1, 1},
-        MalformedProviders{"megabyte line", "bouquets\n7\nX\n" + QByteArray(1 << 20, '0') + "\n/\nend\n", 1, 1},
-        MalformedProviders{"binary", binaryProviders(), 1, 1}),
+INSTANTIATE_TEST_SUITE_P(Bouquets, MalformedProviderFiles,
+    ::testing::Values(MalformedProviders {"no list", "eDVB bouquets /2/\n", 1, 0},
+        MalformedProviders {"cut after number", "bouquets\n7", 1, 0},
+        MalformedProviders {"cut inside entries", "bouquets\n7\nX\n0001:00c00000:0002:0003:1", 1, 0},
+        MalformedProviders {"crlf and bom",
+            "\xEF\xBB\xBF"
+            "eDVB bouquets /2/\r\nbouquets\r\n7\r\nX\r\n0001:00c00000:0002:0003:1\r\n/\r\nend\r\n",
+            1, 0},
+        MalformedProviders {
+            "number not a number", "bouquets\nseven\nX\n0001:00c00000:0002:0003:1\n/\n8\nY\n/\nend\n", 1, 1},
+        MalformedProviders {"megabyte line", "bouquets\n7\nX\n" + QByteArray(1 << 20, '0') + "\n/\nend\n", 1, 1},
+        MalformedProviders {"binary", binaryProviders(), 1, 1}),
     [](const ::testing::TestParamInfo<MalformedProviders> &info) {
         std::string name = info.param.what;
         for (char &c : name) {
@@ -745,8 +767,8 @@ TEST_F(Bouquets, FiveHundredBouquetsWithAHundredThousandEntries)
         QByteArray content = "#NAME Bouquet " + QByteArray::number(b) + "\n";
         for (int e = 0; e < PerBouquet; ++e) {
             const int i = b * PerBouquet + e;
-            content += "#SERVICE 1:0:1:" + QByteArray::number(i + 1, 16) + ":" + QByteArray::number(0x400 + i / 1000, 16)
-                       + ":1:c00000:0:0:0:\n";
+            content += "#SERVICE 1:0:1:" + QByteArray::number(i + 1, 16) + ":"
+                + QByteArray::number(0x400 + i / 1000, 16) + ":1:c00000:0:0:0:\n";
         }
         put(QString::fromLatin1(fileName), content);
     }
@@ -767,7 +789,7 @@ TEST_F(Bouquets, FiveHundredBouquetsWithAHundredThousandEntries)
     EXPECT_EQ(files[499].count("\r\n"), PerBouquet + 1);
     const int first = 499 * PerBouquet;
     EXPECT_TRUE(files[499].startsWith("#NAME Bouquet 499\r\n#SERVICE 1:0:1:" + QByteArray::number(first + 1, 16) + ":"
-                                      + QByteArray::number(0x400 + first / 1000, 16) + ":1:c00000:0:0:0:\r\n"));
+        + QByteArray::number(0x400 + first / 1000, 16) + ":1:c00000:0:0:0:\r\n"));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ struct Document : TestSet
 {
     MemorySettingsBackend backend;
     MemorySecretStore secrets;
-    Settings settings{backend, secrets};
+    Settings settings {backend, secrets};
 
     Document() { set.options.AcceptServicesVersion4 = true; }
 
@@ -55,23 +55,24 @@ void writeSmallSet(const QString &dir)
 {
     writeFile(dir + QStringLiteral("/lamedb"), Lamedb);
     writeFile(dir + QStringLiteral("/bouquets.tv"),
-              "#NAME User - bouquets (TV)\r\n"
-              "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.tv\" ORDER BY bouquet\r\n"
-              "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace01.tv\" ORDER BY bouquet\r\n");
+        "#NAME User - bouquets (TV)\r\n"
+        "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.tv\" ORDER BY bouquet\r\n"
+        "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace01.tv\" ORDER BY bouquet\r\n");
     writeFile(dir + QStringLiteral("/bouquets.radio"),
-              "#NAME User - bouquets (Radio)\r\n"
-              "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n");
+        "#NAME User - bouquets (Radio)\r\n"
+        "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n");
     writeFile(dir + QStringLiteral("/userbouquet.ace00.tv"),
-              "#NAME Favourites\r\n#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION News\r\n"
-              "#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
-    writeFile(dir + QStringLiteral("/userbouquet.ace01.tv"), "#NAME Sport\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
+        "#NAME Favourites\r\n#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION News\r\n"
+        "#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
+    writeFile(
+        dir + QStringLiteral("/userbouquet.ace01.tv"), "#NAME Sport\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
     writeFile(dir + QStringLiteral("/userbouquet.ace00.radio"),
-              "#NAME Radio\r\n#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION Talk\r\n"
-              "#SERVICE 1:0:2:6d67:437:1:c00000:0:0:0:\r\n");
+        "#NAME Radio\r\n#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION Talk\r\n"
+        "#SERVICE 1:0:2:6d67:437:1:c00000:0:0:0:\r\n");
     writeFile(dir + QStringLiteral("/satellites.xml"),
-              "<?xml version=\"1.0\" ?>\n<satellites>\n\t<sat name=\"Astra 19.2E\" flags=\"0\" position=\"192\">\n"
-              "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" fec_inner=\"2\"/>\n"
-              "\t</sat>\n</satellites>\n");
+        "<?xml version=\"1.0\" ?>\n<satellites>\n\t<sat name=\"Astra 19.2E\" flags=\"0\" position=\"192\">\n"
+        "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" fec_inner=\"2\"/>\n"
+        "\t</sat>\n</satellites>\n");
 }
 
 // Every file of a directory with its content.
@@ -106,7 +107,10 @@ QStringList bouquetContents(const FileSet &set)
             continue;
         const EntryTable &table = set.entryTable(letter);
         for (const BouquetNode &node : section->children) {
-            lines.append(QStringLiteral("%1 %2 %3 locked=%4").arg(QLatin1Char(letter)).arg(node.caption, node.data.FileName).arg(node.data.Locked));
+            lines.append(QStringLiteral("%1 %2 %3 locked=%4")
+                             .arg(QLatin1Char(letter))
+                             .arg(node.caption, node.data.FileName)
+                             .arg(node.data.Locked));
             for (const int row : table.rowsOfBouquet(node.data.SetNr)) {
                 const BouquetEntry &e = table.at(row);
                 lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
@@ -134,10 +138,11 @@ TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
     ASSERT_TRUE(doc.open(dir.path()));
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Loaded);
     EXPECT_EQ(doc.set.SettingsVersion, 3);
-    EXPECT_TRUE(doc.logContains(QStringLiteral("Directory ") + QDir::toNativeSeparators(dir.path()) + QStringLiteral(" selected")));
+    EXPECT_TRUE(doc.logContains(
+        QStringLiteral("Directory ") + QDir::toNativeSeparators(dir.path()) + QStringLiteral(" selected")));
     EXPECT_TRUE(doc.logContains(QStringLiteral("Files loaded")));
-    EXPECT_EQ(captions(doc.set, 'T'), (QStringList{QStringLiteral("Favourites"), QStringLiteral("Sport")}));
-    EXPECT_EQ(captions(doc.set, 'P'), QStringList{QStringLiteral("Empty")});
+    EXPECT_EQ(captions(doc.set, 'T'), (QStringList {QStringLiteral("Favourites"), QStringLiteral("Sport")}));
+    EXPECT_EQ(captions(doc.set, 'P'), QStringList {QStringLiteral("Empty")});
     EXPECT_EQ(doc.set.ShownSection, 'T');
     EXPECT_EQ(doc.set.shownRows.size(), 2u);
     EXPECT_EQ(doc.set.cdsPos.at(doc.set.cdsPos.find(192)).PosName, QStringLiteral("Astra 19.2E"));
@@ -150,13 +155,15 @@ TEST(FileSetOpen, RefusesDirectoriesWithoutTheirFiles)
     Document doc;
     EXPECT_FALSE(doc.open(dir.path()));
     ASSERT_EQ(doc.ui.texts(ScriptedUi::Kind::Error).size(), 1);
-    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error).first().contains(QStringLiteral("contains no file called \"services\"")));
+    EXPECT_TRUE(
+        doc.ui.texts(ScriptedUi::Kind::Error).first().contains(QStringLiteral("contains no file called \"services\"")));
 
     // A version-2 set needs its bouquets file.
     writeFile(dir.path() + QStringLiteral("/services"), QByteArray(Lamedb).replace("/3/", "/2/"));
     Document v2;
     EXPECT_FALSE(v2.open(dir.path()));
-    EXPECT_TRUE(v2.ui.texts(ScriptedUi::Kind::Error).first().contains(QStringLiteral("contains no file called \"bouquets\"")));
+    EXPECT_TRUE(
+        v2.ui.texts(ScriptedUi::Kind::Error).first().contains(QStringLiteral("contains no file called \"bouquets\"")));
     EXPECT_TRUE(v2.logContains(QStringLiteral("File bouquets not found in")));
 }
 
@@ -165,14 +172,16 @@ TEST(FileSetOpen, HeaderDecidesTheVersion)
     QTemporaryDir dir;
     writeFile(dir.path() + QStringLiteral("/lamedb"), QByteArray(Lamedb).replace("/3/", "/2/"));
     writeFile(dir.path() + QStringLiteral("/userbouquets.tv.epl"),
-              "#NAME User - bouquets (TV)\r\n#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"
-              "#TYPE 16385\r\n/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n");
-    writeFile(dir.path() + QStringLiteral("/userbouquet.dbe00.tv"), "#NAME Old\r\n#SERVICE: 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
+        "#NAME User - bouquets (TV)\r\n#SERVICE: "
+        "4097:7:0:dbe00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"
+        "#TYPE 16385\r\n/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n");
+    writeFile(dir.path() + QStringLiteral("/userbouquet.dbe00.tv"),
+        "#NAME Old\r\n#SERVICE: 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     EXPECT_EQ(doc.set.SettingsVersion, 2);
     EXPECT_EQ(doc.set.TvIndexFileName, QStringLiteral("userbouquets.tv.epl"));
-    EXPECT_EQ(captions(doc.set, 'T'), QStringList{QStringLiteral("Old")});
+    EXPECT_EQ(captions(doc.set, 'T'), QStringList {QStringLiteral("Old")});
 }
 
 TEST(FileSetOpen, UnsavedChangesAreAskedAbout)
@@ -248,7 +257,8 @@ TEST(FileSetSave, RotatesBackupsAndLogsInOrder)
     EXPECT_EQ(lines.value(2), QStringLiteral("Info lamedb renamed to lamedb_bak in ") + d);
     // No parked copies or temporary files are left behind.
     for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
-        EXPECT_FALSE(name.contains(QStringLiteral(".old")) || name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
+        EXPECT_FALSE(name.contains(QStringLiteral(".old")) || name.endsWith(QStringLiteral(".tmp")))
+            << name.toStdString();
 }
 
 TEST(FileSetSave, MarkersAreNumberedAcrossTvAndRadio)
@@ -258,8 +268,10 @@ TEST(FileSetSave, MarkersAreNumberedAcrossTvAndRadio)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
-    EXPECT_TRUE(readFile(dir.path() + QStringLiteral("/userbouquet.ace00.tv")).contains("#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION News\r\n"));
-    EXPECT_TRUE(readFile(dir.path() + QStringLiteral("/userbouquet.ace00.radio")).contains("#SERVICE 1:64:2:0:0:0:0:0:0:0:\r\n#DESCRIPTION Talk\r\n"));
+    EXPECT_TRUE(readFile(dir.path() + QStringLiteral("/userbouquet.ace00.tv"))
+                    .contains("#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION News\r\n"));
+    EXPECT_TRUE(readFile(dir.path() + QStringLiteral("/userbouquet.ace00.radio"))
+                    .contains("#SERVICE 1:64:2:0:0:0:0:0:0:0:\r\n#DESCRIPTION Talk\r\n"));
 }
 
 TEST(FileSetSave, SwitchToVersionTwoWritesTheOtherFiles)
@@ -273,8 +285,9 @@ TEST(FileSetSave, SwitchToVersionTwoWritesTheOtherFiles)
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
     EXPECT_EQ(doc.ui.texts(ScriptedUi::Kind::Information).size(), 1);
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
-    for (const QString &name : {QStringLiteral("services"), QStringLiteral("services.locked"), QStringLiteral("bouquets"),
-                                QStringLiteral("userbouquets.tv.epl"), QStringLiteral("userbouquets.radio.epl")})
+    for (const QString &name :
+        {QStringLiteral("services"), QStringLiteral("services.locked"), QStringLiteral("bouquets"),
+            QStringLiteral("userbouquets.tv.epl"), QStringLiteral("userbouquets.radio.epl")})
         EXPECT_TRUE(QFileInfo::exists(dir.path() + QLatin1Char('/') + name)) << name.toStdString();
     EXPECT_TRUE(readFile(dir.path() + QStringLiteral("/services")).startsWith("eDVB services /2/\n"));
     // The version-3 files are left as they were.
@@ -290,8 +303,7 @@ TEST(FileSetSave, FailedSaveChangesNothing)
         int allowed;
         explicit FullDisk(int files)
             : allowed(files)
-        {
-        }
+        { }
         bool write(QFileDevice &file, const QByteArray &content) override
         {
             if (allowed-- > 0)
@@ -316,7 +328,8 @@ TEST(FileSetSave, FailedSaveChangesNothing)
         EXPECT_EQ(snapshot(dir.path()), before) << files;
         EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
     }
-    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error).last().contains(QStringLiteral("No file of the set was changed")));
+    EXPECT_TRUE(
+        doc.ui.texts(ScriptedUi::Kind::Error).last().contains(QStringLiteral("No file of the set was changed")));
 
     // A file that cannot be renamed into place is found only after the
     // backups were made: those are undone.
@@ -365,17 +378,19 @@ TEST(FileSetSave, UnsafeBouquetNamesStayInsideTheSet)
     QTemporaryDir root;
     const QString dir = root.path() + QStringLiteral("/set");
     writeSmallSet(dir);
-    writeFile(root.path() + QStringLiteral("/outside.tv"), "#NAME Outside\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
+    writeFile(
+        root.path() + QStringLiteral("/outside.tv"), "#NAME Outside\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
     writeFile(dir + QStringLiteral("/bouquets.tv"),
-              "#NAME User - bouquets (TV)\r\n"
-              "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"../outside.tv\" ORDER BY bouquet\r\n"
-              "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace01.tv\" ORDER BY bouquet\r\n");
+        "#NAME User - bouquets (TV)\r\n"
+        "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"../outside.tv\" ORDER BY bouquet\r\n"
+        "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace01.tv\" ORDER BY bouquet\r\n");
     Document doc;
     ASSERT_TRUE(doc.open(dir));
-    EXPECT_EQ(captions(doc.set, 'T'), QStringList{QStringLiteral("Sport")});
+    EXPECT_EQ(captions(doc.set, 'T'), QStringList {QStringLiteral("Sport")});
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
-    EXPECT_EQ(readFile(root.path() + QStringLiteral("/outside.tv")), QByteArray("#NAME Outside\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n"));
-    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList{QStringLiteral("outside.tv")});
+    EXPECT_EQ(readFile(root.path() + QStringLiteral("/outside.tv")),
+        QByteArray("#NAME Outside\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n"));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList {QStringLiteral("outside.tv")});
 }
 
 // Every real set opens, saves and opens again with the same content; a
@@ -390,7 +405,8 @@ TEST(FileSetSave, CorpusRoundTrip)
         Document first;
         if (!first.open(source)) {
             // The one set without a services database is refused as it should be.
-            EXPECT_TRUE(first.ui.texts(ScriptedUi::Kind::Error).value(0).contains(QStringLiteral("contains no file called")));
+            EXPECT_TRUE(
+                first.ui.texts(ScriptedUi::Kind::Error).value(0).contains(QStringLiteral("contains no file called")));
             continue;
         }
         QTemporaryDir out1;

@@ -21,7 +21,7 @@ struct Locks
     ProgramLog log;
     Messages messages;
     ScriptedUi ui;
-    FileSet set{log, messages, ui};
+    FileSet set {log, messages, ui};
 
     Locks(int version = 3) { set.SetSettingsType(version); }
 
@@ -54,7 +54,7 @@ struct Locks
     [[nodiscard]] int logCount(const QString &severity) const
     {
         return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
-                                               [&](const LogEntry &entry) { return entry.Severity == severity; }));
+            [&](const LogEntry &entry) { return entry.Severity == severity; }));
     }
 };
 
@@ -135,7 +135,7 @@ TEST(ParentalControlFileTest, SettingsFileChoosesWhitelistInAnyCase)
         if (c.blacklist) {
             EXPECT_TRUE(panel4.isEmpty());
         } else {
-            EXPECT_EQ(panel4, QStringList{QStringLiteral("Parental control: Whitelist")});
+            EXPECT_EQ(panel4, QStringList {QStringLiteral("Parental control: Whitelist")});
         }
 
         ASSERT_EQ(locks.set.cdsLock.size(), 1);
@@ -206,17 +206,18 @@ TEST(ParentalControlFileTest, Version2ReadAndWriteBack)
     // The bouquet readers attach the two bouquet locks and take them out.
     locks.set.cdsLock.removeIf([](const LockEntry &entry) { return entry.lockI2 != 0; });
     BouquetSection &tv = locks.set.tree.addSection('T');
-    tv.children.append(BouquetNode{QStringLiteral("Favourites"), {QStringLiteral("userbouquet.ace00.tv"), 0, true}});
-    tv.children.append(BouquetNode{QStringLiteral("Open"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
+    tv.children.append(BouquetNode {QStringLiteral("Favourites"), {QStringLiteral("userbouquet.ace00.tv"), 0, true}});
+    tv.children.append(BouquetNode {QStringLiteral("Open"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
     BouquetSection &providers = locks.set.tree.addSection('P');
-    providers.children.append(BouquetNode{QStringLiteral("Changed"), {QString(), -2, true}});
+    providers.children.append(BouquetNode {QStringLiteral("Changed"), {QString(), -2, true}});
     locks.set.options.PathServices = QStringLiteral("/var/tuxbox/config/enigma");
 
-    EXPECT_EQ(locks.write(), QByteArray("Parentallocked Services\n"
-                                        "1:0:19:ABCD:44B:1:C00000:0:0:0:\n"
-                                        "1:0:1:6D66:437:1:C00000:0:0:0:\n"
-                                        "4097:7:0:ace00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ace00.tv\n"
-                                        "1:15:fffffffd:12:fffffffe:ffffffff:0:0:0:0:\n"));
+    EXPECT_EQ(locks.write(),
+        QByteArray("Parentallocked Services\n"
+                   "1:0:19:ABCD:44B:1:C00000:0:0:0:\n"
+                   "1:0:1:6D66:437:1:C00000:0:0:0:\n"
+                   "4097:7:0:ace00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ace00.tv\n"
+                   "1:15:fffffffd:12:fffffffe:ffffffff:0:0:0:0:\n"));
 }
 
 TEST(ParentalControlFileTest, WriterLinesForServicesAndBouquets)
@@ -227,10 +228,10 @@ TEST(ParentalControlFileTest, WriterLinesForServicesAndBouquets)
     locks.addService(0x11, 0xC00000, 0x20, 0x30, -3, 0);
     locks.addService(0x12, -65536, 0x20, 0x30, 25, 1);
     BouquetSection &radio = locks.set.tree.addSection('R');
-    radio.children.append(BouquetNode{QStringLiteral("News"), {QStringLiteral("userbouquet.ace03.radio"), 0, true}});
+    radio.children.append(BouquetNode {QStringLiteral("News"), {QStringLiteral("userbouquet.ace03.radio"), 0, true}});
     BouquetSection &providers = locks.set.tree.addSection('P');
-    providers.children.append(BouquetNode{QStringLiteral("Scanned"), {QString(), 26, true}});
-    providers.children.append(BouquetNode{QStringLiteral("Open"), {QString(), 27, false}});
+    providers.children.append(BouquetNode {QStringLiteral("Scanned"), {QString(), 26, true}});
+    providers.children.append(BouquetNode {QStringLiteral("Open"), {QString(), 27, false}});
 
     struct Case
     {
@@ -245,9 +246,10 @@ TEST(ParentalControlFileTest, WriterLinesForServicesAndBouquets)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         locks.set.options.PathServices = QString::fromLatin1(c.path);
-        EXPECT_EQ(locks.write(), QByteArray("1:0:1:10:20:30:EEEE0000:0:0:0:\n"
-                                            "1:0:19:12:20:30:FFFF0000:0:0:0:\n")
-                                     + c.bouquetLine + "1:15:fffffffd:12:1a:ffffffff:0:0:0:0:\n");
+        EXPECT_EQ(locks.write(),
+            QByteArray("1:0:1:10:20:30:EEEE0000:0:0:0:\n"
+                       "1:0:19:12:20:30:FFFF0000:0:0:0:\n")
+                + c.bouquetLine + "1:15:fffffffd:12:1a:ffffffff:0:0:0:0:\n");
     }
 }
 
@@ -272,10 +274,11 @@ TEST(ParentalControlFileTest, KeptLinesWithPathAreWrittenBackWhole)
     EXPECT_EQ(locks.set.cdsLock.at(0).lockFilename, QByteArray("userbouquet.Ace05.tv"));
     EXPECT_EQ(locks.set.cdsLock.at(3).lockString, QByteArray("/media/My Files/a:b.tv"));
 
-    EXPECT_EQ(locks.write(), QByteArray("4097:7:0:ACE05:0:0:0:0:0:0:/var/Tuxbox/config/userbouquet.Ace05.tv\n"
-                                        "1:0:1:21A:3157:1F41:0:0:0:0:http%3a//0.0.0.0%3a9999/abertis/pid8001\n"
-                                        "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.Favourites.tv\" ORDER BY bouquet\n"
-                                        "1:0:1:1:2:3:4:0:0:0:/media/My Files/a:b.tv\n"));
+    EXPECT_EQ(locks.write(),
+        QByteArray("4097:7:0:ACE05:0:0:0:0:0:0:/var/Tuxbox/config/userbouquet.Ace05.tv\n"
+                   "1:0:1:21A:3157:1F41:0:0:0:0:http%3a//0.0.0.0%3a9999/abertis/pid8001\n"
+                   "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.Favourites.tv\" ORDER BY bouquet\n"
+                   "1:0:1:1:2:3:4:0:0:0:/media/My Files/a:b.tv\n"));
 }
 
 TEST(ParentalControlFileTest, RejectedLinesAreLoggedCountedAndDropped)
@@ -284,10 +287,10 @@ TEST(ParentalControlFileTest, RejectedLinesAreLoggedCountedAndDropped)
     const int errors = locks.read("1:0:1:6D66:437:1:C00000:0:0:0:\n"
                                   "1:0:1:6G66:437:1:C00000:0:0:0:\n" // not hexadecimal
                                   "x:0:1:6D66:437:1:C00000:0:0:0:\n" // not numeric
-                                  "1:0:1:6D66\n"                     // too short
+                                  "1:0:1:6D66\n" // too short
                                   "1:0:1:1FFFFFFFF:437:1:C00000:0:0:0:\n" // beyond 32 bits
-                                  "   \t \n"                         // blank: no error
-                                  "# parental control list\n");      // skipped: no error
+                                  "   \t \n" // blank: no error
+                                  "# parental control list\n"); // skipped: no error
     EXPECT_EQ(errors, 4);
     EXPECT_EQ(locks.set.cdsLock.size(), 1);
     // Each rejection logs its reason, the source and the line.
@@ -311,7 +314,10 @@ TEST(ParentalControlFileTest, MalformedInputNeverBreaksTheReader)
     const Case cases[] = {
         {"empty", QByteArray(), 0, 0},
         {"bom only", QByteArray("\xEF\xBB\xBF"), 0, 0},
-        {"bom before a line", QByteArray("\xEF\xBB\xBF" "1:0:1:1:2:3:4:0:0:0:\n"), 0, 1},
+        {"bom before a line",
+            QByteArray("\xEF\xBB\xBF"
+                       "1:0:1:1:2:3:4:0:0:0:\n"),
+            0, 1},
         {"crlf", QByteArray("1:0:1:1:2:3:4:0:0:0:\r\n1:0:1:5:2:3:4:0:0:0:\r\n"), 0, 2},
         {"no final newline", QByteArray("1:0:1:1:2:3:4:0:0:0:"), 0, 1},
         {"truncated", QByteArray("1:0:1:1:2:3:4:0:0:0:\n1:0:1:2"), 1, 1},

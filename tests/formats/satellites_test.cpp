@@ -19,7 +19,7 @@ struct Satellites
     ProgramLog log;
     Messages messages;
     ScriptedUi ui;
-    FileSet set{log, messages, ui};
+    FileSet set {log, messages, ui};
     QList<QByteArray> header;
 
     [[nodiscard]] int read(const QByteArray &content)
@@ -91,7 +91,7 @@ TEST(SatellitesFileTest, TakePositionsNamesKnownPositionsAndAddsOthers)
 {
     Satellites sats;
     // Position 192 as the services left it.
-    sats.set.cdsPos.insert(Position{192, QStringLiteral("19,2"), QStringLiteral("19,2")});
+    sats.set.cdsPos.insert(Position {192, QStringLiteral("19,2"), QStringLiteral("19,2")});
     SatellitesFile::takePositionsData(sats.set, Sample);
 
     ASSERT_EQ(sats.set.cdsPos.size(), 3);
@@ -116,17 +116,20 @@ TEST(SatellitesFileTest, TakePositionsCases)
     };
     const Case cases[] = {
         // The last line of the file is not looked at, with or without its line end.
-        {"last line", "<satellites>\n<sat name=\"A\" flags=\"1\" position=\"130\">\n<sat name=\"B\" position=\"160\">\n",
-         {130}, QStringLiteral("A")},
+        {"last line",
+            "<satellites>\n<sat name=\"A\" flags=\"1\" position=\"130\">\n<sat name=\"B\" position=\"160\">\n", {130},
+            QStringLiteral("A")},
         {"last line without end", "<satellites>\n<sat name=\"A\" position=\"130\">\n<sat name=\"B\" position=\"160\">",
-         {130}, QStringLiteral("A")},
+            {130}, QStringLiteral("A")},
         {"single line", "<sat name=\"A\" position=\"130\">", {}, {}},
-        {"attribute order", "<sat flags=\"1\" position=\"130\" name=\"A\">\n</satellites>\n", {130}, QStringLiteral("A")},
+        {"attribute order", "<sat flags=\"1\" position=\"130\" name=\"A\">\n</satellites>\n", {130},
+            QStringLiteral("A")},
         {"not a number", "<sat name=\"A\" position=\"13,0\">\n<sat name=\"B\" position=\"\">\n</satellites>", {}, {}},
         {"no name", "<sat position=\"130\">\n</satellites>", {}, {}},
         {"longer attribute name", "<sat name=\"A\" orbital_position=\"130\">\n</satellites>", {}, {}},
         {"latin-1 name", "<sat name=\"T\xFCrksat\" position=\"130\">\n</satellites>", {130}, QStringLiteral("Türksat")},
-        {"utf-8 name", "<sat name=\"T\xC3\xBCrksat\" position=\"130\">\n</satellites>", {130}, QStringLiteral("Türksat")},
+        {"utf-8 name", "<sat name=\"T\xC3\xBCrksat\" position=\"130\">\n</satellites>", {130},
+            QStringLiteral("Türksat")},
         {"crlf", "<sat name=\"A\" position=\"130\">\r\n</satellites>\r\n", {130}, QStringLiteral("A")},
         {"missing quote", "<sat name=\"A position=\"130\">\n</satellites>", {130}, QStringLiteral("A position=")},
     };
@@ -148,8 +151,8 @@ TEST(SatellitesFileTest, ReadTranspondersKeepsHeaderAndRecords)
 {
     Satellites sats;
     EXPECT_EQ(sats.read(Sample), 0);
-    EXPECT_EQ(sats.header, (QList<QByteArray>{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<!--",
-                                              "\tFile created on Monday", "-->"}));
+    EXPECT_EQ(sats.header,
+        (QList<QByteArray> {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<!--", "\tFile created on Monday", "-->"}));
     ASSERT_EQ(sats.set.cdsSatXML.size(), 3);
     const SatelliteTransponder &first = sats.set.cdsSatXML.at(0);
     EXPECT_EQ(first.Name, QByteArray("Astra 19.2E"));
@@ -186,16 +189,18 @@ TEST(SatellitesFileTest, WriteBackAndSecondSave)
                             "\t</sat>\n"
                             "</satellites>\n";
     const QByteArray first = SatellitesFile::write(sats.set, sats.header, FirstSave);
-    EXPECT_EQ(first, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\n\tFile created on Monday\n\n"
-                     "Edited with Varnell's Kestrow 3 on 05Mar2008 14:22:01 -->\n"
-                         + body);
+    EXPECT_EQ(first,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\n\tFile created on Monday\n\n"
+        "Edited with Varnell's Kestrow 3 on 05Mar2008 14:22:01 -->\n"
+            + body);
 
     Satellites again;
     ASSERT_EQ(again.read(first), 0);
     const QByteArray second = SatellitesFile::write(again.set, again.header, SecondSave);
-    EXPECT_EQ(second, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\n\tFile created on Monday\n\n"
-                      "Edited with Varnell's Kestrow 3 on 30Nov2009 08:05:09 -->\n"
-                          + body);
+    EXPECT_EQ(second,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\n\tFile created on Monday\n\n"
+        "Edited with Varnell's Kestrow 3 on 30Nov2009 08:05:09 -->\n"
+            + body);
 }
 
 TEST(SatellitesFileTest, CommentLineRule)
@@ -208,15 +213,15 @@ TEST(SatellitesFileTest, CommentLineRule)
     };
     const QByteArray fresh = "Edited with Varnell's Kestrow 3 on 05Mar2008 14:22:01 -->";
     const Case cases[] = {
-        {"comment ends on a text line", {"<?xml?>", "<!--", "  made by hand -->"}, {"<?xml?>", "<!--", "  made by hand ", fresh}},
+        {"comment ends on a text line", {"<?xml?>", "<!--", "  made by hand -->"},
+            {"<?xml?>", "<!--", "  made by hand ", fresh}},
         {"one-line comment stays", {"<?xml?>", "<!-- made by hand -->"}, {"<?xml?>", "<!-- made by hand -->"}},
         {"no comment", {"<?xml?>"}, {"<?xml?>"}},
         {"no header", {}, {}},
-        {"old line replaced",
-         {"<!--", "Edited with Varnell's Kestrow 3 on 01Jan2001 00:00:00 -->"},
-         {"<!--", fresh}},
-        {"program line of another file replaced", {"<!--", "x", "Edited with Varnell's Kestrow 3 3.0.2 on 01Jan2001 -->", "<!-- y -->"},
-         {"<!--", "x", fresh, "<!-- y -->"}},
+        {"old line replaced", {"<!--", "Edited with Varnell's Kestrow 3 on 01Jan2001 00:00:00 -->"}, {"<!--", fresh}},
+        {"program line of another file replaced",
+            {"<!--", "x", "Edited with Varnell's Kestrow 3 3.0.2 on 01Jan2001 -->", "<!-- y -->"},
+            {"<!--", "x", fresh, "<!-- y -->"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,33 +252,36 @@ TEST(SatellitesFileTest, WriteGroupsRecordsBySatellite)
     });
     const QByteArray ordered = SatellitesFile::write(sats.set, header, FirstSave);
     EXPECT_EQ(ordered.count("<sat "), 3);
-    EXPECT_TRUE(ordered.contains("\t<sat name=\"Hot Bird\" flags=\"1\" position=\"130\">\n"
-                                 "\t\t<transponder frequency=\"10719000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
-                                 "\t\t<transponder frequency=\"10758000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
-                                 "\t\t<transponder frequency=\"12500000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
-                                 "\t</sat>\n"));
+    EXPECT_TRUE(ordered.contains(
+        "\t<sat name=\"Hot Bird\" flags=\"1\" position=\"130\">\n"
+        "\t\t<transponder frequency=\"10719000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
+        "\t\t<transponder frequency=\"10758000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
+        "\t\t<transponder frequency=\"12500000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
+        "\t</sat>\n"));
 }
 
 TEST(SatellitesFileTest, EmptyTableWritesAWellFormedList)
 {
     Satellites sats;
-    QList<QByteArray> header{"<?xml version=\"1.0\"?>"};
-    EXPECT_EQ(SatellitesFile::write(sats.set, header, FirstSave), QByteArray("<?xml version=\"1.0\"?>\n<satellites>\n</satellites>\n"));
+    QList<QByteArray> header {"<?xml version=\"1.0\"?>"};
+    EXPECT_EQ(SatellitesFile::write(sats.set, header, FirstSave),
+        QByteArray("<?xml version=\"1.0\"?>\n<satellites>\n</satellites>\n"));
 }
 
 TEST(SatellitesFileTest, DuplicatesAreLoggedNotCounted)
 {
     Satellites sats;
-    const QByteArray line = "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" fec_inner=\"3\"/>";
-    const int skipped = sats.read("<satellites>\n<sat name=\"Astra\" flags=\"1\" position=\"192\">\n" + line + "\n" + line
-                                  + "\n</sat>\n<sat name=\"Other\" flags=\"1\" position=\"235\">\n" + line + "\n</sat>\n</satellites>\n");
+    const QByteArray line
+        = "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" fec_inner=\"3\"/>";
+    const int skipped = sats.read("<satellites>\n<sat name=\"Astra\" flags=\"1\" position=\"192\">\n" + line + "\n"
+        + line + "\n</sat>\n<sat name=\"Other\" flags=\"1\" position=\"235\">\n" + line + "\n</sat>\n</satellites>\n");
     EXPECT_EQ(skipped, 0);
     ASSERT_EQ(sats.set.cdsSatXML.size(), 2); // the same transponder at another position is no duplicate
     EXPECT_EQ(sats.set.cdsSatXML.at(1).Pos, 235);
     EXPECT_EQ(sats.set.cdsSatXML.at(1).SeqNr, 1);
     EXPECT_EQ(sats.logLines(QStringLiteral("Info")),
-              (QStringList{QStringLiteral("Duplicate record skipped. Satellite: Astra (192):"),
-                           QStringLiteral("-->") + QString::fromLatin1(line).trimmed()}));
+        (QStringList {QStringLiteral("Duplicate record skipped. Satellite: Astra (192):"),
+            QStringLiteral("-->") + QString::fromLatin1(line).trimmed()}));
 }
 
 TEST(SatellitesFileTest, InvalidTransponderLines)
@@ -286,30 +294,34 @@ TEST(SatellitesFileTest, InvalidTransponderLines)
     };
     const Case cases[] = {
         {"no symbol rate", "<transponder frequency=\"1\" polarization=\"1\" fec_inner=\"3\"/>",
-         QStringLiteral("Invalid satellites.xml record skipped: symbol_rate not found")},
+            QStringLiteral("Invalid satellites.xml record skipped: symbol_rate not found")},
         {"no fec", "<transponder frequency=\"1\" symbol_rate=\"2\" polarization=\"1\"/>",
-         QStringLiteral("Invalid satellites.xml record skipped: fec_inner not found")},
+            QStringLiteral("Invalid satellites.xml record skipped: fec_inner not found")},
         {"no polarization", "<transponder frequency=\"1\" symbol_rate=\"2\" fec_inner=\"3\"/>",
-         QStringLiteral("Invalid satellites.xml record skipped: polarization not found")},
+            QStringLiteral("Invalid satellites.xml record skipped: polarization not found")},
         {"no polarization nor fec", "<transponder frequency=\"1\" symbol_rate=\"2\"/>",
-         QStringLiteral("Invalid satellites.xml record skipped: polarization not found")},
-        {"frequency not a number", "<transponder frequency=\"11.778\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>",
-         QStringLiteral("Invalid satellites.xml record skipped: frequency is not a whole number")},
+            QStringLiteral("Invalid satellites.xml record skipped: polarization not found")},
+        {"frequency not a number",
+            "<transponder frequency=\"11.778\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>",
+            QStringLiteral("Invalid satellites.xml record skipped: frequency is not a whole number")},
         {"empty fec", "<transponder frequency=\"1\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"\"/>",
-         QStringLiteral("Invalid satellites.xml record skipped: fec_inner is not a whole number")},
-        {"beyond 32 bits", "<transponder frequency=\"99999999999\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>",
-         QStringLiteral("Invalid satellites.xml record skipped: frequency is not a whole number")},
+            QStringLiteral("Invalid satellites.xml record skipped: fec_inner is not a whole number")},
+        {"beyond 32 bits",
+            "<transponder frequency=\"99999999999\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>",
+            QStringLiteral("Invalid satellites.xml record skipped: frequency is not a whole number")},
         {"missing quote", "<transponder frequency=\"1 symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>",
-         QStringLiteral("Invalid satellites.xml record skipped: frequency is not a whole number")},
+            QStringLiteral("Invalid satellites.xml record skipped: frequency is not a whole number")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Satellites sats;
         EXPECT_EQ(sats.read("<satellites>\n<sat name=\"A\" flags=\"1\" position=\"192\">\n\t\t" + c.line
-                            + "\n<transponder frequency=\"9\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>\n</sat>\n</satellites>\n"),
-                  1);
+                      + "\n<transponder frequency=\"9\" symbol_rate=\"2\" polarization=\"1\" "
+                        "fec_inner=\"3\"/>\n</sat>\n</satellites>\n"),
+            1);
         EXPECT_EQ(sats.set.cdsSatXML.size(), 1);
-        EXPECT_EQ(sats.logLines(QStringLiteral("Warning")), (QStringList{c.warning, QStringLiteral("--> ") + QString::fromLatin1(c.line)}));
+        EXPECT_EQ(sats.logLines(QStringLiteral("Warning")),
+            (QStringList {c.warning, QStringLiteral("--> ") + QString::fromLatin1(c.line)}));
     }
 }
 
@@ -318,11 +330,12 @@ TEST(SatellitesFileTest, TranspondersWithoutAUsableSatellite)
     Satellites sats;
     const QByteArray tp = "<transponder frequency=\"9\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3\"/>\n";
     const int skipped = sats.read("<satellites>\n" + tp + "<sat name=\"Bad\" flags=\"1\" position=\"west\">\n" + tp + tp
-                                  + "</sat>\n<sat name=\"Good\" flags=\"1\" position=\"1\">\n" + tp + "</sat>\n</satellites>\n");
+        + "</sat>\n<sat name=\"Good\" flags=\"1\" position=\"1\">\n" + tp + "</sat>\n</satellites>\n");
     EXPECT_EQ(skipped, 3);
     ASSERT_EQ(sats.set.cdsSatXML.size(), 1);
     EXPECT_EQ(sats.set.cdsSatXML.at(0).Name, QByteArray("Good"));
-    EXPECT_EQ(sats.logLines(QStringLiteral("Warning")).first(), QStringLiteral("Invalid satellites.xml record skipped: sat not found"));
+    EXPECT_EQ(sats.logLines(QStringLiteral("Warning")).first(),
+        QStringLiteral("Invalid satellites.xml record skipped: sat not found"));
     EXPECT_TRUE(sats.logLines(QStringLiteral("Warning"))
                     .contains(QStringLiteral("Invalid satellites.xml record skipped: position is not a whole number")));
 }
@@ -335,8 +348,8 @@ TEST(SatellitesFileTest, OtherAttributeOrderAndLastLine)
                         "\t<sat flags=\"1\" name=\"Express 3A (11.0W)\" position=\"-110\">\r\n"
                         "\t\t<transponder fec_inner=\"2\" frequency=\"11459500\" modulation=\"1\" polarization=\"1\" "
                         "symbol_rate=\"2848000\" system=\"0\"/>"),
-              0);
-    EXPECT_EQ(sats.header, QList<QByteArray>{"<?xml version=\"1.0\" ?>"});
+        0);
+    EXPECT_EQ(sats.header, QList<QByteArray> {"<?xml version=\"1.0\" ?>"});
     ASSERT_EQ(sats.set.cdsSatXML.size(), 1);
     const SatelliteTransponder &record = sats.set.cdsSatXML.at(0);
     EXPECT_EQ(record.Name, QByteArray("Express 3A (11.0W)"));
@@ -363,16 +376,26 @@ TEST(SatellitesFileTest, MalformedInputNeverBreaksTheReaders)
     const Case cases[] = {
         {"empty", QByteArray(), 0},
         {"no list", "<?xml version=\"1.0\"?>\n<!-- nothing -->\n", 0},
-        {"truncated in a line", "<satellites>\n<sat name=\"A\" position=\"1\">\n" + tp + "\n<transponder frequency=\"12", 1},
-        {"truncated in a value", "<satellites>\n<sat name=\"A\" position=\"1\">\n<transponder frequency=\"9\" symbol_rate=\"2\" polarization=\"1\" fec_inner=\"3", 1},
-        {"bom", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<satellites>\n<sat name=\"A\" position=\"1\">\n" + tp + "\n</sat>\n</satellites>\n", 1},
+        {"truncated in a line",
+            "<satellites>\n<sat name=\"A\" position=\"1\">\n" + tp + "\n<transponder frequency=\"12", 1},
+        {"truncated in a value",
+            "<satellites>\n<sat name=\"A\" position=\"1\">\n<transponder frequency=\"9\" symbol_rate=\"2\" "
+            "polarization=\"1\" fec_inner=\"3",
+            1},
+        {"bom",
+            "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<satellites>\n<sat name=\"A\" position=\"1\">\n" + tp
+                + "\n</sat>\n</satellites>\n",
+            1},
         {"crlf", "<satellites>\r\n<sat name=\"A\" position=\"1\">\r\n" + tp + "\r\n</sat>\r\n</satellites>\r\n", 1},
         {"quotes missing at line end", "<satellites>\n<sat name=\"A\" position=\"1\n<transponder frequency=\"9\n", 0},
-        {"empty attribute names", "<satellites>\n<sat =\"\" name= position=>\n<transponder =\"\"=\"\" frequency=\"\n", 0},
+        {"empty attribute names", "<satellites>\n<sat =\"\" name= position=>\n<transponder =\"\"=\"\" frequency=\"\n",
+            0},
         {"binary garbage", garbage, -1},
         {"binary garbage after the list start", "<satellites>\n" + garbage, -1},
-        {"one megabyte line", "<satellites>\n<sat name=\"" + QByteArray(1 << 20, 'x') + "\" position=\"1\">\n" + tp + "\n", 1},
-        {"one megabyte of attribute names", "<satellites>\n<sat " + QByteArray(1 << 20, 'n') + "\n" + QByteArray(1 << 20, '<'), 0},
+        {"one megabyte line",
+            "<satellites>\n<sat name=\"" + QByteArray(1 << 20, 'x') + "\" position=\"1\">\n" + tp + "\n", 1},
+        {"one megabyte of attribute names",
+            "<satellites>\n<sat " + QByteArray(1 << 20, 'n') + "\n" + QByteArray(1 << 20, '<'), 0},
         {"nul bytes", QByteArray(nulName, sizeof(nulName) - 1) + tp + "\n", 1},
     };
     for (const Case &c : cases) {
@@ -449,7 +472,7 @@ TEST(SatellitesFileTest, CorpusFilesLoadAndWriteBack)
             const SatelliteTransponder &a = sats.set.cdsSatXML.at(row);
             const SatelliteTransponder &b = reread.set.cdsSatXML.at(row);
             ASSERT_TRUE(a.Name == b.Name && a.Flags == b.Flags && a.Pos == b.Pos && a.Freq == b.Freq && a.Symb == b.Symb
-                        && a.Pol == b.Pol && a.FEC == b.FEC && a.SeqNr == b.SeqNr)
+                && a.Pol == b.Pol && a.FEC == b.FEC && a.SeqNr == b.SeqNr)
                 << "row " << row;
         }
         QByteArray second = SatellitesFile::write(reread.set, reread.header, SecondSave);

@@ -17,7 +17,8 @@ namespace {
 
 const QString Path = QStringLiteral("/sets/a/lamedb");
 
-QByteArray lamedb(const QByteArray &transponders, const QByteArray &services, const QByteArray &header = "eDVB services /3/")
+QByteArray lamedb(
+    const QByteArray &transponders, const QByteArray &services, const QByteArray &header = "eDVB services /3/")
 {
     return header + "\ntransponders\n" + transponders + "end\nservices\n" + services + "end\nHave a lot of bugs!\n";
 }
@@ -52,7 +53,7 @@ QByteArray save(FileSet &set)
 TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
 {
     const auto l = load(lamedb(Astra + "eeee0000:0001:0002\n\tt 474000000:0:5:5:3:2:4:4:2:0:0:0\n/\n",
-                               Orf + "0001:eeee0000:0001:0002:1:7\nTerra\np:\n"));
+        Orf + "0001:eeee0000:0001:0002:1:7\nTerra\np:\n"));
     ASSERT_EQ(l->result, 0);
     FileSet &set = l->t.set;
     EXPECT_EQ(set.SettingsVersion, 3);
@@ -194,7 +195,8 @@ TEST(ServicesFile, FaultyBlocksAreLoggedWithTheirLines)
 {
     const auto l = load(lamedb(Astra, Orf + "0001:00c00000:9999:0001:1:0\nLost\np:Gone\n"));
     const QStringList lines = l->t.logLines();
-    const qsizetype at = lines.indexOf(QStringLiteral("Warning Service without corresponding transponder definition not loaded"));
+    const qsizetype at
+        = lines.indexOf(QStringLiteral("Warning Service without corresponding transponder definition not loaded"));
     ASSERT_GE(at, 0);
     ASSERT_GE(lines.size(), at + 4);
     EXPECT_EQ(lines.at(at + 1), QStringLiteral("Warning -- line 1 of 3: 0001:00c00000:9999:0001:1:0"));
@@ -203,8 +205,8 @@ TEST(ServicesFile, FaultyBlocksAreLoggedWithTheirLines)
 
     const auto bad = load(lamedb(Astra + "zz:0437:0001\n\ts 1:2:3:4:5\n/\n", Orf));
     const QStringList badLines = bad->t.logLines();
-    EXPECT_TRUE(badLines.contains(
-        QStringLiteral("Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 1")));
+    EXPECT_TRUE(badLines.contains(QStringLiteral(
+        "Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 1")));
     EXPECT_TRUE(badLines.contains(QStringLiteral("Error ") + Path + QStringLiteral(" - Transponders")));
 }
 
@@ -223,7 +225,7 @@ TEST(ServicesFile, BlocksOfWrongLengthEndAtTheEndOfTheFile)
 TEST(ServicesFile, WritesTheFileBack)
 {
     const auto l = load(lamedb(Astra + "00c00000:0438:0001\n\ts 11836000:27500000:0:3:192:2:0\n/\n",
-                               Orf + "6d67:00c00000:0437:0001:1:12\nORF2\np:ORF\n"));
+        Orf + "6d67:00c00000:0437:0001:1:12\nORF2\np:ORF\n"));
     FileSet &set = l->t.set;
     Service added = set.cdsSERV.at(0);
     added.servSID = 0x10;
@@ -233,16 +235,17 @@ TEST(ServicesFile, WritesTheFileBack)
     added.servAceNr = ++set.LastAceNr;
     set.cdsSERV.append(added);
     const QByteArray out = save(set);
-    EXPECT_EQ(out, QByteArray("eDVB services /3/\n"
-                              "transponders\n"
-                              "00c00000:0437:0001\n\ts 11778000:27500000:1:2:192:2:0\n/\n"
-                              "end\n"
-                              "services\n"
-                              "6D66:00C00000:0437:0001:1:0\nORF1\nf:0040,c:0000A0,c:0100A1,p:ORF\n"
-                              "6D67:00C00000:0437:0001:1:12\nORF2\np:ORF\n"
-                              "0010:00C00000:0437:0001:1:203\nORF1\nf:0084,c:0000A0,c:0100A1,p:ORF\n"
-                              "end\n"
-                              "Edited with Varnell's Kestrow 3 " KESTROW_VERSION " on 05Mar2008 14:22:01\n"));
+    EXPECT_EQ(out,
+        QByteArray("eDVB services /3/\n"
+                   "transponders\n"
+                   "00c00000:0437:0001\n\ts 11778000:27500000:1:2:192:2:0\n/\n"
+                   "end\n"
+                   "services\n"
+                   "6D66:00C00000:0437:0001:1:0\nORF1\nf:0040,c:0000A0,c:0100A1,p:ORF\n"
+                   "6D67:00C00000:0437:0001:1:12\nORF2\np:ORF\n"
+                   "0010:00C00000:0437:0001:1:203\nORF1\nf:0084,c:0000A0,c:0100A1,p:ORF\n"
+                   "end\n"
+                   "Edited with Varnell's Kestrow 3 " KESTROW_VERSION " on 05Mar2008 14:22:01\n"));
     // The transponder without services is gone from the rebuilt table too.
     EXPECT_EQ(set.cdsTSID.size(), 1);
 }
@@ -251,9 +254,9 @@ TEST(ServicesFile, KeepsWhatTheEditorDoesNotShow)
 {
     const QByteArray v4 = lamedb("00c00000:0437:0001\n\ts 11229000:22000000:1:2:192:2:0:1:2:2:2\n/\n"
                                  "eeee0000:014a:2028\n\tt 473999000:0:5:5:3:2:4:4:2:0:0:0\n/\n",
-                                 "1207:00c00000:0437:0001:0:0:0\n\np:,c:050007,C:0d05\n"
-                                 "0001:eeee0000:014a:2028:1:0:0\nT\np:T\n",
-                                 "eDVB services /4/");
+        "1207:00c00000:0437:0001:0:0:0\n\np:,c:050007,C:0d05\n"
+        "0001:eeee0000:014a:2028:1:0:0\nT\np:T\n",
+        "eDVB services /4/");
     const auto l = load(v4, true);
     ASSERT_EQ(l->result, 0);
     const QByteArray out = save(l->t.set);
@@ -266,8 +269,8 @@ TEST(ServicesFile, KeepsWhatTheEditorDoesNotShow)
 
 TEST(ServicesFile, VersionTwoCable)
 {
-    const auto l = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n", "0001:ffff0000:0001:0002:1:0\nK\np:K\n",
-                               "eDVB services /2/"));
+    const auto l = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n",
+        "0001:ffff0000:0001:0002:1:0\nK\np:K\n", "eDVB services /2/"));
     ASSERT_EQ(l->result, 0);
     FileSet &set = l->t.set;
     EXPECT_EQ(set.SettingsVersion, 2);
@@ -301,7 +304,8 @@ TEST(ServicesFile, CorpusRoundTrip)
         GTEST_SKIP() << "no corpus";
     int checked = 0;
     for (const QString &dir : sets) {
-        const QString name = setfiles::exists(dir, QStringLiteral("lamedb")) ? QStringLiteral("lamedb") : QStringLiteral("services");
+        const QString name
+            = setfiles::exists(dir, QStringLiteral("lamedb")) ? QStringLiteral("lamedb") : QStringLiteral("services");
         if (!setfiles::exists(dir, name))
             continue;
         ++checked;

@@ -26,7 +26,7 @@ protected:
 
     MemorySettingsBackend backend;
     MemorySecretStore secrets;
-    Settings settings{backend, secrets};
+    Settings settings {backend, secrets};
     test::TestSet t;
     QTemporaryDir dir;
 };
@@ -53,7 +53,7 @@ TEST_F(DialogsTest, SelectDirectoryCreatesANewDirectoryOnlyWhenTheUserAgrees)
     EXPECT_TRUE(QFileInfo(wanted).isDir());
     EXPECT_EQ(QFileInfo(directory).absoluteFilePath(), QFileInfo(wanted).absoluteFilePath());
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm),
-              QStringList(2, QStringLiteral("The specified directory does not exist. Create it?")));
+        QStringList(2, QStringLiteral("The specified directory does not exist. Create it?")));
     // The position is kept for the next time.
     EXPECT_TRUE(settings.contains(QStringLiteral("FormSelDir.Top")));
 

@@ -80,7 +80,8 @@ protected:
     void clickHeader(QTreeView *view, int column)
     {
         QHeaderView *header = view->header();
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 
@@ -102,7 +103,7 @@ protected:
 
     MemorySettingsBackend backend;
     MemorySecretStore secrets;
-    Settings settings{backend, secrets};
+    Settings settings {backend, secrets};
     ProgramLog log;
     Messages messages;
     ScriptedUi ui;
@@ -186,7 +187,8 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
             if (cell(r, column).contains(text, Qt::CaseInsensitive))
                 return true;
         }
-        return ServicesView::columnText(window->fileSet(), *window->servicesView().serviceAt(r), ServicesView::AceNrColumn)
+        return ServicesView::columnText(
+            window->fileSet(), *window->servicesView().serviceAt(r), ServicesView::AceNrColumn)
             .contains(text);
     };
     EXPECT_TRUE(rowHas(first, QStringLiteral("orf")));
@@ -221,9 +223,8 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     ui.queueAnswer(Ui::Answer::Yes);
     clickHeader(w.lvDet(), 0);
     QStringList sorted = unsorted;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(detailCaptions(), sorted);
     EXPECT_TRUE(w.mainActions().action(QStringLiteral("tbSave"))->isEnabled());
 
@@ -290,8 +291,8 @@ TEST_F(FormMainTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::ConfirmWithCancel).last(),
-              QStringLiteral("You made changes that are not yet saved!\r\rDo you want to save them before quiting?\r"
-                             "(Choosing \"No\" means any changes you made, will be lost)"));
+        QStringLiteral("You made changes that are not yet saved!\r\rDo you want to save them before quiting?\r"
+                       "(Choosing \"No\" means any changes you made, will be lost)"));
     // The layout was stored all the same.
     EXPECT_EQ(settings.value(QStringLiteral("FormMain.Width"), 0).toInt(), 990);
     EXPECT_TRUE(settings.contains(QStringLiteral("lvServ.5.Width")));

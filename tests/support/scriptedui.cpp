@@ -28,7 +28,7 @@ int ScriptedUi::count(Kind kind) const
 bool ScriptedUi::allAnswersUsed() const
 {
     return m_answers.isEmpty() && m_inputs.isEmpty() && m_directories.isEmpty() && m_openNames.isEmpty()
-           && m_saveNames.isEmpty();
+        && m_saveNames.isEmpty();
 }
 
 void ScriptedUi::clear()

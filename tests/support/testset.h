@@ -18,7 +18,7 @@ struct TestSet
     ProgramLog log;
     Messages messages;
     ScriptedUi ui;
-    FileSet set{log, messages, ui};
+    FileSet set {log, messages, ui};
 
     // Every log line as "Severity Text".
     [[nodiscard]] QStringList logLines() const;
