@@ -9,8 +9,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("KESTROW_CORPUS"))
         qputenv("KESTROW_CORPUS", KESTROW_CORPUS_DIR);
-    if (qEnvironmentVariableIsEmpty("KESTROW_TESTDATA"))
-        qputenv("KESTROW_TESTDATA", KESTROW_TESTDATA_DIR);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

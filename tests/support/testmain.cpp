@@ -6,8 +6,6 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("KESTROW_CORPUS"))
         qputenv("KESTROW_CORPUS", KESTROW_CORPUS_DIR);
-    if (qEnvironmentVariableIsEmpty("KESTROW_TESTDATA"))
-        qputenv("KESTROW_TESTDATA", KESTROW_TESTDATA_DIR);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

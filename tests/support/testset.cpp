@@ -45,11 +45,6 @@ QStringList corpusSets()
     return sets;
 }
 
-QString testDataDir()
-{
-    return qEnvironmentVariable("KESTROW_TESTDATA");
-}
-
 void writeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

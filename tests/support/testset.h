@@ -29,8 +29,6 @@ struct TestSet
 [[nodiscard]] QString corpusDir();
 // Folders of the corpus that hold a set (a services database or bouquets).
 [[nodiscard]] QStringList corpusSets();
-// The folder of the tests' own fixtures.
-[[nodiscard]] QString testDataDir();
 
 // Writes a file (creating folders); fails the test when it cannot.
 void writeFile(const QString &path, const QByteArray &content);
