@@ -37,17 +37,25 @@ public:
     {
         if ((m_count + 1) * 2 > m_slots.size())
             grow(m_slots.empty() ? 16 : m_slots.size() * 2, keyAt);
-        const quint64 hash = hashOf(key);
-        size_t slot = hash & m_mask;
-        for (;; slot = (slot + 1) & m_mask) {
-            const quint64 entry = m_slots[slot];
-            if (entry == 0)
-                break;
-            if (tagOf(entry) == tagOf(hash) && keyAt(rowOf(entry)) == key)
-                return;
+        insertHashed(hashOf(key), row, keyAt);
+    }
+
+    // Indexes rows 0 .. rows-1 afresh. The slots are fetched ahead of use,
+    // which makes this much faster than inserting row by row.
+    template<typename KeyAt>
+    void build(int rows, KeyAt keyAt)
+    {
+        clear();
+        reserve(static_cast<size_t>(rows), keyAt);
+        std::vector<quint64> hashes(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            hashes[static_cast<size_t>(row)] = hashOf(keyAt(row));
+        constexpr int Ahead = 16;
+        for (int row = 0; row < rows; ++row) {
+            if (row + Ahead < rows)
+                __builtin_prefetch(&m_slots[hashes[static_cast<size_t>(row + Ahead)] & m_mask]);
+            insertHashed(hashes[static_cast<size_t>(row)], row, keyAt);
         }
-        m_slots[slot] = (hash & TagMask) | static_cast<quint32>(row + 1);
-        ++m_count;
     }
 
     // Room for this many rows without growing.
@@ -69,6 +77,21 @@ public:
     }
 
 private:
+    template<typename KeyAt>
+    void insertHashed(quint64 hash, int row, KeyAt keyAt)
+    {
+        size_t slot = hash & m_mask;
+        for (;; slot = (slot + 1) & m_mask) {
+            const quint64 entry = m_slots[slot];
+            if (entry == 0)
+                break;
+            if (tagOf(entry) == tagOf(hash) && keyAt(rowOf(entry)) == keyAt(row))
+                return;
+        }
+        m_slots[slot] = (hash & TagMask) | static_cast<quint32>(row + 1);
+        ++m_count;
+    }
+
     static constexpr quint64 TagMask = 0xFFFFFFFF00000000ULL;
 
     [[nodiscard]] static quint64 hashOf(const Key &key)

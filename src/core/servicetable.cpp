@@ -19,7 +19,8 @@ int compareValues(const T &a, const T &b)
 int ServiceTable::append(Service service)
 {
     const int row = Table<Service>::append(std::move(service));
-    index(row);
+    if (m_indexing)
+        index(row);
     return row;
 }
 
@@ -52,10 +53,25 @@ void ServiceTable::replace(int row, Service service)
         rebuildIndexes();
 }
 
+void ServiceTable::setIndexing(bool on)
+{
+    if (on == m_indexing)
+        return;
+    m_indexing = on;
+    if (on)
+        rebuildIndexes();
+}
+
 void ServiceTable::index(int row)
 {
     const Service &service = at(row);
     m_byKey.insert(service.key(), row, keyAt());
+    indexAceNr(row);
+}
+
+void ServiceTable::indexAceNr(int row)
+{
+    const Service &service = at(row);
     // Numbers beyond any set's size are left out of the index rather than
     // growing it without bound.
     constexpr qint32 MaxIndexedAceNr = 50'000'000;
@@ -69,11 +85,14 @@ void ServiceTable::index(int row)
 
 void ServiceTable::rebuildIndexes()
 {
-    m_byKey.clear();
     m_byAceNr.clear();
-    m_byKey.reserve(static_cast<size_t>(size()), keyAt());
+    if (!m_indexing) {
+        m_byKey.clear();
+        return;
+    }
+    m_byKey.build(size(), keyAt());
     for (int row = 0; row < size(); ++row)
-        index(row);
+        indexAceNr(row);
 }
 
 void ServiceTable::setOrderingFields(const QList<ServiceField> &fields)

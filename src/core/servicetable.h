@@ -44,6 +44,9 @@ class ServiceTable : public Table<Service>
 {
 public:
     int append(Service service);
+    // While indexing is off, appended rows are not indexed; switching it on
+    // again indexes every row at once, which is faster for a whole file.
+    void setIndexing(bool on);
     void removeAt(int row);
     template<typename Pred>
     int removeIf(Pred pred)
@@ -86,6 +89,7 @@ public:
 private:
     [[nodiscard]] static qint64 numberOf(const Service &s, ServiceField field);
     void index(int row);
+    void indexAceNr(int row);
     void rebuildIndexes();
 
     struct KeyAt
@@ -96,6 +100,7 @@ private:
     [[nodiscard]] KeyAt keyAt() const { return {this}; }
 
     RowIndex<ServiceKey> m_byKey;
+    bool m_indexing = true;
     // Identity numbers are given out from 1 upwards: a vector indexed by them,
     // holding row + 1 (0 for none).
     std::vector<int> m_byAceNr;

@@ -350,6 +350,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
     target.reserve(target.size() + static_cast<int>(lineCount(data) / 3));
+    target.setIndexing(false);
     while (const auto keyLine = lines.next()) {
         if (*keyLine == "end")
             break;
@@ -428,6 +429,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         target.append(std::move(service));
     }
 
+    target.setIndexing(true);
     if (!comparison)
         set.LastAceNr = stored;
     return errors;
