@@ -20,7 +20,7 @@ QString CleanServiceName(QByteArrayView raw)
 
 namespace text {
 
-QByteArray cutUtf8(QByteArrayView utf8, int characters)
+QByteArrayView cutUtf8(QByteArrayView utf8, int characters)
 {
     int count = 0;
     qsizetype i = 0;
@@ -33,7 +33,7 @@ QByteArray cutUtf8(QByteArrayView utf8, int characters)
         }
         ++i;
     }
-    return utf8.first(i).toByteArray();
+    return utf8.first(i);
 }
 
 QString cut(const QString &text, int characters)

@@ -13,7 +13,7 @@ namespace kestrow {
 namespace text {
 
 // The first `characters` characters of UTF-8 text; a character is never split.
-[[nodiscard]] QByteArray cutUtf8(QByteArrayView utf8, int characters);
+[[nodiscard]] QByteArrayView cutUtf8(QByteArrayView utf8, int characters);
 // A QString cut to a number of characters without splitting a surrogate pair.
 [[nodiscard]] QString cut(const QString &text, int characters);
 // Removes blanks (and other characters up to space) at the end.

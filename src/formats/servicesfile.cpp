@@ -116,7 +116,8 @@ qint32 Service::*cacheField(QByteArrayView entry)
 
 using OtherEntries = QVarLengthArray<char, 256>;
 
-void readProviderLine(const FileSet &set, Service &service, QByteArrayView line, OtherEntries &other)
+void readProviderLine(const FileSet &set, Service &service, QByteArrayView line, QByteArrayView &package,
+                      OtherEntries &other)
 {
     const qsizetype pTag = line.indexOf("p:");
     const bool hasEntries = containsEntryTag(line);
@@ -127,17 +128,17 @@ void readProviderLine(const FileSet &set, Service &service, QByteArrayView line,
             while ((end = line.indexOf(',', end)) >= 0 && !isEntryTag(line.sliced(end + 1)))
                 ++end;
             if (end >= 0) {
-                service.servPackage = text::cutUtf8(line.sliced(2, end - 2), NameWidth);
+                package = text::cutUtf8(line.sliced(2, end - 2), NameWidth);
                 entries = line.sliced(end + 1);
             } else {
-                service.servPackage = text::cutUtf8(text::trimmedRight(line.sliced(2)), NameWidth);
+                package = text::cutUtf8(text::trimmedRight(line.sliced(2)), NameWidth);
             }
         } else {
-            service.servPackage = text::cutUtf8(text::trimmedRight(line), NameWidth);
+            package = text::cutUtf8(text::trimmedRight(line), NameWidth);
             return;
         }
     } else if (pTag > 0) {
-        service.servPackage = text::cutUtf8(text::trimmedRight(line.sliced(pTag + 2)), NameWidth);
+        package = text::cutUtf8(text::trimmedRight(line.sliced(pTag + 2)), NameWidth);
         entries = line.first(pTag);
     } else {
         // A provider line without a package: the entries are read, the package
@@ -405,8 +406,9 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         service.servName = text::trimmedRight(text::cutUtf8(nameLine, NameWidth)).toByteArray();
         service.servCleanName = CleanServiceName(service.servName);
         OtherEntries other;
-        readProviderLine(set, service, providerLine, other);
-        service.servPackage = shared(packages, service.servPackage);
+        QByteArrayView package;
+        readProviderLine(set, service, providerLine, package, other);
+        service.servPackage = shared(packages, package);
         if (!other.isEmpty())
             service.servOtherCache = shared(otherCaches, QByteArrayView(other.data(), other.size()));
 
@@ -537,7 +539,7 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when)
             out += s.servOtherCache;
             out += ',';
         }
-        QByteArray package = text::cutUtf8(s.servPackage, NameWidth);
+        QByteArrayView package = text::cutUtf8(s.servPackage, NameWidth);
         if (package.endsWith(','))
             package.chop(1);
         out += "p:";
