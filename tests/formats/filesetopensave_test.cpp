@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace kestrow;
@@ -345,18 +348,38 @@ TEST(FileSetSave, FailedSaveChangesNothing)
     EXPECT_FALSE(doc.logContains(QStringLiteral("renamed to lamedb_bak")));
 }
 
+// Makes a directory refuse new files, or take them again. Permissions do
+// not bind the superuser, so then the directory is made immutable instead.
+bool setWritable(const QString &directory, bool writable)
+{
+    if (geteuid() != 0) {
+        return QFile::setPermissions(
+            directory, QFile::ReadOwner | QFile::ExeOwner | (writable ? QFile::WriteOwner : QFile::Permissions()));
+    }
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = writable ? flags & ~FS_IMMUTABLE_FL : flags | FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
 TEST(FileSetSave, DirectoryMadeReadOnlyHalfWay)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     struct ReadOnlyAfter : FileWriter
     {
         QString directory;
-        int files;
+        int files = 0;
+        bool madeReadOnly = false;
         bool write(QFileDevice &file, const QByteArray &content) override
         {
             if (--files == 0)
-                QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner);
+                madeReadOnly = setWritable(directory, false);
             return FileWriter::write(file, content);
         }
     };
@@ -364,13 +387,18 @@ TEST(FileSetSave, DirectoryMadeReadOnlyHalfWay)
     writeSmallSet(dir.path());
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
+    doc.set.setState(FileSet::State::Changed);
     const auto before = snapshot(dir.path());
     ReadOnlyAfter writer;
     writer.directory = dir.path();
     writer.files = 2;
-    EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings, &writer));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const bool saved = FileSetSaver::Save(doc.set, doc.settings, &writer);
+    if (!writer.madeReadOnly)
+        GTEST_SKIP() << "this file system cannot make a directory read-only";
+    ASSERT_TRUE(setWritable(dir.path(), true));
+    EXPECT_FALSE(saved);
     EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 }
 
 TEST(FileSetSave, UnsafeBouquetNamesStayInsideTheSet)
