@@ -5,6 +5,7 @@
 #include "core/reference.h"
 #include "core/text.h"
 #include "formats/linereader.h"
+#include "formats/lockfinder.h"
 #include "formats/setfiles.h"
 
 #include <QDir>
@@ -18,54 +19,6 @@ namespace kestrow {
 namespace {
 
 const QString FileName = QStringLiteral("bouquets");
-
-// Provider-bouquet locks by bouquet number, so each bouquet finds its lock
-// without a pass over all lock lines; the taken lines go in one sweep.
-class ProviderLocks
-{
-public:
-    explicit ProviderLocks(const Table<LockEntry> &locks)
-        : m_taken(static_cast<size_t>(locks.size()), false)
-    {
-        for (int row = locks.size() - 1; row >= 0; --row) {
-            const LockEntry &lock = locks.at(row);
-            if (lock.lockServType == -3 && lock.lockSID == 18)
-                m_rows.insert(lock.lockTSID, row);
-        }
-    }
-
-    bool take(qint32 setNr)
-    {
-        const auto it = m_rows.constFind(setNr);
-        if (it == m_rows.cend() || m_taken[static_cast<size_t>(*it)])
-            return false;
-        m_taken[static_cast<size_t>(*it)] = true;
-        m_rows.erase(it);
-        ++m_takenCount;
-        return true;
-    }
-
-    void removeTaken(Table<LockEntry> &locks) const
-    {
-        if (m_takenCount == 0)
-            return;
-        std::vector<LockEntry> kept;
-        for (int row = 0; row < locks.size(); ++row) {
-            if (!m_taken[static_cast<size_t>(row)])
-                kept.push_back(locks.at(row));
-        }
-        locks.clear();
-        for (LockEntry &lock : kept)
-            locks.append(std::move(lock));
-    }
-
-private:
-    // Several lines for one number: the first is taken first (QMultiHash
-    // returns the last inserted first, hence the reverse fill).
-    QMultiHash<qint32, int> m_rows;
-    std::vector<bool> m_taken;
-    int m_takenCount = 0;
-};
 
 } // namespace
 
@@ -91,7 +44,9 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
             ++i;
         ++i;
 
-        ProviderLocks locks(set.cdsLock);
+        LockFinder<qint32> locks(set.cdsLock, [](const LockEntry &lock) {
+            return lock.lockServType == -3 && lock.lockSID == 18 ? std::optional<qint32>(lock.lockTSID) : std::nullopt;
+        });
         QSet<qint32> numbersUsed;
         qint32 seqNr = 0;
         while (i < count) {

@@ -5,6 +5,7 @@
 #include "core/reference.h"
 #include "core/text.h"
 #include "formats/linereader.h"
+#include "formats/lockfinder.h"
 #include "formats/setfiles.h"
 
 #include <QDir>
@@ -91,54 +92,6 @@ SectionTexts sectionTexts(char section)
         QStringLiteral("TV Favourite (%) without corresponding service not loaded")};
 }
 
-// User-bouquet locks by file name, so each bouquet finds its lock without a
-// pass over all lock lines; the taken lines go in one sweep at the end.
-class BouquetLocks
-{
-public:
-    explicit BouquetLocks(const Table<LockEntry> &locks)
-        : m_taken(static_cast<size_t>(locks.size()), false)
-    {
-        // QMultiHash gives the last inserted first; filling backwards makes the
-        // first line of the file the one that is taken.
-        for (int row = locks.size() - 1; row >= 0; --row) {
-            if (!locks.at(row).lockFilename.isEmpty())
-                m_rows.insert(locks.at(row).lockFilename, row);
-        }
-    }
-
-    bool take(const QByteArray &fileName)
-    {
-        const auto it = m_rows.constFind(fileName);
-        if (it == m_rows.cend())
-            return false;
-        m_taken[static_cast<size_t>(*it)] = true;
-        m_rows.erase(it);
-        ++m_takenCount;
-        return true;
-    }
-
-    void removeTaken(Table<LockEntry> &locks) const
-    {
-        if (m_takenCount == 0)
-            return;
-        std::vector<LockEntry> kept;
-        kept.reserve(static_cast<size_t>(locks.size() - m_takenCount));
-        for (int row = 0; row < locks.size(); ++row) {
-            if (!m_taken[static_cast<size_t>(row)])
-                kept.push_back(locks.at(row));
-        }
-        locks.clear();
-        for (LockEntry &lock : kept)
-            locks.append(std::move(lock));
-    }
-
-private:
-    QMultiHash<QByteArray, int> m_rows;
-    std::vector<bool> m_taken;
-    int m_takenCount = 0;
-};
-
 struct PendingBouquet
 {
     QString path;
@@ -158,7 +111,9 @@ public:
         , m_versionTwo(set.SettingsVersion == 2)
         , m_table(set.entryTable(section))
         , m_texts(sectionTexts(section))
-        , m_locks(set.cdsLock)
+        , m_locks(set.cdsLock, [](const LockEntry &lock) {
+            return lock.lockFilename.isEmpty() ? std::nullopt : std::optional<QByteArray>(lock.lockFilename);
+        })
     { }
 
     int run()
@@ -438,7 +393,7 @@ private:
     const bool m_versionTwo;
     EntryTable &m_table;
     const SectionTexts m_texts;
-    BouquetLocks m_locks;
+    LockFinder<QByteArray> m_locks;
     BouquetSection *m_node = nullptr;
     qint32 m_seqNr = 0;
     int m_errors = 0;
