@@ -49,7 +49,7 @@ int usage()
 
 // The program's documents, with settings kept in memory so that a command
 // never touches the user's stored settings.
-struct Session
+struct Program
 {
     ProgramLog log;
     Messages messages;
@@ -81,17 +81,17 @@ struct Session
 
 int info(const QString &directory, bool acceptV4)
 {
-    Session session;
-    if (!session.open(directory, acceptV4)) {
-        session.printLog();
+    Program program;
+    if (!program.open(directory, acceptV4)) {
+        program.printLog();
         return ExitFailed;
     }
-    const FileSet &set = session.set;
+    const FileSet &set = program.set;
     out() << "version: " << set.SettingsVersion << (set.ServicesVersion4 ? " (services file version 4)" : "") << '\n'
-          << "errors in services file: " << session.errors.services << '\n'
-          << "errors in bouquets file: " << session.errors.bouquets << '\n'
-          << "errors in TV user bouquets: " << session.errors.tv << '\n'
-          << "errors in Radio user bouquets: " << session.errors.radio << '\n';
+          << "errors in services file: " << program.errors.services << '\n'
+          << "errors in bouquets file: " << program.errors.bouquets << '\n'
+          << "errors in TV user bouquets: " << program.errors.tv << '\n'
+          << "errors in Radio user bouquets: " << program.errors.radio << '\n';
     for (const BouquetSection &section : set.tree.sections())
         out() << "bouquets " << section.caption << ": " << section.children.size() << '\n';
     out() << "transponders: " << set.cdsTSID.size() << '\n'
@@ -102,26 +102,26 @@ int info(const QString &directory, bool acceptV4)
           << "Radio bouquet entries: " << set.cdsFRD.size() << '\n'
           << "parental-control lines kept: " << set.cdsLock.size() << '\n'
           << "alternatives: " << set.cdsAlt.size() << '\n';
-    session.printLog();
+    program.printLog();
     return ExitOk;
 }
 
 int convert(const QString &directory, const QString &outDirectory, int version, bool acceptV4)
 {
-    Session session;
-    if (!session.open(directory, acceptV4)) {
-        session.printLog();
+    Program program;
+    if (!program.open(directory, acceptV4)) {
+        program.printLog();
         return ExitFailed;
     }
-    if (version != 0 && version != session.set.SettingsVersion)
-        FileSetSaver::SwitchVersion(session.set);
+    if (version != 0 && version != program.set.SettingsVersion)
+        FileSetSaver::SwitchVersion(program.set);
     if (!QDir().mkpath(outDirectory)) {
-        session.ui.error(QStringLiteral("Unable to create directory %1").arg(outDirectory));
+        program.ui.error(QStringLiteral("Unable to create directory %1").arg(outDirectory));
         return ExitFailed;
     }
-    session.ui.setDirectoryAnswer(QFileInfo(outDirectory).absoluteFilePath());
-    const bool saved = FileSetSaver::SaveAs(session.set, session.settings);
-    session.printLog();
+    program.ui.setDirectoryAnswer(QFileInfo(outDirectory).absoluteFilePath());
+    const bool saved = FileSetSaver::SaveAs(program.set, program.settings);
+    program.printLog();
     return saved ? ExitOk : ExitFailed;
 }
 
