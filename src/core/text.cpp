@@ -4,17 +4,20 @@ namespace kestrow {
 
 QString CleanServiceName(QByteArrayView raw)
 {
-    if (!raw.contains('\xC2'))
+    qsizetype mark = raw.indexOf('\xC2');
+    if (mark < 0)
         return QString::fromUtf8(raw);
     QByteArray cleaned;
     cleaned.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw.at(i) == '\xC2' && i + 1 < raw.size() && (raw.at(i + 1) == '\x86' || raw.at(i + 1) == '\x87')) {
-            ++i;
-            continue;
+    qsizetype from = 0;
+    while (mark >= 0 && mark + 1 < raw.size()) {
+        if (raw.at(mark + 1) == '\x86' || raw.at(mark + 1) == '\x87') {
+            cleaned.append(raw.sliced(from, mark - from));
+            from = mark + 2;
         }
-        cleaned.append(raw.at(i));
+        mark = raw.indexOf('\xC2', mark + 1);
     }
+    cleaned.append(raw.sliced(from));
     return QString::fromUtf8(cleaned);
 }
 
