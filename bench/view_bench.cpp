@@ -15,6 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace kestrow;
 
 namespace {
@@ -93,11 +96,20 @@ void BM_ShowBigBouquet(benchmark::State &state)
     state.counters["entries"] = static_cast<double>(l.set.cdsFTV.rowsOfBouquet(big).size());
 }
 
+// On a shared machine the fastest of several runs is the steadiest figure.
+double fastest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
 } // namespace
 
-BENCHMARK(BM_SortServicesByColumn)->DenseRange(0, ServicesView::ColumnCount - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterServices)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowBigBouquet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortServicesByColumn)
+    ->DenseRange(0, ServicesView::ColumnCount - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(BM_FilterServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ShowBigBouquet)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 int main(int argc, char **argv)
 {

@@ -346,7 +346,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
     // Texts that many services have alike are held once.
     TextPool packages;
     TextPool keyExtras;
-    TextPool otherCaches;
+    QByteArray lastOtherCache;
     QHash<qint32, QString> typeTexts;
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
@@ -409,8 +409,14 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         QByteArrayView package;
         readProviderLine(set, service, providerLine, package, other);
         service.servPackage = shared(packages, package);
-        if (!other.isEmpty())
-            service.servOtherCache = shared(otherCaches, QByteArrayView(other.data(), other.size()));
+        if (!other.isEmpty()) {
+            // Cache values differ from service to service: only a run of
+            // equal ones shares its bytes, a pool would not pay.
+            const QByteArrayView entries(other.data(), other.size());
+            if (entries != lastOtherCache)
+                lastOtherCache = entries.toByteArray();
+            service.servOtherCache = lastOtherCache;
+        }
 
         const Transponder &transponder = set.cdsTSID.at(transponderRow);
         service.servSTC = transponder.tsidSTC;
