@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 
+#include <cstring>
 #include <optional>
 
 namespace kestrow {
@@ -25,10 +26,11 @@ public:
     {
         if (atEnd())
             return std::nullopt;
-        qsizetype end = m_data.indexOf('\n', m_pos);
-        const qsizetype next = end < 0 ? m_data.size() : end + 1;
-        if (end < 0)
-            end = m_data.size();
+        const char *const begin = m_data.data() + m_pos;
+        const auto *found
+            = static_cast<const char *>(std::memchr(begin, '\n', static_cast<size_t>(m_data.size() - m_pos)));
+        qsizetype end = found ? m_pos + (found - begin) : m_data.size();
+        const qsizetype next = found ? end + 1 : end;
         if (end > m_pos && m_data.at(end - 1) == '\r')
             --end;
         const QByteArrayView line = m_data.sliced(m_pos, end - m_pos);

@@ -84,17 +84,27 @@ bool isEntryTag(QByteArrayView text)
 // the editor has no field for (other cache numbers, CAIDs) are kept in
 // servOtherCache. The package ends at the first "," that starts an entry,
 // so CAID lists and cache numbers beyond 08 never end up in the name.
-// Whether the line holds an entry tag anywhere.
-bool containsEntryTag(QByteArrayView line)
+// Where the first "p:" stands (-1 when none) and whether an entry tag
+// ("f:", "c:", "C:") stands anywhere, in one pass over the line.
+struct ProviderTags
 {
+    qsizetype package = -1;
+    bool entries = false;
+};
+
+ProviderTags findProviderTags(QByteArrayView line)
+{
+    ProviderTags tags;
     for (qsizetype i = 1; i < line.size(); ++i) {
-        if (line.at(i) == ':') {
-            const char tag = line.at(i - 1);
-            if (tag == 'f' || tag == 'c' || tag == 'C')
-                return true;
-        }
+        if (line.at(i) != ':')
+            continue;
+        const char tag = line.at(i - 1);
+        if (tag == 'p' && tags.package < 0)
+            tags.package = i - 1;
+        else if (tag == 'f' || tag == 'c' || tag == 'C')
+            tags.entries = true;
     }
-    return false;
+    return tags;
 }
 
 // The field of a shown cache entry "c:NN", or nullptr.
@@ -116,11 +126,12 @@ qint32 Service::*cacheField(QByteArrayView entry)
 
 using OtherEntries = QVarLengthArray<char, 256>;
 
-void readProviderLine(const FileSet &set, Service &service, QByteArrayView line, QByteArrayView &package,
-                      OtherEntries &other)
+void readProviderLine(
+    const FileSet &set, Service &service, QByteArrayView line, QByteArrayView &package, OtherEntries &other)
 {
-    const qsizetype pTag = line.indexOf("p:");
-    const bool hasEntries = containsEntryTag(line);
+    const ProviderTags tags = findProviderTags(line);
+    const qsizetype pTag = tags.package;
+    const bool hasEntries = tags.entries;
     QByteArrayView entries;
     if (pTag == 0 || !hasEntries) {
         if (line.size() >= 2 && (line.at(0) == 'p' || line.at(0) == 'P') && line.at(1) == ':') {
