@@ -6,12 +6,10 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 
 using namespace kestrow;
@@ -774,14 +772,9 @@ TEST_F(Bouquets, FiveHundredBouquetsWithAHundredThousandEntries)
     }
     put(QStringLiteral("bouquets.tv"), index);
 
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(readTv(), 0);
-    const qint64 readTime = timer.restart();
     int markers = 0;
     const QList<QByteArray> files = UserBouquets::writeBouquets(set(), 'T', markers);
-    const qint64 writeTime = timer.elapsed();
-    std::cout << "[ timing   ] read " << readTime << " ms, write " << writeTime << " ms\n";
 
     EXPECT_EQ(children('T').size(), BouquetCount);
     EXPECT_EQ(set().cdsFTV.size(), BouquetCount * PerBouquet);
