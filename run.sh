@@ -10,13 +10,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev
 scripts/install-packages.sh "${packages[@]}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target kestrow kestrow-cli
 
 demo="$PWD/examples/demo-set"
-if [ ! -x build/app/kestrow ]; then
-    # Without the window the command-line companion shows the demo set.
-    exec build/app/kestrow-cli info "$demo"
-fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec build/app/kestrow "$@"
