@@ -27,12 +27,6 @@ int EntryTable::append(BouquetEntry entry)
     return row;
 }
 
-void EntryTable::removeAt(int row)
-{
-    Table<BouquetEntry>::removeAt(row);
-    rebuildIndex();
-}
-
 void EntryTable::clear()
 {
     Table<BouquetEntry>::clear();

@@ -38,7 +38,6 @@ public:
             rebuildIndex();
         return removed;
     }
-    void removeAt(int row);
     void clear();
     void reserve(int count)
     {

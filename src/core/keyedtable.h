@@ -31,11 +31,6 @@ public:
             rebuildIndex();
         return removed;
     }
-    void removeAt(int row)
-    {
-        Table<Record>::removeAt(row);
-        rebuildIndex();
-    }
     void clear()
     {
         Table<Record>::clear();

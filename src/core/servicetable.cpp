@@ -24,12 +24,6 @@ int ServiceTable::append(Service service)
     return row;
 }
 
-void ServiceTable::removeAt(int row)
-{
-    Table<Service>::removeAt(row);
-    rebuildIndexes();
-}
-
 void ServiceTable::clear()
 {
     Table<Service>::clear();
@@ -201,7 +195,6 @@ void ServiceTable::sortByKeys(
         Keys &k = keys[static_cast<size_t>(f)];
         const ServiceField field = fields.at(f);
         switch (field) {
-        case ServiceField::Name:
         case ServiceField::CleanName:
             k.text = true;
             k.texts.reserve(count);
@@ -255,7 +248,6 @@ int ServiceTable::compareField(const Service &a, const Service &b, ServiceField 
     case ServiceField::TSID: return compareValues(a.servTSID, b.servTSID);
     case ServiceField::NID: return compareValues(a.servNID, b.servNID);
     case ServiceField::Type: return compareValues(a.servType, b.servType);
-    case ServiceField::Name: return QString::compare(a.servCleanName, b.servCleanName, Qt::CaseInsensitive);
     case ServiceField::Package:
         // Most services share their package text; no decoding per comparison.
         if (a.servPackage.constData() == b.servPackage.constData())

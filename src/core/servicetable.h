@@ -17,7 +17,6 @@ enum class ServiceField {
     TSID,
     NID,
     Type,
-    Name,
     Package,
     Nr,
     Freq,
@@ -47,7 +46,6 @@ public:
     // While indexing is off, appended rows are not indexed; switching it on
     // again indexes every row at once, which is faster for a whole file.
     void setIndexing(bool on);
-    void removeAt(int row);
     template<typename Pred>
     int removeIf(Pred pred)
     {

@@ -40,12 +40,6 @@ public:
 
     void reserve(int count) { m_records.reserve(static_cast<size_t>(count)); }
 
-    void removeAt(int row)
-    {
-        m_records.erase(m_records.begin() + row);
-        invalidate();
-    }
-
     // Removes every record the predicate holds for; returns how many went.
     template<typename Pred>
     int removeIf(Pred pred)

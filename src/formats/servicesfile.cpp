@@ -110,18 +110,13 @@ ProviderTags findProviderTags(QByteArrayView line)
 // The field of a shown cache entry "c:NN", or nullptr.
 qint32 Service::*cacheField(QByteArrayView entry)
 {
-    if (entry.size() < 5 || entry.at(2) != '0')
+    if (entry.size() < 5)
         return nullptr;
-    switch (entry.at(3)) {
-    case '0': return &Service::servVPID;
-    case '1': return &Service::servAPID;
-    case '2': return &Service::servTPID;
-    case '3': return &Service::servPPID;
-    case '4': return &Service::serv3PID;
-    case '7': return &Service::servC07BSDelay;
-    case '8': return &Service::servc08PCMDelay;
-    default: return nullptr;
+    for (const CacheTag &tag : cacheTags) {
+        if (entry.at(2) == tag.tag[2] && entry.at(3) == tag.tag[3])
+            return tag.field;
     }
+    return nullptr;
 }
 
 using OtherEntries = QVarLengthArray<char, 256>;
