@@ -37,11 +37,12 @@ int usage()
     QTextStream err(stderr);
     err << QStringLiteral(
         "Usage:\n"
-        "  kestrow-cli info DIR [--accept-v4]\n"
+        "  kestrow-cli info DIR [--refuse-v4]\n"
         "      Opens the set in DIR and prints its version, error counts, bouquets, table sizes and log.\n"
-        "  kestrow-cli convert DIR OUTDIR [--version 2|3] [--accept-v4]\n"
+        "  kestrow-cli convert DIR OUTDIR [--version 2|3] [--refuse-v4]\n"
         "      Opens the set in DIR and saves it into OUTDIR, in the other version when asked.\n"
-        "  --accept-v4  take services files of version 4 (every current Enigma 2 receiver writes them)\n"
+        "  --refuse-v4  refuse services files of version 4, as Enigma 2 sets of old receivers were\n"
+        "               (every current receiver writes version 4, which is taken by default)\n"
         "Exit codes: 0 done (a set opened with errors counts as done), 1 bad usage,\n"
         "            2 the set could not be opened or saved.\n");
     return ExitUsage;
@@ -87,7 +88,8 @@ int info(const QString &directory, bool acceptV4)
         return ExitFailed;
     }
     const FileSet &set = program.set;
-    out() << "version: " << set.SettingsVersion << (set.ServicesVersion4 ? " (services file version 4)" : "") << '\n'
+    out() << "version: " << set.SettingsVersion << (set.ServicesVersion4 ? " (services file version 4)" : "")
+          << (set.HasLamedb5 ? " (with lamedb5)" : "") << '\n'
           << "errors in services file: " << program.errors.services << '\n'
           << "errors in bouquets file: " << program.errors.bouquets << '\n'
           << "errors in TV user bouquets: " << program.errors.tv << '\n'
@@ -102,6 +104,11 @@ int info(const QString &directory, bool acceptV4)
           << "Radio bouquet entries: " << set.cdsFRD.size() << '\n'
           << "parental-control lines kept: " << set.cdsLock.size() << '\n'
           << "alternatives: " << set.cdsAlt.size() << '\n';
+    const FileSet::KeptEntryCounts kept = set.keptEntryCounts();
+    out() << "stream entries kept: " << kept.streams << '\n'
+          << "sub-bouquet entries kept: " << kept.subBouquets << '\n'
+          << "sub-bouquet files kept: " << set.linkedBouquetFiles.size() << '\n'
+          << "entries without a service: " << kept.withoutService << '\n';
     program.printLog();
     return ExitOk;
 }
@@ -131,7 +138,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    const bool acceptV4 = args.removeAll(QStringLiteral("--accept-v4")) > 0;
+    const bool acceptV4 = args.removeAll(QStringLiteral("--refuse-v4")) == 0;
     int version = 0;
     const qsizetype versionAt = args.indexOf(QStringLiteral("--version"));
     if (versionAt >= 0) {

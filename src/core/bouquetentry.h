@@ -7,9 +7,13 @@
 
 namespace kestrow {
 
-// One entry of a provider or user bouquet. Kinds: 'n' a service, 'r' a service
-// with its own description, 's' a missing service kept for its description,
-// 'm' a marker.
+// One entry of a provider or user bouquet. Kinds:
+//   'n' a service, 'r' a service with its own description,
+//   's' an entry whose service is not in the services file (kept as read),
+//   'm' a marker,
+//   'x' an entry the editor keeps as read: a stream (reference type other
+//       than 1) or a reference with flags it has no meaning for,
+//   'b' a sub-bouquet: a reference to a further bouquet file.
 struct BouquetEntry
 {
     qint32 SeqNr = 0;
@@ -24,8 +28,17 @@ struct BouquetEntry
     QByteArray Descr;
     qint32 AceNr = 0;
     char T = 'n';
+    // Services, entries without a service and markers: what follows the
+    // fields the writer puts itself (the seventh field of a service
+    // reference, the third of a marker), as read: "0:0:0:" and any stream
+    // URL or name behind it. Empty for entries the program made.
+    QByteArray Tail;
+    // Kept entries and sub-bouquets: the whole reference as read.
+    QByteArray Reference;
 
     [[nodiscard]] ServiceKey serviceKey() const { return {SID, Uniq, TSID, NID, ServType}; }
+    // Entries that stand for a service of the set or name one (n, r, s).
+    [[nodiscard]] bool refersToService() const { return T == 'n' || T == 'r' || T == 's'; }
 };
 
 } // namespace kestrow

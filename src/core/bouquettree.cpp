@@ -13,7 +13,7 @@ QString BouquetTree::sectionCaption(char letter)
 
 BouquetSection &BouquetTree::addSection(char letter, char before)
 {
-    BouquetSection section {letter, sectionCaption(letter), {}};
+    BouquetSection section {letter, sectionCaption(letter), {}, {}, {}};
     qsizetype at = m_sections.size();
     for (qsizetype i = 0; i < m_sections.size(); ++i) {
         if (m_sections.at(i).letter == before) {

@@ -7,10 +7,23 @@
 
 namespace kestrow {
 
+// What an Enigma 2 index file said about a bouquet, kept so that a save
+// gives the receiver the same lines: the lines before its own (markers,
+// their descriptions, entries naming files that are not there), its own
+// line with its flags (radio, hidden) and the description after it.
+struct IndexLines
+{
+    QList<QByteArray> before;
+    QByteArray line;
+    QByteArray description;
+};
+
 struct BouquetNode
 {
     QString caption;
     BouquetNodeData data;
+    // Empty for bouquets made in the program and for Enigma 1 sets.
+    IndexLines index {};
 };
 
 // A top node of the tree: "TV User Bouquets" (T), "Radio User Bouquets" (R)
@@ -20,6 +33,10 @@ struct BouquetSection
     char letter = 'T';
     QString caption;
     QList<BouquetNode> children;
+    // The "#NAME" line of the section's Enigma 2 index file and the lines
+    // after its last bouquet, as read; empty when the program writes its own.
+    QByteArray indexName;
+    QList<QByteArray> indexTrailer;
 };
 
 // The bouquet tree of a set; the window's tree view only shows it.

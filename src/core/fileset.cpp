@@ -118,6 +118,14 @@ bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QB
                 return fail(QStringLiteral("Invalid line in settings found and skipped: missing parameter %"),
                     {QString::number(i + 1)});
             break;
+        case 'L':
+            // A delivery letter: the writer puts back one character, so a longer
+            // field would come back as other values.
+            if (field.size() != 1 || !QChar::isLetter(static_cast<char16_t>(field.at(0))))
+                return fail(
+                    QStringLiteral("Invalid line in settings found and skipped: missing or invalid letter parameter %"),
+                    {QString::number(i + 1)});
+            break;
         case 'H': {
             const auto value = field.isEmpty() ? std::nullopt : numbers::parseHex(field);
             if (!value)
@@ -282,6 +290,22 @@ void FileSet::clearShownBouquet()
     emit shownBouquetChanged();
 }
 
+FileSet::KeptEntryCounts FileSet::keptEntryCounts() const
+{
+    KeptEntryCounts counts;
+    for (const EntryTable *table : {&cdsFTV, &cdsFRD}) {
+        for (const BouquetEntry &entry : *table) {
+            if (entry.T == 'x')
+                ++counts.streams;
+            else if (entry.T == 'b')
+                ++counts.subBouquets;
+            else if (entry.T == 's')
+                ++counts.withoutService;
+        }
+    }
+    return counts;
+}
+
 void FileSet::clearSet()
 {
     cdsTSID.clear();
@@ -293,6 +317,7 @@ void FileSet::clearSet()
     LastAceNr = 0;
     cdsLock.clear();
     cdsAlt.clear();
+    linkedBouquetFiles.clear();
     cdsPos.clear();
     cdsFTV.clear();
     cdsFRD.clear();
@@ -303,6 +328,7 @@ void FileSet::clearSet()
     tree.clear();
     DeliveryMode = 's';
     ServicesVersion4 = false;
+    HasLamedb5 = false;
     emit treeChanged();
 }
 

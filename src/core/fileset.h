@@ -3,6 +3,7 @@
 #include "core/alternative.h"
 #include "core/bouquettree.h"
 #include "core/entrytable.h"
+#include "core/linkedbouquetfile.h"
 #include "core/lockentry.h"
 #include "core/positiontable.h"
 #include "core/reference.h"
@@ -36,7 +37,7 @@ public:
     struct Options
     {
         bool AllowDuplicates = false;
-        bool AcceptServicesVersion4 = false;
+        bool AcceptServicesVersion4 = true;
         // Receiver directories of the active connection, used in lines that name files there.
         QString PathServices = QStringLiteral("/var/tuxbox/config/enigma/");
         QString PathUserBouquets = QStringLiteral("/var/tuxbox/config/enigma/");
@@ -57,6 +58,9 @@ public:
     ServiceTable cdsServComp;
     ServiceTable cdsServSave;
 
+    // Sub-bouquet and alternatives files the bouquets point to, kept whole.
+    QList<LinkedBouquetFile> linkedBouquetFiles;
+
     BouquetTree tree;
     // The rows of the bouquet on show: its working copy between fills.
     std::vector<BouquetEntry> shownRows;
@@ -68,6 +72,8 @@ public:
     QString RadioIndexFileName = QStringLiteral("bouquets.radio");
     // The services file was read with the version-4 header and is written back so.
     bool ServicesVersion4 = false;
+    // The set keeps a `lamedb5` beside (or instead of) `lamedb`; a save writes both.
+    bool HasLamedb5 = false;
     char DeliveryMode = 's';
     QByteArray IndexEntryPrefix;
     QByteArray IndexEntrySuffix;
@@ -108,8 +114,9 @@ public:
     [[nodiscard]] QString ServTypeText(qint32 type) const;
     void setTypeLists(const QStringList &tvTypes, const QStringList &radioTypes);
 
-    // Checks fields against a pattern of S (not blank), H (hexadecimal within
-    // 32 bits) and N (decimal within 32 bits); logs why a line fails.
+    // Checks fields against a pattern of S (not blank), L (one letter), H
+    // (hexadecimal within 32 bits) and N (decimal within 32 bits); logs why a
+    // line fails.
     // When `values` is given, it receives the number of every H and N field
     // at the field's index (the others are left alone).
     [[nodiscard]] bool ValidateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
@@ -117,6 +124,16 @@ public:
 
     // A free file name and number for a new bouquet of the section.
     [[nodiscard]] bool NewUserBouquet(char section, BouquetNodeData &result) const;
+
+    // Entries of the user bouquets that the program keeps as read or
+    // without their service, counted for the open's summary.
+    struct KeptEntryCounts
+    {
+        int streams = 0;
+        int subBouquets = 0;
+        int withoutService = 0;
+    };
+    [[nodiscard]] KeptEntryCounts keptEntryCounts() const;
 
     [[nodiscard]] EntryTable &entryTable(char section);
     [[nodiscard]] const EntryTable &entryTable(char section) const;

@@ -70,7 +70,7 @@ std::vector<Settings::Definition> buildDefinitions()
         {SettingKey::FormatWordsListCount, WordCountName, Type::Int, 0},
         {SettingKey::TVTypes, s("TVTypes"), Type::StringList, QStringList {s("1"), s("4")}},
         {SettingKey::RDTypes, s("RDTypes"), Type::StringList, QStringList {s("2")}},
-        {SettingKey::AcceptServicesVersion4, s("AcceptServicesVersion4"), Type::Bool, false},
+        {SettingKey::AcceptServicesVersion4, s("AcceptServicesVersion4"), Type::Bool, true},
         {SettingKey::StorePasswordInSettings, s("StorePasswordInSettings"), Type::Bool, false},
 
         {SettingKey::LastUsedDirectory, s("LastUsedDirectory"), Type::String, QString(), false},

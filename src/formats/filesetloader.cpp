@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "formats/bouquetsfile.h"
 #include "formats/filesetsaver.h"
+#include "formats/lamedb5file.h"
 #include "formats/parentalcontrolfile.h"
 #include "formats/satellitesfile.h"
 #include "formats/servicesfile.h"
@@ -21,7 +22,12 @@ namespace kestrow {
 
 namespace {
 
-void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio)
+QString keptWithoutServiceText(const FileSet &set, int count)
+{
+    return set.msg(QStringLiteral("Bouquet entries without a service, kept as they are: %"), {QString::number(count)});
+}
+
+void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio, int withoutService)
 {
     const QStringList counts {
         QString::number(services), QString::number(bouquets), QString::number(tv), QString::number(radio)};
@@ -30,6 +36,8 @@ void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio)
     set.logMsg('w', QStringLiteral("-  errors in bouquets file: %"), {counts.at(1)});
     set.logMsg('w', QStringLiteral("-  errors in userbouquet.xxxxx.tv file(s) (TV): %"), {counts.at(2)});
     set.logMsg('w', QStringLiteral("-  errors in userbouquet.xxxxx.radio file(s) (Radio): %"), {counts.at(3)});
+    if (withoutService != 0)
+        set.WriteLog('w', QStringLiteral("-  ") + keptWithoutServiceText(set, withoutService));
     set.logMsg('w', QStringLiteral("See earlier logged messages for more details"));
     if (tv != 0 || radio != 0) {
         set.logMsg('w', QStringLiteral("Explanation of errors found within TV and/or Radio User Bouquet:"));
@@ -45,14 +53,17 @@ void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio)
             QStringLiteral(".. Although you will loose these unsupported references, you can still go on "
                            "editing and saving."));
     }
-    set.ui().warning(
-        set.msg(QStringLiteral(
-                    "All files are loaded, but with errors:~ errors in services file: %~ errors in bouquets file: %~ "
-                    "errors in userbouquet.xxxxx.tv file(s) (TV): %~ errors in userbouquet.xxxxx.radio file(s) "
-                    "(Radio): %~~Check the log file for more information!~~All errors are related to invalid "
-                    "definitions and references within the selected settings files.~This means the files are now "
-                    "cleaned up and contain only valid items. You can now go on editing the settings."),
-            counts));
+    QString text = set.msg(
+        QStringLiteral(
+            "All files are loaded, but with errors:~ errors in services file: %~ errors in bouquets file: %~ "
+            "errors in userbouquet.xxxxx.tv file(s) (TV): %~ errors in userbouquet.xxxxx.radio file(s) "
+            "(Radio): %~~Check the log file for more information!~~All errors are related to invalid "
+            "definitions and references within the selected settings files.~This means the files are now "
+            "cleaned up and contain only valid items. You can now go on editing the settings."),
+        counts);
+    if (withoutService != 0)
+        text += QStringLiteral("\r\r") + keptWithoutServiceText(set, withoutService);
+    set.ui().warning(text);
 }
 
 } // namespace
@@ -85,16 +96,16 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
     const QString directory = set.SetDirectory;
     set.logMsg('i', QStringLiteral("Directory % selected"), {QDir::toNativeSeparators(directory)});
 
-    set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) ? 3 : 2);
-    if (!setfiles::exists(directory, set.ServicesFileName)) {
+    const bool lamedb5 = setfiles::exists(directory, QString::fromLatin1(Lamedb5File::FileName));
+    set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) || lamedb5 ? 3 : 2);
+    if (!setfiles::exists(directory, set.ServicesFileName) && !lamedb5) {
         set.ui().error(set.msg(QStringLiteral("Directory \"%\" contains no file called \"%\".~~You must first use the "
                                               "FTP option to copy all necessary files from the dreambox to your PC."),
             {QDir::toNativeSeparators(directory), set.ServicesFileName}));
         set.logMsg('e', QStringLiteral("File services not found in \"%\""), {QDir::toNativeSeparators(directory)});
         return false;
     }
-    if (!setfiles::exists(directory, QStringLiteral("bouquets"))
-        && !setfiles::exists(directory, QStringLiteral("lamedb"))) {
+    if (set.SettingsVersion == 2 && !setfiles::exists(directory, QStringLiteral("bouquets"))) {
         set.ui().error(
             set.msg(QStringLiteral("Directory \"%\" contains no file called \"bouquets\"~~You must first use "
                                    "the FTP option to copy all necessary files from the dreambox to your PC."),
@@ -120,7 +131,19 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
     emit set.statusTextChanged(2, set.SettingsVersion == 2 ? set.msg(QStringLiteral("Satellite")) : QString());
 
     ui.setProgress(1);
-    int servicesErrors = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
+    // A set with only `lamedb5` is read from it; one with both keeps both.
+    const QString lamedb5 = QString::fromLatin1(Lamedb5File::FileName);
+    const bool hasLamedb5 = set.SettingsVersion != 2 && setfiles::exists(directory, lamedb5);
+    int servicesErrors = -1;
+    if (setfiles::exists(directory, set.ServicesFileName) || !hasLamedb5) {
+        servicesErrors = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
+    } else if (const auto data = setfiles::read(setfiles::path(directory, lamedb5))) {
+        servicesErrors
+            = ServicesFile::readData(set, Lamedb5File::toServicesFile(*data), setfiles::path(directory, lamedb5), false);
+    } else {
+        ui.error(set.msg(QStringLiteral("Unable to read file %"), {setfiles::path(directory, lamedb5)}));
+    }
+    set.HasLamedb5 = hasLamedb5;
     if (servicesErrors < 0) {
         emit set.servicesReset();
         return false;
@@ -137,6 +160,7 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
     ui.setProgress(6);
     set.tree.addSection('R', 'P');
     const int radioErrors = UserBouquets::read(set, directory, 'R');
+    UserBouquets::readLinkedFiles(set, directory);
     ui.setProgress(8);
     const bool hasSatellites = setfiles::exists(directory, QStringLiteral("satellites.xml"));
     if (hasSatellites)
@@ -154,11 +178,14 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
 
     if (errors)
         *errors = {servicesErrors, bouquetsErrors, tvErrors, radioErrors};
+    const int withoutService = set.keptEntryCounts().withoutService;
     if (servicesErrors != 0 || bouquetsErrors != 0 || tvErrors != 0 || radioErrors != 0) {
-        reportErrors(set, servicesErrors, bouquetsErrors, tvErrors, radioErrors);
+        reportErrors(set, servicesErrors, bouquetsErrors, tvErrors, radioErrors, withoutService);
         set.setState(FileSet::State::Changed);
     } else {
         set.logMsg('i', QStringLiteral("Files loaded"));
+        if (withoutService != 0)
+            set.WriteLog('w', keptWithoutServiceText(set, withoutService));
     }
 
     if (set.DeliveryMode == 's' && !hasSatellites) {

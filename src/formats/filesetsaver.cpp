@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/ui.h"
 #include "formats/bouquetsfile.h"
+#include "formats/lamedb5file.h"
 #include "formats/parentalcontrolfile.h"
 #include "formats/savetransaction.h"
 #include "formats/servicesfile.h"
@@ -71,8 +72,17 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
 
     const QDateTime now = QDateTime::currentDateTime();
     set.cdsServSave.copyFrom(set.cdsSERV);
-    bool ok = save.stage(set.ServicesFileName, ServicesFile::write(set, now));
+    int droppedTransponders = 0;
+    const QByteArray services = ServicesFile::write(set, now, &droppedTransponders);
+    bool ok = save.stage(set.ServicesFileName, services);
     save.planInstall(set.ServicesFileName, {QStringLiteral("services saved in %"), {directory}});
+    const bool lamedb5 = set.HasLamedb5 && set.SettingsVersion != 2;
+    if (lamedb5) {
+        const QString name = QString::fromLatin1(Lamedb5File::FileName);
+        ok = ok && save.stage(name, Lamedb5File::fromServicesFile(services));
+        save.planBackup(name);
+        save.planInstall(name, {QStringLiteral("% saved in %"), {name, directory}});
+    }
     ok = ok && save.stage(lockFile, ParentalControlFile::write(set));
     save.planInstall(lockFile, {QStringLiteral("services.lock saved in %"), {directory}});
     set.cdsServSave.clear();
@@ -87,6 +97,15 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
     set.ui().setProgress(set.cdsSERV.size() + set.cdsFTV.size());
     if (ok)
         stageUserBouquets(set, save, 'R', markerCounter, ok);
+    // Sub-bouquet and alternatives files go along whole, so that a save into
+    // another directory keeps what the bouquets point to.
+    for (qsizetype i = 0; ok && set.SettingsVersion != 2 && i < set.linkedBouquetFiles.size(); ++i) {
+        const LinkedBouquetFile &file = set.linkedBouquetFiles.at(i);
+        ok = save.stage(file.fileName, file.content);
+        if (QFileInfo::exists(QDir(set.SetDirectory).filePath(file.fileName)))
+            save.planBackup(file.fileName);
+        save.planInstall(file.fileName, {QStringLiteral("% saved in %"), {file.fileName, directory}});
+    }
     set.ui().setProgress(total);
 
     if (!ok || !save.commit()) {
@@ -98,6 +117,8 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
     }
     for (const SaveTransaction::LogLine &line : save.logLines())
         set.logMsg('i', line.text, line.values);
+    if (droppedTransponders != 0)
+        set.logMsg('i', QStringLiteral("Transponders no service uses, not saved: %"), {QString::number(droppedTransponders)});
     set.setState(FileSet::State::Loaded);
     return true;
 }

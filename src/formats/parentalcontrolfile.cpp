@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace kestrow {
 
 namespace {
@@ -138,8 +142,18 @@ QByteArray ParentalControlFile::write(const FileSet &set)
     if (set.SettingsVersion == 2)
         out.append("Parentallocked Services\n");
 
-    for (const int row : set.cdsLock.rows()) {
-        const LockEntry &entry = set.cdsLock.at(row);
+    // Kept lines go out in the lock table's ordering: by SID, namespace,
+    // TSID, network id and type, lines alike in file order.
+    std::vector<const LockEntry *> kept;
+    kept.reserve(static_cast<size_t>(set.cdsLock.size()));
+    for (const LockEntry &entry : set.cdsLock)
+        kept.push_back(&entry);
+    std::stable_sort(kept.begin(), kept.end(), [](const LockEntry *a, const LockEntry *b) {
+        return std::tie(a->lockSID, a->lockUniq, a->lockTSID, a->lockNID, a->lockServType)
+            < std::tie(b->lockSID, b->lockUniq, b->lockTSID, b->lockNID, b->lockServType);
+    });
+    for (const LockEntry *lock : kept) {
+        const LockEntry &entry = *lock;
         numbers::appendDecimal(out, entry.lockI1);
         out.append(':');
         numbers::appendDecimal(out, entry.lockI2);

@@ -200,9 +200,11 @@ void SatellitesFile::takePositions(FileSet &set, const QString &path)
 
 void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
 {
+    // Every line counts, the last one too: a file without a final line end
+    // may close its last satellite on it.
     LineReader lines(data);
     auto line = lines.next();
-    while (line && !lines.atEnd()) {
+    while (line) {
         const auto position = attribute(*line, "position");
         const auto name = position ? attribute(*line, "name") : std::nullopt;
         const auto pos = position ? numbers::parseDecimal(*position) : std::nullopt;

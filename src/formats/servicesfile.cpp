@@ -18,8 +18,6 @@ namespace kestrow {
 
 namespace {
 
-constexpr int NameWidth = 50;
-
 struct CacheTag
 {
     const char *tag;
@@ -94,15 +92,22 @@ struct ProviderTags
 
 ProviderTags findProviderTags(QByteArrayView line)
 {
+    // Tags count only where an entry begins: at the start and after a ",".
+    // A tag inside an entry ("c:03p:x") is part of that entry's text.
     ProviderTags tags;
-    for (qsizetype i = 1; i < line.size(); ++i) {
-        if (line.at(i) != ':')
-            continue;
-        const char tag = line.at(i - 1);
-        if (tag == 'p' && tags.package < 0)
-            tags.package = i - 1;
-        else if (tag == 'f' || tag == 'c' || tag == 'C')
-            tags.entries = true;
+    qsizetype start = 0;
+    while (start + 1 < line.size()) {
+        if (line.at(start + 1) == ':') {
+            const char tag = line.at(start);
+            if (tag == 'p' && tags.package < 0)
+                tags.package = start;
+            else if (tag == 'f' || tag == 'c' || tag == 'C')
+                tags.entries = true;
+        }
+        const qsizetype comma = line.indexOf(',', start);
+        if (comma < 0)
+            break;
+        start = comma + 1;
     }
     return tags;
 }
@@ -134,18 +139,18 @@ void readProviderLine(
             while ((end = line.indexOf(',', end)) >= 0 && !isEntryTag(line.sliced(end + 1)))
                 ++end;
             if (end >= 0) {
-                package = text::cutUtf8(line.sliced(2, end - 2), NameWidth);
+                package = line.sliced(2, end - 2);
                 entries = line.sliced(end + 1);
             } else {
-                package = text::cutUtf8(text::trimmedRight(line.sliced(2)), NameWidth);
+                package = line.sliced(2);
             }
         } else {
-            package = text::cutUtf8(text::trimmedRight(line), NameWidth);
+            package = line;
             return;
         }
     } else if (pTag > 0) {
-        package = text::cutUtf8(text::trimmedRight(line.sliced(pTag + 2)), NameWidth);
-        entries = line.first(pTag);
+        package = line.sliced(pTag + 2);
+        entries = line.first(pTag - 1);
     } else {
         // A provider line without a package: the entries are read, the package
         // stays empty rather than taking entry text as a name.
@@ -313,7 +318,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
             }
         }
         qint32 dataValues[6];
-        if (!set.ValidateFields(transponderLabel, *dataLine, "SNNNNN", fields, dataValues)) {
+        if (!set.ValidateFields(transponderLabel, *dataLine, "LNNNNN", fields, dataValues)) {
             ++errors;
             (void)lines.next();
             continue;
@@ -409,7 +414,8 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         if (sixth >= 0)
             service.servKeyExtra = shared(keyExtras, trimmedKey.sliced(sixth));
 
-        service.servName = text::trimmedRight(text::cutUtf8(nameLine, NameWidth)).toByteArray();
+        // Names are kept whole, blanks included: the width limit is for what the user types.
+        service.servName = nameLine.toByteArray();
         service.servCleanName = CleanServiceName(service.servName);
         OtherEntries other;
         QByteArrayView package;
@@ -449,8 +455,14 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
     return errors;
 }
 
-QByteArray ServicesFile::write(FileSet &set, const QDateTime &when)
+QByteArray ServicesFile::write(FileSet &set, const QDateTime &when, int *droppedTransponders)
 {
+    std::vector<TransponderKey> before;
+    if (droppedTransponders) {
+        before.reserve(static_cast<size_t>(set.cdsTSID.size()));
+        for (const Transponder &transponder : set.cdsTSID)
+            before.push_back(transponder.key());
+    }
     set.cdsTSID.clear();
     for (const Service &service : set.cdsServSave) {
         Transponder transponder;
@@ -465,6 +477,14 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when)
         transponder.tsidPos = service.servPos;
         transponder.tsidExtra = service.servExtra;
         set.cdsTSID.insert(std::move(transponder));
+    }
+    if (droppedTransponders) {
+        // Transponders no service uses are not written; the caller tells how many.
+        *droppedTransponders = 0;
+        for (const TransponderKey &key : before) {
+            if (!set.cdsTSID.contains(key))
+                ++*droppedTransponders;
+        }
     }
     std::vector<int> order(static_cast<size_t>(set.cdsTSID.size()));
     for (int row = 0; row < set.cdsTSID.size(); ++row)
@@ -551,11 +571,8 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when)
             out += s.servOtherCache;
             out += ',';
         }
-        QByteArrayView package = text::cutUtf8(s.servPackage, NameWidth);
-        if (package.endsWith(','))
-            package.chop(1);
         out += "p:";
-        out += package;
+        out += s.servPackage;
         out += '\n';
         ++n;
     }

@@ -22,8 +22,10 @@ public:
     [[nodiscard]] static int readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison);
 
     // Rebuilds cdsTSID from cdsServSave and returns the file content; the
-    // caller writes it and logs the save.
-    [[nodiscard]] static QByteArray write(FileSet &set, const QDateTime &when);
+    // caller writes it and logs the save. droppedTransponders receives how
+    // many transponders of the set no service uses (they are left out).
+    [[nodiscard]] static QByteArray write(
+        FileSet &set, const QDateTime &when, int *droppedTransponders = nullptr);
 };
 
 } // namespace kestrow

@@ -20,6 +20,10 @@ namespace setfiles {
 // A name taken from a file that may be used as a file of the set directory:
 // no path separators, no "..", no control characters.
 [[nodiscard]] bool isBareFileName(const QString &name);
+// Whether a name is one of the set's own files that are no bouquet (the
+// services database, an index or parental-control file, the satellites),
+// in any case.
+[[nodiscard]] bool isSetFile(const QString &name);
 // The line the writers put after their data: program, version and date.
 [[nodiscard]] QByteArray editedComment(const QDateTime &when);
 // The date and time as "ddMMMyyyy hh:mm:ss" with English month names.

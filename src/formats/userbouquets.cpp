@@ -9,14 +9,23 @@
 #include "formats/setfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
 
 namespace kestrow {
 
 namespace {
+
+// A service reference has ten fields before its path or stream URL.
+constexpr int ReferenceFieldCount = 10;
+// The writer puts the first seven fields of a service reference and the
+// first three of a marker itself; what follows is kept as read.
+constexpr int ServiceFieldsWritten = 7;
+constexpr int MarkerFieldsWritten = 3;
 
 bool startsWithNoCase(QByteArrayView line, QByteArrayView prefix)
 {
@@ -28,28 +37,45 @@ bool endsWithNoCase(QByteArrayView line, QByteArrayView suffix)
     return line.size() >= suffix.size() && line.last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
-// The text of a "#DESCRIPTION" line: after the word and an optional ":".
+// The text of a "#DESCRIPTION" line: after the word, an optional ":" and
+// the blanks that separate it. Blanks at its end are part of the text.
 QByteArrayView descriptionText(QByteArrayView line)
 {
     QByteArrayView rest = line.sliced(12);
     if (rest.startsWith(':'))
         rest = rest.sliced(1);
-    return text::trimmed(rest);
+    while (!rest.isEmpty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest = rest.sliced(1);
+    return rest;
 }
 
-// Position after the count-th ":" of a "#SERVICE" line's reference (the ":"
-// that may follow the word is not counted), or -1 when there are fewer.
-qsizetype afterColons(QByteArrayView line, int count)
+// The reference of a "#SERVICE" line as written: after the word, an
+// optional ":" and the blanks that separate it.
+QByteArrayView referenceText(QByteArrayView line)
 {
-    qsizetype at = 8; // "#SERVICE"
-    if (at < line.size() && line.at(at) == ':')
-        ++at;
+    QByteArrayView rest = line.sliced(8);
+    if (rest.startsWith(':'))
+        rest = rest.sliced(1);
+    while (!rest.isEmpty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest = rest.sliced(1);
+    return rest;
+}
+
+// Position after the count-th ":" of a reference, or -1 when there are fewer.
+qsizetype afterColons(QByteArrayView reference, int count)
+{
     int colons = 0;
-    for (; at < line.size(); ++at) {
-        if (line.at(at) == ':' && ++colons == count)
+    for (qsizetype at = 0; at < reference.size(); ++at) {
+        if (reference.at(at) == ':' && ++colons == count)
             return at + 1;
     }
     return -1;
+}
+
+QByteArrayView textAfterColons(QByteArrayView reference, int count)
+{
+    const qsizetype at = afterColons(reference, count);
+    return at < 0 ? QByteArrayView() : reference.sliced(at);
 }
 
 QByteArrayView upToColon(QByteArrayView text)
@@ -61,10 +87,24 @@ QByteArrayView upToColon(QByteArrayView text)
 // Enigma 2 also writes a marker's text into the reference itself, after the
 // (empty) path field: "1:64:n:0:0:0:0:0:0:0::text". Without a description
 // line that is the only place the text is kept.
-QByteArrayView inlineText(QByteArrayView line)
+QByteArrayView inlineText(QByteArrayView reference)
 {
-    const qsizetype at = afterColons(line, 11);
-    return at < 0 ? QByteArrayView() : text::trimmed(line.sliced(at));
+    QByteArrayView rest = textAfterColons(reference, ReferenceFieldCount + 1);
+    return text::trimmed(rest);
+}
+
+// The text a marker's kept tail carries after the reference fields.
+QByteArrayView markerTailText(QByteArrayView tail)
+{
+    return text::trimmed(textAfterColons(tail, ReferenceFieldCount + 1 - MarkerFieldsWritten));
+}
+
+// The name a stream reference carries after its URL ("…:http%3a//…:Name").
+QByteArrayView streamName(QByteArrayView reference)
+{
+    const QByteArrayView path = textAfterColons(reference, ReferenceFieldCount);
+    const qsizetype colon = path.indexOf(':');
+    return colon < 0 ? QByteArrayView() : text::trimmed(path.sliced(colon + 1));
 }
 
 struct SectionTexts
@@ -92,13 +132,36 @@ SectionTexts sectionTexts(char section)
         QStringLiteral("TV Favourite (%) without corresponding service not loaded")};
 }
 
+// One "#SERVICE" line of an index file that names a bouquet file.
+struct IndexEntry
+{
+    QByteArray fileName;
+    QByteArray line;
+    QByteArray description;
+};
+
 struct PendingBouquet
 {
     QString path;
     QByteArray fileName;
     qint32 setNr = 0;
     QByteArray content;
+    IndexLines index;
 };
+
+// Whether a file is one of the bouquets of the tree (either section).
+bool isTreeBouquet(const FileSet &set, const QString &fileName)
+{
+    for (const char letter : {'T', 'R'}) {
+        if (const BouquetSection *section = set.tree.section(letter)) {
+            for (const BouquetNode &node : section->children) {
+                if (node.data.FileName.compare(fileName, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
 
 // One read of a section: the index, then each bouquet file it names.
 class SectionReader
@@ -124,38 +187,8 @@ public:
 
         const QString indexName = m_section == 'R' ? m_set.RadioIndexFileName : m_set.TvIndexFileName;
         if (setfiles::exists(m_directory, indexName)) {
-            if (const std::optional<QByteArray> index = setfiles::read(setfiles::path(m_directory, indexName))) {
-                const QList<QByteArray> names = bouquetFileNames(*index);
-                // All files are read first, so the entry table grows once to its size.
-                std::vector<PendingBouquet> pending;
-                qsizetype expected = 0;
-                QSet<QString> loaded;
-                for (qsizetype n = 0; n < names.size(); ++n) {
-                    const QString fileName = QString::fromUtf8(names.at(n));
-                    if (!setfiles::isBareFileName(fileName)) {
-                        m_set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"), {indexName, fileName});
-                        continue;
-                    }
-                    if (!setfiles::exists(m_directory, fileName))
-                        continue;
-                    const QString path = setfiles::path(m_directory, fileName);
-                    if (loaded.contains(path)) {
-                        // Loading it twice would give two bouquets that the save writes into one file.
-                        m_set.logMsg(
-                            'w', QStringLiteral("Duplicate user bouquet in % loaded once: %"), {indexName, fileName});
-                        continue;
-                    }
-                    loaded.insert(path);
-                    std::optional<QByteArray> content = setfiles::read(path);
-                    if (!content)
-                        continue;
-                    expected += content->count("#SERVICE");
-                    pending.push_back({path, names.at(n), static_cast<qint32>(n), std::move(*content)});
-                }
-                m_table.reserve(static_cast<int>(std::min<qsizetype>(m_table.size() + expected, 1 << 24)));
-                for (const PendingBouquet &bouquet : pending)
-                    readBouquet(bouquet);
-            }
+            if (const std::optional<QByteArray> index = setfiles::read(setfiles::path(m_directory, indexName)))
+                readIndex(*index, indexName);
         }
         m_locks.removeTaken(m_set.cdsLock);
 
@@ -168,86 +201,185 @@ public:
     }
 
 private:
-    QList<QByteArray> bouquetFileNames(QByteArrayView index)
+    void readIndex(QByteArrayView index, const QString &indexName)
     {
-        QList<QByteArray> names;
-        const QByteArrayView ending = m_section == 'R' ? QByteArrayView(".radio") : QByteArrayView(".tv");
-        LineReader reader(index);
-        while (const auto rawLine = reader.next()) {
-            const QByteArrayView line = text::trimmed(*rawLine);
-            if (!startsWithNoCase(line, "#service"))
+        // Enigma 2 index lines are kept as read; Enigma 1 ones are written the program's way.
+        const bool keepLines = !m_versionTwo;
+        std::vector<PendingBouquet> pending;
+        QList<QByteArray> kept;
+        QSet<QString> loaded;
+        qsizetype expected = 0;
+        qint32 listed = 0;
+
+        const std::vector<QByteArrayView> lines = indexLines(index);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QByteArrayView line = lines[i];
+            if (i == 0 && line.startsWith("#NAME")) {
+                if (keepLines)
+                    m_node->indexName = line.toByteArray();
                 continue;
-            QByteArrayView name;
-            if (m_versionTwo) {
-                if (!endsWithNoCase(line, ending))
-                    continue;
-                // The line holds the receiver path; a line without one (written
-                // with no path set) ends in the reference's last field.
-                qsizetype cut = line.lastIndexOf('/');
-                if (cut < 0)
-                    cut = line.lastIndexOf(':');
-                name = text::trimmed(line.sliced(cut + 1));
+            }
+            const QByteArrayView trimmed = text::trimmed(line);
+            const QByteArray name = startsWithNoCase(trimmed, "#service") ? bouquetFileName(trimmed) : QByteArray();
+            QByteArray description;
+            if (!name.isEmpty() && i + 1 < lines.size() && lines[i + 1].startsWith("#DESCRIPTION"))
+                description = lines[++i].toByteArray();
+            if (name.isEmpty()) {
+                // Markers, their descriptions, and any other line stay where they stood.
+                if (keepLines && !trimmed.isEmpty())
+                    kept.append(line.toByteArray());
+                continue;
+            }
+            const qint32 setNr = listed++;
+            const auto keepLine = [&] {
+                if (!keepLines)
+                    return;
+                kept.append(line.toByteArray());
+                if (!description.isEmpty())
+                    kept.append(description);
+            };
+            const QString fileName = QString::fromUtf8(name);
+            if (!setfiles::isBareFileName(fileName)) {
+                m_set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"), {indexName, fileName});
+                keepLine();
+                continue;
+            }
+            if (setfiles::isSetFile(fileName)) {
+                // Read as a bouquet, such a file would be written over by a save.
+                m_set.logMsg(
+                    'w', QStringLiteral("File of the set named as user bouquet in % skipped: %"), {indexName, fileName});
+                keepLine();
+                continue;
+            }
+            if (!setfiles::exists(m_directory, fileName)) {
+                keepLine();
+                continue;
+            }
+            const QString path = setfiles::path(m_directory, fileName);
+            const QString key = QFileInfo(path).fileName().toLower();
+            if (loaded.contains(key) || isTreeBouquet(m_set, QFileInfo(path).fileName())) {
+                // Loading it twice would give two bouquets that the save writes into one file.
+                m_set.logMsg('w', QStringLiteral("Duplicate user bouquet in % loaded once: %"), {indexName, fileName});
+                keepLine();
+                continue;
+            }
+            std::optional<QByteArray> content = setfiles::read(path);
+            if (!content) {
+                keepLine();
+                continue;
+            }
+            loaded.insert(key);
+            expected += content->count("#SERVICE");
+            PendingBouquet bouquet {path, name, setNr, std::move(*content), {}};
+            if (keepLines) {
+                bouquet.index.before = std::move(kept);
+                kept.clear();
+                bouquet.index.line = line.toByteArray();
+                bouquet.index.description = description;
+            }
+            pending.push_back(std::move(bouquet));
+        }
+        m_node->indexTrailer = std::move(kept);
+
+        // All files are read first, so the entry table grows once to its size.
+        m_table.reserve(static_cast<int>(std::min<qsizetype>(m_table.size() + expected, 1 << 24)));
+        for (PendingBouquet &bouquet : pending)
+            readBouquet(bouquet);
+    }
+
+    static std::vector<QByteArrayView> indexLines(QByteArrayView index)
+    {
+        std::vector<QByteArrayView> lines;
+        LineReader reader(index);
+        while (const auto line = reader.next())
+            lines.push_back(*line);
+        return lines;
+    }
+
+    // The bouquet file an index line names, empty for markers and other lines.
+    QByteArray bouquetFileName(QByteArrayView line)
+    {
+        QByteArrayView name;
+        if (m_versionTwo) {
+            const QByteArrayView ending = m_section == 'R' ? QByteArrayView(".radio") : QByteArrayView(".tv");
+            if (!endsWithNoCase(line, ending))
+                return {};
+            // The line holds the receiver path; a line without one (written
+            // with no path set) ends in the reference's last field.
+            qsizetype cut = line.lastIndexOf('/');
+            if (cut < 0)
+                cut = line.lastIndexOf(':');
+            name = text::trimmed(line.sliced(cut + 1));
+        } else {
+            // The entry follows the ten reference fields. Enigma 2 may add a
+            // display name after one more ":", which is no part of the file
+            // name, so the text after the last ":" is not the entry then.
+            const QByteArrayView reference = referenceText(line);
+            QByteArrayView entry;
+            if (const qsizetype start = afterColons(reference, ReferenceFieldCount); start >= 0) {
+                entry = reference.sliced(start);
             } else {
-                // The entry follows the ten reference fields. Enigma 2 may add a
-                // display name after one more ":", which is no part of the file
-                // name, so the text after the last ":" is not the entry then.
-                QByteArrayView entry;
-                if (const qsizetype start = afterColons(line, 10); start >= 0) {
-                    entry = line.sliced(start);
+                const qsizetype colon = reference.lastIndexOf(':');
+                if (colon < 0)
+                    return {};
+                entry = reference.sliced(colon + 1);
+            }
+            const qsizetype open = entry.indexOf('"');
+            if (open < 0) {
+                name = text::trimmed(upToColon(entry));
+            } else {
+                const qsizetype close = entry.indexOf('"', open + 1);
+                if (close < 0) {
+                    // No closing quote: the name runs to the end, and the
+                    // line is no pattern for the lines the save writes.
+                    name = text::trimmed(entry.sliced(open + 1));
                 } else {
-                    const qsizetype colon = line.lastIndexOf(':');
-                    if (colon < 0)
-                        continue;
-                    entry = line.sliced(colon + 1);
-                }
-                const qsizetype open = entry.indexOf('"');
-                if (open < 0) {
-                    name = text::trimmed(upToColon(entry));
-                } else {
-                    const qsizetype close = entry.indexOf('"', open + 1);
-                    if (close < 0) {
-                        // No closing quote: the name runs to the end, and the
-                        // line is no pattern for the lines the save writes.
-                        name = text::trimmed(entry.sliced(open + 1));
-                    } else {
-                        name = entry.sliced(open + 1, close - open - 1);
-                        if (m_set.IndexEntryPrefix.isEmpty()) {
-                            m_set.IndexEntryPrefix = entry.first(open + 1).toByteArray();
-                            m_set.IndexEntrySuffix = upToColon(entry.sliced(close)).toByteArray();
-                        }
+                    name = entry.sliced(open + 1, close - open - 1);
+                    if (m_set.IndexEntryPrefix.isEmpty()) {
+                        m_set.IndexEntryPrefix = entry.first(open + 1).toByteArray();
+                        m_set.IndexEntrySuffix = upToColon(entry.sliced(close)).toByteArray();
                     }
                 }
             }
-            // Markers and descriptions some index files hold give no name.
-            if (!name.isEmpty())
-                names.append(name.toByteArray());
         }
-        return names;
+        return name.toByteArray();
     }
 
-    void readBouquet(const PendingBouquet &bouquet)
+    void readBouquet(PendingBouquet &bouquet)
     {
         const QByteArray &fileName = bouquet.fileName;
         LineReader reader(bouquet.content);
-        const QByteArrayView nameLine = reader.next().value_or(QByteArrayView());
+        std::optional<QByteArrayView> first = reader.next();
 
         BouquetNode node;
-        node.caption = QString::fromUtf8(nameLine.size() > 6 ? nameLine.sliced(6) : QByteArrayView());
         node.data.FileName = QString::fromUtf8(fileName);
+        if (first && first->startsWith("#NAME")) {
+            node.caption = QString::fromUtf8(first->size() > 6 ? first->sliced(6) : QByteArrayView());
+            first.reset();
+        } else {
+            // A file without its name line is named after the file; its first
+            // line is an entry like the others.
+            node.caption = node.data.FileName;
+        }
         node.data.SetNr = bouquet.setNr;
         node.data.Locked = m_locks.take(fileName);
+        node.index = std::move(bouquet.index);
         m_node->children.append(node);
 
         std::vector<QByteArrayView> kept;
-        while (const auto line = reader.next()) {
-            if (line->startsWith("#SERVICE") || line->startsWith("#DESCRIPTION"))
-                kept.push_back(*line);
-        }
+        const auto keep = [&kept](QByteArrayView line) {
+            if (line.startsWith("#SERVICE") || line.startsWith("#DESCRIPTION"))
+                kept.push_back(line);
+        };
+        if (first)
+            keep(*first);
+        while (const auto line = reader.next())
+            keep(*line);
         const QString label = QDir::toNativeSeparators(bouquet.path);
         for (size_t i = 0; i < kept.size(); ++i) {
             if (!kept[i].startsWith("#SERVICE"))
                 continue;
-            QByteArrayView description;
+            std::optional<QByteArrayView> description;
             if (i + 1 < kept.size() && kept[i + 1].startsWith("#DESCRIPTION"))
                 description = descriptionText(kept[i + 1]);
             readEntry(kept[i], description, node, label);
@@ -261,14 +393,52 @@ private:
         ++m_errors;
     }
 
-    void readEntry(QByteArrayView line, QByteArrayView description, const BouquetNode &node, const QString &label)
+    // Fills the fields of an entry the program does not interpret: it is
+    // shown under its description (or the name its reference carries) and
+    // written back as read.
+    void keepAsRead(
+        BouquetEntry &entry, char kind, QByteArrayView reference, const std::optional<QByteArrayView> &description)
     {
+        entry.T = kind;
+        entry.Reference = reference.toByteArray();
+        if (description) {
+            entry.Descr = description->toByteArray();
+            entry.Name = CleanServiceName(*description);
+        } else if (kind == 'b') {
+            entry.Name = QString::fromUtf8(UserBouquets::linkedFileName(reference));
+        } else if (const QByteArrayView name = streamName(reference); !name.isEmpty()) {
+            entry.Name = CleanServiceName(name);
+        } else {
+            entry.Name = CleanServiceName(reference);
+        }
+    }
+
+    void readEntry(QByteArrayView line, const std::optional<QByteArrayView> &description, const BouquetNode &node,
+        const QString &label)
+    {
+        const QByteArrayView reference = referenceText(line);
         const ReferenceFields own = SplitReference(line);
         qint32 ownValues[8] = {};
         if (!m_set.ValidateFields(label, line, "SSSHHHHH", own, ownValues)) {
             ++m_errors;
             return;
         }
+        BouquetEntry entry;
+        entry.SetNr = node.data.SetNr;
+
+        // Streams (a reference type other than 1) and sub-bouquets go back
+        // to the receiver as they came.
+        if (own[1] != "1") {
+            keepAsRead(entry, 'x', reference, description);
+            append(std::move(entry));
+            return;
+        }
+        if (own[2] == "7") {
+            keepAsRead(entry, 'b', reference, description);
+            append(std::move(entry));
+            return;
+        }
+
         const ReferenceFields *fields = &own;
         const qint32 *values = ownValues;
 
@@ -277,7 +447,7 @@ private:
         ReferenceFields alternative;
         qint32 alternativeValues[8] = {};
         QByteArray alternativesContent;
-        if (!m_versionTwo && own[1] == "1" && own[2] == "134" && own.size() > 11 && line.contains('"')) {
+        if (!m_versionTwo && own[2] == "134" && own.size() > 11 && line.contains('"')) {
             const qsizetype open = line.indexOf('"');
             const qsizetype close = line.indexOf('"', open + 1);
             const QByteArrayView name = close > open ? line.sliced(open + 1, close - open - 1) : QByteArrayView();
@@ -319,15 +489,14 @@ private:
             return;
         }
 
-        BouquetEntry entry;
         entry.SID = values[4];
         entry.TSID = values[5];
         entry.NID = values[6];
         entry.Uniq = values[7];
-        entry.SetNr = node.data.SetNr;
 
         if (f[2] == "64") {
-            const QByteArrayView markerText = description.isEmpty() ? inlineText(line) : description;
+            const QByteArrayView inlined = inlineText(reference);
+            const QByteArrayView markerText = description ? *description : inlined;
             if (markerText.isEmpty()) {
                 m_set.logMsg('w', QStringLiteral("Empty marker ignored (%)"), {node.data.FileName});
                 ++m_errors;
@@ -335,41 +504,52 @@ private:
             }
             entry.T = 'm';
             entry.ServType = 0;
-            entry.Descr = markerText.toByteArray();
+            entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = CleanServiceName(markerText);
+            entry.Tail = textAfterColons(reference, MarkerFieldsWritten).toByteArray();
+            append(std::move(entry));
+            return;
+        }
+        if (alternativesFile.isEmpty() && f[2] != "0") {
+            // Flags the editor has no meaning for (hidden or numbered markers,
+            // groups …): kept as read.
+            keepAsRead(entry, 'x', reference, description);
+            entry.SID = entry.TSID = entry.NID = entry.Uniq = 0;
+            append(std::move(entry));
+            return;
+        }
+
+        entry.ServType = m_versionTwo ? numbers::parseTypeField(f[3]) : values[3];
+        if (alternativesFile.isEmpty())
+            entry.Tail = textAfterColons(reference, ServiceFieldsWritten).toByteArray();
+        const ServiceKey key = entry.serviceKey();
+        if (!m_set.options.AllowDuplicates) {
+            const int existing = m_table.find({entry.SetNr, key});
+            if (existing >= 0 && m_table.at(existing).refersToService()) {
+                m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
+                m_set.WriteLog('w',
+                    QStringLiteral("-- data: ") + QString::fromUtf8(line) + QStringLiteral(" (service: ")
+                        + m_table.at(existing).Name + QStringLiteral(", ") + QStringLiteral(" bouquet: ")
+                        + node.caption + QStringLiteral(")"));
+                ++m_errors;
+                return;
+            }
+        }
+        const int serviceRow = m_set.cdsSERV.findKey(key);
+        if (serviceRow < 0) {
+            // Kept in place: a receiver can still tune it when it knows the
+            // transponder. Said once per entry, and not counted as an error.
+            m_set.logMsg('w', m_texts.withoutService, {node.data.FileName});
+            m_set.WriteLog('w', QStringLiteral("-- data: ") + QString::fromUtf8(line));
+            entry.T = 's';
+            entry.Descr = description ? description->toByteArray() : QByteArray();
+            entry.Name = CleanServiceName(description ? *description : reference);
         } else {
-            entry.ServType = m_versionTwo ? numbers::parseTypeField(f[3]) : values[3];
-            const ServiceKey key = entry.serviceKey();
-            if (!m_set.options.AllowDuplicates) {
-                const int existing = m_table.find({entry.SetNr, key});
-                if (existing >= 0) {
-                    m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
-                    m_set.WriteLog('w',
-                        QStringLiteral("-- data: ") + QString::fromUtf8(line) + QStringLiteral(" (service: ")
-                            + m_table.at(existing).Name + QStringLiteral(", ") + QStringLiteral(" bouquet: ")
-                            + node.caption + QStringLiteral(")"));
-                    ++m_errors;
-                    return;
-                }
-            }
-            const int serviceRow = m_set.cdsSERV.findKey(key);
-            if (serviceRow < 0) {
-                if (description.isEmpty()) {
-                    m_set.logMsg('w', m_texts.withoutService, {node.data.FileName});
-                    m_set.WriteLog('w', QStringLiteral("-- data: ") + QString::fromUtf8(line));
-                    ++m_errors;
-                    return;
-                }
-                entry.T = 's';
-                entry.Descr = description.toByteArray();
-                entry.Name = CleanServiceName(description);
-            } else {
-                const Service &service = m_set.cdsSERV.at(serviceRow);
-                entry.T = description.isEmpty() ? 'n' : 'r';
-                entry.Descr = description.toByteArray();
-                entry.Name = service.servCleanName;
-                entry.AceNr = service.servAceNr;
-            }
+            const Service &service = m_set.cdsSERV.at(serviceRow);
+            entry.T = description ? 'r' : 'n';
+            entry.Descr = description ? description->toByteArray() : QByteArray();
+            entry.Name = service.servCleanName;
+            entry.AceNr = service.servAceNr;
         }
 
         if (!alternativesFile.isEmpty()) {
@@ -383,6 +563,11 @@ private:
             link.altFilename = alternativesFile;
             m_set.cdsAlt.append(std::move(link));
         }
+        append(std::move(entry));
+    }
+
+    void append(BouquetEntry entry)
+    {
         entry.SeqNr = ++m_seqNr;
         m_table.append(std::move(entry));
     }
@@ -399,6 +584,12 @@ private:
     int m_errors = 0;
 };
 
+// Whether a "#SERVICE" line of a kept file points to a further bouquet file.
+bool pointsToFile(QByteArrayView reference)
+{
+    return reference.startsWith("1:7:") || reference.startsWith("1:134:");
+}
+
 // Alternatives links by bouquet caption and service key.
 using AlternativesIndex = QHash<QString, QHash<ServiceKey, QByteArray>>;
 
@@ -414,6 +605,25 @@ AlternativesIndex alternativesIndex(const FileSet &set, const QString *onlyCapti
             links.insert(key, link.altFilename);
     }
     return index;
+}
+
+void appendServiceReference(QByteArray &out, const BouquetEntry &entry, bool versionTwo)
+{
+    out += "1:0:";
+    if (versionTwo)
+        numbers::appendDecimal(out, entry.ServType);
+    else
+        numbers::appendHex(out, entry.ServType, 1, false);
+    out += ':';
+    numbers::appendHex(out, entry.SID, 1, false);
+    out += ':';
+    numbers::appendHex(out, entry.TSID, 1, false);
+    out += ':';
+    numbers::appendHex(out, entry.NID, 1, false);
+    out += ':';
+    numbers::appendHex(out, entry.Uniq, 1, false);
+    out += ':';
+    out += entry.Tail.isEmpty() ? QByteArrayView("0:0:0:") : QByteArrayView(entry.Tail);
 }
 
 QByteArray bouquetContent(const FileSet &set, char section, const BouquetNode &node, const std::vector<int> &rows,
@@ -433,11 +643,17 @@ QByteArray bouquetContent(const FileSet &set, char section, const BouquetNode &n
     for (const int row : rows) {
         const BouquetEntry &entry = table.at(row);
         QByteArray description = entry.Descr;
+        out += serviceWord;
         if (entry.T == 'm') {
-            out += serviceWord;
             out += "1:64:";
             numbers::appendHex(out, ++markerCounter, 1, true);
-            out += ":0:0:0:0:0:0:0:\r\n";
+            out += ':';
+            out += entry.Tail.isEmpty() ? QByteArrayView("0:0:0:0:0:0:0:") : QByteArrayView(entry.Tail);
+            // A marker lives only by its text; never let it go out without one.
+            if (description.isEmpty() && markerTailText(entry.Tail).isEmpty())
+                description = entry.Name.toUtf8();
+        } else if (entry.T == 'x' || entry.T == 'b') {
+            out += entry.Reference;
         } else {
             const QByteArray *link = nullptr;
             if (links != alternatives.cend()) {
@@ -446,31 +662,14 @@ QByteArray bouquetContent(const FileSet &set, char section, const BouquetNode &n
                     link = &*found;
             }
             if (link) {
-                out += "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"";
+                out += "1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"";
                 out += *link;
-                out += "\" ORDER BY bouquet\r\n";
+                out += "\" ORDER BY bouquet";
             } else {
-                out += serviceWord;
-                out += "1:0:";
-                if (versionTwo)
-                    numbers::appendDecimal(out, entry.ServType);
-                else
-                    numbers::appendHex(out, entry.ServType, 1, false);
-                out += ':';
-                numbers::appendHex(out, entry.SID, 1, false);
-                out += ':';
-                numbers::appendHex(out, entry.TSID, 1, false);
-                out += ':';
-                numbers::appendHex(out, entry.NID, 1, false);
-                out += ':';
-                numbers::appendHex(out, entry.Uniq, 1, false);
-                out += ":0:0:0:\r\n";
+                appendServiceReference(out, entry, versionTwo);
             }
         }
-        // A marker or a missing service lives only by its text; never let it go
-        // out without one, or the next read drops it.
-        if (description.isEmpty() && (entry.T == 'm' || entry.T == 's'))
-            description = entry.Name.toUtf8();
+        out += "\r\n";
         if (!description.isEmpty()) {
             out += descriptionWord;
             out += description;
@@ -488,15 +687,75 @@ int UserBouquets::read(FileSet &set, const QString &directory, char section)
     return reader.run();
 }
 
-QByteArray UserBouquets::writeBouquet(const FileSet &set, char section, const BouquetNode &node, int &markerCounter)
+void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
 {
-    return writeBouquet(set, section, node, set.entryTable(section).rowsOfBouquet(node.data.SetNr), markerCounter);
+    std::deque<QByteArray> wanted;
+    for (const EntryTable *table : {&set.cdsFTV, &set.cdsFRD}) {
+        for (const BouquetEntry &entry : *table) {
+            if (entry.T == 'b')
+                wanted.push_back(linkedFileName(entry.Reference));
+        }
+    }
+    for (const Alternative &link : set.cdsAlt)
+        wanted.push_back(link.altFilename);
+
+    QSet<QString> seen;
+    QHash<QString, QString> captions;
+    while (!wanted.empty()) {
+        const QString fileName = QString::fromUtf8(wanted.front());
+        wanted.pop_front();
+        if (fileName.isEmpty() || seen.contains(fileName.toLower()))
+            continue;
+        seen.insert(fileName.toLower());
+        if (!setfiles::isBareFileName(fileName) || setfiles::isSetFile(fileName)) {
+            set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"),
+                {QDir::toNativeSeparators(directory), fileName});
+            continue;
+        }
+        if (isTreeBouquet(set, fileName) || !setfiles::exists(directory, fileName))
+            continue;
+        const std::optional<QByteArray> content = setfiles::read(setfiles::path(directory, fileName));
+        if (!content)
+            continue;
+        LinkedBouquetFile file {fileName, fileName, *content};
+        LineReader lines(file.content);
+        if (const auto first = lines.next(); first && first->startsWith("#NAME"))
+            file.caption = QString::fromUtf8(first->size() > 6 ? first->sliced(6) : QByteArrayView());
+        while (const auto line = lines.next()) {
+            if (line->startsWith("#SERVICE") && pointsToFile(referenceText(*line)))
+                wanted.push_back(linkedFileName(referenceText(*line)));
+        }
+        captions.insert(fileName, file.caption);
+        set.linkedBouquetFiles.append(std::move(file));
+    }
+
+    // A sub-bouquet without a description is shown under the name its file gives it.
+    for (EntryTable *table : {&set.cdsFTV, &set.cdsFRD}) {
+        for (int row = 0; row < table->size(); ++row) {
+            const BouquetEntry &entry = table->at(row);
+            if (entry.T != 'b' || !entry.Descr.isEmpty())
+                continue;
+            const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.Reference)));
+            if (caption != captions.cend())
+                table->edit(row).Name = *caption;
+        }
+    }
 }
 
-QByteArray UserBouquets::writeBouquet(
-    const FileSet &set, char section, const BouquetNode &node, const std::vector<int> &rows, int &markerCounter)
+QByteArray UserBouquets::linkedFileName(QByteArrayView reference)
 {
-    return bouquetContent(set, section, node, rows, alternativesIndex(set, &node.caption), markerCounter);
+    const qsizetype open = reference.indexOf('"');
+    if (open >= 0) {
+        const qsizetype close = reference.indexOf('"', open + 1);
+        return close > open ? reference.sliced(open + 1, close - open - 1).toByteArray() : QByteArray();
+    }
+    return text::trimmed(upToColon(textAfterColons(reference, ReferenceFieldCount))).toByteArray();
+}
+
+QByteArray UserBouquets::writeBouquet(const FileSet &set, char section, const BouquetNode &node, int &markerCounter)
+{
+    return bouquetContent(set, section, node, set.entryTable(section).rowsOfBouquet(node.data.SetNr),
+        alternativesIndex(set, &node.caption), markerCounter);
 }
 
 QList<QByteArray> UserBouquets::writeBouquets(const FileSet &set, char section, int &markerCounter)
@@ -519,16 +778,28 @@ QList<QByteArray> UserBouquets::writeBouquets(const FileSet &set, char section, 
 
 QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
 {
-    QByteArray out = section == 'R' ? "#NAME User - bouquets (Radio)\r\n" : "#NAME User - bouquets (TV)\r\n";
     const BouquetSection *owner = set.tree.section(section);
+    const bool versionTwo = set.SettingsVersion == 2;
+    const bool keptLines = !versionTwo && owner;
+    QByteArray out;
+    if (keptLines && !owner->indexName.isEmpty())
+        out = owner->indexName + "\r\n";
+    else
+        out = section == 'R' ? "#NAME User - bouquets (Radio)\r\n" : "#NAME User - bouquets (TV)\r\n";
     if (!owner)
         return out;
     QByteArray path = set.options.PathUserBouquets.toUtf8();
     if (!path.isEmpty() && !path.endsWith('/'))
         path += '/';
+    const auto appendLines = [&out](const QList<QByteArray> &lines) {
+        for (const QByteArray &line : lines) {
+            out += line;
+            out += "\r\n";
+        }
+    };
     for (const BouquetNode &node : owner->children) {
         const QByteArray fileName = node.data.FileName.toUtf8();
-        if (set.SettingsVersion == 2) {
+        if (versionTwo) {
             const QList<QByteArray> parts = fileName.split('.');
             out += "#SERVICE: 4097:7:0:";
             out += parts.value(1);
@@ -537,15 +808,28 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
             out += "\r\n#TYPE 16385\r\n";
             out += path + fileName;
             out += "\r\n";
-        } else {
-            out += "#SERVICE: 1:7:1:0:0:0:0:0:0:0:";
-            if (set.IndexEntryPrefix.isEmpty())
-                out += fileName;
-            else
-                out += set.IndexEntryPrefix + fileName + set.IndexEntrySuffix;
-            out += "\r\n";
+            continue;
         }
+        appendLines(node.index.before);
+        // The line as the receiver wrote it keeps its flags (radio, hidden).
+        if (!node.index.line.isEmpty() && linkedFileName(referenceText(node.index.line)) == fileName) {
+            out += node.index.line;
+            out += "\r\n";
+            if (!node.index.description.isEmpty()) {
+                out += node.index.description;
+                out += "\r\n";
+            }
+            continue;
+        }
+        out += "#SERVICE: 1:7:1:0:0:0:0:0:0:0:";
+        if (set.IndexEntryPrefix.isEmpty())
+            out += fileName;
+        else
+            out += set.IndexEntryPrefix + fileName + set.IndexEntrySuffix;
+        out += "\r\n";
     }
+    if (keptLines)
+        appendLines(owner->indexTrailer);
     return out;
 }
 

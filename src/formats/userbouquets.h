@@ -12,7 +12,8 @@ class FileSet;
 struct BouquetNode;
 
 // The user bouquets of a set: the TV or Radio index file and the
-// "userbouquet.*" files it names, with the alternatives links of Enigma 2.
+// "userbouquet.*" files it names, with the alternatives links of Enigma 2
+// and the sub-bouquet files their entries point to.
 class UserBouquets
 {
 public:
@@ -21,20 +22,25 @@ public:
     // cdsAlt; attaches the bouquet locks kept in cdsLock; adds "Favorites" when
     // the section stays empty. Returns the number of rejected entries.
     [[nodiscard]] static int read(FileSet &set, const QString &directory, char section);
+    // After both sections: reads the sub-bouquet and alternatives files the
+    // entries point to (and those they point to in turn) that are no bouquet
+    // of the tree, into FileSet::linkedBouquetFiles.
+    static void readLinkedFiles(FileSet &set, const QString &directory);
 
     // One bouquet file, CR LF line ends. markerCounter numbers the markers of
     // one whole save (TV bouquets first, then Radio): start it at 0.
     [[nodiscard]] static QByteArray writeBouquet(
         const FileSet &set, char section, const BouquetNode &node, int &markerCounter);
-    // The same with the bouquet's entry rows given (from rowsByBouquet), so a
-    // save of many bouquets groups the entries once.
-    [[nodiscard]] static QByteArray writeBouquet(
-        const FileSet &set, char section, const BouquetNode &node, const std::vector<int> &rows, int &markerCounter);
     // Every bouquet file of the section in tree order; the save uses this.
     [[nodiscard]] static QList<QByteArray> writeBouquets(const FileSet &set, char section, int &markerCounter);
 
     // The index file of the section, CR LF line ends.
     [[nodiscard]] static QByteArray writeIndex(const FileSet &set, char section);
+
+    // The file a sub-bouquet or alternatives reference names: the text
+    // between the quotes of FROM BOUQUET "name", or the bare name after the
+    // reference's fields. Empty when it names none.
+    [[nodiscard]] static QByteArray linkedFileName(QByteArrayView reference);
 };
 
 } // namespace kestrow

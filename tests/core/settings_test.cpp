@@ -96,7 +96,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAndOneDefaultProfile)
         {"FormatWordsListCount", 0},
         {"TVTypes", QStringLiteral("1\r\n4")},
         {"RDTypes", QStringLiteral("2")},
-        {"AcceptServicesVersion4", 0},
+        {"AcceptServicesVersion4", 1},
         {"StorePasswordInSettings", 0},
         {"Language", QStringLiteral("English")},
         {"Profiles", 1},

@@ -1,0 +1,253 @@
+#include "formats/lamedb5file.h"
+
+#include "core/numbers.h"
+#include "formats/linereader.h"
+
+#include <QList>
+
+namespace kestrow {
+
+namespace {
+
+// A DVB-S line of `lamedb` carries eleven values up to the pilot; then the
+// three multistream values and the two T2-MI values, which `lamedb5` puts
+// into groups of their own.
+constexpr int SatelliteValues = 11;
+constexpr int MultistreamValues = 3;
+constexpr int T2miValues = 2;
+
+// The multistream values a receiver leaves out of `lamedb5`: no stream id,
+// PLS code 0, the gold PLS mode.
+bool isDefaultMultistream(const QList<QByteArrayView> &values)
+{
+    return values.at(0) == "-1" && values.at(1) == "0" && values.at(2) == "1";
+}
+
+QList<QByteArrayView> split(QByteArrayView text, char separator)
+{
+    QList<QByteArrayView> parts;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype at = text.indexOf(separator, start);
+        if (at < 0) {
+            parts.append(text.sliced(start));
+            return parts;
+        }
+        parts.append(text.sliced(start, at - start));
+        start = at + 1;
+    }
+}
+
+void appendJoined(QByteArray &out, const QList<QByteArrayView> &values, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if (i > from)
+            out += ':';
+        out += values.at(i);
+    }
+}
+
+// Whether a provider entry ("p:", "c:", "C:", "f:") begins here.
+bool startsEntry(QByteArrayView text)
+{
+    return text.size() >= 2 && text.at(1) == ':'
+        && (text.at(0) == 'p' || text.at(0) == 'c' || text.at(0) == 'C' || text.at(0) == 'f');
+}
+
+// The end of a quoted name that begins at `open`: the first quote followed
+// by the end of the line or by "," and an entry. Names may hold quotes.
+qsizetype closingQuote(QByteArrayView line, qsizetype open)
+{
+    for (qsizetype at = line.indexOf('"', open + 1); at >= 0; at = line.indexOf('"', at + 1)) {
+        if (at + 1 == line.size() || (line.at(at + 1) == ',' && startsEntry(line.sliced(at + 2))))
+            return at;
+    }
+    return -1;
+}
+
+// "t:ns:tsid:onid,s:values[,MIS/PLS:a:b:c][,T2MI:d:e]" as the two lines of
+// a `lamedb` transponder block.
+void appendTransponder(QByteArray &out, QByteArrayView record)
+{
+    const QList<QByteArrayView> groups = split(record, ',');
+    QByteArrayView multistream;
+    QByteArrayView t2mi;
+    for (qsizetype i = 2; i < groups.size(); ++i) {
+        if (groups.at(i).startsWith("MIS/PLS:"))
+            multistream = groups.at(i).sliced(8);
+        else if (groups.at(i).startsWith("T2MI:"))
+            t2mi = groups.at(i).sliced(5);
+    }
+    out += groups.at(0).sliced(2);
+    out += "\n\t";
+    const QByteArrayView tuning = groups.value(1);
+    if (tuning.size() >= 2 && tuning.at(1) == ':') {
+        out += tuning.at(0);
+        out += ' ';
+        out += tuning.sliced(2);
+    } else {
+        out += tuning;
+    }
+    if (!multistream.isEmpty()) {
+        out += ':';
+        out += multistream;
+    } else if (!t2mi.isEmpty()) {
+        out += ":-1:0:1";
+    }
+    if (!t2mi.isEmpty()) {
+        out += ':';
+        out += t2mi;
+    }
+    out += "\n/\n";
+}
+
+// `s:key,"name",entries` as the three lines of a `lamedb` service block.
+void appendService(QByteArray &out, QByteArrayView record)
+{
+    const QByteArrayView body = record.sliced(2);
+    const qsizetype comma = body.indexOf(',');
+    const QByteArrayView key = comma < 0 ? body : body.first(comma);
+    QByteArrayView name;
+    QByteArrayView entries;
+    if (comma >= 0) {
+        const QByteArrayView rest = body.sliced(comma + 1);
+        const qsizetype close = rest.startsWith('"') ? closingQuote(rest, 0) : -1;
+        if (close > 0) {
+            name = rest.sliced(1, close - 1);
+            entries = close + 2 <= rest.size() ? rest.sliced(close + 2) : QByteArrayView();
+        } else {
+            entries = rest;
+        }
+    }
+    out += key;
+    out += '\n';
+    out += name;
+    out += '\n';
+    // `lamedb5` leaves out an empty package; `lamedb` always names one.
+    bool hasPackage = false;
+    for (const QByteArrayView entry : split(entries, ',')) {
+        if (entry.startsWith("p:"))
+            hasPackage = true;
+    }
+    out += entries;
+    if (!hasPackage)
+        out += entries.isEmpty() ? "p:" : ",p:";
+    out += '\n';
+}
+
+} // namespace
+
+QByteArray Lamedb5File::toServicesFile(QByteArrayView lamedb5)
+{
+    QByteArray transponders;
+    QByteArray services;
+    LineReader lines(lamedb5);
+    while (const auto line = lines.next()) {
+        if (line->startsWith("t:"))
+            appendTransponder(transponders, *line);
+        else if (line->startsWith("s:"))
+            appendService(services, *line);
+    }
+    QByteArray out;
+    out.reserve(transponders.size() + services.size() + 64);
+    out += "eDVB services /4/\ntransponders\n";
+    out += transponders;
+    out += "end\nservices\n";
+    out += services;
+    out += "end\n";
+    return out;
+}
+
+QByteArray Lamedb5File::fromServicesFile(QByteArrayView lamedb)
+{
+    QByteArray out;
+    out.reserve(lamedb.size() + lamedb.size() / 8 + 1024);
+    out += "eDVB services /5/\n"
+           "# Transponders: t:dvb_namespace:transport_stream_id:original_network_id,FEPARMS\n"
+           "#     DVBS  FEPARMS:   s:frequency:symbol_rate:polarisation:fec:orbital_position:inversion:flags\n"
+           "#     DVBS2 FEPARMS:   s:frequency:symbol_rate:polarisation:fec:orbital_position:inversion:flags:"
+           "system:modulation:rolloff:pilot[,MIS/PLS:is_id:pls_code:pls_mode][,T2MI:t2mi_plp_id:t2mi_pid]\n"
+           "#     DVBT  FEPARMS:   t:frequency:bandwidth:code_rate_HP:code_rate_LP:modulation:transmission_mode:"
+           "guard_interval:hierarchy:inversion:flags:system:plp_id\n"
+           "#     DVBC  FEPARMS:   c:frequency:symbol_rate:inversion:modulation:fec_inner:flags:system\n"
+           "#     ATSC  FEPARMS:   a:frequency:inversion:modulation:flags:system\n"
+           "# Services    : s:service_id:dvb_namespace:transport_stream_id:original_network_id:service_type:"
+           "service_number:source_id,\"service_name\"[,p:provider_name][,c:cached_pid]*[,C:cached_capid]*[,f:flags]\n";
+
+    LineReader lines(lamedb);
+    int transponders = 0;
+    int services = 0;
+    lines.skipPast("transponders");
+    while (const auto key = lines.next()) {
+        if (*key == "end")
+            break;
+        const QByteArrayView data = lines.next().value_or(QByteArrayView()).trimmed();
+        (void)lines.next(); // "/"
+        if (data.size() < 2)
+            continue;
+        out += "t:";
+        out += *key;
+        out += ',';
+        out += data.at(0);
+        out += ':';
+        const QList<QByteArrayView> values = split(data.sliced(2), ':');
+        if (data.at(0) != 's' || values.size() <= SatelliteValues) {
+            appendJoined(out, values, 0, values.size());
+        } else {
+            appendJoined(out, values, 0, SatelliteValues);
+            const QList<QByteArrayView> multistream = values.mid(SatelliteValues, MultistreamValues);
+            if (multistream.size() == MultistreamValues && !isDefaultMultistream(multistream)) {
+                out += ",MIS/PLS:";
+                appendJoined(out, multistream, 0, MultistreamValues);
+            }
+            const QList<QByteArrayView> t2mi = values.mid(SatelliteValues + MultistreamValues);
+            if (t2mi.size() >= T2miValues) {
+                out += ",T2MI:";
+                appendJoined(out, t2mi, 0, t2mi.size());
+            }
+        }
+        out += '\n';
+        ++transponders;
+    }
+    lines.skipPast("services");
+    while (const auto key = lines.next()) {
+        if (*key == "end")
+            break;
+        const QByteArrayView name = lines.next().value_or(QByteArrayView());
+        const QByteArrayView provider = lines.next().value_or(QByteArrayView());
+        out += "s:";
+        out += *key;
+        // The seventh key value, the source id, is always there in `lamedb5`.
+        if (key->count(':') < 6)
+            out += ":0";
+        out += ",\"";
+        out += name;
+        out += '"';
+        // The package first, as receivers write it; an empty one is left out.
+        QByteArray others;
+        for (const QByteArrayView entry : split(provider, ',')) {
+            if (entry.isEmpty())
+                continue;
+            if (entry.startsWith("p:")) {
+                if (entry.size() > 2) {
+                    out += ',';
+                    out += entry;
+                }
+            } else {
+                others += ',';
+                others += entry;
+            }
+        }
+        out += others;
+        out += '\n';
+        ++services;
+    }
+    out += "# done. ";
+    numbers::appendDecimal(out, transponders);
+    out += " channels and ";
+    numbers::appendDecimal(out, services);
+    out += " services\n";
+    return out;
+}
+
+} // namespace kestrow
