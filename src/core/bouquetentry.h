@@ -35,6 +35,9 @@ struct BouquetEntry
     QByteArray Tail;
     // Kept entries and sub-bouquets: the whole reference as read.
     QByteArray Reference;
+    // The file gave the entry a description line without text; it is
+    // written back so.
+    bool EmptyDescriptionLine = false;
 
     [[nodiscard]] ServiceKey serviceKey() const { return {SID, Uniq, TSID, NID, ServType}; }
     // Entries that stand for a service of the set or name one (n, r, s).

@@ -132,6 +132,25 @@ SectionTexts sectionTexts(char section)
         QStringLiteral("TV Favourite (%) without corresponding service not loaded")};
 }
 
+void appendServiceReference(QByteArray &out, const BouquetEntry &entry, bool versionTwo)
+{
+    out += "1:0:";
+    if (versionTwo)
+        numbers::appendDecimal(out, entry.ServType);
+    else
+        numbers::appendHex(out, entry.ServType, 1, false);
+    out += ':';
+    numbers::appendHex(out, entry.SID, 1, false);
+    out += ':';
+    numbers::appendHex(out, entry.TSID, 1, false);
+    out += ':';
+    numbers::appendHex(out, entry.NID, 1, false);
+    out += ':';
+    numbers::appendHex(out, entry.Uniq, 1, false);
+    out += ':';
+    out += entry.Tail.isEmpty() ? QByteArrayView("0:0:0:") : QByteArrayView(entry.Tail);
+}
+
 // One "#SERVICE" line of an index file that names a bouquet file.
 struct IndexEntry
 {
@@ -380,9 +399,15 @@ private:
             if (!kept[i].startsWith("#SERVICE"))
                 continue;
             std::optional<QByteArrayView> description;
-            if (i + 1 < kept.size() && kept[i + 1].startsWith("#DESCRIPTION"))
-                description = descriptionText(kept[i + 1]);
-            readEntry(kept[i], description, node, label);
+            bool emptyDescriptionLine = false;
+            if (i + 1 < kept.size() && kept[i + 1].startsWith("#DESCRIPTION")) {
+                const QByteArrayView text = descriptionText(kept[i + 1]);
+                if (text.isEmpty())
+                    emptyDescriptionLine = true;
+                else
+                    description = text;
+            }
+            readEntry(kept[i], description, emptyDescriptionLine, node, label);
         }
     }
 
@@ -403,7 +428,7 @@ private:
         entry.Reference = reference.toByteArray();
         if (description) {
             entry.Descr = description->toByteArray();
-            entry.Name = CleanServiceName(*description);
+            entry.Name = CleanServiceName(text::trimmed(*description));
         } else if (kind == 'b') {
             entry.Name = QString::fromUtf8(UserBouquets::linkedFileName(reference));
         } else if (const QByteArrayView name = streamName(reference); !name.isEmpty()) {
@@ -413,8 +438,8 @@ private:
         }
     }
 
-    void readEntry(QByteArrayView line, const std::optional<QByteArrayView> &description, const BouquetNode &node,
-        const QString &label)
+    void readEntry(QByteArrayView line, const std::optional<QByteArrayView> &description, bool emptyDescriptionLine,
+        const BouquetNode &node, const QString &label)
     {
         const QByteArrayView reference = referenceText(line);
         const ReferenceFields own = SplitReference(line);
@@ -425,6 +450,7 @@ private:
         }
         BouquetEntry entry;
         entry.SetNr = node.data.SetNr;
+        entry.EmptyDescriptionLine = emptyDescriptionLine;
 
         // Streams (a reference type other than 1) and sub-bouquets go back
         // to the receiver as they came.
@@ -505,7 +531,7 @@ private:
             entry.T = 'm';
             entry.ServType = 0;
             entry.Descr = description ? description->toByteArray() : QByteArray();
-            entry.Name = CleanServiceName(markerText);
+            entry.Name = CleanServiceName(text::trimmed(markerText));
             entry.Tail = textAfterColons(reference, MarkerFieldsWritten).toByteArray();
             append(std::move(entry));
             return;
@@ -543,7 +569,14 @@ private:
             m_set.WriteLog('w', QStringLiteral("-- data: ") + QString::fromUtf8(line));
             entry.T = 's';
             entry.Descr = description ? description->toByteArray() : QByteArray();
-            entry.Name = CleanServiceName(description ? *description : reference);
+            if (description) {
+                entry.Name = CleanServiceName(text::trimmed(*description));
+            } else {
+                // Shown by its reference, in the form a save gives it.
+                QByteArray written;
+                appendServiceReference(written, entry, m_versionTwo);
+                entry.Name = QString::fromUtf8(written);
+            }
         } else {
             const Service &service = m_set.cdsSERV.at(serviceRow);
             entry.T = description ? 'r' : 'n';
@@ -607,25 +640,6 @@ AlternativesIndex alternativesIndex(const FileSet &set, const QString *onlyCapti
     return index;
 }
 
-void appendServiceReference(QByteArray &out, const BouquetEntry &entry, bool versionTwo)
-{
-    out += "1:0:";
-    if (versionTwo)
-        numbers::appendDecimal(out, entry.ServType);
-    else
-        numbers::appendHex(out, entry.ServType, 1, false);
-    out += ':';
-    numbers::appendHex(out, entry.SID, 1, false);
-    out += ':';
-    numbers::appendHex(out, entry.TSID, 1, false);
-    out += ':';
-    numbers::appendHex(out, entry.NID, 1, false);
-    out += ':';
-    numbers::appendHex(out, entry.Uniq, 1, false);
-    out += ':';
-    out += entry.Tail.isEmpty() ? QByteArrayView("0:0:0:") : QByteArrayView(entry.Tail);
-}
-
 QByteArray bouquetContent(const FileSet &set, char section, const BouquetNode &node, const std::vector<int> &rows,
     const AlternativesIndex &alternatives, int &markerCounter)
 {
@@ -670,7 +684,7 @@ QByteArray bouquetContent(const FileSet &set, char section, const BouquetNode &n
             }
         }
         out += "\r\n";
-        if (!description.isEmpty()) {
+        if (!description.isEmpty() || entry.EmptyDescriptionLine) {
             out += descriptionWord;
             out += description;
             out += "\r\n";

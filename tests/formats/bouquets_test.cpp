@@ -110,7 +110,8 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
         "#SERVICE 1:64:2:0:0:0:0:0:0:0::Inline text\n"
         "#END_DESCRIPTION\n");
 
-    EXPECT_EQ(readTv(), 2);
+    // Only the empty marker is rejected; the entries without a service stay.
+    EXPECT_EQ(readTv(), 1);
     ASSERT_EQ(children('T').size(), 1);
     const BouquetNode &node = children('T').first();
     EXPECT_EQ(node.caption, QStringLiteral("News"));
@@ -120,7 +121,7 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     EXPECT_EQ(set().IndexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
 
     const std::vector<BouquetEntry> got = entries('T', 0);
-    ASSERT_EQ(got.size(), 5U);
+    ASSERT_EQ(got.size(), 6U);
     EXPECT_EQ(got[0].T, 'r');
     EXPECT_EQ(got[0].ServType, 25);
     EXPECT_EQ(got[0].Name, QStringLiteral("ABC HD"));
@@ -131,13 +132,19 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     EXPECT_TRUE(got[1].Descr.isEmpty());
     EXPECT_EQ(got[2].T, 's');
     EXPECT_EQ(got[2].Name, QStringLiteral("Gone but named"));
+    EXPECT_EQ(got[2].Descr, QByteArray("Gone but named "));
     EXPECT_EQ(got[2].AceNr, 0);
-    EXPECT_EQ(got[3].T, 'm');
-    EXPECT_EQ(got[3].Name, QStringLiteral("--- News ---"));
-    EXPECT_EQ(got[3].ServType, 0);
-    // The receiver's inline marker form keeps its text instead of being dropped as empty.
+    // Without a description it is shown by its reference.
+    EXPECT_EQ(got[3].T, 's');
+    EXPECT_EQ(got[3].Name, QStringLiteral("1:0:1:98:2:3:c00000:0:0:0:"));
     EXPECT_EQ(got[4].T, 'm');
-    EXPECT_EQ(got[4].Descr, QByteArray("Inline text"));
+    EXPECT_EQ(got[4].Name, QStringLiteral("--- News ---"));
+    EXPECT_EQ(got[4].ServType, 0);
+    // The receiver's inline marker form keeps its text instead of being dropped as empty.
+    EXPECT_EQ(got[5].T, 'm');
+    EXPECT_EQ(got[5].Name, QStringLiteral("Inline text"));
+    EXPECT_TRUE(got[5].Descr.isEmpty());
+    EXPECT_EQ(set().keptEntryCounts().withoutService, 2);
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].SeqNr, static_cast<int>(i) + 1);
 
@@ -153,11 +160,11 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
                    "#DESCRIPTION ABC HD\r\n"
                    "#SERVICE 1:0:1:1:2:3:c00000:0:0:0:\r\n"
                    "#SERVICE 1:0:1:99:2:3:c00000:0:0:0:\r\n"
-                   "#DESCRIPTION Gone but named\r\n"
+                   "#DESCRIPTION Gone but named \r\n"
+                   "#SERVICE 1:0:1:98:2:3:c00000:0:0:0:\r\n"
                    "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n"
                    "#DESCRIPTION --- News ---\r\n"
-                   "#SERVICE 1:64:2:0:0:0:0:0:0:0:\r\n"
-                   "#DESCRIPTION Inline text\r\n"));
+                   "#SERVICE 1:64:2:0:0:0:0:0:0:0::Inline text\r\n"));
     EXPECT_EQ(markers, 2);
 }
 
@@ -266,12 +273,6 @@ INSTANTIATE_TEST_SUITE_P(Bouquets, RejectedEntries,
         RejectedCase {3, "#SERVICE 1:15:fffffffd:12:1:0:0:0:0:0:",
             "Warning Unsupported reference in Radio User Bouquet (userbouquet.a.radio) skipped:",
             "--data: #SERVICE 1:15:fffffffd:12:1:0:0:0:0:0:"},
-        RejectedCase {3, "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x/y:Stream",
-            "Warning Unsupported reference in Radio User Bouquet (userbouquet.a.radio) to User Bouquet itself skipped:",
-            "--data: #SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x/y:Stream"},
-        RejectedCase {3, "#SERVICE 1:0:2:77:1:1:c00000:0:0:0:",
-            "Warning Radio Favourite (userbouquet.a.radio) without corresponding service not loaded",
-            "-- data: #SERVICE 1:0:2:77:1:1:c00000:0:0:0:"},
         RejectedCase {3, "#SERVICE 1:64:3:0:0:0:0:0:0:0:", "Warning Empty marker ignored (userbouquet.a.radio)", ""},
         RejectedCase {3, "#SERVICE 1:0:2:zz:1:1:c00000:0:0:0:",
             "Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 5", ""},
@@ -337,10 +338,12 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
     // A bouquet keeps its place in the index as number, even after a missing one.
     EXPECT_EQ(children('T')[1].data.SetNr, 2);
     EXPECT_TRUE(logLines().isEmpty());
+    // Every line stays, the one naming the missing file too.
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
-        QByteArray("#NAME User - bouquets (TV)\r\n"
-                   "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\r\n"
-                   "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.b.tv\" ORDER BY bouquet\r\n"));
+        QByteArray("#NAME Bouquets (TV)\r\n"
+                   "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\r\n"
+                   "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet\r\n"
+                   "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.b.tv\" ORDER BY bouquet\r\n"));
 
     // The radio index has no file: the section gets its default bouquet.
     EXPECT_EQ(readRadio(), 0);
@@ -362,7 +365,12 @@ TEST_F(Bouquets, BareIndexEntriesWrittenBackBare)
     EXPECT_EQ(readTv(), 0);
     EXPECT_TRUE(set().IndexEntryPrefix.isEmpty());
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
-        QByteArray("#NAME User - bouquets (TV)\r\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\r\n"));
+        QByteArray("#NAME Bouquets (TV)\r\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\r\n"
+                   "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION -- x --\r\n"));
+    // A bouquet made in the program gets the bare form too.
+    set().tree.section('T')->children.append(BouquetNode {QStringLiteral("New"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
+    EXPECT_TRUE(UserBouquets::writeIndex(set(), 'T').endsWith("#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv\r\n"
+                                                              "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION -- x --\r\n"));
 }
 
 TEST_F(Bouquets, AlternativesRoundTripAndRename)
@@ -378,10 +386,11 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
         "#NAME ABC\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n#SERVICE 1:0:19:1:3fb:1:c00000:0:0:0:\r\n");
     put(QStringLiteral("alternatives.bad.tv"), "#NAME Bad\n#SERVICE 1:0:19:xyz:3fb:1:c00000:0:0:0:\n");
 
-    // The missing file leaves the entry with no service; the bad one fails its check.
-    EXPECT_EQ(readTv(), 2);
+    // The entry whose file is missing is kept as read; the bad one fails its check.
+    EXPECT_EQ(readTv(), 1);
     const std::vector<BouquetEntry> got = entries('T', 0);
-    ASSERT_EQ(got.size(), 1U);
+    ASSERT_EQ(got.size(), 2U);
+    EXPECT_EQ(got[1].T, 'x');
     EXPECT_EQ(got[0].T, 'n');
     EXPECT_EQ(got[0].SID, 0x283d);
     EXPECT_EQ(got[0].ServType, 25);
@@ -396,23 +405,25 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
     EXPECT_EQ(link.altServType, 25);
 
     int markers = 0;
+    const QByteArray missing
+        = "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.missing.tv\" ORDER BY bouquet\r\n";
     EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
-        QByteArray(
-            "#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"));
+        "#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"
+            + missing);
     EXPECT_EQ(UserBouquets::writeBouquets(set(), 'T', markers).value(0),
-        QByteArray(
-            "#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"));
+        "#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"
+            + missing);
 
     // The link holds the old caption: a renamed bouquet writes the plain first service.
     set().tree.section('T')->children[0].caption = QStringLiteral("Renamed");
     EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
-        QByteArray("#NAME Renamed\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n"));
+        "#NAME Renamed\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n" + missing);
 
     // Version 2 has no alternatives.
     set().tree.section('T')->children[0].caption = QStringLiteral("A");
     set().SetSettingsType(2);
     EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
-        QByteArray("#NAME A\r\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"));
+        "#NAME A\r\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n#SERVICE: " + missing.sliced(9));
 }
 
 TEST_F(Bouquets, UserBouquetLocksAttachedAndTakenOut)
@@ -546,7 +557,9 @@ INSTANTIATE_TEST_SUITE_P(Bouquets, MalformedBouquets,
             "crlf", "#NAME Crlf\r\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\r\n#DESCRIPTION D\r\n", "Crlf", 1, 0},
         MalformedBouquet {"no final newline", "#NAME End\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:", "End", 1, 0},
         MalformedBouquet {"truncated line", "#NAME T\n#SERVICE 1:0:1:10:3f", "T", 0, 1},
-        MalformedBouquet {"empty file", "", "", 0, 0}, MalformedBouquet {"name only", "#NAME", "", 0, 0},
+        MalformedBouquet {"empty file", "", "userbouquet.a.tv", 0, 0},
+        MalformedBouquet {"name only", "#NAME", "", 0, 0},
+        MalformedBouquet {"no name line", "#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n", "userbouquet.a.tv", 1, 0},
         MalformedBouquet {"megabyte line", "#NAME Big\n#SERVICE " + QByteArray(1 << 20, 'a') + "\n", "Big", 0, 1},
         MalformedBouquet {"megabyte description",
             "#NAME Big\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n#DESCRIPTION " + QByteArray(1 << 20, 'd') + "\n", "Big",

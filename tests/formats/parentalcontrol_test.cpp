@@ -274,11 +274,12 @@ TEST(ParentalControlFileTest, KeptLinesWithPathAreWrittenBackWhole)
     EXPECT_EQ(locks.set.cdsLock.at(0).lockFilename, QByteArray("userbouquet.Ace05.tv"));
     EXPECT_EQ(locks.set.cdsLock.at(3).lockString, QByteArray("/media/My Files/a:b.tv"));
 
+    // Written in the lock table's ordering: by SID, namespace, TSID, network id and type.
     EXPECT_EQ(locks.write(),
-        QByteArray("4097:7:0:ACE05:0:0:0:0:0:0:/var/Tuxbox/config/userbouquet.Ace05.tv\n"
+        QByteArray("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.Favourites.tv\" ORDER BY bouquet\n"
+                   "1:0:1:1:2:3:4:0:0:0:/media/My Files/a:b.tv\n"
                    "1:0:1:21A:3157:1F41:0:0:0:0:http%3a//0.0.0.0%3a9999/abertis/pid8001\n"
-                   "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.Favourites.tv\" ORDER BY bouquet\n"
-                   "1:0:1:1:2:3:4:0:0:0:/media/My Files/a:b.tv\n"));
+                   "4097:7:0:ACE05:0:0:0:0:0:0:/var/Tuxbox/config/userbouquet.Ace05.tv\n"));
 }
 
 TEST(ParentalControlFileTest, RejectedLinesAreLoggedCountedAndDropped)

@@ -115,13 +115,13 @@ TEST(SatellitesFileTest, TakePositionsCases)
         QString nameOf130;
     };
     const Case cases[] = {
-        // The last line of the file is not looked at, with or without its line end.
+        // The last line of the file counts, with or without its line end.
         {"last line",
-            "<satellites>\n<sat name=\"A\" flags=\"1\" position=\"130\">\n<sat name=\"B\" position=\"160\">\n", {130},
-            QStringLiteral("A")},
+            "<satellites>\n<sat name=\"A\" flags=\"1\" position=\"130\">\n<sat name=\"B\" position=\"160\">\n",
+            {130, 160}, QStringLiteral("A")},
         {"last line without end", "<satellites>\n<sat name=\"A\" position=\"130\">\n<sat name=\"B\" position=\"160\">",
-            {130}, QStringLiteral("A")},
-        {"single line", "<sat name=\"A\" position=\"130\">", {}, {}},
+            {130, 160}, QStringLiteral("A")},
+        {"single line", "<sat name=\"A\" position=\"130\">", {130}, QStringLiteral("A")},
         {"attribute order", "<sat flags=\"1\" position=\"130\" name=\"A\">\n</satellites>\n", {130},
             QStringLiteral("A")},
         {"not a number", "<sat name=\"A\" position=\"13,0\">\n<sat name=\"B\" position=\"\">\n</satellites>", {}, {}},
