@@ -2,6 +2,7 @@
 
 #include "core/fileset.h"
 #include "core/numbers.h"
+#include "core/reference.h"
 #include "core/text.h"
 #include "core/ui.h"
 
@@ -68,7 +69,13 @@ bool BouquetDetails::isLocked(const FileSet &set, const BouquetEntry &entry)
 QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, int index)
 {
     switch (index) {
-    case TypeText: return entry.T == 'm' ? QStringLiteral("----") : set.ServTypeText(entry.ServType);
+    case TypeText:
+        switch (entry.T) {
+        case 'm': return QStringLiteral("----");
+        case 'x': return set.msg(QStringLiteral("Stream"));
+        case 'b': return set.msg(QStringLiteral("Bouquet"));
+        default: return set.ServTypeText(entry.ServType);
+        }
     case PositionText: {
         if (entry.T == 'm')
             return {};
@@ -202,6 +209,17 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
             tip = set.msg(QStringLiteral("%~Parental Lock ON"), {tip});
     } else if (entry.T == 'm') {
         tip = set.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});
+    } else if (entry.T == 'x') {
+        tip = set.msg(QStringLiteral("%~%~This is a stream, kept as the receiver wrote it:~%"),
+            {name, line, QString::fromUtf8(entry.Reference)});
+    } else if (entry.T == 'b') {
+        tip = set.msg(QStringLiteral("%~%~This is a sub-bouquet:~%"),
+            {name, line, QString::fromUtf8(linkedFileName(entry.Reference))});
+    } else if (entry.T == 's') {
+        tip = set.msg(QStringLiteral("%~%~The services file holds no service for this entry~%~SID %~Namespace %~TSID "
+                                     "%~NID %~Type %"),
+            {name, line, line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),
+                number(entry.ServType)});
     } else {
         tip = set.msg(QStringLiteral("%~%~This is not a regular service but~a subservice of a multiple service~%~SID "
                                      "%~Namespace %~TSID %~NID %~Type %"),

@@ -96,4 +96,23 @@ QString CalcNamespace(const QString &deliveryLetter, const QString &tsid, const 
     return QString::number(ns);
 }
 
+QByteArray linkedFileName(QByteArrayView reference)
+{
+    const qsizetype open = reference.indexOf('"');
+    if (open >= 0) {
+        const qsizetype close = reference.indexOf('"', open + 1);
+        return close > open ? reference.sliced(open + 1, close - open - 1).toByteArray() : QByteArray();
+    }
+    int colons = 0;
+    for (qsizetype at = 0; at < reference.size(); ++at) {
+        if (reference.at(at) == ':' && ++colons == 10) {
+            QByteArrayView name = reference.sliced(at + 1);
+            if (const qsizetype colon = name.indexOf(':'); colon >= 0)
+                name = name.first(colon);
+            return name.trimmed().toByteArray();
+        }
+    }
+    return {};
+}
+
 } // namespace kestrow

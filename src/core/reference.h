@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QVarLengthArray>
@@ -12,6 +13,11 @@ using ReferenceFields = QVarLengthArray<QByteArrayView, 16>;
 // Splits a reference line at blanks and ":"; after the tenth field a path
 // that begins with "/" stays whole. One empty field always ends the list.
 [[nodiscard]] ReferenceFields SplitReference(QByteArrayView line);
+
+// The file a sub-bouquet or alternatives reference names: the text between
+// the quotes of FROM BOUQUET "name", or the bare name after the reference's
+// ten fields. Empty when it names none.
+[[nodiscard]] QByteArray linkedFileName(QByteArrayView reference);
 
 // The namespace of a transponder as signed decimal text.
 [[nodiscard]] QString CalcNamespace(const QString &deliveryLetter, const QString &tsid, const QString &frequency,

@@ -430,7 +430,7 @@ private:
             entry.Descr = description->toByteArray();
             entry.Name = CleanServiceName(text::trimmed(*description));
         } else if (kind == 'b') {
-            entry.Name = QString::fromUtf8(UserBouquets::linkedFileName(reference));
+            entry.Name = QString::fromUtf8(linkedFileName(reference));
         } else if (const QByteArrayView name = streamName(reference); !name.isEmpty()) {
             entry.Name = CleanServiceName(name);
         } else {
@@ -754,16 +754,6 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
                 table->edit(row).Name = *caption;
         }
     }
-}
-
-QByteArray UserBouquets::linkedFileName(QByteArrayView reference)
-{
-    const qsizetype open = reference.indexOf('"');
-    if (open >= 0) {
-        const qsizetype close = reference.indexOf('"', open + 1);
-        return close > open ? reference.sliced(open + 1, close - open - 1).toByteArray() : QByteArray();
-    }
-    return text::trimmed(upToColon(textAfterColons(reference, ReferenceFieldCount))).toByteArray();
 }
 
 QByteArray UserBouquets::writeBouquet(const FileSet &set, char section, const BouquetNode &node, int &markerCounter)

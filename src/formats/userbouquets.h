@@ -36,11 +36,6 @@ public:
 
     // The index file of the section, CR LF line ends.
     [[nodiscard]] static QByteArray writeIndex(const FileSet &set, char section);
-
-    // The file a sub-bouquet or alternatives reference names: the text
-    // between the quotes of FROM BOUQUET "name", or the bare name after the
-    // reference's fields. Empty when it names none.
-    [[nodiscard]] static QByteArray linkedFileName(QByteArrayView reference);
 };
 
 } // namespace kestrow

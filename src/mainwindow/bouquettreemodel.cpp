@@ -8,8 +8,22 @@ namespace kestrow {
 
 namespace {
 
-// Section nodes carry id 0; bouquet nodes carry their section's row + 1.
+// Section nodes carry id 0; bouquet nodes carry their section's row + 1;
+// sub-bouquet nodes carry a flag, their section's row and their bouquet's row.
 constexpr quintptr SectionId = 0;
+constexpr quintptr SubBouquetFlag = quintptr(1) << 30;
+constexpr int SectionShift = 24;
+constexpr quintptr BouquetRowMask = (quintptr(1) << SectionShift) - 1;
+
+quintptr subBouquetId(int sectionRow, int bouquetRow)
+{
+    return SubBouquetFlag | (static_cast<quintptr>(sectionRow) << SectionShift) | static_cast<quintptr>(bouquetRow);
+}
+
+int sectionRowOf(quintptr id)
+{
+    return (id & SubBouquetFlag) ? static_cast<int>((id & ~SubBouquetFlag) >> SectionShift) : static_cast<int>(id - 1);
+}
 
 } // namespace
 
@@ -27,8 +41,21 @@ QList<BouquetTreeModel::Section> BouquetTreeModel::snapshot() const
     for (const BouquetSection &section : m_set.tree.sections()) {
         Section copy {section.letter, section.caption, {}};
         copy.children.reserve(section.children.size());
-        for (const BouquetNode &node : section.children)
-            copy.children.append(Node {node.caption, node.data.SetNr, node.data.Locked});
+        QHash<qint32, std::vector<int>> groups;
+        if (section.letter != 'P')
+            groups = m_set.entryTable(section.letter).rowsByBouquet();
+        for (const BouquetNode &node : section.children) {
+            Node child {node.caption, node.data.SetNr, node.data.Locked, {}};
+            const auto group = groups.constFind(node.data.SetNr);
+            if (group != groups.cend()) {
+                for (const int row : *group) {
+                    const BouquetEntry &entry = m_set.entryTable(section.letter).at(row);
+                    if (entry.T == 'b')
+                        child.subBouquets.append(entry.Name);
+                }
+            }
+            copy.children.append(child);
+        }
         sections.append(copy);
     }
     return sections;
@@ -42,7 +69,8 @@ bool BouquetTreeModel::sameShape(const QList<Section> &a, const QList<Section> &
         if (a.at(i).letter != b.at(i).letter || a.at(i).children.size() != b.at(i).children.size())
             return false;
         for (qsizetype j = 0; j < a.at(i).children.size(); ++j) {
-            if (a.at(i).children.at(j).setNr != b.at(i).children.at(j).setNr)
+            if (a.at(i).children.at(j).setNr != b.at(i).children.at(j).setNr
+                || a.at(i).children.at(j).subBouquets.size() != b.at(i).children.at(j).subBouquets.size())
                 return false;
         }
     }
@@ -59,9 +87,16 @@ void BouquetTreeModel::rebuild()
         for (int row = 0; row < m_sections.size(); ++row) {
             const QModelIndex section = index(row, 0);
             emit dataChanged(section, section);
-            if (!m_sections.at(row).children.isEmpty())
-                emit dataChanged(
-                    index(0, 0, section), index(static_cast<int>(m_sections.at(row).children.size()) - 1, 0, section));
+            const QList<Node> &children = m_sections.at(row).children;
+            if (!children.isEmpty())
+                emit dataChanged(index(0, 0, section), index(static_cast<int>(children.size()) - 1, 0, section));
+            for (int child = 0; child < children.size(); ++child) {
+                if (children.at(child).subBouquets.isEmpty())
+                    continue;
+                const QModelIndex bouquet = index(child, 0, section);
+                emit dataChanged(index(0, 0, bouquet),
+                    index(static_cast<int>(children.at(child).subBouquets.size()) - 1, 0, bouquet));
+            }
         }
         return;
     }
@@ -84,6 +119,12 @@ QModelIndex BouquetTreeModel::index(int row, int column, const QModelIndex &pare
         return {};
     if (!parent.isValid())
         return row < m_sections.size() ? createIndex(row, 0, SectionId) : QModelIndex();
+    if (isBouquet(parent)) {
+        const Node *node = bouquetNode(parent);
+        if (!node || row >= node->subBouquets.size())
+            return {};
+        return createIndex(row, 0, subBouquetId(sectionRowOf(parent.internalId()), parent.row()));
+    }
     if (parent.internalId() != SectionId || parent.row() >= m_sections.size())
         return {};
     if (row >= m_sections.at(parent.row()).children.size())
@@ -95,6 +136,11 @@ QModelIndex BouquetTreeModel::parent(const QModelIndex &child) const
 {
     if (!child.isValid() || child.internalId() == SectionId)
         return {};
+    if (isSubBouquet(child)) {
+        const int sectionRow = sectionRowOf(child.internalId());
+        return createIndex(static_cast<int>(child.internalId() & BouquetRowMask), 0,
+            static_cast<quintptr>(sectionRow) + 1);
+    }
     return createIndex(static_cast<int>(child.internalId() - 1), 0, SectionId);
 }
 
@@ -104,7 +150,22 @@ int BouquetTreeModel::rowCount(const QModelIndex &parent) const
         return static_cast<int>(m_sections.size());
     if (parent.internalId() == SectionId && parent.row() < m_sections.size())
         return static_cast<int>(m_sections.at(parent.row()).children.size());
+    if (isBouquet(parent)) {
+        const Node *node = bouquetNode(parent);
+        return node ? static_cast<int>(node->subBouquets.size()) : 0;
+    }
     return 0;
+}
+
+const BouquetTreeModel::Node *BouquetTreeModel::bouquetNode(const QModelIndex &index) const
+{
+    if (!index.isValid() || isSection(index))
+        return nullptr;
+    const int section = sectionRowOf(index.internalId());
+    const int row = isSubBouquet(index) ? static_cast<int>(index.internalId() & BouquetRowMask) : index.row();
+    if (section < 0 || section >= m_sections.size() || row >= m_sections.at(section).children.size())
+        return nullptr;
+    return &m_sections.at(section).children.at(row);
 }
 
 int BouquetTreeModel::columnCount(const QModelIndex &) const
@@ -121,10 +182,20 @@ QVariant BouquetTreeModel::data(const QModelIndex &index, int role) const
             return {};
         return role == Qt::DisplayRole ? QVariant(m_sections.at(index.row()).caption) : QVariant();
     }
-    const int section = static_cast<int>(index.internalId() - 1);
-    if (section >= m_sections.size() || index.row() >= m_sections.at(section).children.size())
+    if (isSubBouquet(index)) {
+        const Node *owner = bouquetNode(index);
+        if (!owner || index.row() >= owner->subBouquets.size())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole: return owner->subBouquets.at(index.row());
+        case Qt::ForegroundRole: return ListColours::described();
+        default: return {};
+        }
+    }
+    const Node *found = bouquetNode(index);
+    if (!found)
         return {};
-    const Node &node = m_sections.at(section).children.at(index.row());
+    const Node &node = *found;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return node.caption;
@@ -158,7 +229,12 @@ bool BouquetTreeModel::setData(const QModelIndex &index, const QVariant &value, 
 
 bool BouquetTreeModel::isBouquet(const QModelIndex &index)
 {
-    return index.isValid() && index.internalId() != SectionId;
+    return index.isValid() && index.internalId() != SectionId && !(index.internalId() & SubBouquetFlag);
+}
+
+bool BouquetTreeModel::isSubBouquet(const QModelIndex &index)
+{
+    return index.isValid() && (index.internalId() & SubBouquetFlag);
 }
 
 bool BouquetTreeModel::isSection(const QModelIndex &index)
@@ -170,18 +246,16 @@ char BouquetTreeModel::sectionLetter(const QModelIndex &index) const
 {
     if (!index.isValid())
         return 0;
-    const int row = isSection(index) ? index.row() : static_cast<int>(index.internalId() - 1);
-    return row < m_sections.size() ? m_sections.at(row).letter : char(0);
+    const int row = isSection(index) ? index.row() : sectionRowOf(index.internalId());
+    return row >= 0 && row < m_sections.size() ? m_sections.at(row).letter : char(0);
 }
 
 qint32 BouquetTreeModel::setNr(const QModelIndex &index) const
 {
     if (!isBouquet(index))
         return 0;
-    const int section = static_cast<int>(index.internalId() - 1);
-    if (section >= m_sections.size() || index.row() >= m_sections.at(section).children.size())
-        return 0;
-    return m_sections.at(section).children.at(index.row()).setNr;
+    const Node *node = bouquetNode(index);
+    return node ? node->setNr : 0;
 }
 
 QModelIndex BouquetTreeModel::sectionIndex(char section) const

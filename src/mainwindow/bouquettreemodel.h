@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QList>
+#include <QStringList>
 
 namespace kestrow {
 
@@ -31,6 +32,8 @@ public:
 
     [[nodiscard]] static bool isBouquet(const QModelIndex &index);
     [[nodiscard]] static bool isSection(const QModelIndex &index);
+    // A sub-bouquet shown under the bouquet that points to it; it is not edited here.
+    [[nodiscard]] static bool isSubBouquet(const QModelIndex &index);
     // Section letter of a section node or of a bouquet's section; 0 for none.
     [[nodiscard]] char sectionLetter(const QModelIndex &index) const;
     [[nodiscard]] qint32 setNr(const QModelIndex &index) const;
@@ -43,6 +46,8 @@ private:
         QString caption;
         qint32 setNr = 0;
         bool locked = false;
+        // Captions of the sub-bouquets the bouquet's entries point to, in entry order.
+        QStringList subBouquets;
     };
     struct Section
     {
@@ -52,6 +57,8 @@ private:
     };
 
     [[nodiscard]] QList<Section> snapshot() const;
+    // The section row and bouquet row of a bouquet node or of a sub-bouquet's bouquet.
+    [[nodiscard]] const Node *bouquetNode(const QModelIndex &index) const;
     [[nodiscard]] static bool sameShape(const QList<Section> &a, const QList<Section> &b);
 
     FileSet &m_set;

@@ -62,6 +62,8 @@ QVariant DetailsModel::data(const QModelIndex &index, int role) const
             return ListColours::marker();
         if (entry.T == 'r')
             return ListColours::renamed();
+        if (entry.T == 's')
+            return ListColours::withoutService();
         if (!BouquetDetails::subItem(m_set, entry, BouquetDetails::Description).isEmpty())
             return ListColours::described();
         return ListColours::text();

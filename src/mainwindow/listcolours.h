@@ -18,6 +18,8 @@ public:
     [[nodiscard]] static QColor marker() { return {255, 0, 0}; }
     [[nodiscard]] static QColor renamed() { return {0, 128, 0}; }
     [[nodiscard]] static QColor described() { return {0, 0, 255}; }
+    // A bouquet entry whose service is not in the services file.
+    [[nodiscard]] static QColor withoutService() { return {150, 150, 150}; }
     // Colours stored as 0x00BBGGRR.
     [[nodiscard]] static QColor fromStored(int bgr) { return {bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF}; }
 };
