@@ -73,4 +73,29 @@ QString BouquetCommands::newBouquetCaption(char section)
     return section == 'P' ? QStringLiteral("<new bouquet>") : QStringLiteral("<new user bouquet>");
 }
 
+int BouquetCommands::removeEntriesWithoutService(FileSet &set)
+{
+    const int count = set.keptEntryCounts().withoutService;
+    if (count == 0) {
+        set.ui().information(set.msg(QStringLiteral("No bouquet entry is without its service.")));
+        return 0;
+    }
+    if (set.ui().confirm(set.msg(QStringLiteral("Remove the % bouquet entries whose service is not in the services "
+                                                "file?"),
+            {QString::number(count)}))
+        != Ui::Answer::Yes)
+        return 0;
+    // The rows on show go back into their table first, so they are cleaned too.
+    const char shownSection = set.ShownSection;
+    set.StoreShownBouquet();
+    for (EntryTable *table : {&set.cdsFTV, &set.cdsFRD})
+        table->removeIf([](const BouquetEntry &entry) { return entry.T == 's'; });
+    if (shownSection != 0)
+        set.FillBouquetDetails();
+    set.logMsg('i', QStringLiteral("Bouquet entries without a service removed: %"), {QString::number(count)});
+    set.setState(FileSet::State::Changed);
+    emit set.treeChanged();
+    return count;
+}
+
 } // namespace kestrow

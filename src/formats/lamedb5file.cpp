@@ -54,6 +54,37 @@ bool startsEntry(QByteArrayView text)
         && (text.at(0) == 'p' || text.at(0) == 'c' || text.at(0) == 'C' || text.at(0) == 'f');
 }
 
+// The entries of a provider list, split where an entry begins: a package
+// may hold "," itself. The package entry is returned apart.
+struct ProviderEntries
+{
+    QByteArray package; // with its "p:"; empty when there is none
+    QList<QByteArrayView> others;
+};
+
+ProviderEntries providerEntries(QByteArrayView text)
+{
+    ProviderEntries result;
+    QList<QByteArrayView> entries;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(',', start);
+        while (end >= 0 && !startsEntry(text.sliced(end + 1)))
+            end = text.indexOf(',', end + 1);
+        if (end < 0)
+            end = text.size();
+        entries.append(text.sliced(start, end - start));
+        start = end + 1;
+    }
+    for (const QByteArrayView entry : entries) {
+        if (entry.startsWith("p:") && result.package.isEmpty())
+            result.package = entry.toByteArray();
+        else if (!entry.isEmpty())
+            result.others.append(entry);
+    }
+    return result;
+}
+
 // The end of a quoted name that begins at `open`: the first quote followed
 // by the end of the line or by "," and an entry. Names may hold quotes.
 qsizetype closingQuote(QByteArrayView line, qsizetype open)
@@ -123,15 +154,14 @@ void appendService(QByteArray &out, QByteArrayView record)
     out += '\n';
     out += name;
     out += '\n';
-    // `lamedb5` leaves out an empty package; `lamedb` always names one.
-    bool hasPackage = false;
-    for (const QByteArrayView entry : split(entries, ',')) {
-        if (entry.startsWith("p:"))
-            hasPackage = true;
+    // The package goes last, where `lamedb` keeps it, so that a "," in it
+    // stays part of it; `lamedb5` leaves out an empty one.
+    const ProviderEntries provider = providerEntries(entries);
+    for (const QByteArrayView entry : provider.others) {
+        out += entry;
+        out += ',';
     }
-    out += entries;
-    if (!hasPackage)
-        out += entries.isEmpty() ? "p:" : ",p:";
+    out += provider.package.isEmpty() ? QByteArrayView("p:") : QByteArrayView(provider.package);
     out += '\n';
 }
 
@@ -224,21 +254,15 @@ QByteArray Lamedb5File::fromServicesFile(QByteArrayView lamedb)
         out += name;
         out += '"';
         // The package first, as receivers write it; an empty one is left out.
-        QByteArray others;
-        for (const QByteArrayView entry : split(provider, ',')) {
-            if (entry.isEmpty())
-                continue;
-            if (entry.startsWith("p:")) {
-                if (entry.size() > 2) {
-                    out += ',';
-                    out += entry;
-                }
-            } else {
-                others += ',';
-                others += entry;
-            }
+        const ProviderEntries entries = providerEntries(provider);
+        if (entries.package.size() > 2) {
+            out += ',';
+            out += entries.package;
         }
-        out += others;
+        for (const QByteArrayView entry : entries.others) {
+            out += ',';
+            out += entry;
+        }
         out += '\n';
         ++services;
     }

@@ -415,6 +415,7 @@ void FormMain::connectCommands()
     on(QStringLiteral("RenameBouquet1"), [this] { tvRenameClick(); });
     on(QStringLiteral("tvInsert"), [this] { tvInsertClick(); });
     on(QStringLiteral("tvSort"), [this] { tvSortClick(); });
+    on(QStringLiteral("tvRemoveWithoutService"), [this] { BouquetCommands::removeEntriesWithoutService(*m_set); });
     on(QStringLiteral("tvCollapseAll"), [this] { tvCollapseAllClick(); });
     on(QStringLiteral("tvExpandAll"), [this] { tvExpandAllClick(); });
     on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });
@@ -1005,6 +1006,7 @@ void FormMain::prepareTreePopup()
     a.enableIf(QStringLiteral("tvPrefix"), bouquet && section == 'P');
     a.enableIf(QStringLiteral("tvCleanUp0"), true);
     a.enableIf(QStringLiteral("tvCleanUp1"), true);
+    a.enableIf(QStringLiteral("tvRemoveWithoutService"), true);
     a.enableIf(QStringLiteral("oggleParentalLock1"), bouquet);
 }
 

@@ -215,7 +215,7 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     m_puTV->addSeparator();
     addItems(m_puTV,
         {QStringLiteral("tvPrefix"), QStringLiteral("tvCleanUp0"), QStringLiteral("tvCleanUp1"),
-            QStringLiteral("oggleParentalLock1")});
+            QStringLiteral("tvRemoveWithoutService"), QStringLiteral("oggleParentalLock1")});
 
     for (const QString &name : SetCommands)
         m_stateEnabled.insert(name, false);
@@ -263,6 +263,7 @@ QAction *MainActions::make(const QString &objectName, const QString &caption, co
         {QStringLiteral("tvPrefix"), {QStringLiteral("Prefix bouquets with satellite position"), {}}},
         {QStringLiteral("tvCleanUp0"), {QStringLiteral("Remove empty bouquets"), {}}},
         {QStringLiteral("tvCleanUp1"), {QStringLiteral("Remove bouquets with only x service(s)"), {}}},
+        {QStringLiteral("tvRemoveWithoutService"), {QStringLiteral("Remove entries without a service"), {}}},
         {QStringLiteral("oggleParentalLock1"), {QStringLiteral("Toggle Parental Lock"), {}}},
     };
     QString text = caption;

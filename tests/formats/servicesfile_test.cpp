@@ -343,3 +343,54 @@ TEST(ServicesFile, CorpusRoundTrip)
     }
     EXPECT_GE(checked, 8);
 }
+
+// What a receiver's set holds comes back from a save as it was read.
+TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
+{
+    const QByteArray longName = "A name that is much longer than fifty characters, ending in blanks  ";
+    const auto l = load(lamedb(Astra,
+        "0001:00c00000:0437:0001:1:0\n" + longName + "\np: Package with blanks ,c:03p:Fake,f:40\n"
+            "0002:00c00000:0437:0001:1:0\n Lead\nSky \n"));
+    ASSERT_EQ(l->result, 0);
+    const Service &first = l->t.set.cdsSERV.at(0);
+    EXPECT_EQ(first.servName, longName);
+    EXPECT_EQ(first.servPackage, " Package with blanks ");
+    // A tag inside an entry is the entry's text, never the package.
+    EXPECT_EQ(first.servOtherCache, "c:03p:Fake");
+    EXPECT_EQ(l->t.set.cdsSERV.at(1).servName, " Lead");
+    EXPECT_EQ(l->t.set.cdsSERV.at(1).servPackage, "Sky ");
+
+    const QByteArray once = save(l->t.set);
+    const auto again = load(once);
+    ASSERT_EQ(again->result, 0);
+    for (int row = 0; row < 2; ++row) {
+        const Service &a = l->t.set.cdsSERV.at(row);
+        const Service &b = again->t.set.cdsSERV.at(row);
+        EXPECT_EQ(a.servName, b.servName);
+        EXPECT_EQ(a.servPackage, b.servPackage);
+        EXPECT_EQ(a.servOtherCache, b.servOtherCache);
+        EXPECT_EQ(a.servFlags, b.servFlags);
+    }
+    EXPECT_EQ(save(again->t.set), once);
+}
+
+TEST(ServicesFile, DeliveryLetterOfOneCharacterOnly)
+{
+    // "sx" would be written back as "s" with the values shifted.
+    const auto l = load(lamedb("00c00000:0437:0001\n\tsx 11778000:27500000:1:2:192:2:0\n/\n", Orf));
+    EXPECT_EQ(l->result, 2);
+    EXPECT_EQ(l->t.set.cdsTSID.size(), 0);
+    EXPECT_TRUE(l->t.logContains(
+        QStringLiteral("Invalid line in settings found and skipped: missing or invalid letter parameter 1")));
+}
+
+TEST(ServicesFile, CountsTheTranspondersNoServiceUses)
+{
+    const auto l = load(lamedb(Astra + "00c00000:0438:0001\n\ts 11800000:27500000:1:2:192:2:0\n/\n", Orf));
+    ASSERT_EQ(l->result, 0);
+    l->t.set.cdsServSave.copyFrom(l->t.set.cdsSERV);
+    int dropped = -1;
+    const QByteArray content = ServicesFile::write(l->t.set, QDateTime::currentDateTime(), &dropped);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_FALSE(content.contains("0438"));
+}
