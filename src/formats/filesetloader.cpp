@@ -53,14 +53,14 @@ void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio, i
             QStringLiteral(".. Although you will loose these unsupported references, you can still go on "
                            "editing and saving."));
     }
-    QString text = set.msg(
-        QStringLiteral(
-            "All files are loaded, but with errors:~ errors in services file: %~ errors in bouquets file: %~ "
-            "errors in userbouquet.xxxxx.tv file(s) (TV): %~ errors in userbouquet.xxxxx.radio file(s) "
-            "(Radio): %~~Check the log file for more information!~~All errors are related to invalid "
-            "definitions and references within the selected settings files.~This means the files are now "
-            "cleaned up and contain only valid items. You can now go on editing the settings."),
-        counts);
+    QString text
+        = set.msg(QStringLiteral(
+                      "All files are loaded, but with errors:~ errors in services file: %~ errors in bouquets file: %~ "
+                      "errors in userbouquet.xxxxx.tv file(s) (TV): %~ errors in userbouquet.xxxxx.radio file(s) "
+                      "(Radio): %~~Check the log file for more information!~~All errors are related to invalid "
+                      "definitions and references within the selected settings files.~This means the files are now "
+                      "cleaned up and contain only valid items. You can now go on editing the settings."),
+            counts);
     if (withoutService != 0)
         text += QStringLiteral("\r\r") + keptWithoutServiceText(set, withoutService);
     set.ui().warning(text);
@@ -138,8 +138,8 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
     if (setfiles::exists(directory, set.ServicesFileName) || !hasLamedb5) {
         servicesErrors = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
     } else if (const auto data = setfiles::read(setfiles::path(directory, lamedb5))) {
-        servicesErrors
-            = ServicesFile::readData(set, Lamedb5File::toServicesFile(*data), setfiles::path(directory, lamedb5), false);
+        servicesErrors = ServicesFile::readData(
+            set, Lamedb5File::toServicesFile(*data), setfiles::path(directory, lamedb5), false);
     } else {
         ui.error(set.msg(QStringLiteral("Unable to read file %"), {setfiles::path(directory, lamedb5)}));
     }

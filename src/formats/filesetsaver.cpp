@@ -118,7 +118,8 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
     for (const SaveTransaction::LogLine &line : save.logLines())
         set.logMsg('i', line.text, line.values);
     if (droppedTransponders != 0)
-        set.logMsg('i', QStringLiteral("Transponders no service uses, not saved: %"), {QString::number(droppedTransponders)});
+        set.logMsg(
+            'i', QStringLiteral("Transponders no service uses, not saved: %"), {QString::number(droppedTransponders)});
     set.setState(FileSet::State::Loaded);
     return true;
 }

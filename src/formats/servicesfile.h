@@ -24,8 +24,7 @@ public:
     // Rebuilds cdsTSID from cdsServSave and returns the file content; the
     // caller writes it and logs the save. droppedTransponders receives how
     // many transponders of the set no service uses (they are left out).
-    [[nodiscard]] static QByteArray write(
-        FileSet &set, const QDateTime &when, int *droppedTransponders = nullptr);
+    [[nodiscard]] static QByteArray write(FileSet &set, const QDateTime &when, int *droppedTransponders = nullptr);
 };
 
 } // namespace kestrow

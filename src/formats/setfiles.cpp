@@ -46,11 +46,11 @@ bool isBareFileName(const QString &name)
 
 bool isSetFile(const QString &name)
 {
-    static const QLatin1String names[] = {QLatin1String("services"), QLatin1String("lamedb"),
-        QLatin1String("lamedb5"), QLatin1String("bouquets"), QLatin1String("bouquets.tv"),
-        QLatin1String("bouquets.radio"), QLatin1String("userbouquets.tv.epl"), QLatin1String("userbouquets.radio.epl"),
-        QLatin1String("services.locked"), QLatin1String("blacklist"), QLatin1String("whitelist"),
-        QLatin1String("settings"), QLatin1String("satellites.xml")};
+    static const QLatin1String names[]
+        = {QLatin1String("services"), QLatin1String("lamedb"), QLatin1String("lamedb5"), QLatin1String("bouquets"),
+            QLatin1String("bouquets.tv"), QLatin1String("bouquets.radio"), QLatin1String("userbouquets.tv.epl"),
+            QLatin1String("userbouquets.radio.epl"), QLatin1String("services.locked"), QLatin1String("blacklist"),
+            QLatin1String("whitelist"), QLatin1String("settings"), QLatin1String("satellites.xml")};
     for (const QLatin1String known : names) {
         if (name.compare(known, Qt::CaseInsensitive) == 0)
             return true;

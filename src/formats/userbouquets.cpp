@@ -265,8 +265,8 @@ private:
             }
             if (setfiles::isSetFile(fileName)) {
                 // Read as a bouquet, such a file would be written over by a save.
-                m_set.logMsg(
-                    'w', QStringLiteral("File of the set named as user bouquet in % skipped: %"), {indexName, fileName});
+                m_set.logMsg('w', QStringLiteral("File of the set named as user bouquet in % skipped: %"),
+                    {indexName, fileName});
                 keepLine();
                 continue;
             }
@@ -555,8 +555,8 @@ private:
                 m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
                 m_set.WriteLog('w',
                     QStringLiteral("-- data: ") + QString::fromUtf8(line) + QStringLiteral(" (service: ")
-                        + m_table.at(existing).Name + QStringLiteral(", ") + QStringLiteral(" bouquet: ")
-                        + node.caption + QStringLiteral(")"));
+                        + m_table.at(existing).Name + QStringLiteral(", ") + QStringLiteral(" bouquet: ") + node.caption
+                        + QStringLiteral(")"));
                 ++m_errors;
                 return;
             }

@@ -138,8 +138,8 @@ QModelIndex BouquetTreeModel::parent(const QModelIndex &child) const
         return {};
     if (isSubBouquet(child)) {
         const int sectionRow = sectionRowOf(child.internalId());
-        return createIndex(static_cast<int>(child.internalId() & BouquetRowMask), 0,
-            static_cast<quintptr>(sectionRow) + 1);
+        return createIndex(
+            static_cast<int>(child.internalId() & BouquetRowMask), 0, static_cast<quintptr>(sectionRow) + 1);
     }
     return createIndex(static_cast<int>(child.internalId() - 1), 0, SectionId);
 }

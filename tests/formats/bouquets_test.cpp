@@ -368,9 +368,11 @@ TEST_F(Bouquets, BareIndexEntriesWrittenBackBare)
         QByteArray("#NAME Bouquets (TV)\r\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\r\n"
                    "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION -- x --\r\n"));
     // A bouquet made in the program gets the bare form too.
-    set().tree.section('T')->children.append(BouquetNode {QStringLiteral("New"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
-    EXPECT_TRUE(UserBouquets::writeIndex(set(), 'T').endsWith("#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv\r\n"
-                                                              "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION -- x --\r\n"));
+    set().tree.section('T')->children.append(
+        BouquetNode {QStringLiteral("New"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
+    EXPECT_TRUE(UserBouquets::writeIndex(set(), 'T')
+                    .endsWith("#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv\r\n"
+                              "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION -- x --\r\n"));
 }
 
 TEST_F(Bouquets, AlternativesRoundTripAndRename)
@@ -799,3 +801,121 @@ TEST_F(Bouquets, FiveHundredBouquetsWithAHundredThousandEntries)
 }
 
 } // namespace
+
+// What today's receivers put into a bouquet goes back as it came: streams,
+// stream-relay URLs, sub-bouquets, flags the editor has no meaning for,
+// description lines without text and markers in both forms.
+TEST_F(Bouquets, EntriesOfTodaysReceiversWrittenBackAsRead)
+{
+    addService(0x21a, Astra, 0x3fb, 1, 1, "Relay");
+    const QByteArray bouquet = "#NAME Mixed \r\n"
+                               "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x.tv/a.m3u8:News 24\r\n"
+                               "#DESCRIPTION News 24\r\n"
+                               "#SERVICE 5002:0:1:2B8:C721:0:0:0:0:0:rtmp%3a//y/live:Live\r\n"
+                               "#SERVICE 1:0:1:21a:3fb:1:c00000:0:0:0:http%3a//127.0.0.1%3a8001/1%3a0%3a1:Relay\r\n"
+                               "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.kids.tv\" ORDER BY bouquet\r\n"
+                               "#SERVICE 1:832:d:0:0:0:0:0:0:0:\r\n"
+                               "#DESCRIPTION \r\n"
+                               "#SERVICE 1:64:1:0:0:0:0:0:0:0::== Inline ==\r\n"
+                               "#SERVICE 1:0:19:99:3fb:1:c00000:0:0:0:\r\n";
+    put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.mixed.tv"}));
+    put(QStringLiteral("userbouquet.mixed.tv"), bouquet);
+
+    EXPECT_EQ(readTv(), 0);
+    const std::vector<BouquetEntry> got = entries('T', 0);
+    ASSERT_EQ(got.size(), 7U);
+    const char kinds[] = {'x', 'x', 'n', 'b', 'x', 'm', 's'};
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i].T, kinds[i]) << i;
+    // Shown under the description, else the name the reference carries.
+    EXPECT_EQ(got[0].Name, QStringLiteral("News 24"));
+    EXPECT_EQ(got[1].Name, QStringLiteral("Live"));
+    EXPECT_EQ(got[2].Name, QStringLiteral("Relay"));
+    EXPECT_EQ(got[3].Name, QStringLiteral("subbouquet.kids.tv"));
+    EXPECT_EQ(got[5].Name, QStringLiteral("== Inline =="));
+    EXPECT_EQ(set().keptEntryCounts().streams, 3);
+    EXPECT_EQ(set().keptEntryCounts().subBouquets, 1);
+    EXPECT_EQ(set().keptEntryCounts().withoutService, 1);
+    // Streams and sub-bouquets are no errors; the entry without its service is said once.
+    EXPECT_FALSE(loggedPart(QStringLiteral("Unsupported reference")));
+    EXPECT_TRUE(logged(QStringLiteral("Warning TV Favourite (userbouquet.mixed.tv) without corresponding service not "
+                                      "loaded")));
+
+    int markers = 0;
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers), bouquet);
+}
+
+// The index keeps what each line says: the radio and hidden flags, markers
+// and their descriptions, lines naming files that are not there, its name.
+TEST_F(Bouquets, IndexLinesKeptInPlace)
+{
+    const QByteArray index
+        = "#NAME Khaled\r\n"
+          "#SERVICE 1:64:15:0:0:0:0:0:0:0::== WELCOME ==\r\n"
+          "#DESCRIPTION == WELCOME ==\r\n"
+          "#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\r\n"
+          "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet\r\n"
+          "#SERVICE 1:519:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.hidden.tv\" ORDER BY bouquet\r\n"
+          "#DESCRIPTION Hidden one\r\n"
+          "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"lamedb\" ORDER BY bouquet\r\n"
+          "#SERVICE 1:64:1:0:0:0:0:0:0:0::== END ==\r\n";
+    put(QStringLiteral("bouquets.tv"), index);
+    put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
+    put(QStringLiteral("userbouquet.hidden.tv"), "#NAME H\n");
+    put(QStringLiteral("lamedb"), "eDVB services /4/\n");
+
+    EXPECT_EQ(readTv(), 0);
+    ASSERT_EQ(children('T').size(), 2);
+    EXPECT_EQ(children('T')[1].data.SetNr, 2);
+    // A file of the set is never read as a bouquet: a save would write over it.
+    EXPECT_TRUE(logged(QStringLiteral("Warning File of the set named as user bouquet in bouquets.tv skipped: lamedb")));
+    EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'), index);
+
+    // Enigma 1 index lines are the program's own.
+    set().SetSettingsType(2);
+    EXPECT_TRUE(UserBouquets::writeIndex(set(), 'T').startsWith("#NAME User - bouquets (TV)\r\n#SERVICE: 4097:7:0:"));
+}
+
+// The same bouquet file named by both indexes loads once: two bouquets
+// writing one file would make every save fail.
+TEST_F(Bouquets, FileNamedByBothIndexesLoadsOnce)
+{
+    put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv"}));
+    put(QStringLiteral("bouquets.radio"), v3Index("y", {"userbouquet.a.tv", "userbouquet.r.radio"}));
+    put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
+    put(QStringLiteral("userbouquet.r.radio"), "#NAME R\n");
+    EXPECT_EQ(readTv(), 0);
+    EXPECT_EQ(readRadio(), 0);
+    ASSERT_EQ(children('R').size(), 1);
+    EXPECT_EQ(children('R').first().caption, QStringLiteral("R"));
+    EXPECT_TRUE(loggedPart(QStringLiteral("Duplicate user bouquet in bouquets.radio loaded once: userbouquet.a.tv")));
+    EXPECT_TRUE(UserBouquets::writeIndex(set(), 'R').contains("\"userbouquet.a.tv\""));
+}
+
+// Sub-bouquet files, and the files they point to in turn, are kept whole;
+// a file that is a bouquet of the tree or points back is read once.
+TEST_F(Bouquets, SubBouquetFilesKeptWhole)
+{
+    const QByteArray kids = "#NAME Kids\r\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.toons.tv\" ORDER "
+                            "BY bouquet\r\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY "
+                            "bouquet\r\n";
+    const QByteArray toons = "#NAME Toons\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.kids.tv\" ORDER BY "
+                             "bouquet\n#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//t/v:T\n";
+    put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv"}));
+    put(QStringLiteral("userbouquet.a.tv"),
+        "#NAME A\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.kids.tv\" ORDER BY bouquet\n"
+        "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"../outside.tv\" ORDER BY bouquet\n");
+    put(QStringLiteral("subbouquet.kids.tv"), kids);
+    put(QStringLiteral("subbouquet.toons.tv"), toons);
+    EXPECT_EQ(readTv(), 0);
+    UserBouquets::readLinkedFiles(set(), dir());
+
+    ASSERT_EQ(set().linkedBouquetFiles.size(), 2);
+    EXPECT_EQ(set().linkedBouquetFiles[0].fileName, QStringLiteral("subbouquet.kids.tv"));
+    EXPECT_EQ(set().linkedBouquetFiles[0].content, kids);
+    EXPECT_EQ(set().linkedBouquetFiles[1].caption, QStringLiteral("Toons"));
+    EXPECT_EQ(set().linkedBouquetFiles[1].content, toons);
+    // The entry is shown under the name its file gives it.
+    EXPECT_EQ(entries('T', 0)[0].Name, QStringLiteral("Kids"));
+    EXPECT_TRUE(loggedPart(QStringLiteral("Unsafe file name")));
+}

@@ -1,7 +1,9 @@
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "formats/filewriter.h"
+#include "formats/lamedb5file.h"
 
+#include "core/bouquetcommands.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/settings.h"
@@ -419,6 +421,92 @@ TEST(FileSetSave, UnsafeBouquetNamesStayInsideTheSet)
     EXPECT_EQ(readFile(root.path() + QStringLiteral("/outside.tv")),
         QByteArray("#NAME Outside\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n"));
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList {QStringLiteral("outside.tv")});
+}
+
+// A set as today's receivers write it: version-4 services with lamedb5,
+// an index with flags and markers, a bouquet with a stream, a sub-bouquet
+// and an entry whose service is gone, and the sub-bouquet's file.
+void writeTodaysSet(const QString &dir)
+{
+    const QByteArray lamedb = "eDVB services /4/\ntransponders\n"
+                              "00c00000:0437:0001\n\ts 11778000:27500000:1:2:192:2:0:1:2:0:2\n/\n"
+                              "00c00000:0438:0001\n\ts 11800000:27500000:1:2:192:2:0\n/\n"
+                              "end\nservices\n"
+                              "6d66:00c00000:0437:0001:1:0:0\nORF1 \np:ORF,c:0000a0,C:0e00,f:40\n"
+                              "end\nHave a lot of bugs!\n";
+    writeFile(dir + QStringLiteral("/lamedb"), lamedb);
+    writeFile(dir + QStringLiteral("/lamedb5"), Lamedb5File::fromServicesFile(lamedb));
+    writeFile(dir + QStringLiteral("/bouquets.tv"),
+        "#NAME Bouquets (TV)\r\n#SERVICE 1:64:1:0:0:0:0:0:0:0::== TV ==\r\n"
+        "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\r\n");
+    writeFile(dir + QStringLiteral("/bouquets.radio"),
+        "#NAME Bouquets (Radio)\r\n#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.r.radio\" ORDER BY "
+        "bouquet\r\n");
+    writeFile(dir + QStringLiteral("/userbouquet.a.tv"),
+        "#NAME A\r\n#SERVICE 1:0:1:6D66:437:1:C00000:0:0:0:\r\n"
+        "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//x/y:Stream\r\n#DESCRIPTION Stream\r\n"
+        "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.s.tv\" ORDER BY bouquet\r\n"
+        "#SERVICE 1:0:1:1:437:1:C00000:0:0:0:\r\n");
+    writeFile(dir + QStringLiteral("/userbouquet.r.radio"), "#NAME R\r\n");
+    writeFile(dir + QStringLiteral("/subbouquet.s.tv"), "#NAME S\r\n#SERVICE 1:0:1:6D66:437:1:C00000:0:0:0:\r\n");
+}
+
+TEST(FileSetSave, TodaysSetKeepsEveryFile)
+{
+    QTemporaryDir in;
+    QTemporaryDir out;
+    writeTodaysSet(in.path());
+    Document doc;
+    FileSetLoader::Errors errors;
+    ASSERT_TRUE(doc.open(in.path(), &errors));
+    // Nothing was rejected: the set is as read, not "changed".
+    EXPECT_FALSE(errors.any());
+    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Loaded);
+    EXPECT_TRUE(doc.set.HasLamedb5);
+    EXPECT_TRUE(doc.logContains(QStringLiteral("Bouquet entries without a service, kept as they are: 1")));
+    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Warning).filter(QStringLiteral("errors")).isEmpty());
+
+    ASSERT_TRUE(doc.saveAs(out.path()));
+    EXPECT_TRUE(doc.logContains(QStringLiteral("Transponders no service uses, not saved: 1")));
+    const auto saved = snapshot(out.path());
+    EXPECT_EQ(saved.value(QStringLiteral("subbouquet.s.tv")), readFile(in.path() + QStringLiteral("/subbouquet.s.tv")));
+    EXPECT_EQ(saved.value(QStringLiteral("bouquets.radio")), readFile(in.path() + QStringLiteral("/bouquets.radio")));
+    EXPECT_EQ(saved.value(QStringLiteral("bouquets.tv")), readFile(in.path() + QStringLiteral("/bouquets.tv")));
+    EXPECT_EQ(saved.value(QStringLiteral("userbouquet.a.tv")).toLower(),
+        readFile(in.path() + QStringLiteral("/userbouquet.a.tv")).toLower());
+    EXPECT_EQ(
+        saved.value(QStringLiteral("lamedb5")), Lamedb5File::fromServicesFile(saved.value(QStringLiteral("lamedb"))));
+    EXPECT_TRUE(saved.value(QStringLiteral("lamedb")).contains("\nORF1 \nf:0040,c:0000A0,C:0e00,p:ORF\n"));
+
+    // A set with only lamedb5 is read from it and saved with both.
+    QFile::remove(out.path() + QStringLiteral("/lamedb"));
+    Document fromFive;
+    ASSERT_TRUE(fromFive.open(out.path()));
+    ASSERT_EQ(fromFive.set.cdsSERV.size(), 1);
+    EXPECT_EQ(fromFive.set.cdsSERV.at(0).servName, QByteArray("ORF1 "));
+    EXPECT_EQ(bouquetContents(fromFive.set), bouquetContents(doc.set));
+    QTemporaryDir again;
+    ASSERT_TRUE(fromFive.saveAs(again.path()));
+    EXPECT_EQ(withoutDateLines(readFile(again.path() + QStringLiteral("/lamedb"))),
+        withoutDateLines(saved.value(QStringLiteral("lamedb"))));
+}
+
+// The clean-up of entries whose service is gone, on request.
+TEST(FileSetSave, EntriesWithoutAServiceRemovedOnRequest)
+{
+    QTemporaryDir in;
+    writeTodaysSet(in.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(in.path()));
+    doc.ui.queueAnswer(Ui::Answer::No);
+    EXPECT_EQ(BouquetCommands::removeEntriesWithoutService(doc.set), 0);
+    EXPECT_EQ(doc.set.keptEntryCounts().withoutService, 1);
+    doc.ui.queueAnswer(Ui::Answer::Yes);
+    EXPECT_EQ(BouquetCommands::removeEntriesWithoutService(doc.set), 1);
+    EXPECT_EQ(doc.set.keptEntryCounts().withoutService, 0);
+    // The bouquet on show follows, and the other entries stay.
+    EXPECT_EQ(doc.set.shownRows.size(), 3U);
+    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 }
 
 // Every real set opens, saves and opens again with the same content; a

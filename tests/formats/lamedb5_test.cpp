@@ -79,15 +79,16 @@ TEST(Lamedb5, ServicesInBothForms)
     // Read back, the services carry the same values.
     TestSet a;
     TestSet b;
-    ASSERT_EQ(ServicesFile::readData(a.set, lamedb("00300000:0004:0001\n\ts 1:2:3:4:5:6:7\n/\n"
-                                                   "00c00000:0437:0001\n\ts 1:2:3:4:5:6:7\n/\n",
-                                                four.sliced(four.indexOf("services\n") + 9).chopped(4)),
+    ASSERT_EQ(ServicesFile::readData(a.set,
+                  lamedb("00300000:0004:0001\n\ts 1:2:3:4:5:6:7\n/\n"
+                         "00c00000:0437:0001\n\ts 1:2:3:4:5:6:7\n/\n",
+                      four.sliced(four.indexOf("services\n") + 9).chopped(4)),
                   QStringLiteral("lamedb"), false),
         0);
-    const QByteArray withTransponders = "t:00300000:0004:0001,s:1:2:3:4:5:6:7\nt:00c00000:0437:0001,s:1:2:3:4:5:6:7\n"
-        + records(five);
-    ASSERT_EQ(ServicesFile::readData(
-                  b.set, Lamedb5File::toServicesFile(withTransponders), QStringLiteral("lamedb5"), false),
+    const QByteArray withTransponders
+        = "t:00300000:0004:0001,s:1:2:3:4:5:6:7\nt:00c00000:0437:0001,s:1:2:3:4:5:6:7\n" + records(five);
+    ASSERT_EQ(
+        ServicesFile::readData(b.set, Lamedb5File::toServicesFile(withTransponders), QStringLiteral("lamedb5"), false),
         0);
     ASSERT_EQ(a.set.cdsSERV.size(), 2);
     ASSERT_EQ(b.set.cdsSERV.size(), 2);

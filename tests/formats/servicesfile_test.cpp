@@ -349,8 +349,9 @@ TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
 {
     const QByteArray longName = "A name that is much longer than fifty characters, ending in blanks  ";
     const auto l = load(lamedb(Astra,
-        "0001:00c00000:0437:0001:1:0\n" + longName + "\np: Package with blanks ,c:03p:Fake,f:40\n"
-            "0002:00c00000:0437:0001:1:0\n Lead\nSky \n"));
+        "0001:00c00000:0437:0001:1:0\n" + longName
+            + "\np: Package with blanks ,c:03p:Fake,f:40\n"
+              "0002:00c00000:0437:0001:1:0\n Lead\nSky \n"));
     ASSERT_EQ(l->result, 0);
     const Service &first = l->t.set.cdsSERV.at(0);
     EXPECT_EQ(first.servName, longName);
