@@ -61,6 +61,19 @@ QByteArrayView referenceText(QByteArrayView line)
     return rest;
 }
 
+// The tail nearly every entry has, held once: most bouquets hold thousands
+// of entries, and a copy each would cost an allocation per entry.
+QByteArray sharedTail(QByteArrayView tail)
+{
+    static const QByteArray service("0:0:0:");
+    static const QByteArray marker("0:0:0:0:0:0:0:");
+    if (tail == service)
+        return service;
+    if (tail == marker)
+        return marker;
+    return tail.toByteArray();
+}
+
 // Position after the count-th ":" of a reference, or -1 when there are fewer.
 qsizetype afterColons(QByteArrayView reference, int count)
 {
@@ -532,7 +545,7 @@ private:
             entry.ServType = 0;
             entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = CleanServiceName(text::trimmed(markerText));
-            entry.Tail = textAfterColons(reference, MarkerFieldsWritten).toByteArray();
+            entry.Tail = sharedTail(textAfterColons(reference, MarkerFieldsWritten));
             append(std::move(entry));
             return;
         }
@@ -547,7 +560,7 @@ private:
 
         entry.ServType = m_versionTwo ? numbers::parseTypeField(f[3]) : values[3];
         if (alternativesFile.isEmpty())
-            entry.Tail = textAfterColons(reference, ServiceFieldsWritten).toByteArray();
+            entry.Tail = sharedTail(textAfterColons(reference, ServiceFieldsWritten));
         const ServiceKey key = entry.serviceKey();
         if (!m_set.options.AllowDuplicates) {
             const int existing = m_table.find({entry.SetNr, key});
