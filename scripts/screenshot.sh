@@ -22,8 +22,6 @@ cmake --build "$build" --target kestrow
 
 settings=$(mktemp -d)
 trap 'rm -rf "$settings"' EXIT
-# Receivers write version-4 services files; the picture should show such sets too.
-printf '[General]\nAcceptServicesVersion4=1\n' >"$settings/Kestrow.ini"
 
 mkdir -p "$(dirname "$out")"
 xvfb-run -a -s "-screen 0 1280x800x24" \
