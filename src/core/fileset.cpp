@@ -170,6 +170,9 @@ bool FileSet::NewUserBouquet(char section, BouquetNodeData &result) const
             fileNames.insert(node.data.FileName);
             numbers.insert(node.data.SetNr);
         }
+        // A sub-bouquet's file is written back too; a new bouquet must not take its name.
+        for (const LinkedBouquetFile &file : linkedBouquetFiles)
+            fileNames.insert(file.fileName);
         QString candidate;
         for (int number = 0xACE00; number <= 0xFFFFF; ++number) {
             const QString name = QStringLiteral("userbouquet.") + QString::number(number, 16) + QLatin1Char('.') + kind;

@@ -181,9 +181,10 @@ TEST_F(FileSetTest, NewUserBouquetFillsTheFirstGap)
     EXPECT_EQ(result.SetNr, 2);
     EXPECT_FALSE(result.Locked);
 
-    // Another section's names and numbers do not count.
+    // Another section's names and numbers do not count; a kept sub-bouquet file's name does.
+    set.linkedBouquetFiles.append({QStringLiteral("userbouquet.ace00.radio"), QStringLiteral("Sub"), "#NAME Sub\n"});
     ASSERT_TRUE(set.NewUserBouquet('R', result));
-    EXPECT_EQ(result.FileName, QStringLiteral("userbouquet.ace00.radio"));
+    EXPECT_EQ(result.FileName, QStringLiteral("userbouquet.ace01.radio"));
     EXPECT_EQ(result.SetNr, 0);
 
     ASSERT_TRUE(set.NewUserBouquet('P', result));
