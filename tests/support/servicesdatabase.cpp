@@ -158,12 +158,13 @@ ServicesDatabase::Provider ServicesDatabase::Provider::parse(const QByteArray &l
             continue;
         }
         inPackage = false;
+        const QByteArray value = normalHex(entry.mid(2));
         if (entry.startsWith("c:"))
-            p.cache.append(normalHex(entry.mid(2, 2)) + '=' + normalHex(entry.mid(4)));
+            p.cache.append("c:" + normalHex(entry.mid(2, 2)).rightJustified(2, '0') + '=' + normalHex(entry.mid(4)));
         else if (entry.startsWith("C:"))
-            p.caids.append(normalHex(entry.mid(2)));
-        else if (entry.startsWith("f:") && normalHex(entry.mid(2)) != "0")
-            p.flags.append(normalHex(entry.mid(2)));
+            p.caids.append("C:" + value);
+        else if (entry.startsWith("f:") && value != "0")
+            p.flags.append("f:" + value);
         else if (!entry.startsWith("f:"))
             p.other.append(entry);
     }

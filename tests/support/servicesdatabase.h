@@ -26,9 +26,9 @@ struct ServicesDatabase
     struct Provider
     {
         QByteArray package; // an absent "p:" reads as an empty package
-        QList<QByteArray> cache; // "NN=value", sorted
-        QList<QByteArray> caids; // sorted
-        QList<QByteArray> flags; // values other than 0, sorted
+        QList<QByteArray> cache; // "c:NN=value", sorted
+        QList<QByteArray> caids; // "C:value", sorted
+        QList<QByteArray> flags; // "f:value" other than 0, sorted
         QList<QByteArray> other; // entries of no known kind, as written, sorted
 
         [[nodiscard]] static Provider parse(const QByteArray &line);

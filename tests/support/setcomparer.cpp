@@ -18,9 +18,9 @@ namespace {
 
 const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 
-// A file of the original set: the exact name first, then one that differs
+// A file of a set directory: the exact name first, then one that differs
 // only in case, as the program finds the files of a set.
-QString originalFile(const QString &directory, const QString &name)
+QString findFile(const QString &directory, const QString &name)
 {
     const QDir dir(directory);
     if (QFileInfo::exists(dir.filePath(name)))
@@ -206,10 +206,10 @@ void SetComparer::add(const QString &file, const QString &where, const QString &
 void SetComparer::compareServicesDatabase()
 {
     QString name = QStringLiteral("lamedb");
-    QString path = originalFile(m_original, name);
+    QString path = findFile(m_original, name);
     if (path.isEmpty()) {
         name = QStringLiteral("services");
-        path = originalFile(m_original, name);
+        path = findFile(m_original, name);
     }
     if (path.isEmpty())
         return;
@@ -223,7 +223,7 @@ void SetComparer::compareServicesDatabase()
         name, ServicesDatabase::parse(contentOf(path)), saved, QStringLiteral("line"), QStringLiteral("saved line"));
 
     // lamedb5 is written from the same data as lamedb: it must say the same.
-    if (originalFile(m_original, QStringLiteral("lamedb5")).isEmpty())
+    if (findFile(m_original, QStringLiteral("lamedb5")).isEmpty())
         return;
     const QString lamedb5 = QStringLiteral("lamedb5 (against the saved lamedb)");
     const QString saved5 = QDir(m_saved).filePath(QStringLiteral("lamedb5"));
@@ -364,13 +364,13 @@ void SetComparer::compareBouquet(const QString &name, bool index, QStringList &v
     if (visited.contains(name))
         return;
     visited.append(name);
-    const QString path = originalFile(m_original, name);
+    const QString path = findFile(m_original, name);
     if (path.isEmpty())
         return;
     const BouquetFile before = BouquetFile::parse(contentOf(path));
     const QString savedPath = QDir(m_saved).filePath(name);
     if (!QFileInfo::exists(savedPath)) {
-        const QString other = originalFile(m_saved, name);
+        const QString other = findFile(m_saved, name);
         add(name, QString(), QStringLiteral("file missing"),
             QStringLiteral("%1 item(s) not written").arg(before.items.size())
                 + (other.isEmpty() ? QString() : QStringLiteral(", but %1 was").arg(QFileInfo(other).fileName())));
@@ -382,7 +382,7 @@ void SetComparer::compareBouquet(const QString &name, bool index, QStringList &v
     for (const BouquetFile::Item &item : before.items) {
         const QString file = QString::fromUtf8(item.reference.fileName(index));
         if (item.isService && !file.isEmpty() && !file.contains(QLatin1Char('/')) && file != QStringLiteral("..")
-            && !originalFile(m_original, file).isEmpty())
+            && !findFile(m_original, file).isEmpty())
             compareBouquet(file, false, visited);
     }
 }
@@ -466,7 +466,7 @@ void SetComparer::compareBouquetItems(const QString &name, const BouquetFile &be
 void SetComparer::compareProviderBouquets()
 {
     const QString name = QStringLiteral("bouquets");
-    const QString path = originalFile(m_original, name);
+    const QString path = findFile(m_original, name);
     if (path.isEmpty())
         return;
     const QString savedPath = QDir(m_saved).filePath(name);
@@ -521,7 +521,7 @@ void SetComparer::compareProviderBouquets()
 
 void SetComparer::compareParentalControl(const QString &name)
 {
-    const QString path = originalFile(m_original, name);
+    const QString path = findFile(m_original, name);
     if (path.isEmpty())
         return;
     const auto before = lockLines(contentOf(path));
@@ -560,7 +560,7 @@ void SetComparer::compareParentalControl(const QString &name)
 void SetComparer::compareSatellites()
 {
     const QString name = QStringLiteral("satellites.xml");
-    const QString path = originalFile(m_original, name);
+    const QString path = findFile(m_original, name);
     if (path.isEmpty())
         return;
     const QString savedPath = QDir(m_saved).filePath(name);
@@ -586,7 +586,7 @@ void SetComparer::compareSatellites()
 void SetComparer::findAddedFiles()
 {
     for (const QString &name : QDir(m_saved).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (!originalFile(m_original, name).isEmpty())
+        if (!findFile(m_original, name).isEmpty())
             continue;
         const QByteArray content = contentOf(QDir(m_saved).filePath(name));
         if (LockFiles.contains(name) && lockLines(content).isEmpty())
