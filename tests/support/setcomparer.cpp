@@ -423,26 +423,30 @@ void SetComparer::compareBouquetItems(const QString &name, const BouquetFile &be
             add(name, where(a.line, b.line), QStringLiteral("line changed"), became(a.text, b.text));
             continue;
         }
-        const QByteArray head = a.reference.head(true);
-        if (head != b.reference.head(true)) {
-            add(name, where(a.line, b.line), QStringLiteral("reference fields changed"),
+        // Each change is told with the kind of entry it hit, e.g. "marker entry: description added".
+        const QString entry = what(a) + QStringLiteral(": ");
+        const QString ref = QString::fromUtf8(a.reference.fields.join(':')) + QStringLiteral(": ");
+        if (a.reference.head(true) != b.reference.head(true)) {
+            add(name, where(a.line, b.line), entry + QStringLiteral("reference fields changed"),
                 became(a.reference.fields.join(':'), b.reference.fields.join(':'))
                     + (a.reference.tail.isEmpty() ? QString() : QStringLiteral(" before ") + shown(a.reference.tail)));
         }
-        const QString ref = QString::fromUtf8(a.reference.fields.join(':')) + QStringLiteral(": ");
         if (a.reference.tail != b.reference.tail || a.reference.hasTail != b.reference.hasTail) {
-            const QString kind = b.reference.tail.isEmpty() ? QStringLiteral("text after the reference lost")
-                : a.reference.tail.isEmpty()                ? QStringLiteral("text after the reference added")
-                                                            : QStringLiteral("text after the reference changed");
-            add(name, where(a.line, b.line), kind, ref + became(a.reference.tail, b.reference.tail));
+            const QString change = b.reference.tail.isEmpty() ? QStringLiteral("lost")
+                : a.reference.tail.isEmpty()                  ? QStringLiteral("added")
+                                                              : QStringLiteral("changed");
+            add(name, where(a.line, b.line), entry + QStringLiteral("text after the reference ") + change,
+                ref + became(a.reference.tail, b.reference.tail));
         }
         if (a.hasDescription != b.hasDescription || a.description != b.description) {
             if (!b.hasDescription) {
-                add(name, where(a.line, b.line), QStringLiteral("description lost"), ref + shown(a.description));
+                add(name, where(a.line, b.line), entry + QStringLiteral("description lost"),
+                    ref + shown(a.description));
             } else if (!a.hasDescription) {
-                add(name, where(a.line, b.line), QStringLiteral("description added"), ref + shown(b.description));
+                add(name, where(a.line, b.line), entry + QStringLiteral("description added"),
+                    ref + shown(b.description));
             } else {
-                add(name, where(a.line, b.line), QStringLiteral("description changed"),
+                add(name, where(a.line, b.line), entry + QStringLiteral("description changed"),
                     ref + became(a.description, b.description));
             }
         }
