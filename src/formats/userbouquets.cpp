@@ -112,6 +112,12 @@ QByteArrayView markerTailText(QByteArrayView tail)
     return text::trimmed(textAfterColons(tail, ReferenceFieldCount + 1 - MarkerFieldsWritten));
 }
 
+// Whether the path of a reference is a URL (written with its ":" encoded).
+bool isUrl(QByteArrayView path)
+{
+    return path.contains("://") || path.indexOf("%3a//") >= 0 || path.indexOf("%3A//") >= 0;
+}
+
 // The name a stream reference carries after its URL ("…:http%3a//…:Name").
 QByteArrayView streamName(QByteArrayView reference)
 {
@@ -135,13 +141,13 @@ SectionTexts sectionTexts(char section)
         return {QStringLiteral("Unsupported reference in Radio User Bouquet (%) to User Bouquet itself skipped:"),
             QStringLiteral("Reference in Radio User Bouquet (%) to bouquet skipped:"),
             QStringLiteral("Unsupported reference in Radio User Bouquet (%) skipped:"),
-            QStringLiteral("Duplicate Radio favourite (%) not loaded"),
+            QStringLiteral("Duplicate Radio favourite (%) kept as the bouquet file has it"),
             QStringLiteral("Radio Favourite (%) without corresponding service not loaded")};
     }
     return {QStringLiteral("Unsupported reference in TV User Bouquet (%) to User Bouquet itself skipped:"),
         QStringLiteral("Reference in TV User Bouquet (%) to bouquet skipped:"),
         QStringLiteral("Unsupported reference in TV User Bouquet (%) skipped:"),
-        QStringLiteral("Duplicate TV favourite (%) not loaded"),
+        QStringLiteral("Duplicate TV favourite (%) kept as the bouquet file has it"),
         QStringLiteral("TV Favourite (%) without corresponding service not loaded")};
 }
 
@@ -549,9 +555,9 @@ private:
             append(std::move(entry));
             return;
         }
-        if (alternativesFile.isEmpty() && f[2] != "0") {
+        if (alternativesFile.isEmpty() && (f[2] != "0" || isUrl(textAfterColons(reference, ReferenceFieldCount)))) {
             // Flags the editor has no meaning for (hidden or numbered markers,
-            // groups …): kept as read.
+            // groups …), and services the receiver plays from a URL: kept as read.
             keepAsRead(entry, 'x', reference, description);
             entry.SID = entry.TSID = entry.NID = entry.Uniq = 0;
             append(std::move(entry));
@@ -563,6 +569,9 @@ private:
             entry.Tail = sharedTail(textAfterColons(reference, ServiceFieldsWritten));
         const ServiceKey key = entry.serviceKey();
         if (!m_set.options.AllowDuplicates) {
+            // The receiver has the service twice in this bouquet, so the user
+            // put it there: it stays. The rule against duplicates is for
+            // what is added in the program.
             const int existing = m_table.find({entry.SetNr, key});
             if (existing >= 0 && m_table.at(existing).refersToService()) {
                 m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
@@ -570,8 +579,6 @@ private:
                     QStringLiteral("-- data: ") + QString::fromUtf8(line) + QStringLiteral(" (service: ")
                         + m_table.at(existing).Name + QStringLiteral(", ") + QStringLiteral(" bouquet: ") + node.caption
                         + QStringLiteral(")"));
-                ++m_errors;
-                return;
             }
         }
         const int serviceRow = m_set.cdsSERV.findKey(key);

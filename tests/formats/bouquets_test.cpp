@@ -279,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(Bouquets, RejectedEntries,
         RejectedCase {
             2, "#SERVICE: 1:0", "Error Invalid line in settings found and skipped: not enough parameters:", ""}));
 
-TEST_F(Bouquets, DuplicatesWithinABouquetOnlyUnlessAllowed)
+// A service twice in one bouquet is what the user has: it stays, and only
+// the log says so when duplicates are not allowed.
+TEST_F(Bouquets, DuplicatesInABouquetAreKept)
 {
     addService(0x10, Astra, 0x3fb, 1, 1, "Das Erste");
     put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv", "userbouquet.b.tv"}));
@@ -287,18 +289,21 @@ TEST_F(Bouquets, DuplicatesWithinABouquetOnlyUnlessAllowed)
         "#NAME A\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n");
 
-    EXPECT_EQ(readTv(), 1);
-    EXPECT_EQ(entries('T', 0).size(), 1U);
+    EXPECT_EQ(readTv(), 0);
+    EXPECT_EQ(entries('T', 0).size(), 2U);
     EXPECT_EQ(entries('T', 1).size(), 1U);
-    EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate TV favourite (userbouquet.a.tv) not loaded")));
+    EXPECT_TRUE(
+        logged(QStringLiteral("Warning Duplicate TV favourite (userbouquet.a.tv) kept as the bouquet file has it")));
     EXPECT_TRUE(logged(
         QStringLiteral("Warning -- data: #SERVICE 1:0:1:10:3fb:1:c00000:0:0:0: (service: Das Erste,  bouquet: A)")));
 
     set().cdsFTV.clear();
     resetTree();
+    const qsizetype said = logLines().filter(QStringLiteral("Duplicate")).size();
     set().options.AllowDuplicates = true;
     EXPECT_EQ(readTv(), 0);
     EXPECT_EQ(entries('T', 0).size(), 2U);
+    EXPECT_EQ(logLines().filter(QStringLiteral("Duplicate")).size(), said);
 }
 
 TEST_F(Bouquets, MarkersNumberedAcrossTvThenRadio)
@@ -824,7 +829,8 @@ TEST_F(Bouquets, EntriesOfTodaysReceiversWrittenBackAsRead)
     EXPECT_EQ(readTv(), 0);
     const std::vector<BouquetEntry> got = entries('T', 0);
     ASSERT_EQ(got.size(), 7U);
-    const char kinds[] = {'x', 'x', 'n', 'b', 'x', 'm', 's'};
+    // A service the receiver plays from a URL is a stream too.
+    const char kinds[] = {'x', 'x', 'x', 'b', 'x', 'm', 's'};
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].T, kinds[i]) << i;
     // Shown under the description, else the name the reference carries.
@@ -833,7 +839,7 @@ TEST_F(Bouquets, EntriesOfTodaysReceiversWrittenBackAsRead)
     EXPECT_EQ(got[2].Name, QStringLiteral("Relay"));
     EXPECT_EQ(got[3].Name, QStringLiteral("subbouquet.kids.tv"));
     EXPECT_EQ(got[5].Name, QStringLiteral("== Inline =="));
-    EXPECT_EQ(set().keptEntryCounts().streams, 3);
+    EXPECT_EQ(set().keptEntryCounts().streams, 4);
     EXPECT_EQ(set().keptEntryCounts().subBouquets, 1);
     EXPECT_EQ(set().keptEntryCounts().withoutService, 1);
     // Streams and sub-bouquets are no errors; the entry without its service is said once.
