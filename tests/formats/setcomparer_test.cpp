@@ -153,6 +153,10 @@ TEST(SetComparer, FindsWhatChangedAndNothingElse)
             {QStringLiteral("content changed")}},
         {"a bouquet the set did not have", QStringLiteral("userbouquet.new.tv"), Absent, "#NAME New\n",
             {QStringLiteral("file added")}},
+        {"the default bouquet of a section without one", QStringLiteral("userbouquet.ace00.tv"), Absent,
+            "#NAME Favorites\r\n", {}},
+        {"a default-named bouquet with entries", QStringLiteral("userbouquet.ace00.tv"), Absent,
+            "#NAME Favorites\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n", {QStringLiteral("file added")}},
         {"nothing changed", none, {}, {}, {}},
     };
     for (const Case &c : cases) {

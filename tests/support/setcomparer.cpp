@@ -153,6 +153,57 @@ SetComparer::SetComparer(const QString &original, const QString &saved)
         compareParentalControl(list);
     compareSatellites();
     findAddedFiles();
+    allowDefaultBouquets();
+}
+
+// A section without a bouquet gets the program's default one when the set
+// is opened, and a save writes it: the user bouquet "Favorites"
+// (userbouquet.ace00.tv or .radio, named in its index) and the provider
+// bouquet "Empty". That adds to the set and takes nothing from it.
+void SetComparer::allowDefaultBouquets()
+{
+    QStringList defaults;
+    for (const QString &name : {QStringLiteral("userbouquet.ace00.tv"), QStringLiteral("userbouquet.ace00.radio")}) {
+        const QString path = QDir(m_saved).filePath(name);
+        if (!findFile(m_original, name).isEmpty() || !QFileInfo::exists(path))
+            continue;
+        const BouquetFile file = BouquetFile::parse(contentOf(path));
+        if (file.name == "#NAME Favorites" && file.items.isEmpty())
+            defaults.append(name);
+    }
+    const auto namesDefault = [&defaults](const QString &text) {
+        return std::any_of(
+            defaults.cbegin(), defaults.cend(), [&text](const QString &name) { return text.contains(name); });
+    };
+    // An index the original lacks that names only default bouquets.
+    QStringList addedIndexes;
+    for (const QString &index : {QStringLiteral("bouquets.tv"), QStringLiteral("bouquets.radio"),
+             QStringLiteral("userbouquets.tv.epl"), QStringLiteral("userbouquets.radio.epl")}) {
+        const QString path = QDir(m_saved).filePath(index);
+        if (!findFile(m_original, index).isEmpty() || !QFileInfo::exists(path))
+            continue;
+        const BouquetFile file = BouquetFile::parse(contentOf(path));
+        const bool onlyDefaults
+            = std::all_of(file.items.cbegin(), file.items.cend(), [&](const BouquetFile::Item &item) {
+                  return namesDefault(QString::fromUtf8(item.shown())) || item.text.startsWith("#TYPE");
+              });
+        if (onlyDefaults)
+            addedIndexes.append(index);
+    }
+    bool emptyProviderBouquet = false;
+    if (const QString path = findFile(m_original, QStringLiteral("bouquets")); !path.isEmpty())
+        emptyProviderBouquet = !contentOf(path).contains("\nEmpty");
+    m_differences.removeIf([&](const Difference &d) {
+        if (d.kind == QStringLiteral("file added"))
+            return defaults.contains(d.file) || addedIndexes.contains(d.file);
+        if (d.kind == QStringLiteral("bouquet entry added") || d.kind == QStringLiteral("line added"))
+            return namesDefault(d.detail) || (d.detail.contains(QStringLiteral("#TYPE 16385")) && !defaults.isEmpty());
+        if (d.kind == QStringLiteral("provider bouquet line added") && d.file == QStringLiteral("bouquets"))
+            return emptyProviderBouquet
+                && (d.detail == QStringLiteral("\"1\"") || d.detail == QStringLiteral("\"Empty\"")
+                    || d.detail == QStringLiteral("\"/\""));
+        return false;
+    });
 }
 
 QStringList SetComparer::report(int shown) const

@@ -32,6 +32,10 @@ struct ServicesDatabase;
 //   lamedb holds for "no multistream".
 // - Marker numbers (the third field of a 1:64 reference): markers are
 //   numbered anew across the set when it is written.
+// - A section without a bouquet gets the program's default one, which a save
+//   writes: the user bouquet "Favorites" (userbouquet.ace00.tv or .radio,
+//   with its index line or a new index) and the provider bouquet "Empty".
+//   That adds to the set and takes nothing from it.
 // - A parental-control list without entries may be an empty file, a file
 //   of only a UTF-8 byte order mark or no file, and a byte order mark in
 //   front of a list may go: a receiver reads each of them as the same list.
@@ -69,6 +73,7 @@ private:
     void compareParentalControl(const QString &name);
     void compareSatellites();
     void findAddedFiles();
+    void allowDefaultBouquets();
     void add(const QString &file, const QString &where, const QString &kind, const QString &detail);
 
     QString m_original;
