@@ -35,6 +35,15 @@ constexpr std::array<CacheTag, 7> cacheTags {{
     {"c:08", &Service::servc08PCMDelay},
 }};
 
+bool isWholeLine(QByteArrayView data, qsizetype at, qsizetype size)
+{
+    const qsizetype end = at + size;
+    const bool startsLine = at == 0 || data.at(at - 1) == '\n';
+    const bool endsLine = end == data.size() || data.at(end) == '\n'
+        || (data.at(end) == '\r' && (end + 1 == data.size() || data.at(end + 1) == '\n'));
+    return startsLine && endsLine;
+}
+
 // Position of the first whole line equal to `word` at or after `from`, or -1.
 qsizetype findLine(QByteArrayView data, QByteArrayView word, qsizetype from)
 {
@@ -42,20 +51,31 @@ qsizetype findLine(QByteArrayView data, QByteArrayView word, qsizetype from)
         const qsizetype at = data.indexOf(word, from);
         if (at < 0)
             return -1;
-        const qsizetype end = at + word.size();
-        const bool startsLine = at == 0 || data.at(at - 1) == '\n';
-        const bool endsLine = end == data.size() || data.at(end) == '\n'
-            || (data.at(end) == '\r' && (end + 1 == data.size() || data.at(end + 1) == '\n'));
-        if (startsLine && endsLine)
+        if (isWholeLine(data, at, word.size()))
             return at;
         from = at + 1;
     }
     return -1;
 }
 
+// Position of the last whole line equal to `word`, when it is at or after `from`; else -1.
+qsizetype findLastLine(QByteArrayView data, QByteArrayView word, qsizetype from)
+{
+    qsizetype before = data.size();
+    while (before >= from) {
+        const qsizetype at = data.lastIndexOf(word, before);
+        if (at < from)
+            return -1;
+        if (isWholeLine(data, at, word.size()))
+            return at;
+        before = at - 1;
+    }
+    return -1;
+}
+
 bool sectionsInOrder(QByteArrayView data)
 {
-    static const QByteArrayView steps[] = {"transponders", "end", "services", "end"};
+    static const QByteArrayView steps[] = {"transponders", "end", "services"};
     qsizetype from = 0;
     for (const QByteArrayView step : steps) {
         const qsizetype at = findLine(data, step, from);
@@ -63,7 +83,9 @@ bool sectionsInOrder(QByteArrayView data)
             return false;
         from = at + step.size();
     }
-    return true;
+    // The services' end line is near the end of the file: looked for from
+    // there, the whole services section is not searched.
+    return findLastLine(data, "end", from) >= 0;
 }
 
 QByteArrayView firstLine(QByteArrayView data)
@@ -95,19 +117,20 @@ ProviderTags findProviderTags(QByteArrayView line)
     // Tags count only where an entry begins: at the start and after a ",".
     // A tag inside an entry ("c:03p:x") is part of that entry's text.
     ProviderTags tags;
-    qsizetype start = 0;
-    while (start + 1 < line.size()) {
-        if (line.at(start + 1) == ':') {
-            const char tag = line.at(start);
+    const char *const data = line.data();
+    const qsizetype size = line.size();
+    for (qsizetype start = 0; start + 1 < size;) {
+        if (data[start + 1] == ':') {
+            const char tag = data[start];
             if (tag == 'p' && tags.package < 0)
                 tags.package = start;
             else if (tag == 'f' || tag == 'c' || tag == 'C')
                 tags.entries = true;
         }
-        const qsizetype comma = line.indexOf(',', start);
-        if (comma < 0)
-            break;
-        start = comma + 1;
+        qsizetype next = start + 1;
+        while (next < size && data[next] != ',')
+            ++next;
+        start = next + 1;
     }
     return tags;
 }

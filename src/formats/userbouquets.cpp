@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 namespace kestrow {
@@ -26,6 +27,14 @@ constexpr int ReferenceFieldCount = 10;
 // first three of a marker itself; what follows is kept as read.
 constexpr int ServiceFieldsWritten = 7;
 constexpr int MarkerFieldsWritten = 3;
+
+// Whether a field is the given text. Reference fields are compared for
+// every entry of every bouquet: without a length count each time.
+template<qsizetype N>
+bool is(QByteArrayView field, const char (&text)[N])
+{
+    return field.size() == N - 1 && std::memcmp(field.data(), text, N - 1) == 0;
+}
 
 bool startsWithNoCase(QByteArrayView line, QByteArrayView prefix)
 {
@@ -97,6 +106,18 @@ QByteArrayView upToColon(QByteArrayView text)
     return colon < 0 ? text : text.first(colon);
 }
 
+// The text after a field of a reference and the ":" that ends it; the field
+// is a view into the reference, so no colon needs counting. Falls back to
+// counting when the field is not ended by a ":".
+QByteArrayView textAfterField(QByteArrayView reference, QByteArrayView field, int fieldNumber)
+{
+    const char *const after = field.data() + field.size();
+    const char *const end = reference.data() + reference.size();
+    if (field.data() >= reference.data() && after < end && *after == ':')
+        return QByteArrayView(after + 1, end - after - 1);
+    return textAfterColons(reference, fieldNumber);
+}
+
 // Enigma 2 also writes a marker's text into the reference itself, after the
 // (empty) path field: "1:64:n:0:0:0:0:0:0:0::text". Without a description
 // line that is the only place the text is kept.
@@ -115,7 +136,7 @@ QByteArrayView markerTailText(QByteArrayView tail)
 // Whether the path of a reference is a URL (written with its ":" encoded).
 bool isUrl(QByteArrayView path)
 {
-    return path.contains("://") || path.indexOf("%3a//") >= 0 || path.indexOf("%3A//") >= 0;
+    return !path.isEmpty() && (path.contains("://") || path.indexOf("%3a//") >= 0 || path.indexOf("%3A//") >= 0);
 }
 
 // The name a stream reference carries after its URL ("…:http%3a//…:Name").
@@ -473,12 +494,12 @@ private:
 
         // Streams (a reference type other than 1) and sub-bouquets go back
         // to the receiver as they came.
-        if (own[1] != "1") {
+        if (!is(own[1], "1")) {
             keepAsRead(entry, 'x', reference, description);
             append(std::move(entry));
             return;
         }
-        if (own[2] == "7") {
+        if (is(own[2], "7")) {
             keepAsRead(entry, 'b', reference, description);
             append(std::move(entry));
             return;
@@ -492,7 +513,7 @@ private:
         ReferenceFields alternative;
         qint32 alternativeValues[8] = {};
         QByteArray alternativesContent;
-        if (!m_versionTwo && own[2] == "134" && own.size() > 11 && line.contains('"')) {
+        if (!m_versionTwo && is(own[2], "134") && own.size() > 11 && line.contains('"')) {
             const qsizetype open = line.indexOf('"');
             const qsizetype close = line.indexOf('"', open + 1);
             const QByteArrayView name = close > open ? line.sliced(open + 1, close - open - 1) : QByteArrayView();
@@ -523,11 +544,11 @@ private:
         }
         const ReferenceFields &f = *fields;
 
-        if (f[1] != "1") {
+        if (!is(f[1], "1")) {
             reject(m_texts.unsupportedSelf, node, line);
             return;
         }
-        if (f[2] == "15") {
+        if (is(f[2], "15")) {
             // Version 3 reads the type as hexadecimal, so only version 2 can name the bouquet list.
             const bool toBouquet = m_versionTwo && f[3].compare("fffffffd", Qt::CaseInsensitive) == 0;
             reject(toBouquet ? m_texts.referenceToBouquet : m_texts.unsupported, node, line);
@@ -539,7 +560,7 @@ private:
         entry.NID = values[6];
         entry.Uniq = values[7];
 
-        if (f[2] == "64") {
+        if (is(f[2], "64")) {
             const QByteArrayView inlined = inlineText(reference);
             const QByteArrayView markerText = description ? *description : inlined;
             if (markerText.isEmpty()) {
@@ -551,11 +572,17 @@ private:
             entry.ServType = 0;
             entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = CleanServiceName(text::trimmed(markerText));
-            entry.Tail = sharedTail(textAfterColons(reference, MarkerFieldsWritten));
+            entry.Tail = sharedTail(textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten));
             append(std::move(entry));
             return;
         }
-        if (alternativesFile.isEmpty() && (f[2] != "0" || isUrl(textAfterColons(reference, ReferenceFieldCount)))) {
+        // What follows the fields the writer puts itself; its path part says
+        // whether the receiver plays the service from a URL.
+        const QByteArrayView tail = alternativesFile.isEmpty()
+            ? textAfterField(reference, own[ServiceFieldsWritten], ServiceFieldsWritten)
+            : QByteArrayView();
+        if (alternativesFile.isEmpty()
+            && (!is(f[2], "0") || isUrl(textAfterColons(tail, ReferenceFieldCount - ServiceFieldsWritten)))) {
             // Flags the editor has no meaning for (hidden or numbered markers,
             // groups …), and services the receiver plays from a URL: kept as read.
             keepAsRead(entry, 'x', reference, description);
@@ -566,7 +593,7 @@ private:
 
         entry.ServType = m_versionTwo ? numbers::parseTypeField(f[3]) : values[3];
         if (alternativesFile.isEmpty())
-            entry.Tail = sharedTail(textAfterColons(reference, ServiceFieldsWritten));
+            entry.Tail = sharedTail(tail);
         const ServiceKey key = entry.serviceKey();
         if (!m_set.options.AllowDuplicates) {
             // The receiver has the service twice in this bouquet, so the user

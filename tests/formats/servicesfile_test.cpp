@@ -143,6 +143,9 @@ TEST(ServicesFile, RefusesUnusableFiles)
         {"empty", "", false, damaged},
         {"no services section", "eDVB services /3/\ntransponders\nend\n", false, damaged},
         {"missing final end", "eDVB services /3/\ntransponders\n" + Astra + "end\nservices\n" + Orf, false, damaged},
+        {"final end only inside a line",
+            "eDVB services /3/\ntransponders\n" + Astra + "end\nservices\n" + Orf + "endless\n\nend of it", false,
+            damaged},
         {"sections out of order", "eDVB services /3/\nservices\nend\ntransponders\nend\n", false, damaged},
         {"binary", QByteArray("\x00\xff\x13transponders", 15), false, damaged},
         {"version 4 refused", lamedb(Astra, Orf, "eDVB services /4/"), false, old},
@@ -156,6 +159,9 @@ TEST(ServicesFile, RefusesUnusableFiles)
         EXPECT_TRUE(errors.first().contains(c.box)) << c.name;
         EXPECT_EQ(l->t.set.cdsSERV.size(), 0) << c.name;
     }
+    // The final end may be the last line without its line end.
+    EXPECT_EQ(load("eDVB services /3/\ntransponders\n" + Astra + "end\nservices\n" + Orf + "end")->result, 0);
+
     const auto refused = load(lamedb(Astra, Orf, "eDVB services /4/"));
     EXPECT_TRUE(refused->t.logContains(QStringLiteral("Accept version 4 services files")));
 }
