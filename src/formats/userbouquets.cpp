@@ -72,10 +72,13 @@ QByteArrayView referenceText(QByteArrayView line)
 
 // The tail nearly every entry has, held once: most bouquets hold thousands
 // of entries, and a copy each would cost an allocation per entry.
+constexpr QByteArrayView ServiceTail("0:0:0:");
+constexpr QByteArrayView MarkerTail("0:0:0:0:0:0:0:");
+
 QByteArray sharedTail(QByteArrayView tail)
 {
-    static const QByteArray service("0:0:0:");
-    static const QByteArray marker("0:0:0:0:0:0:0:");
+    static const QByteArray service = ServiceTail.toByteArray();
+    static const QByteArray marker = MarkerTail.toByteArray();
     if (tail == service)
         return service;
     if (tail == marker)
@@ -188,7 +191,7 @@ void appendServiceReference(QByteArray &out, const BouquetEntry &entry, bool ver
     out += ':';
     numbers::appendHex(out, entry.Uniq, 1, false);
     out += ':';
-    out += entry.Tail.isEmpty() ? QByteArrayView("0:0:0:") : QByteArrayView(entry.Tail);
+    out += entry.Tail.isEmpty() ? ServiceTail : QByteArrayView(entry.Tail);
 }
 
 // One "#SERVICE" line of an index file that names a bouquet file.
@@ -709,7 +712,7 @@ QByteArray bouquetContent(const FileSet &set, char section, const BouquetNode &n
             out += "1:64:";
             numbers::appendHex(out, ++markerCounter, 1, true);
             out += ':';
-            out += entry.Tail.isEmpty() ? QByteArrayView("0:0:0:0:0:0:0:") : QByteArrayView(entry.Tail);
+            out += entry.Tail.isEmpty() ? MarkerTail : QByteArrayView(entry.Tail);
             // A marker lives only by its text; never let it go out without one.
             if (description.isEmpty() && markerTailText(entry.Tail).isEmpty())
                 description = entry.Name.toUtf8();
