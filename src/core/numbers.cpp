@@ -1,5 +1,6 @@
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kestrow {
@@ -99,36 +100,40 @@ qint32 parseTypeField(QByteArrayView text)
     return parseHex(text).value_or(0);
 }
 
+// Both write the digits backwards into a small buffer and append them in
+// one piece: the writers append millions of numbers, and a character at a
+// time costs a capacity check each.
 void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper)
 {
     const char *digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char buffer[8];
+    constexpr int Size = 16;
+    char buffer[Size];
+    char *at = buffer + Size;
     auto u = static_cast<quint32>(value);
-    int n = 0;
     do {
-        buffer[n++] = digits[u & 0xF];
+        *--at = digits[u & 0xF];
         u >>= 4;
     } while (u != 0);
-    for (int pad = n; pad < minDigits; ++pad)
-        out.append('0');
-    while (n > 0)
-        out.append(buffer[--n]);
+    const char *const padded = buffer + Size - std::clamp(minDigits, 0, Size);
+    while (at > padded)
+        *--at = '0';
+    out.append(at, buffer + Size - at);
 }
 
 void appendDecimal(QByteArray &out, qint64 value)
 {
-    char buffer[24];
-    int n = 0;
+    constexpr int Size = 24;
+    char buffer[Size];
+    char *at = buffer + Size;
     const bool negative = value < 0;
     auto u = negative ? static_cast<quint64>(-(value + 1)) + 1 : static_cast<quint64>(value);
     do {
-        buffer[n++] = static_cast<char>('0' + u % 10);
+        *--at = static_cast<char>('0' + u % 10);
         u /= 10;
     } while (u != 0);
     if (negative)
-        out.append('-');
-    while (n > 0)
-        out.append(buffer[--n]);
+        *--at = '-';
+    out.append(at, buffer + Size - at);
 }
 
 QByteArray hex(qint32 value, int minDigits, bool upper)
