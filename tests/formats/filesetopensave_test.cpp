@@ -491,6 +491,33 @@ TEST(FileSetSave, TodaysSetKeepsEveryFile)
         withoutDateLines(saved.value(QStringLiteral("lamedb"))));
 }
 
+// Index entries that name a file of the set or a bouquet already loaded
+// used to make every save fail; they open with a warning and the set saves.
+TEST(FileSetSave, SetsThatNameTheirOwnFilesStillSave)
+{
+    QTemporaryDir in;
+    writeSmallSet(in.path());
+    writeFile(in.path() + QStringLiteral("/bouquets.radio"),
+        "#NAME User - bouquets (Radio)\r\n"
+        "#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n"
+        "#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.tv\" ORDER BY bouquet\r\n"
+        "#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"lamedb\" ORDER BY bouquet\r\n"
+        "#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"bouquets.tv\" ORDER BY bouquet\r\n");
+    Document doc;
+    ASSERT_TRUE(doc.open(in.path()));
+    EXPECT_EQ(captions(doc.set, 'R'), QStringList {QStringLiteral("Radio")});
+    EXPECT_TRUE(
+        doc.logContains(QStringLiteral("Duplicate user bouquet in bouquets.radio loaded once: userbouquet.ace00.tv")));
+    EXPECT_TRUE(
+        doc.logContains(QStringLiteral("File of the set named as user bouquet in bouquets.radio skipped: lamedb")));
+    EXPECT_TRUE(doc.logContains(QStringLiteral("skipped: bouquets.tv")));
+    doc.set.setState(FileSet::State::Changed);
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    // The services file is still the services file.
+    EXPECT_TRUE(readFile(in.path() + QStringLiteral("/lamedb")).startsWith("eDVB services /3/"));
+    EXPECT_TRUE(readFile(in.path() + QStringLiteral("/bouquets.radio")).contains("\"lamedb\""));
+}
+
 // The clean-up of entries whose service is gone, on request.
 TEST(FileSetSave, EntriesWithoutAServiceRemovedOnRequest)
 {
