@@ -15,7 +15,7 @@ if(KESTROW_GUI)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/kestrow.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrow)
 
 set(KESTROW_MAINTAINER "Kestrow developers <kestrow@example.org>" CACHE STRING
     "Maintainer named in the Debian package")
@@ -24,7 +24,7 @@ set(CPACK_PACKAGE_NAME "kestrow")
 set(CPACK_PACKAGE_VENDOR "Varnell")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor of the channel lists of Enigma 1 and Enigma 2 receivers")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Kestrow opens a receiver's file-set (lamedb or services, the bouquet files, satellites.xml and the "
     "parental-control list), lets you sort services into bouquets and saves the set back with backups. "
     "kestrow-cli runs the same code from scripts.")

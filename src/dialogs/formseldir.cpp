@@ -227,8 +227,7 @@ void FormSelDir::showDirectory(const QString &directory)
         current = add(style->standardIcon(QStyle::SP_DirOpenIcon), name, part, level++);
     }
     const QDir dir(path);
-    for (const QString &name :
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase))
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
         add(style->standardIcon(QStyle::SP_DirClosedIcon), name, dir.filePath(name), level);
     m_dlb->setCurrentItem(current);
     m_dlb->scrollToItem(current);
@@ -259,7 +258,7 @@ void FormSelDir::dcbChange(int index)
 void FormSelDir::fillFiles(const QString &directory)
 {
     m_flb->clear();
-    m_flb->addItems(QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+    m_flb->addItems(QDir(directory).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
 
 void FormSelDir::showMessage(const QString &text)
@@ -288,7 +287,10 @@ void FormSelDir::eDirEnter()
     const QString path = typedPath();
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).isDir())
+    // Enter on the directory already shown takes it, as OK does.
+    if (path == m_current && QFileInfo(path).isDir())
+        accept();
+    else if (QFileInfo(path).isDir())
         showDirectory(path);
     else
         showMessage(msg(QStringLiteral("The specified directory does not exist.")));
@@ -296,9 +298,23 @@ void FormSelDir::eDirEnter()
 
 bool FormSelDir::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter goes into the directory typed or selected; OK stays for taking it.
     if (event->type() == QEvent::KeyPress && (watched == m_eDir || watched == m_dlb)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *press = static_cast<QKeyEvent *>(event);
+        // A path typed or pasted while the list has the focus goes into the path field.
+        if (watched == m_dlb
+            && (press->text().startsWith(QLatin1Char('/')) || press->text().startsWith(QLatin1Char('~'))
+                || press->matches(QKeySequence::Paste))) {
+            m_eDir->setFocus();
+            m_eDir->clear();
+            if (press->matches(QKeySequence::Paste))
+                m_eDir->paste();
+            else
+                m_eDir->insert(press->text());
+            showMessage({});
+            return true;
+        }
+        // Enter goes into the directory typed or selected; OK stays for taking it.
+        const int key = press->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == m_eDir)
                 eDirEnter();

@@ -18,8 +18,10 @@ class Ui;
 // completion), a directory list (the path down to the current directory,
 // then its subdirectories), the files of the selected directory for
 // information, and the drives (mount points and the home directory). A
-// click selects a directory, a double click or Enter goes into it. With the
-// choice of a new directory a path that does not exist is created on request.
+// click selects a directory, a double click or Enter goes into it, a letter
+// typed in the list selects the directory that begins with it, and a path
+// typed or pasted there goes into the path field. With the choice of a new
+// directory a path that does not exist is created on request.
 class FormSelDir : public QDialog
 {
     Q_OBJECT
@@ -48,7 +50,8 @@ private:
     void dlbSelect(QListWidgetItem *item);
     void dlbEnter(QListWidgetItem *item);
     void dcbChange(int index);
-    // Goes to the typed path; says so when it is not a directory.
+    // Goes to the typed path, or takes it when the lists show it already;
+    // says so when it is not a directory.
     void eDirEnter();
     void fillFiles(const QString &directory);
     void showMessage(const QString &text);

@@ -390,6 +390,12 @@ void FormMain::buildStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("sb"));
     bar->setSizeGripEnabled(true);
+    // The panels' widths were laid out for an 8-point font; in a larger one
+    // their texts do not fit the default window.
+    if (QFont small = bar->font(); small.pointSize() > 8) {
+        small.setPointSize(8);
+        bar->setFont(small);
+    }
     for (int panel = 0; panel < 6; ++panel) {
         // The address panel takes what the others leave; in a narrow window
         // it is cut short rather than drawn over its neighbours.

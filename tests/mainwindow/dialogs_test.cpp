@@ -123,6 +123,12 @@ TEST_F(DialogsTest, SelectDirectoryListSelectsOnClickAndEntersOnDoubleClickOrEnt
         EXPECT_EQ(form.currentDirectory().toStdString(), path("gamma/inner").toStdString());
         EXPECT_TRUE(form.isVisible());
 
+        // A path typed in the list goes into the path field.
+        QTest::keyClick(dlb, '/');
+        EXPECT_EQ(eDir->text(), QStringLiteral("/"));
+        EXPECT_TRUE(eDir->hasFocus());
+        dlb->setFocus();
+
         const auto *drives = form.findChild<QComboBox *>(QStringLiteral("dcb"));
         EXPECT_GE(drives->findData(QDir::homePath()), 0);
         clickAt(QStringLiteral("gamma"), false);

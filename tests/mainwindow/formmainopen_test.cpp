@@ -85,8 +85,8 @@ void drop(QWidget &target, const QMimeData &mime, bool *accepted)
 } // namespace
 
 // The path is typed into Select Directory: a wrong one is named as such and
-// keeps the dialog open; Enter goes to a right one, whose files show, and OK
-// opens the set there. The next Open starts in that set's directory.
+// keeps the dialog open; Enter goes to a right one, whose files show, and a
+// second Enter opens the set there. The next Open starts in that set's directory.
 TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
 {
     Window w(nullptr);
@@ -122,7 +122,8 @@ TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
         const QListWidget *flb = dialog->findChild<QListWidget *>(QStringLiteral("flb"));
         for (int row = 0; row < flb->count(); ++row)
             files.append(flb->item(row)->text());
-        dialog->findChild<QPushButton *>(QStringLiteral("bOK"))->click();
+        // Enter on the directory shown takes it.
+        QTest::keyClick(eDir, Qt::Key_Return);
     });
     w.window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
 
