@@ -47,9 +47,9 @@ QRect targetArea(const QRect &wanted)
     return best;
 }
 
-} // namespace
-
-QRect FormPosition::fitted(const QRect &frame)
+// The frame moved, and shrunk where it is larger, onto the screen it
+// mostly covers, or else onto the nearest one.
+QRect fitted(const QRect &frame)
 {
     if (QGuiApplication::screens().isEmpty())
         return frame;
@@ -59,6 +59,8 @@ QRect FormPosition::fitted(const QRect &frame)
     const int y = std::clamp(frame.y(), available.top(), available.bottom() - size.height() + 1);
     return {QPoint(x, y), size};
 }
+
+} // namespace
 
 void FormPosition::fitOntoScreen(QWidget &form)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -20,8 +19,6 @@ public:
     // Moves and, where needed, shrinks a window so that its frame lies
     // wholly on the screen it mostly covers, or else on the nearest one.
     static void fitOntoScreen(QWidget &form);
-    // The frame rectangle that fitOntoScreen makes of a wanted one.
-    [[nodiscard]] static QRect fitted(const QRect &frame);
 };
 
 } // namespace kestrow

@@ -379,10 +379,9 @@ void FormMain::buildLayout()
     setCentralWidget(panelB);
 
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_lvServ),
-             static_cast<QAbstractItemView *>(m_lvDet), static_cast<QAbstractItemView *>(m_tv)}) {
-        view->installEventFilter(this);
+             static_cast<QAbstractItemView *>(m_lvDet), static_cast<QAbstractItemView *>(m_tv)})
         view->setItemDelegate(new FullTextDelegate(view));
-    }
+    m_tv->installEventFilter(this);
 }
 
 void FormMain::buildStatusBar()
