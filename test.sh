@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-# first the normal build, then the readers' tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# first the normal build, then the installation and the Debian package, then
+# the readers' tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev qtkeychain-qt6-dev libcurl4-openssl-dev
-          python3-pyftpdlib xvfb xauth fonts-dejavu-core clang-format)
+          python3-pyftpdlib xvfb xauth fonts-dejavu-core clang-format desktop-file-utils dpkg-dev file)
 scripts/install-packages.sh "${packages[@]}"
 
 # The house style is what .clang-format says.
@@ -19,6 +19,9 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# What cmake --install and cpack -G DEB make of the build.
+scripts/check-package.sh build
 
 # The readers face files from anywhere: run their tests under the sanitizers.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=ON -DKESTROW_BENCH=OFF -DKESTROW_GUI=OFF

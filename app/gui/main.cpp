@@ -10,6 +10,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QIcon>
 #include <QPainter>
 #include <QSplashScreen>
 #include <QThread>
@@ -65,6 +67,12 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Varnell"));
     QApplication::setApplicationName(QStringLiteral("Kestrow"));
     QApplication::setApplicationVersion(QStringLiteral(KESTROW_VERSION));
+    // The desktop finds the menu entry and the icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrow"));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/kestrow-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Kestrow 3, the settings editor for Enigma receivers"));
@@ -79,11 +87,18 @@ int main(int argc, char **argv)
     const QCommandLineOption open(
         QStringLiteral("open"), QStringLiteral("Open the set in <dir> at start."), QStringLiteral("dir"));
     parser.addOptions({settingsDir, screenshot, open});
+    parser.addPositionalArgument(QStringLiteral("directory"),
+        QStringLiteral("Open the set in this directory at start (a file of the set opens its directory)."),
+        QStringLiteral("[directory]"));
     parser.process(app);
 
+    QString given = parser.isSet(open) ? parser.value(open) : parser.positionalArguments().value(0);
+    // A file of a set, as a file manager hands it over, stands for its directory.
+    if (QFileInfo(given).isFile())
+        given = QFileInfo(given).absolutePath();
     const bool picture = parser.isSet(screenshot);
-    if (picture && !parser.isSet(open)) {
-        std::fprintf(stderr, "kestrow: --screenshot needs --open\n");
+    if (picture && given.isEmpty()) {
+        std::fprintf(stderr, "kestrow: --screenshot needs a set directory\n");
         return 2;
     }
 
@@ -120,11 +135,11 @@ int main(int argc, char **argv)
 
     int result = 0;
     if (picture) {
-        result = takeScreenshot(window, parser.value(open), parser.value(screenshot));
+        result = takeScreenshot(window, given, parser.value(screenshot));
     } else {
-        QTimer::singleShot(0, &window, [&window, &parser, &open] {
-            if (parser.isSet(open))
-                window.openDirectory(parser.value(open));
+        QTimer::singleShot(0, &window, [&window, &given] {
+            if (!given.isEmpty())
+                window.openSetDirectory(given);
             else
                 window.FormShow();
         });

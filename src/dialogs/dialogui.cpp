@@ -22,15 +22,6 @@ Ui::Answer answerOf(int button)
     }
 }
 
-int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
-{
-    QMessageBox box(icon, title, PlainText::forDialog(text), buttons, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(defaultButton);
-    return box.exec();
-}
-
 } // namespace
 
 DialogUi::DialogUi(QWidget *window, Settings &settings, const Messages &messages)
@@ -50,33 +41,58 @@ QWidget *DialogUi::parentWidget() const
     return m_window.data();
 }
 
+template<typename Show>
+auto DialogUi::modal(Show show) -> decltype(show())
+{
+    // A message that ends the work must not hide behind the progress window,
+    // and the pointer is for answering, not for waiting.
+    if (m_wait)
+        m_wait->pause();
+    if (m_busyDepth > 0)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    auto result = show();
+    if (m_busyDepth > 0)
+        QApplication::restoreOverrideCursor();
+    return result;
+}
+
+int DialogUi::showBox(QMessageBox::Icon icon, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return modal([&] {
+        QMessageBox box(icon, title, PlainText::forDialog(text), buttons, parentWidget());
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(defaultButton);
+        return box.exec();
+    });
+}
+
 void DialogUi::error(const QString &text)
 {
-    showBox(parentWidget(), QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+    showBox(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void DialogUi::warning(const QString &text)
 {
-    showBox(parentWidget(), QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, QMessageBox::Ok);
+    showBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void DialogUi::information(const QString &text)
 {
-    showBox(parentWidget(), QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
-        QMessageBox::Ok);
+    showBox(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 Ui::Answer DialogUi::confirm(const QString &text)
 {
-    const int button = showBox(parentWidget(), QMessageBox::Question, QStringLiteral("Confirm"), text,
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const int button = showBox(
+        QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     // Closing the box is no consent.
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 Ui::Answer DialogUi::confirmWithCancel(const QString &text)
 {
-    return answerOf(showBox(parentWidget(), QMessageBox::Warning, QStringLiteral("Warning"), text,
+    return answerOf(showBox(QMessageBox::Warning, QStringLiteral("Warning"), text,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes));
 }
 
@@ -84,7 +100,7 @@ bool DialogUi::inputText(const QString &caption, const QString &prompt, QString 
 {
     if (!m_input)
         m_input = std::make_unique<InputBox>(parentWidget());
-    return m_input->ask(caption, prompt, value);
+    return modal([&] { return m_input->ask(caption, prompt, value); });
 }
 
 FormSelDir &DialogUi::formSelDir()
@@ -97,23 +113,23 @@ FormSelDir &DialogUi::formSelDir()
 FormWait &DialogUi::formWait()
 {
     if (!m_wait)
-        m_wait = std::make_unique<FormWait>(m_settings, m_messages, parentWidget());
+        m_wait = std::make_unique<FormWait>(m_messages, parentWidget());
     return *m_wait;
 }
 
 bool DialogUi::selectDirectory(QString &directory, bool allowNew)
 {
-    return formSelDir().SelectDirectory(directory, allowNew);
+    return modal([&] { return formSelDir().SelectDirectory(directory, allowNew); });
 }
 
 QString DialogUi::openFileName(const QString &caption, const QString &directory, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parentWidget(), caption, directory, filter);
+    return modal([&] { return QFileDialog::getOpenFileName(parentWidget(), caption, directory, filter); });
 }
 
 QString DialogUi::saveFileName(const QString &caption, const QString &proposed, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parentWidget(), caption, proposed, filter);
+    return modal([&] { return QFileDialog::getSaveFileName(parentWidget(), caption, proposed, filter); });
 }
 
 void DialogUi::showProgress(int minimum, int maximum)

@@ -2,6 +2,7 @@
 
 #include "core/ui.h"
 
+#include <QMessageBox>
 #include <QPointer>
 
 #include <memory>
@@ -49,6 +50,11 @@ public:
 
 private:
     [[nodiscard]] QWidget *parentWidget() const;
+    // Runs a modal dialog with the progress window out of the way.
+    template<typename Show>
+    auto modal(Show show) -> decltype(show());
+    int showBox(QMessageBox::Icon icon, const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton);
 
     QPointer<QWidget> m_window;
     Settings &m_settings;

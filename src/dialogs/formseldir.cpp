@@ -6,15 +6,21 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kestrow {
@@ -23,18 +29,56 @@ namespace {
 
 const QString FormName = QStringLiteral("FormSelDir");
 constexpr int PathRole = Qt::UserRole + 1;
-constexpr int IndentPerLevel = 2;
+constexpr int LevelRole = Qt::UserRole + 2;
+constexpr int IndentPerLevel = 12;
 
-QString rootOf(const QString &path)
+// Indents each directory by its depth. The depth is not written into the
+// name, so typing a letter finds the directory that begins with it.
+class IndentDelegate : public QStyledItemDelegate
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    QString best = QDir::rootPath();
-    for (const QFileInfo &drive : QDir::drives()) {
-        const QString root = drive.absoluteFilePath();
-        if (absolute.startsWith(root, Qt::CaseInsensitive) && root.size() >= best.size())
-            best = root;
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + indent(index));
+        QStyledItemDelegate::paint(painter, indented, index);
     }
-    return best;
+
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(index), 0);
+    }
+
+private:
+    [[nodiscard]] static int indent(const QModelIndex &index) { return index.data(LevelRole).toInt() * IndentPerLevel; }
+};
+
+// Where sets are kept: the home directory and every mounted file system
+// (disks, USB sticks, network shares). Snap packages mount one read-only
+// image each, which never holds a set.
+QStringList driveRoots()
+{
+    QStringList roots {QDir::homePath()};
+    QStringList mounts;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || volume.fileSystemType() == "squashfs")
+            continue;
+        const QString root = volume.rootPath();
+        if (QFileInfo(root).isDir() && !roots.contains(root) && !mounts.contains(root))
+            mounts.append(root);
+    }
+    mounts.sort(Qt::CaseInsensitive);
+    return roots + mounts;
+}
+
+bool isBelow(const QString &path, const QString &root)
+{
+    if (path.compare(root, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return path.startsWith(prefix, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -47,23 +91,37 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
 {
     setObjectName(FormName);
     setModal(true);
-    resize(560, 440);
+    resize(600, 460);
 
     auto *layout = new QVBoxLayout(this);
     m_caption = new QLabel(this);
-    m_lDir = new QLabel(this);
-    m_lDir->setObjectName(QStringLiteral("_lDir"));
-    m_lDir->setTextFormat(Qt::PlainText);
-    m_lDir->setFrameShape(QFrame::StyledPanel);
-    m_lDir->setMinimumHeight(m_lDir->sizeHint().height() + 4);
     m_eDir = new QLineEdit(this);
     m_eDir->setObjectName(QStringLiteral("eDir"));
+    m_eDir->setClearButtonEnabled(true);
+    m_eDir->installEventFilter(this);
+    m_caption->setBuddy(m_eDir);
+    auto *directories = new QFileSystemModel(this);
+    directories->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    directories->setRootPath(QString());
+    auto *completer = new QCompleter(directories, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_eDir->setCompleter(completer);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("lDirMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    QPalette red = m_message->palette();
+    red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    m_message->setPalette(red);
+    // The line is kept when empty, so the lists do not jump when a message comes.
+    m_message->setMinimumHeight(m_message->fontMetrics().height());
     layout->addWidget(m_caption);
-    layout->addWidget(m_lDir);
     layout->addWidget(m_eDir);
+    layout->addWidget(m_message);
 
     m_dlb = new QListWidget(this);
     m_dlb->setObjectName(QStringLiteral("dlb"));
+    m_dlb->setItemDelegate(new IndentDelegate(m_dlb));
+    m_dlb->installEventFilter(this);
     m_flb = new QListWidget(this);
     m_flb->setObjectName(QStringLiteral("flb"));
     m_flb->setSelectionMode(QAbstractItemView::NoSelection);
@@ -74,12 +132,14 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
 
     m_dcb = new QComboBox(this);
     m_dcb->setObjectName(QStringLiteral("dcb"));
-    for (const QFileInfo &drive : QDir::drives())
-        m_dcb->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()), drive.absoluteFilePath());
+    for (const QString &root : driveRoots())
+        m_dcb->addItem(QDir::toNativeSeparators(root), root);
 
     auto *grid = new QGridLayout;
     for (QLabel *&label : m_labels)
         label = new QLabel(this);
+    m_labels[0]->setBuddy(m_dlb);
+    m_labels[2]->setBuddy(m_dcb);
     grid->addWidget(m_labels[0], 0, 0);
     grid->addWidget(m_labels[1], 0, 1);
     grid->addWidget(m_dlb, 1, 0);
@@ -101,9 +161,10 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
     connect(buttons, &QDialogButtonBox::accepted, this, &FormSelDir::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &FormSelDir::reject);
 
-    connect(m_dlb, &QListWidget::itemClicked, this, &FormSelDir::dlbClick);
-    connect(m_dlb, &QListWidget::itemActivated, this, &FormSelDir::dlbClick);
+    connect(m_dlb, &QListWidget::currentItemChanged, this, &FormSelDir::dlbSelect);
+    connect(m_dlb, &QListWidget::itemDoubleClicked, this, &FormSelDir::dlbEnter);
     connect(m_dcb, &QComboBox::activated, this, &FormSelDir::dcbChange);
+    connect(m_eDir, &QLineEdit::textEdited, this, [this] { showMessage({}); });
 }
 
 QString FormSelDir::msg(const QString &text) const
@@ -120,111 +181,171 @@ bool FormSelDir::SelectDirectory(QString &directory, bool allowNew)
     m_labels[1]->setText(msg(QStringLiteral("Files:")));
     m_labels[2]->setText(msg(QStringLiteral("Drives:")));
     m_eDir->setToolTip(msg(QStringLiteral("Select a directory below or enter a directoryname here")));
-    m_lDir->clear();
-    m_eDir->clear();
-    m_lDir->setVisible(!allowNew);
-    m_eDir->setVisible(allowNew);
-    if (!directory.isEmpty() && QFileInfo(directory).isDir()) {
-        chooseDirectory(directory);
-    } else {
-        // Nothing chosen yet: the list starts at the first drive.
-        fillLists(m_dcb->itemData(m_dcb->currentIndex()).toString());
-    }
+    showMessage({});
+    showDirectory(!directory.isEmpty() && QFileInfo(directory).isDir() ? directory : QDir::homePath());
+    m_dlb->setFocus();
     FormPosition::restore(*this, m_settings, FormName);
     if (exec() != QDialog::Accepted)
         return false;
-    directory = chosenDirectory();
+    directory = m_chosen;
     return true;
 }
 
-QString FormSelDir::chosenDirectory() const
-{
-    return QDir::fromNativeSeparators(m_lDir->text());
-}
-
-void FormSelDir::chooseDirectory(const QString &directory)
+void FormSelDir::showDirectory(const QString &directory)
 {
     const QString path = QDir::cleanPath(QFileInfo(directory).absoluteFilePath());
-    const int drive = m_dcb->findData(rootOf(path));
+    m_current = path;
+    int drive = -1;
+    for (int i = 0; i < m_dcb->count(); ++i) {
+        const QString root = m_dcb->itemData(i).toString();
+        if (isBelow(path, root) && (drive < 0 || root.size() > m_dcb->itemData(drive).toString().size()))
+            drive = i;
+    }
     if (drive >= 0)
         m_dcb->setCurrentIndex(drive);
-    m_lDir->setText(QDir::toNativeSeparators(path));
-    m_eDir->setText(m_lDir->text());
-    fillLists(path);
-}
 
-void FormSelDir::fillLists(const QString &directory)
-{
     const QStyle *style = QApplication::style();
+    const QSignalBlocker blocker(m_dlb);
     m_dlb->clear();
     // The path down to the directory, each part one level deeper, then its subdirectories.
     QStringList chain;
-    for (QDir dir(directory);;) {
+    for (QDir dir(path);;) {
         chain.prepend(dir.absolutePath());
         if (dir.isRoot() || !dir.cdUp())
             break;
     }
+    const auto add = [this](const QIcon &icon, const QString &name, const QString &itemPath, int level) {
+        auto *item = new QListWidgetItem(icon, name, m_dlb);
+        item->setData(PathRole, itemPath);
+        item->setData(LevelRole, level);
+        return item;
+    };
     int level = 0;
     QListWidgetItem *current = nullptr;
-    for (const QString &path : std::as_const(chain)) {
-        const QString name = QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
-        auto *item = new QListWidgetItem(style->standardIcon(QStyle::SP_DirOpenIcon),
-            QString(level * IndentPerLevel, QLatin1Char(' ')) + name, m_dlb);
-        item->setData(PathRole, path);
-        current = item;
-        ++level;
+    for (const QString &part : std::as_const(chain)) {
+        const QString name = QDir(part).isRoot() ? QDir::toNativeSeparators(part) : QFileInfo(part).fileName();
+        current = add(style->standardIcon(QStyle::SP_DirOpenIcon), name, part, level++);
     }
-    const QDir dir(directory);
-    for (const QString &name :
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
-        auto *item = new QListWidgetItem(style->standardIcon(QStyle::SP_DirClosedIcon),
-            QString(level * IndentPerLevel, QLatin1Char(' ')) + name, m_dlb);
-        item->setData(PathRole, dir.filePath(name));
-    }
-    if (current) {
-        m_dlb->setCurrentItem(current);
-        m_dlb->scrollToItem(current);
-    }
-    m_flb->clear();
-    m_flb->addItems(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+    const QDir dir(path);
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        add(style->standardIcon(QStyle::SP_DirClosedIcon), name, dir.filePath(name), level);
+    m_dlb->setCurrentItem(current);
+    m_dlb->scrollToItem(current);
+    dlbSelect(current);
 }
 
-void FormSelDir::dlbClick(QListWidgetItem *item)
+void FormSelDir::dlbSelect(QListWidgetItem *item)
 {
     if (!item)
         return;
     const QString path = item->data(PathRole).toString();
-    if (!path.isEmpty() && QDir::cleanPath(path) != QDir::cleanPath(chosenDirectory()))
-        chooseDirectory(path);
+    m_eDir->setText(QDir::toNativeSeparators(path));
+    showMessage({});
+    fillFiles(path);
+}
+
+void FormSelDir::dlbEnter(QListWidgetItem *item)
+{
+    if (item)
+        showDirectory(item->data(PathRole).toString());
 }
 
 void FormSelDir::dcbChange(int index)
 {
-    chooseDirectory(m_dcb->itemData(index).toString());
+    showDirectory(m_dcb->itemData(index).toString());
+}
+
+void FormSelDir::fillFiles(const QString &directory)
+{
+    m_flb->clear();
+    m_flb->addItems(QDir(directory).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+void FormSelDir::showMessage(const QString &text)
+{
+    m_message->setText(text);
+}
+
+QString FormSelDir::typedPath() const
+{
+    QString text = m_eDir->text().trimmed();
+    // Paths copied from a file manager or a shell may come as a file URL or quoted.
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+        text = text.mid(1, text.size() - 2);
+    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        text = QUrl(text).toLocalFile();
+    if (text.isEmpty())
+        return {};
+    text = QDir::fromNativeSeparators(text);
+    if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    return QDir::cleanPath(QDir(m_current).absoluteFilePath(text));
+}
+
+void FormSelDir::eDirEnter()
+{
+    const QString path = typedPath();
+    if (path.isEmpty())
+        return;
+    // Enter on the directory already shown takes it, as OK does.
+    if (path == m_current && QFileInfo(path).isDir())
+        accept();
+    else if (QFileInfo(path).isDir())
+        showDirectory(path);
+    else
+        showMessage(msg(QStringLiteral("The specified directory does not exist.")));
+}
+
+bool FormSelDir::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_eDir || watched == m_dlb)) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        // A path typed or pasted while the list has the focus goes into the path field.
+        if (watched == m_dlb
+            && (press->text().startsWith(QLatin1Char('/')) || press->text().startsWith(QLatin1Char('~'))
+                || press->matches(QKeySequence::Paste))) {
+            m_eDir->setFocus();
+            m_eDir->clear();
+            if (press->matches(QKeySequence::Paste))
+                m_eDir->paste();
+            else
+                m_eDir->insert(press->text());
+            showMessage({});
+            return true;
+        }
+        // Enter goes into the directory typed or selected; OK stays for taking it.
+        const int key = press->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_eDir)
+                eDirEnter();
+            else
+                dlbEnter(m_dlb->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FormSelDir::accept()
 {
-    if (m_allowNew) {
-        const QString typed = m_eDir->text().trimmed();
-        if (typed.isEmpty())
-            return;
-        const QString path = QDir::fromNativeSeparators(typed);
-        if (!QFileInfo(path).isDir()) {
-            if (m_ui.confirm(msg(QStringLiteral("The specified directory does not exist. Create it?")))
-                != Ui::Answer::Yes)
-                return;
-            if (!QDir().mkpath(path)) {
-                m_ui.error(msg(QStringLiteral("Unable to create directory. Check the name.")));
-                return;
-            }
-        }
-        m_lDir->setText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-    } else if (chosenDirectory().isEmpty() || !QFileInfo(chosenDirectory()).isDir()) {
-        // Without a chosen directory OK would hand on an empty path, which
-        // every later step would take for the working directory.
+    const QString path = typedPath();
+    // Without a directory OK would hand on an empty path, which every later
+    // step would take for the working directory.
+    if (path.isEmpty())
         return;
+    if (!QFileInfo(path).isDir()) {
+        if (!m_allowNew) {
+            showMessage(msg(QStringLiteral("The specified directory does not exist.")));
+            return;
+        }
+        if (m_ui.confirm(msg(QStringLiteral("The specified directory does not exist. Create it?"))) != Ui::Answer::Yes)
+            return;
+        if (!QDir().mkpath(path)) {
+            m_ui.error(msg(QStringLiteral("Unable to create directory. Check the name.")));
+            return;
+        }
     }
+    m_chosen = path;
     QDialog::accept();
 }
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,9 +19,8 @@ const QString FormName = QStringLiteral("FormWait");
 
 } // namespace
 
-FormWait::FormWait(Settings &settings, const Messages &messages, QWidget *parent)
+FormWait::FormWait(const Messages &messages, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
-    , m_settings(settings)
     , m_messages(messages)
 {
     setObjectName(FormName);
@@ -50,9 +50,10 @@ void FormWait::start(int minimum, int maximum)
     m_label->setText(m_messages.FormatMsg(FormName, QStringLiteral("Processing, please wait ...")));
     m_bar->setRange(minimum, std::max(minimum, maximum));
     m_bar->setValue(minimum);
+    m_running = true;
     if (!isVisible()) {
         adjustSize();
-        FormPosition::restore(*this, m_settings, FormName);
+        centreOnWindow();
         show();
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -61,16 +62,32 @@ void FormWait::start(int minimum, int maximum)
 void FormWait::step(int position)
 {
     m_bar->setValue(position);
+    if (m_running && !isVisible())
+        show();
     // The work runs on this thread: let the bar and the windows repaint.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void FormWait::pause()
+{
+    hide();
+}
+
 void FormWait::finish()
 {
-    if (!isVisible())
-        return;
-    FormPosition::store(*this, m_settings, FormName);
+    m_running = false;
     hide();
+}
+
+void FormWait::centreOnWindow()
+{
+    // The work belongs to the main window: the progress shows where the user looks.
+    const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area = geometry();
+    area.moveCenter(
+        window && window->isVisible() ? window->geometry().center() : screen()->availableGeometry().center());
+    setGeometry(area);
+    FormPosition::fitOntoScreen(*this);
 }
 
 } // namespace kestrow

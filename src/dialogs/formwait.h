@@ -8,28 +8,32 @@ class QProgressBar;
 namespace kestrow {
 
 class Messages;
-class Settings;
 
-// The progress window of long operations: stays on top, blocks input to
-// the other windows while it is up, and repaints on every step.
+// The progress window of long operations: opens centred on the main window,
+// stays on top, blocks input to the other windows while it is up, and
+// repaints on every step. It steps aside while a message is shown.
 class FormWait : public QDialog
 {
     Q_OBJECT
 
 public:
-    FormWait(Settings &settings, const Messages &messages, QWidget *parent = nullptr);
+    explicit FormWait(const Messages &messages, QWidget *parent = nullptr);
 
     void start(int minimum, int maximum);
     void step(int position);
+    // Hides the window for a message; the next step shows it again.
+    void pause();
     void finish();
 
     [[nodiscard]] QProgressBar *bar() const { return m_bar; }
 
 private:
-    Settings &m_settings;
+    void centreOnWindow();
+
     const Messages &m_messages;
     QProgressBar *m_bar = nullptr;
     QLabel *m_label = nullptr;
+    bool m_running = false;
 };
 
 } // namespace kestrow

@@ -14,8 +14,11 @@
 #include "formats/userbouquets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace kestrow {
@@ -66,6 +69,50 @@ void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio, i
     set.ui().warning(text);
 }
 
+// The services file a directory without one lacks: lamedb when its other
+// files are those of an Enigma 2 set, services when they are those of an
+// Enigma 1 set, and empty when they tell neither.
+QString missingServicesFile(const QString &directory)
+{
+    const auto any = [&directory](std::initializer_list<const char *> names) {
+        return std::any_of(names.begin(), names.end(),
+            [&directory](const char *name) { return setfiles::exists(directory, QString::fromLatin1(name)); });
+    };
+    if (any({"bouquets.tv", "bouquets.radio", "lamedb5", "blacklist", "whitelist"}))
+        return QStringLiteral("lamedb");
+    if (any({"userbouquets.tv.epl", "userbouquets.radio.epl", "bouquets", "services.locked"}))
+        return QStringLiteral("services");
+    return {};
+}
+
+// Whether the services file carries the version-4 mark in its header line.
+bool isVersion4(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.readLine(256);
+    return header.contains("/4/") && !header.contains("/2/") && !header.contains("/3/");
+}
+
+// Every Enigma 2 receiver in use writes version 4; a person who switched the
+// option off is offered to switch it on again before the file is refused.
+void offerVersion4(FileSet &set, Settings &settings, const QString &path)
+{
+    if (set.options.AcceptServicesVersion4 || !isVersion4(path))
+        return;
+    const Ui::Answer answer = set.ui().confirm(
+        set.msg(QStringLiteral("The services file \"%\" has version 4, as every current Enigma 2 receiver writes it. "
+                               "Kestrow opens it only with the option \"Accept version 4 services files\" (Options, "
+                               "Advanced) switched on.~~Switch the option on and open the set?"),
+            {QDir::toNativeSeparators(path)}));
+    if (answer != Ui::Answer::Yes)
+        return;
+    settings.setValue(SettingKey::AcceptServicesVersion4, true);
+    set.options.AcceptServicesVersion4 = true;
+    set.logMsg('i', QStringLiteral("Option \"Accept version 4 services files\" switched on"));
+}
+
 } // namespace
 
 bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
@@ -99,10 +146,21 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
     const bool lamedb5 = setfiles::exists(directory, QString::fromLatin1(Lamedb5File::FileName));
     set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) || lamedb5 ? 3 : 2);
     if (!setfiles::exists(directory, set.ServicesFileName) && !lamedb5) {
+        const QString missing = missingServicesFile(directory);
+        if (missing.isEmpty()) {
+            set.ui().error(set.msg(
+                QStringLiteral("Directory \"%\" contains no services file (\"lamedb\" of an Enigma 2 set or "
+                               "\"services\" of an Enigma 1 set).~~You must first use the FTP option to copy all "
+                               "necessary files from the dreambox to your PC."),
+                {QDir::toNativeSeparators(directory)}));
+            set.logMsg('e', QStringLiteral("No services file (lamedb or services) found in \"%\""),
+                {QDir::toNativeSeparators(directory)});
+            return false;
+        }
         set.ui().error(set.msg(QStringLiteral("Directory \"%\" contains no file called \"%\".~~You must first use the "
                                               "FTP option to copy all necessary files from the dreambox to your PC."),
-            {QDir::toNativeSeparators(directory), set.ServicesFileName}));
-        set.logMsg('e', QStringLiteral("File services not found in \"%\""), {QDir::toNativeSeparators(directory)});
+            {QDir::toNativeSeparators(directory), missing}));
+        set.logMsg('e', QStringLiteral("File % not found in \"%\""), {missing, QDir::toNativeSeparators(directory)});
         return false;
     }
     if (set.SettingsVersion == 2 && !setfiles::exists(directory, QStringLiteral("bouquets"))) {
@@ -114,6 +172,7 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
             {QStringLiteral("bouquets"), QDir::toNativeSeparators(directory)});
         return false;
     }
+    offerVersion4(set, settings, setfiles::path(directory, set.ServicesFileName));
     settings.setValue(SettingKey::LastUsedDirectory, directory);
     emit set.captionChanged(QStringLiteral("Kestrow 3 - ") + QDir::toNativeSeparators(directory));
     return load(set, directory, errors);

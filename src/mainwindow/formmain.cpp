@@ -14,6 +14,8 @@
 #include "formats/filesetsaver.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/detailsmodel.h"
+#include "mainwindow/elidedlabel.h"
+#include "mainwindow/fulltextdelegate.h"
 #include "mainwindow/listcolours.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/satellitecombobox.h"
@@ -25,6 +27,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSplitter>
@@ -42,6 +47,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,6 +65,10 @@ constexpr int DefaultWidth = 907;
 constexpr int DefaultPanelL = 526;
 constexpr int DefaultPanelRR = 175;
 constexpr int DefaultPanelRL = 188;
+constexpr int SplitterWidth = 3;
+// The default window holds the default panes and the two splitters with
+// this margin at each side, so that the panes keep the widths they are given.
+constexpr int BodyMargin = (DefaultWidth - DefaultPanelL - DefaultPanelRL - DefaultPanelRR - 2 * SplitterWidth) / 2;
 constexpr int DetailsColumnWidths[] = {95, 40, 46};
 constexpr int DetailsColumnMinimum[] = {25, 10, 10};
 const int StatusPanelWidths[] = {100, 340, 60, 90, 160, 65};
@@ -115,6 +125,19 @@ QPixmap logoPixmap(const QFont &font)
     return pixmap;
 }
 
+// The set directory of a drop: a dropped folder, or the folder of a dropped
+// file of a set; empty for anything else.
+QString droppedDirectory(const QMimeData *mime)
+{
+    const QList<QUrl> urls = mime->hasUrls() ? mime->urls() : QList<QUrl>();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return {};
+    const QFileInfo dropped(urls.first().toLocalFile());
+    if (dropped.isDir())
+        return dropped.absoluteFilePath();
+    return dropped.isFile() ? dropped.absolutePath() : QString();
+}
+
 // The logo opens its menu where it is pressed.
 class LogoLabel : public QLabel
 {
@@ -138,6 +161,7 @@ FormMain::FormMain(Settings &settings, ProgramLog &log, Messages &messages, Ui *
     , m_settings(settings)
     , m_log(log)
     , m_messages(messages)
+    , m_recentSets(settings)
 {
     setObjectName(FormName);
     if (!ui) {
@@ -176,6 +200,9 @@ void FormMain::FormCreate()
     readWindowState();
     readOptions();
     UpdateCounters();
+    fillRecentSets();
+    // A set directory dropped onto the window is opened.
+    setAcceptDrops(true);
 
     m_set->logMsg('i', QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
     m_set->BlacklistMode = true;
@@ -207,11 +234,11 @@ void FormMain::buildLayout()
     auto *panelB = new QWidget(this);
     panelB->setObjectName(QStringLiteral("PanelB"));
     auto *bodyLayout = new QHBoxLayout(panelB);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setContentsMargins(BodyMargin, 0, BodyMargin, 0);
 
     m_splitter1 = new QSplitter(Qt::Horizontal, panelB);
     m_splitter1->setObjectName(QStringLiteral("Splitter1"));
-    m_splitter1->setHandleWidth(3);
+    m_splitter1->setHandleWidth(SplitterWidth);
     m_splitter1->setChildrenCollapsible(false);
     bodyLayout->addWidget(m_splitter1);
 
@@ -266,7 +293,7 @@ void FormMain::buildLayout()
     // Details and tree panes.
     m_splitter2 = new QSplitter(Qt::Horizontal, m_splitter1);
     m_splitter2->setObjectName(QStringLiteral("Splitter2"));
-    m_splitter2->setHandleWidth(3);
+    m_splitter2->setHandleWidth(SplitterWidth);
     m_splitter2->setChildrenCollapsible(false);
 
     m_panelRL = new QFrame(m_splitter2);
@@ -286,7 +313,8 @@ void FormMain::buildLayout()
     pDetName->setPalette(strip);
     auto *stripLayout = new QHBoxLayout(pDetName);
     stripLayout->setContentsMargins(4, 2, 4, 2);
-    m_lDetName = new QLabel(pDetName);
+    // A long bouquet name is cut at the strip's end rather than widening the pane.
+    m_lDetName = new ElidedLabel(pDetName);
     m_lDetName->setObjectName(QStringLiteral("_lDetName"));
     m_lDetName->setTextFormat(Qt::PlainText);
     m_lDetName->setPalette(strip);
@@ -307,7 +335,7 @@ void FormMain::buildLayout()
     m_lvDet->setContextMenuPolicy(Qt::CustomContextMenu);
     m_lvDet->header()->setSectionsMovable(false);
     m_lvDet->header()->setSectionsClickable(true);
-    m_lvDet->header()->setStretchLastSection(false);
+    m_lvDet->header()->setStretchLastSection(true);
     m_lvDet->header()->setMinimumSectionSize(10);
     m_detailsModel = new DetailsModel(*m_set, this);
     m_lvDet->setModel(m_detailsModel);
@@ -350,9 +378,10 @@ void FormMain::buildLayout()
     m_splitter2->setStretchFactor(1, 0);
     setCentralWidget(panelB);
 
-    for (QWidget *view :
-        {static_cast<QWidget *>(m_lvServ), static_cast<QWidget *>(m_lvDet), static_cast<QWidget *>(m_tv)})
-        view->installEventFilter(this);
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_lvServ),
+             static_cast<QAbstractItemView *>(m_lvDet), static_cast<QAbstractItemView *>(m_tv)})
+        view->setItemDelegate(new FullTextDelegate(view));
+    m_tv->installEventFilter(this);
 }
 
 void FormMain::buildStatusBar()
@@ -360,11 +389,20 @@ void FormMain::buildStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("sb"));
     bar->setSizeGripEnabled(true);
+    // The panels' widths were laid out for an 8-point font; in a larger one
+    // their texts do not fit the default window.
+    if (QFont small = bar->font(); small.pointSize() > 8) {
+        small.setPointSize(8);
+        bar->setFont(small);
+    }
     for (int panel = 0; panel < 6; ++panel) {
-        auto *label = new QLabel(bar);
+        // The address panel takes what the others leave; in a narrow window
+        // it is cut short rather than drawn over its neighbours.
+        QLabel *label = panel == 1 ? new ElidedLabel(bar) : new QLabel(bar);
         label->setObjectName(QStringLiteral("sbPanel%1").arg(panel));
         label->setTextFormat(Qt::PlainText);
-        label->setMinimumWidth(StatusPanelWidths[panel]);
+        if (panel != 1)
+            label->setMinimumWidth(StatusPanelWidths[panel]);
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         bar->addPermanentWidget(label, panel == 1 ? 1 : 0);
@@ -478,7 +516,9 @@ void FormMain::readWindowState()
     const int panelL = std::max(layoutValue(m_settings, QStringLiteral("PanelL.Width"), DefaultPanelL), 50);
     const int panelRR = std::max(layoutValue(m_settings, QStringLiteral("PanelRR.Width"), DefaultPanelRR), 30);
     const int panelRL = std::max(layoutValue(m_settings, QStringLiteral("PanelRL.Width"), DefaultPanelRL), 30);
-    m_splitter1->setSizes({panelL, panelRL + panelRR + 5});
+    // The panes get exactly their stored widths when the window is as wide
+    // as when they were stored; what differs goes to the services pane.
+    m_splitter1->setSizes({panelL, panelRL + SplitterWidth + panelRR});
     m_splitter2->setSizes({panelRL, panelRR});
 
     const int display = m_settings.intValue(SettingKey::MainDisplayColor);
@@ -501,11 +541,6 @@ void FormMain::readWindowState()
         widths[column] = std::max(DetailsColumnWidths[column],
             detMetrics.horizontalAdvance(m_detailsModel->headerData(column, Qt::Horizontal).toString()) + 10);
     }
-    // Without stored widths the name column takes what the pane leaves, so
-    // every caption shows whole at the default pane width.
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_lvDet);
-    const int available = panelRL - 4 - 2 * m_lvDet->frameWidth() - scrollBar;
-    widths[0] = std::max(DetailsColumnMinimum[0] + 15, std::min(widths[0], available - widths[1] - widths[2]));
     for (int column = 0; column < 3; ++column) {
         m_lvDet->setColumnWidth(column,
             std::max(DetailsColumnMinimum[column],
@@ -635,6 +670,8 @@ bool FormMain::tbOpenClick()
         m_cbTVRadio->setCurrentIndex(std::clamp(m_settings.intValue(SettingKey::TvAndRadioServicesSelection), 0, 4));
         cbServFilter();
     }
+    if (opened)
+        rememberSet();
     UpdateCounters();
     return opened;
 }
@@ -648,6 +685,59 @@ bool FormMain::openDirectory(const QString &directory)
     return opened;
 }
 
+bool FormMain::openSetDirectory(const QString &directory)
+{
+    if (!QFileInfo(directory).isDir()) {
+        m_ui->error(
+            m_set->msg(QStringLiteral("Directory \"%\" does not exist."), {QDir::toNativeSeparators(directory)}));
+        m_recentSets.remove(directory);
+        fillRecentSets();
+        return false;
+    }
+    return openDirectory(directory);
+}
+
+void FormMain::rememberSet()
+{
+    m_recentSets.add(m_set->SetDirectory);
+    fillRecentSets();
+}
+
+void FormMain::fillRecentSets()
+{
+    QMenu *menu = m_actions->recentSetsMenu();
+    // The item that was chosen may be the one still sending its signal.
+    for (QAction *old : menu->actions()) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList directories = m_recentSets.directories();
+    for (int index = 0; index < directories.size(); ++index) {
+        const QString directory = directories.at(index);
+        QAction *item = menu->addAction(
+            QStringLiteral("&%1  %2").arg(index + 1).arg(MainActions::menuText(QDir::toNativeSeparators(directory))));
+        connect(item, &QAction::triggered, this, [this, directory] { openSetDirectory(directory); });
+    }
+    menu->setEnabled(!directories.isEmpty());
+}
+
+void FormMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedDirectory(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void FormMain::dropEvent(QDropEvent *event)
+{
+    const QString directory = droppedDirectory(event->mimeData());
+    if (directory.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The program the folder came from gets its drop finished before any
+    // question about unsaved changes is asked.
+    QTimer::singleShot(0, this, [this, directory] { openSetDirectory(directory); });
+}
+
 bool FormMain::tbSaveClick()
 {
     return FileSetSaver::Save(*m_set, m_settings);
@@ -655,7 +745,10 @@ bool FormMain::tbSaveClick()
 
 bool FormMain::fmSaveAsClick()
 {
-    return FileSetSaver::SaveAs(*m_set, m_settings);
+    const bool saved = FileSetSaver::SaveAs(*m_set, m_settings);
+    if (saved)
+        rememberSet();
+    return saved;
 }
 
 void FormMain::fmSwitchVersion2and3Click()
@@ -668,6 +761,16 @@ void FormMain::tbLogClick()
     if (!m_formLog)
         m_formLog = new FormLog(*m_set, m_settings, this);
     m_formLog->showLog();
+}
+
+void FormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    // Only a shown window knows its frame; the frame must fit on the screen too.
+    QTimer::singleShot(0, this, [this] { FormPosition::fitOntoScreen(*this); });
 }
 
 void FormMain::closeEvent(QCloseEvent *event)
@@ -1046,17 +1149,18 @@ void FormMain::prepareServicesPopup()
                                         : QStringLiteral("Dbl-Click");
         zapText = m_set->msg(QStringLiteral("Zap to service                 %"), {label}).simplified();
     }
-    a.action(QStringLiteral("ZAPtoservice1"))->setText(zapText);
-    a.action(QStringLiteral("Zaptoservice2"))->setText(zapText);
+    a.action(QStringLiteral("ZAPtoservice1"))->setText(MainActions::menuText(zapText));
+    a.action(QStringLiteral("Zaptoservice2"))->setText(MainActions::menuText(zapText));
     const Service *service = selected == 1 ? m_servicesView->serviceAt(selectedServiceRow()) : nullptr;
+    // Satellite and package names are data: "Sky D & A" keeps its "&".
     a.action(QStringLiteral("Addthissatellitetobouquet1"))
-        ->setText(service ? m_set->msg(
-                      QStringLiteral("Make Bouquet for satellite %"), {ServicesView::satelliteText(*m_set, *service)})
-                          : m_set->msg(QStringLiteral("Make Bouquet for this satellite")));
+        ->setText(MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"),
+                                            {ServicesView::satelliteText(*m_set, *service)})
+                                                : m_set->msg(QStringLiteral("Make Bouquet for this satellite"))));
     a.action(QStringLiteral("MakeBouquetperPackage1"))
-        ->setText(service ? m_set->msg(
-                      QStringLiteral("Make Bouquet for package %"), {ServicesView::columnText(*m_set, *service, 1)})
-                          : m_set->msg(QStringLiteral("Make Bouquet for this package")));
+        ->setText(MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for package %"),
+                                            {ServicesView::columnText(*m_set, *service, 1)})
+                                                : m_set->msg(QStringLiteral("Make Bouquet for this package"))));
     a.enableIf(QStringLiteral("ZAPtoservice1"), selected == 1 && zap);
     a.enableIf(QStringLiteral("CreateBouquet1"), selected > 0);
     a.enableIf(QStringLiteral("DeletefromallBouquets1"), selected > 0);
@@ -1081,16 +1185,7 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == m_lvServ && m_servicesModel->rowCount() > 0) {
-        if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
-            SearchServices(true);
-            return true;
-        }
-        if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
-            SearchServices(false);
-            return true;
-        }
-    } else if (watched == m_tv && QApplication::focusWidget() == m_tv) {
+    if (watched == m_tv && QApplication::focusWidget() == m_tv) {
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
             tvInsertClick();
             return true;

@@ -2,6 +2,7 @@
 
 #include "core/fileset.h"
 #include "core/servicesview.h"
+#include "mainwindow/recentsets.h"
 
 #include <QMainWindow>
 #include <QSet>
@@ -64,6 +65,9 @@ public:
     bool tbOpenClick();
     // Opens the set of a directory without asking for one.
     bool openDirectory(const QString &directory);
+    // Opens the set of a directory the user named (on the command line, by
+    // dropping it, from Recent sets); says so when the directory is gone.
+    bool openSetDirectory(const QString &directory);
     bool tbSaveClick();
     bool fmSaveAsClick();
     void fmSwitchVersion2and3Click();
@@ -97,6 +101,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -110,6 +117,9 @@ private:
     void ShowProfilePanels();
     void applyColours(int display, int splitter);
     void setStatusPanel(int panel, const QString &text);
+    // Puts the set on show first in Recent sets.
+    void rememberSet();
+    void fillRecentSets();
 
     void onServicesReset();
     void onShownBouquetChanged();
@@ -131,6 +141,7 @@ private:
     std::unique_ptr<ServicesView> m_servicesView;
     MainActions *m_actions = nullptr;
     FormLog *m_formLog = nullptr;
+    RecentSets m_recentSets;
 
     ServicesModel *m_servicesModel = nullptr;
     DetailsModel *m_detailsModel = nullptr;
@@ -164,6 +175,7 @@ private:
     bool m_saveTvRadio = false;
 
     bool m_syncingTree = false;
+    bool m_shownBefore = false;
     bool m_filterBusy = false;
     QSet<char> m_collapsedSections;
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -70,6 +71,16 @@ QIcon arrowIcon(bool down)
     greyPainter.end();
     icon.addPixmap(grey, QIcon::Disabled);
     return icon;
+}
+
+// The standard key of the platform; where a platform has none, the key
+// the other platforms use.
+void setStandardKeys(QAction *action, QKeySequence::StandardKey key, const QKeySequence &otherwise)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty())
+        keys.append(otherwise);
+    action->setShortcuts(keys);
 }
 
 } // namespace
@@ -217,6 +228,17 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
         {QStringLiteral("tvPrefix"), QStringLiteral("tvCleanUp0"), QStringLiteral("tvCleanUp1"),
             QStringLiteral("tvRemoveWithoutService"), QStringLiteral("oggleParentalLock1")});
 
+    // The keys people expect of every program, beside the program's own.
+    setStandardKeys(action(QStringLiteral("fmOpen")), QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    setStandardKeys(action(QStringLiteral("fmSave")), QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    setStandardKeys(
+        action(QStringLiteral("fmSaveAs")), QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    setStandardKeys(action(QStringLiteral("fmExit")), QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Searching works wherever the focus is in the window; a list that has a
+    // Ctrl+F of its own takes the key first (ShortcutOverride).
+    action(QStringLiteral("fmSearch"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    action(QStringLiteral("fmSearchRepeat"))->setShortcut(QKeySequence(Qt::Key_F3));
+
     for (const QString &name : SetCommands)
         m_stateEnabled.insert(name, false);
     for (QAction *action : std::as_const(m_actions))
@@ -274,15 +296,21 @@ QAction *MainActions::make(const QString &objectName, const QString &caption, co
     }
     // The label after a tab is shown in the menu's shortcut column; the keys
     // themselves belong to the lists.
-    auto *action = new QAction(shortcutLabel.isEmpty() ? text : text + QLatin1Char('\t') + shortcutLabel, this);
+    const QString shown = menuText(text);
+    auto *action = new QAction(shortcutLabel.isEmpty() ? shown : shown + QLatin1Char('\t') + shortcutLabel, this);
     action->setObjectName(objectName);
-    action->setIconText(text);
+    action->setIconText(shown);
     if (!hint.isEmpty()) {
         action->setToolTip(hint);
         action->setStatusTip(hint);
     }
     m_actions.insert(objectName, action);
     return action;
+}
+
+QString MainActions::menuText(QString caption)
+{
+    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 QMenu *MainActions::popup(const QString &objectName)
@@ -315,8 +343,12 @@ void MainActions::buildMenuBar(QMenuBar *bar)
     };
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
+    add(file, {QStringLiteral("fmOpen")});
+    m_recentSets = file->addMenu(QStringLiteral("Recent sets"));
+    m_recentSets->setObjectName(QStringLiteral("fmRecentSets"));
+    m_recentSets->setEnabled(false);
     add(file,
-        {QStringLiteral("fmOpen"), QStringLiteral("fmSave"), QStringLiteral("fmSaveAs"), {}, QStringLiteral("fmFTP"),
+        {QStringLiteral("fmSave"), QStringLiteral("fmSaveAs"), {}, QStringLiteral("fmFTP"),
             QStringLiteral("fmFFTPDown"), QStringLiteral("fmFFTPUp"), {}, QStringLiteral("fmCheckfornewversion"), {},
             QStringLiteral("fmExit")});
     QMenu *search = bar->addMenu(QStringLiteral("&Search"));

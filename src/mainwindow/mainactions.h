@@ -37,6 +37,12 @@ public:
     [[nodiscard]] QMenu *puTV() const { return m_puTV; }
     [[nodiscard]] QMenu *puLogo() const { return m_puLogo; }
     [[nodiscard]] QMenu *languageMenu() const { return m_language; }
+    // The File menu's list of the sets opened last.
+    [[nodiscard]] QMenu *recentSetsMenu() const { return m_recentSets; }
+
+    // A caption as a menu or a button shows it: an "&" is the character, not
+    // the mark of an access key.
+    [[nodiscard]] static QString menuText(QString caption);
 
     // Marks a command as one the program carries out.
     void setAvailable(const QString &objectName);
@@ -65,6 +71,7 @@ private:
     QMenu *m_puTV = nullptr;
     QMenu *m_puLogo = nullptr;
     QMenu *m_language = nullptr;
+    QMenu *m_recentSets = nullptr;
 };
 
 } // namespace kestrow

@@ -18,7 +18,7 @@ ServicesListView::ServicesListView(QWidget *parent)
     setTextElideMode(Qt::ElideRight);
     header()->setSectionsMovable(false);
     header()->setSectionsClickable(true);
-    header()->setStretchLastSection(false);
+    header()->setStretchLastSection(true);
     header()->setMinimumSectionSize(5);
 }
 

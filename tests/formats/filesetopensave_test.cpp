@@ -156,12 +156,36 @@ TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
 
 TEST(FileSetOpen, RefusesDirectoriesWithoutTheirFiles)
 {
+    // The missing services file is named after the version the other files show.
+    const struct
+    {
+        const char *file;
+        QString box;
+        QString log;
+    } cases[] = {
+        {nullptr,
+            QStringLiteral(
+                "contains no services file (\"lamedb\" of an Enigma 2 set or \"services\" of an Enigma 1 set)"),
+            QStringLiteral("No services file (lamedb or services) found in")},
+        {"bouquets.tv", QStringLiteral("contains no file called \"lamedb\""),
+            QStringLiteral("File lamedb not found in")},
+        {"userbouquets.tv.epl", QStringLiteral("contains no file called \"services\""),
+            QStringLiteral("File services not found in")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "empty");
+        QTemporaryDir empty;
+        if (c.file)
+            writeFile(empty.filePath(QString::fromLatin1(c.file)), "#NAME x\r\n");
+        Document doc;
+        EXPECT_FALSE(doc.open(empty.path()));
+        ASSERT_EQ(doc.ui.texts(ScriptedUi::Kind::Error).size(), 1);
+        EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error).first().contains(c.box))
+            << doc.ui.texts(ScriptedUi::Kind::Error).first().toStdString();
+        EXPECT_TRUE(doc.logContains(c.log));
+    }
+
     QTemporaryDir dir;
-    Document doc;
-    EXPECT_FALSE(doc.open(dir.path()));
-    ASSERT_EQ(doc.ui.texts(ScriptedUi::Kind::Error).size(), 1);
-    EXPECT_TRUE(
-        doc.ui.texts(ScriptedUi::Kind::Error).first().contains(QStringLiteral("contains no file called \"services\"")));
 
     // A version-2 set needs its bouquets file.
     writeFile(dir.path() + QStringLiteral("/services"), QByteArray(Lamedb).replace("/3/", "/2/"));
@@ -187,6 +211,42 @@ TEST(FileSetOpen, HeaderDecidesTheVersion)
     EXPECT_EQ(doc.set.SettingsVersion, 2);
     EXPECT_EQ(doc.set.TvIndexFileName, QStringLiteral("userbouquets.tv.epl"));
     EXPECT_EQ(captions(doc.set, 'T'), QStringList {QStringLiteral("Old")});
+}
+
+// With "Accept version 4 services files" off, a version-4 set offers to
+// switch the option on: Yes opens it and keeps the option, No refuses it.
+TEST(FileSetOpen, VersionFourOffersTheOption)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    writeFile(dir.path() + QStringLiteral("/lamedb"), QByteArray(Lamedb).replace("/3/", "/4/"));
+
+    Document refused;
+    refused.set.options.AcceptServicesVersion4 = false;
+    refused.settings.setValue(SettingKey::AcceptServicesVersion4, false);
+    refused.ui.queueAnswer(Ui::Answer::No);
+    EXPECT_FALSE(refused.open(dir.path()));
+    ASSERT_EQ(refused.ui.texts(ScriptedUi::Kind::Confirm).size(), 1);
+    EXPECT_TRUE(refused.ui.texts(ScriptedUi::Kind::Confirm)
+                    .first()
+                    .contains(QStringLiteral("Switch the option on and open the set?")));
+    EXPECT_EQ(refused.ui.count(ScriptedUi::Kind::Error), 1);
+    EXPECT_FALSE(refused.settings.boolValue(SettingKey::AcceptServicesVersion4));
+
+    Document accepted;
+    accepted.set.options.AcceptServicesVersion4 = false;
+    accepted.settings.setValue(SettingKey::AcceptServicesVersion4, false);
+    accepted.ui.queueAnswer(Ui::Answer::Yes);
+    ASSERT_TRUE(accepted.open(dir.path()));
+    EXPECT_EQ(accepted.ui.count(ScriptedUi::Kind::Error), 0);
+    EXPECT_EQ(accepted.set.cdsSERV.size(), 2);
+    EXPECT_TRUE(accepted.settings.boolValue(SettingKey::AcceptServicesVersion4));
+    EXPECT_TRUE(accepted.logContains(QStringLiteral("Option \"Accept version 4 services files\" switched on")));
+
+    // With the option on nothing is asked.
+    Document plain;
+    ASSERT_TRUE(plain.open(dir.path()));
+    EXPECT_EQ(plain.ui.count(ScriptedUi::Kind::Confirm), 0);
 }
 
 TEST(FileSetOpen, UnsavedChangesAreAskedAbout)

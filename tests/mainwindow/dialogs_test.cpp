@@ -1,15 +1,22 @@
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/settings.h"
+#include "dialogs/dialogui.h"
 #include "dialogs/formlog.h"
 #include "dialogs/formseldir.h"
+#include "dialogs/formwait.h"
 #include "dialogs/plaintext.h"
 #include "support/scriptedui.h"
 #include "support/testset.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -67,6 +74,108 @@ TEST_F(DialogsTest, SelectDirectoryCreatesANewDirectoryOnlyWhenTheUserAgrees)
     whenShown([&] { form.findChild<QPushButton *>(QStringLiteral("bCancel"))->click(); });
     EXPECT_FALSE(form.SelectDirectory(untouched, false));
     EXPECT_EQ(untouched, QStringLiteral("/no/such/place"));
+}
+
+// Typing a letter in the directory list selects the directory that begins
+// with it; a click selects (the path and the files follow it), a double
+// click or Enter goes into it, and OK takes the selected directory.
+TEST_F(DialogsTest, SelectDirectoryListSelectsOnClickAndEntersOnDoubleClickOrEnter)
+{
+    const QDir root(dir.path());
+    for (const char *name : {"alpha", "beta", "gamma/inner"})
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(name)));
+    test::writeFile(root.filePath(QStringLiteral("gamma/lamedb")), "eDVB services /4/\n");
+    const auto path = [&root](const char *name) { return QDir::cleanPath(root.filePath(QString::fromLatin1(name))); };
+
+    FormSelDir form(settings, t.messages, t.ui);
+    QString chosen = dir.path();
+    whenShown([&] {
+        auto *dlb = form.findChild<QListWidget *>(QStringLiteral("dlb"));
+        auto *eDir = form.findChild<QLineEdit *>(QStringLiteral("eDir"));
+        const QListWidget *flb = form.findChild<QListWidget *>(QStringLiteral("flb"));
+        const auto clickAt = [dlb](const QString &name, bool twice) {
+            const QList<QListWidgetItem *> items = dlb->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << name.toStdString();
+            const QPoint at = dlb->visualItemRect(items.first()).center();
+            // A double click is a click followed by the second press.
+            QTest::mouseClick(dlb->viewport(), Qt::LeftButton, {}, at);
+            if (twice)
+                QTest::mouseDClick(dlb->viewport(), Qt::LeftButton, {}, at);
+        };
+
+        dlb->setFocus();
+        QTest::keyClicks(dlb, QStringLiteral("g"));
+        EXPECT_EQ(dlb->currentItem()->text(), QStringLiteral("gamma"));
+        EXPECT_EQ(QDir::fromNativeSeparators(eDir->text()).toStdString(), path("gamma").toStdString());
+        EXPECT_FALSE(flb->findItems(QStringLiteral("lamedb"), Qt::MatchExactly).isEmpty());
+        EXPECT_EQ(form.currentDirectory(), QDir::cleanPath(dir.path()));
+
+        clickAt(QStringLiteral("beta"), false);
+        EXPECT_EQ(QDir::fromNativeSeparators(eDir->text()), path("beta"));
+        EXPECT_EQ(form.currentDirectory(), QDir::cleanPath(dir.path()));
+
+        clickAt(QStringLiteral("gamma"), true);
+        EXPECT_EQ(form.currentDirectory().toStdString(), path("gamma").toStdString());
+        // A letter typed later starts a new search.
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(dlb, QStringLiteral("i"));
+        QTest::keyClick(dlb, Qt::Key_Return);
+        EXPECT_EQ(form.currentDirectory().toStdString(), path("gamma/inner").toStdString());
+        EXPECT_TRUE(form.isVisible());
+
+        // A path typed in the list goes into the path field.
+        QTest::keyClick(dlb, '/');
+        EXPECT_EQ(eDir->text(), QStringLiteral("/"));
+        EXPECT_TRUE(eDir->hasFocus());
+        dlb->setFocus();
+
+        const auto *drives = form.findChild<QComboBox *>(QStringLiteral("dcb"));
+        EXPECT_GE(drives->findData(QDir::homePath()), 0);
+        clickAt(QStringLiteral("gamma"), false);
+        form.findChild<QPushButton *>(QStringLiteral("bOK"))->click();
+    });
+    ASSERT_TRUE(form.SelectDirectory(chosen, false));
+    EXPECT_EQ(chosen, path("gamma"));
+
+    // A start directory that is gone gives way to the home directory.
+    QString gone = QStringLiteral("/no/such/place");
+    QString startedAt;
+    whenShown([&] {
+        startedAt = form.currentDirectory();
+        form.findChild<QPushButton *>(QStringLiteral("bCancel"))->click();
+    });
+    EXPECT_FALSE(form.SelectDirectory(gone, false));
+    EXPECT_EQ(startedAt, QDir::homePath());
+}
+
+// The progress window opens centred on the main window and steps aside for
+// a message, so that a box ending the work is never hidden behind it.
+TEST_F(DialogsTest, ProgressWindowIsCentredAndGivesWayToMessages)
+{
+    QWidget window;
+    window.setGeometry(150, 80, 900, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    DialogUi ui(&window, settings, t.messages);
+    ui.showProgress(0, 9);
+    FormWait &wait = ui.formWait();
+    ASSERT_TRUE(wait.isVisible());
+    EXPECT_LE((wait.frameGeometry().center() - window.frameGeometry().center()).manhattanLength(), 2);
+
+    bool visibleWithBox = true;
+    whenShown([&] {
+        visibleWithBox = wait.isVisible();
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    ui.error(QStringLiteral("Invalid or damaged services file found"));
+    EXPECT_FALSE(visibleWithBox);
+    // Work that goes on after a message shows its progress again.
+    ui.setProgress(5);
+    EXPECT_TRUE(wait.isVisible());
+    ui.hideProgress();
+    ui.setProgress(6);
+    EXPECT_FALSE(wait.isVisible());
 }
 
 TEST_F(DialogsTest, SavedLogEndsWithTheEntryOfItsSave)

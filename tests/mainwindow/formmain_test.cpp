@@ -47,6 +47,9 @@ protected:
         settings.setValue(SettingKey::AcceptServicesVersion4, true);
         window = std::make_unique<FormMain>(settings, log, messages, &ui);
         window->show();
+        // Shortcuts act in the active window.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     void TearDown() override
@@ -261,8 +264,8 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     EXPECT_EQ(set.tree.section('T')->children.last().caption, QStringLiteral("Sports"));
     EXPECT_EQ(w.counterText(QStringLiteral("_lBouqT")), QString::number(set.tree.bouquetCount()));
 
-    // Save writes the files; the set is then saved.
-    w.mainActions().action(QStringLiteral("tbSave"))->trigger();
+    // Save (Ctrl+S) writes the files; the set is then saved.
+    QTest::keyClick(w.tv(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(set.fileSetState(), FileSet::State::Loaded);
     EXPECT_FALSE(w.mainActions().action(QStringLiteral("tbSave"))->isEnabled());
     const QByteArray favouritesFile = test::readFile(dir.filePath(QStringLiteral("userbouquet.favourites.tv")));
@@ -302,4 +305,50 @@ TEST_F(FormMainTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isVisible());
     window.reset();
+}
+
+// The platform's keys for Open, Save as and Exit work beside the program's
+// own, and Ctrl+F and F3 search the services from anywhere in the window.
+TEST_F(FormMainTest, StandardKeysAndSearchWorkFromAnywhereInTheWindow)
+{
+    FormMain &w = *window;
+    w.tv()->setFocus();
+    ui.queueDirectory(corpusSet());
+    QTest::keyClick(w.tv(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(w.fileSet().fileSetState(), FileSet::State::Loaded);
+
+    ui.queueInput(QStringLiteral("orf"));
+    w.tv()->setFocus();
+    QTest::keyClick(w.tv(), Qt::Key_F, Qt::ControlModifier);
+    const int first = w.selectedServiceRow();
+    ASSERT_GE(first, 0);
+    w.lvDet()->setFocus();
+    QTest::keyClick(w.lvDet(), Qt::Key_F3);
+    EXPECT_GT(w.selectedServiceRow(), first);
+    EXPECT_EQ(ui.count(ScriptedUi::Kind::InputText), 1);
+
+    QTemporaryDir copy;
+    ASSERT_TRUE(copy.isValid());
+    ui.queueDirectory(copy.path());
+    QTest::keyClick(w.ePackage(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QFileInfo::exists(QDir(copy.path()).filePath(QStringLiteral("lamedb"))));
+    EXPECT_EQ(w.fileSet().SetDirectory, QDir::cleanPath(copy.path()));
+
+    QTest::keyClick(w.tv(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Every caption shows an "&" as the character it is ("Copy & Edit this
+// service"), never as the mark of an access key that swallows it.
+TEST_F(FormMainTest, CaptionsShowAnAmpersandAsItIs)
+{
+    const MainActions &actions = window->mainActions();
+    for (const QAction *action : actions.actions()) {
+        QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
+        caption.remove(QLatin1String("&&"));
+        EXPECT_FALSE(caption.contains(QLatin1Char('&'))) << action->objectName().toStdString();
+    }
+    const QAction *copyEdit = actions.action(QStringLiteral("CopyEditthisservice1"));
+    EXPECT_EQ(copyEdit->text(), QStringLiteral("Copy && Edit this service"));
+    EXPECT_EQ(copyEdit->iconText(), QStringLiteral("Copy && Edit this service"));
 }

@@ -1,0 +1,211 @@
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/settings.h"
+#include "dialogs/formseldir.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/recentsets.h"
+#include "support/scriptedui.h"
+#include "support/testset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDirIterator>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kestrow;
+
+namespace {
+
+const QString DemoSet = QStringLiteral(KESTROW_DEMO_SET_DIR);
+
+// Copies the demo set into a directory of its own.
+void copyDemoSet(const QString &target)
+{
+    QDirIterator files(DemoSet, QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        ASSERT_TRUE(QFile::copy(path, QDir(target).filePath(QFileInfo(path).fileName())));
+    }
+}
+
+struct Window
+{
+    // Without a Ui the window asks through its real dialogs.
+    explicit Window(Ui *ui)
+    {
+        window = std::make_unique<FormMain>(settings, log, messages, ui);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    ~Window()
+    {
+        window->fileSet().setState(FileSet::State::Loaded);
+        window->close();
+    }
+
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    ProgramLog log;
+    Messages messages;
+    std::unique_ptr<FormMain> window;
+};
+
+void drop(QWidget &target, const QMimeData &mime, bool *accepted)
+{
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    *accepted = enter.isAccepted();
+    if (!*accepted)
+        return;
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The path is typed into Select Directory: a wrong one is named as such and
+// keeps the dialog open; Enter goes to a right one, whose files show, and a
+// second Enter opens the set there. The next Open starts in that set's directory.
+TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
+{
+    Window w(nullptr);
+    QStringList boxes;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&boxes] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes.append(box->text());
+            box->reject();
+        }
+    });
+    guard.start(50);
+
+    QString startedAt;
+    QString message;
+    bool stayedOpen = false;
+    QStringList files;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FormSelDir *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        startedAt = dialog->currentDirectory();
+        auto *eDir = dialog->findChild<QLineEdit *>(QStringLiteral("eDir"));
+        eDir->clear();
+        QTest::keyClicks(eDir, QStringLiteral("/no/such/directory"));
+        QTest::keyClick(eDir, Qt::Key_Return);
+        message = dialog->findChild<QLabel *>(QStringLiteral("lDirMessage"))->text();
+        dialog->findChild<QPushButton *>(QStringLiteral("bOK"))->click();
+        stayedOpen = dialog->isVisible();
+
+        eDir->clear();
+        QTest::keyClicks(eDir, DemoSet);
+        QTest::keyClick(eDir, Qt::Key_Return);
+        const QListWidget *flb = dialog->findChild<QListWidget *>(QStringLiteral("flb"));
+        for (int row = 0; row < flb->count(); ++row)
+            files.append(flb->item(row)->text());
+        // Enter on the directory shown takes it.
+        QTest::keyClick(eDir, Qt::Key_Return);
+    });
+    w.window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
+
+    EXPECT_EQ(startedAt, QDir::homePath());
+    EXPECT_EQ(message, QStringLiteral("The specified directory does not exist."));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(files.contains(QStringLiteral("lamedb"))) << files.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(DemoSet));
+    EXPECT_EQ(w.window->fileSet().cdsSERV.size(), 30);
+    EXPECT_EQ(w.window->fileSet().fileSetState(), FileSet::State::Loaded);
+
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FormSelDir *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        startedAt = dialog->currentDirectory();
+        dialog->reject();
+    });
+    w.window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
+    EXPECT_EQ(startedAt, QDir::cleanPath(DemoSet));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+}
+
+// A set directory (or a file of one) dropped onto the window opens; each
+// opened set goes first in File > Recent sets, which opens it again and
+// forgets a directory that is gone.
+TEST(FormMainOpen, SetsComeFromDropsAndRecentSets)
+{
+    ScriptedUi ui;
+    Window w(&ui);
+    QTemporaryDir first;
+    QTemporaryDir second;
+    copyDemoSet(first.path());
+    copyDemoSet(second.path());
+
+    QMimeData text;
+    text.setText(first.path());
+    bool accepted = true;
+    drop(*w.window, text, &accepted);
+    EXPECT_FALSE(accepted);
+
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(first.path())});
+    drop(*w.window, folder, &accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(first.path()));
+
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(QDir(second.path()).filePath(QStringLiteral("lamedb")))});
+    drop(*w.window, file, &accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(second.path()));
+
+    QMenu *recent = w.window->mainActions().recentSetsMenu();
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_TRUE(recent->actions().at(0)->text().contains(QDir::toNativeSeparators(second.path())));
+    EXPECT_TRUE(recent->actions().at(1)->text().contains(QDir::toNativeSeparators(first.path())));
+    recent->actions().at(1)->trigger();
+    EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(first.path()));
+    EXPECT_TRUE(recent->actions().at(0)->text().contains(QDir::toNativeSeparators(first.path())));
+
+    const QString gone = second.path();
+    ASSERT_TRUE(second.remove());
+    recent->actions().at(1)->trigger();
+    EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
+        QStringList {QStringLiteral("Directory \"%1\" does not exist.").arg(QDir::toNativeSeparators(gone))});
+    EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(first.path()));
+    EXPECT_EQ(recent->actions().size(), 1);
+}
+
+TEST(RecentSetsTest, KeepsTheFiveNewestFirst)
+{
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    RecentSets recent(settings);
+    for (int i = 1; i <= 7; ++i)
+        recent.add(QStringLiteral("/sets/%1").arg(i));
+    recent.add(QStringLiteral("/sets/5/"));
+    EXPECT_EQ(recent.directories(),
+        (QStringList {QStringLiteral("/sets/5"), QStringLiteral("/sets/7"), QStringLiteral("/sets/6"),
+            QStringLiteral("/sets/4"), QStringLiteral("/sets/3")}));
+    recent.remove(QStringLiteral("/sets/6"));
+    EXPECT_EQ(RecentSets(settings).directories().size(), 4);
+    EXPECT_FALSE(settings.contains(QStringLiteral("RecentSet4")));
+}
