@@ -1,25 +1,36 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QFileDevice>
 #include <QString>
 
 namespace kestrow {
 
-// Puts files on disk. The save goes through it so that a test can stand in
-// a device that fails part-way or a file that cannot be renamed.
+// Puts files on disk. The save makes every change to a directory through
+// it, so that a test can count the flushes and stand in a disk that fails
+// part-way or a file that cannot be renamed.
 class FileWriter
 {
 public:
     virtual ~FileWriter() = default;
-    // Writes the whole content and flushes; false on any failure.
-    [[nodiscard]] virtual bool write(QFileDevice &file, const QByteArray &content)
-    {
-        return file.write(content) == content.size() && file.flush();
-    }
+    // Writes the whole content and flushes it to the operating system.
+    [[nodiscard]] virtual bool write(QFileDevice &file, const QByteArray &content);
+    // Flushes a written file to the disk itself, so that it survives a crash
+    // or a power cut (fsync).
+    [[nodiscard]] virtual bool sync(QFileDevice &file);
+    // Flushes the entries of a directory (the renames made in it) to disk.
+    [[nodiscard]] virtual bool syncDirectory(const QString &directory);
     // Renames a file; false when it could not be done.
-    [[nodiscard]] virtual bool rename(const QString &from, const QString &to) { return QFile::rename(from, to); }
+    [[nodiscard]] virtual bool rename(const QString &from, const QString &to);
+
+    // Why the last call failed, in the operating system's words.
+    [[nodiscard]] const QString &errorString() const { return m_error; }
+
+protected:
+    void setError(const QString &text) { m_error = text; }
+
+private:
+    QString m_error;
 };
 
 } // namespace kestrow

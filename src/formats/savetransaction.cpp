@@ -33,8 +33,10 @@ bool SaveTransaction::stage(const QString &fileName, const QByteArray &content)
         m_error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path(fileName)), file->errorString());
         return false;
     }
-    if (!m_writer->write(*file, content)) {
-        m_error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path(fileName)), file->errorString());
+    // The new file must be on the disk itself before any rename makes it a
+    // file of the set: a crash after the rename must not leave it empty.
+    if (!m_writer->write(*file, content) || !m_writer->sync(*file)) {
+        m_error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path(fileName)), m_writer->errorString());
         return false;
     }
     file->close();
@@ -132,6 +134,8 @@ bool SaveTransaction::commit()
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         m_logLines.append(step.logLine);
     }
+    // The renames are only durable once the directory itself is flushed.
+    (void)m_writer->syncDirectory(m_directory);
     finish();
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -346,6 +347,50 @@ TEST(FileSetSave, FailedSaveChangesNothing)
     EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings, &stuck));
     EXPECT_EQ(snapshot(dir.path()), before);
     EXPECT_FALSE(doc.logContains(QStringLiteral("renamed to lamedb_bak")));
+}
+
+// Every new file is on the disk before the first rename makes it part of the
+// set, and the directory is flushed after the last one, so that a crash or a
+// power cut leaves the old set or the new one.
+TEST(FileSetSave, FlushesEveryNewFileBeforeTheRenamesAndTheDirectoryAfter)
+{
+    struct Recorder : FileWriter
+    {
+        QStringList synced;
+        QStringList calls;
+        bool sync(QFileDevice &file) override
+        {
+            synced.append(file.fileName());
+            calls.append(QStringLiteral("sync"));
+            return FileWriter::sync(file);
+        }
+        bool syncDirectory(const QString &directory) override
+        {
+            calls.append(QStringLiteral("syncDirectory ") + directory);
+            return FileWriter::syncDirectory(directory);
+        }
+        bool rename(const QString &from, const QString &to) override
+        {
+            calls.append(QStringLiteral("rename ") + from);
+            return FileWriter::rename(from, to);
+        }
+    };
+
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    Recorder recorder;
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings, &recorder));
+
+    // lamedb, blacklist, three user bouquets and two index files.
+    ASSERT_EQ(recorder.synced.size(), 7);
+    const qsizetype firstRename = recorder.calls.indexOf(QRegularExpression(QStringLiteral("rename .*")));
+    ASSERT_EQ(firstRename, 7);
+    for (const QString &staged : std::as_const(recorder.synced))
+        EXPECT_TRUE(recorder.calls.contains(QStringLiteral("rename ") + staged)) << staged.toStdString();
+    EXPECT_EQ(recorder.calls.last(), QStringLiteral("syncDirectory ") + dir.path());
+    EXPECT_EQ(recorder.calls.count(QStringLiteral("syncDirectory ") + dir.path()), 1);
 }
 
 // Makes a directory refuse new files, or take them again. Permissions do
