@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "formats/bouquetsfile.h"
 #include "formats/filesetsaver.h"
+#include "formats/interruptedsave.h"
 #include "formats/parentalcontrolfile.h"
 #include "formats/satellitesfile.h"
 #include "formats/servicesfile.h"
@@ -84,6 +85,8 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
     set.SetDirectory = QDir::cleanPath(set.SetDirectory);
     const QString directory = set.SetDirectory;
     set.logMsg('i', QStringLiteral("Directory % selected"), {QDir::toNativeSeparators(directory)});
+    if (!InterruptedSave::resolve(set, directory))
+        return false;
 
     set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) ? 3 : 2);
     if (!setfiles::exists(directory, set.ServicesFileName)) {

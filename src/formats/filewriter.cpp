@@ -1,8 +1,10 @@
 #include "formats/filewriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <filesystem>
 #include <system_error>
 
 #ifdef Q_OS_WIN
@@ -21,20 +23,28 @@ QString systemError(int code)
     return QString::fromStdString(std::error_code(code, std::generic_category()).message());
 }
 
+std::filesystem::path nativePath(const QString &path)
+{
+    return QFileInfo(path).filesystemFilePath();
+}
+
 } // namespace
 
 bool FileWriter::write(QFileDevice &file, const QByteArray &content)
 {
+    // The device's own text for a failed write is the operating system's.
+    errno = 0;
     if (file.write(content) == content.size() && file.flush())
         return true;
-    setError(file.errorString());
+    setError(errno != 0 ? systemError(errno) : file.errorString());
     return false;
 }
 
 bool FileWriter::sync(QFileDevice &file)
 {
+    errno = 0;
     if (!file.flush()) {
-        setError(file.errorString());
+        setError(errno != 0 ? systemError(errno) : file.errorString());
         return false;
     }
 #ifdef Q_OS_WIN
@@ -70,11 +80,29 @@ bool FileWriter::syncDirectory(const QString &directory)
 
 bool FileWriter::rename(const QString &from, const QString &to)
 {
-    QFile file(from);
-    if (file.rename(to))
-        return true;
-    setError(file.errorString());
-    return false;
+    std::error_code error;
+    std::filesystem::rename(nativePath(from), nativePath(to), error);
+    if (error)
+        setError(QString::fromStdString(error.message()));
+    return !error;
+}
+
+bool FileWriter::link(const QString &existing, const QString &newName)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(nativePath(existing), nativePath(newName), error);
+    if (error)
+        setError(QString::fromStdString(error.message()));
+    return !error;
+}
+
+bool FileWriter::remove(const QString &path)
+{
+    std::error_code error;
+    std::filesystem::remove(nativePath(path), error);
+    if (error)
+        setError(QString::fromStdString(error.message()));
+    return !error;
 }
 
 } // namespace kestrow

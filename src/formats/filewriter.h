@@ -8,7 +8,7 @@ namespace kestrow {
 
 // Puts files on disk. The save makes every change to a directory through
 // it, so that a test can count the flushes and stand in a disk that fails
-// part-way or a file that cannot be renamed.
+// or stops (as in a crash) at any step.
 class FileWriter
 {
 public:
@@ -20,10 +20,16 @@ public:
     [[nodiscard]] virtual bool sync(QFileDevice &file);
     // Flushes the entries of a directory (the renames made in it) to disk.
     [[nodiscard]] virtual bool syncDirectory(const QString &directory);
-    // Renames a file; false when it could not be done.
+    // Renames a file, replacing a file of the new name in one step: there
+    // is no moment without a file of that name.
     [[nodiscard]] virtual bool rename(const QString &from, const QString &to);
+    // Gives an existing file a second name (a hard link); fails where the
+    // file system has none, or across file systems.
+    [[nodiscard]] virtual bool link(const QString &existing, const QString &newName);
+    [[nodiscard]] virtual bool remove(const QString &path);
 
-    // Why the last call failed, in the operating system's words.
+    // Why the last call failed, in the operating system's words ("No space
+    // left on device" for a full disk).
     [[nodiscard]] const QString &errorString() const { return m_error; }
 
 protected:

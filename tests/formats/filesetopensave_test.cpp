@@ -356,12 +356,10 @@ TEST(FileSetSave, FlushesEveryNewFileBeforeTheRenamesAndTheDirectoryAfter)
 {
     struct Recorder : FileWriter
     {
-        QStringList synced;
         QStringList calls;
         bool sync(QFileDevice &file) override
         {
-            synced.append(file.fileName());
-            calls.append(QStringLiteral("sync"));
+            calls.append(QStringLiteral("sync ") + file.fileName());
             return FileWriter::sync(file);
         }
         bool syncDirectory(const QString &directory) override
@@ -383,14 +381,23 @@ TEST(FileSetSave, FlushesEveryNewFileBeforeTheRenamesAndTheDirectoryAfter)
     Recorder recorder;
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings, &recorder));
 
-    // lamedb, blacklist, three user bouquets and two index files.
-    ASSERT_EQ(recorder.synced.size(), 7);
-    const qsizetype firstRename = recorder.calls.indexOf(QRegularExpression(QStringLiteral("rename .*")));
-    ASSERT_EQ(firstRename, 7);
-    for (const QString &staged : std::as_const(recorder.synced))
-        EXPECT_TRUE(recorder.calls.contains(QStringLiteral("rename ") + staged)) << staged.toStdString();
-    EXPECT_EQ(recorder.calls.last(), QStringLiteral("syncDirectory ") + dir.path());
-    EXPECT_EQ(recorder.calls.count(QStringLiteral("syncDirectory ") + dir.path()), 1);
+    // lamedb, blacklist, three user bouquets and two index files; the
+    // journal of the save is flushed too.
+    const QString journal = dir.filePath(QStringLiteral(".kestrow-save-journal.kestrow-new"));
+    QList<qsizetype> syncs;
+    QList<qsizetype> renames;
+    for (qsizetype i = 0; i < recorder.calls.size(); ++i) {
+        const QString &call = recorder.calls.at(i);
+        if (call.endsWith(QLatin1String(".kestrow-new")) && !call.endsWith(journal)) {
+            const QString staged = call.section(QLatin1Char(' '), 1);
+            (call.startsWith(QLatin1String("sync ")) ? syncs : renames).append(i);
+            EXPECT_TRUE(recorder.calls.contains(QStringLiteral("sync ") + staged)) << staged.toStdString();
+        }
+    }
+    ASSERT_EQ(syncs.size(), 7);
+    ASSERT_EQ(renames.size(), 7);
+    EXPECT_LT(syncs.last(), renames.first());
+    EXPECT_GT(recorder.calls.lastIndexOf(QStringLiteral("syncDirectory ") + dir.path()), renames.last());
 }
 
 // Makes a directory refuse new files, or take them again. Permissions do
@@ -442,8 +449,15 @@ TEST(FileSetSave, DirectoryMadeReadOnlyHalfWay)
         GTEST_SKIP() << "this file system cannot make a directory read-only";
     ASSERT_TRUE(setWritable(dir.path(), true));
     EXPECT_FALSE(saved);
-    EXPECT_EQ(snapshot(dir.path()), before);
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
+    // The new files written before could not be removed from the read-only
+    // directory; the set itself is as it was, and the next save takes over
+    // those names.
+    auto after = snapshot(dir.path());
+    after.removeIf([](const auto &file) { return file.key().endsWith(QLatin1String(".kestrow-new")); });
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.kestrow-new")}, QDir::Files).isEmpty());
 }
 
 TEST(FileSetSave, UnsafeBouquetNamesStayInsideTheSet)
