@@ -86,7 +86,28 @@ bool writeFile(FileWriter &writer, const QString &path, const QByteArray &conten
         return failed(writer, path, error);
     }
     file.close();
-    return writer.rename(temporary, path) || failed(writer, path, error);
+    if (writer.rename(temporary, path))
+        return true;
+    failed(writer, path, error);
+    (void)writer.remove(temporary);
+    return false;
+}
+
+// What a cut-off save may leave beside the names of an entry: the copy of
+// a backup that was being written.
+bool removeLeftovers(FileWriter &writer, const Paths &paths, QString &error)
+{
+    const QString copy = paths.backup + SaveJournal::newSuffix();
+    return paths.backup.isEmpty() || !present(copy) || writer.remove(copy) || failed(writer, copy, error);
+}
+
+bool removeJournal(FileWriter &writer, const QString &directory, QString &error)
+{
+    const QString journal = QDir(directory).filePath(SaveJournal::fileName());
+    const QString temporary = journal + SaveJournal::newSuffix();
+    if (present(temporary) && !writer.remove(temporary))
+        return failed(writer, temporary, error);
+    return writer.remove(journal) || failed(writer, journal, error);
 }
 
 // The old content gets its backup name as a second name of the same file;
@@ -120,16 +141,19 @@ void syncDirectories(FileWriter &writer, const QString &directory, const SaveJou
         (void)writer.syncDirectory(each);
 }
 
-// The older backups kept aside and the journal go once the save is complete.
+// The older backups kept aside and the journal go once the save is
+// complete. Every removal is tried; the journal stays while any failed.
 bool cleanUp(FileWriter &writer, const QString &directory, const SaveJournal &journal, QString &error)
 {
+    bool clean = true;
     for (const SaveJournal::Entry &entry : journal.entries) {
         const Paths paths = pathsOf(directory, entry);
         if (!paths.parked.isEmpty() && present(paths.parked) && !writer.remove(paths.parked))
-            return failed(writer, paths.parked, error);
+            clean = failed(writer, paths.parked, error);
+        if (!removeLeftovers(writer, paths, error))
+            clean = false;
     }
-    const QString journalPath = QDir(directory).filePath(SaveJournal::fileName());
-    return writer.remove(journalPath) || failed(writer, journalPath, error);
+    return clean && removeJournal(writer, directory, error);
 }
 
 } // namespace
@@ -406,9 +430,12 @@ bool SaveTransaction::undoInterrupted(const QString &directory, SaveJournal jour
         if (!paths.parked.isEmpty() && present(paths.parked) && !writer.rename(paths.parked, paths.backup))
             return failed(writer, paths.parked, error);
     }
+    for (const SaveJournal::Entry &entry : journal.entries) {
+        if (!removeLeftovers(writer, pathsOf(directory, entry), error))
+            return false;
+    }
     syncDirectories(writer, directory, journal);
-    const QString journalPath = QDir(directory).filePath(SaveJournal::fileName());
-    return writer.remove(journalPath) || failed(writer, journalPath, error);
+    return removeJournal(writer, directory, error);
 }
 
 } // namespace kestrow
