@@ -156,6 +156,12 @@ bool cleanUp(FileWriter &writer, const QString &directory, const SaveJournal &jo
     return clean && removeJournal(writer, directory, error);
 }
 
+QString interruptedText()
+{
+    return QStringLiteral("an earlier save into this directory was interrupted; open the set there to finish or "
+                          "undo it first");
+}
+
 } // namespace
 
 SaveTransaction::SaveTransaction(QString directory, FileWriter *writer)
@@ -187,6 +193,8 @@ bool SaveTransaction::stage(const QString &fileName, const QByteArray &content)
     // Only files of the set directory itself are ever written.
     if (!setfiles::isBareFileName(fileName))
         return fail(fileName, QStringLiteral("not a file name of the set"));
+    if (hasJournal(m_directory))
+        return fail(path(SaveJournal::fileName()), interruptedText());
     if (m_stagedNames.contains(fileName))
         return fail(path(fileName), QStringLiteral("written twice in one save"));
     SaveJournal::Entry entry;
@@ -285,6 +293,11 @@ bool SaveTransaction::commit()
                 [&step](const auto &link) { return link.first == step.fileName; }))
             return fail(path(step.fileName), QStringLiteral("not written"));
     }
+    // The journal of an earlier save that was cut off, and the new files it
+    // names, are all that tells how to finish or undo it: nothing of them
+    // is overwritten.
+    if (hasJournal(m_directory))
+        return fail(path(SaveJournal::fileName()), interruptedText());
     const SaveJournal journal = plannedJournal();
     if (journal.entries.isEmpty())
         return true;

@@ -699,6 +699,9 @@ TEST(FileSetOpen, InterruptedSaveCanBeLeftAlone)
                     .contains(QStringLiteral("The last save in \"") + QDir::toNativeSeparators(dir.path())
                         + QStringLiteral("\" was interrupted")));
     EXPECT_EQ(snapshot(dir.path()), crashed);
+    // Nor does a save into it overwrite the journal.
+    ASSERT_FALSE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_EQ(snapshot(dir.path()), crashed);
 
     // A journal that is not one of this program's is reported and left alone.
     writeFile(dir.filePath(QStringLiteral(".kestrow-save-journal")), "something else\n");
