@@ -221,6 +221,12 @@ bool SaveTransaction::stage(const QString &fileName, const QByteArray &content)
     return true;
 }
 
+bool SaveTransaction::isSkipped(const QString &fileName) const
+{
+    return std::any_of(m_skippedLinks.cbegin(), m_skippedLinks.cend(),
+        [&fileName](const auto &link) { return link.first == fileName; });
+}
+
 void SaveTransaction::planBackup(const QString &fileName)
 {
     m_plan.append({Step::Backup, fileName, {}});
@@ -237,9 +243,7 @@ SaveJournal SaveTransaction::plannedJournal() const
     SaveJournal journal;
     QSet<QString> seen;
     for (const Step &step : m_plan) {
-        if (seen.contains(step.fileName)
-            || std::any_of(m_skippedLinks.cbegin(), m_skippedLinks.cend(),
-                [&step](const auto &link) { return link.first == step.fileName; }))
+        if (seen.contains(step.fileName) || isSkipped(step.fileName))
             continue;
         seen.insert(step.fileName);
         SaveJournal::Entry entry;
@@ -288,9 +292,7 @@ bool SaveTransaction::commit()
 {
     m_logLines.clear();
     for (const Step &step : std::as_const(m_plan)) {
-        if (step.kind == Step::Install && !m_stagedNames.contains(step.fileName)
-            && std::none_of(m_skippedLinks.cbegin(), m_skippedLinks.cend(),
-                [&step](const auto &link) { return link.first == step.fileName; }))
+        if (step.kind == Step::Install && !m_stagedNames.contains(step.fileName) && !isSkipped(step.fileName))
             return fail(path(step.fileName), QStringLiteral("not written"));
     }
     // The journal of an earlier save that was cut off, and the new files it

@@ -82,6 +82,7 @@ private:
 
     [[nodiscard]] QString path(const QString &fileName) const;
     [[nodiscard]] bool fail(const QString &path, const QString &what);
+    [[nodiscard]] bool isSkipped(const QString &fileName) const;
     [[nodiscard]] SaveJournal plannedJournal() const;
     [[nodiscard]] bool backup(const SaveJournal::Entry &entry);
     void rollback(const SaveJournal &journal);
