@@ -45,11 +45,13 @@ for h in "${harnesses[@]}"; do
     for extra in "$here/seeds/$h" "$here/regressions/$h" "$here/open/$h"; do
         [ -d "$extra" ] && cp "$extra"/* "$work/seeds/$h/" 2> /dev/null
     done
-    "$binary" -max_total_time="$seconds" -max_len=65536 -artifact_prefix="$findings/$h/" \
-        "$work/corpus-$h" "$work/seeds/$h" > "$work/$h.log" 2>&1
+    # One fuzzing job that goes on past a finding, so that a fault already
+    # known does not end the run at its first input.
+    "$binary" -fork=1 -ignore_crashes=1 -max_total_time="$seconds" -max_len=65536 \
+        -artifact_prefix="$findings/$h/" "$work/corpus-$h" "$work/seeds/$h" > "$work/$h.log" 2>&1
     summary=$(grep -E '^#[0-9]+' "$work/$h.log" | tail -1)
     if ls "$findings/$h"/* > /dev/null 2>&1; then
-        echo "fuzz_$h found failing inputs (kept in $findings/$h): $summary"
+        echo "fuzz_$h found $(ls "$findings/$h" | wc -l) failing inputs (kept in $findings/$h): $summary"
     else
         echo "fuzz_$h: nothing found; $summary"
     fi
