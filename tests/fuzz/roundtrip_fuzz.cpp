@@ -53,6 +53,11 @@ QStringList summary(const FileSet &set)
                     .arg(QChar::fromLatin1(letter), node.caption, node.data.FileName, number(node.data.Locked)));
             for (const int row : table.rowsOfBouquet(node.data.SetNr)) {
                 const BouquetEntry &e = table.at(row);
+                // A save numbers the markers anew, across all bouquets.
+                if (e.T == 'm') {
+                    lines.append(QStringLiteral("  m %1 %2").arg(e.Name, QString::fromUtf8(e.Descr)));
+                    continue;
+                }
                 lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
                                  .arg(QChar::fromLatin1(e.T), e.Name, number(e.SID), number(e.Uniq), number(e.TSID),
                                      number(e.NID), number(e.ServType), QString::fromUtf8(e.Descr)));
