@@ -10,7 +10,8 @@
 # the readers that are not mended yet: they are run and reported, and move
 # to regressions/ once mended. A short fuzzing run is not repeatable, so
 # what it finds is reported and kept in BUILD_DIR/fuzz-findings/ without
-# failing the run; run a harness longer by hand to look into it.
+# failing the run; run a harness longer by hand to look into it. The
+# inputs of open/ are not seeds: they would only be found again.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$1"
@@ -42,7 +43,7 @@ for h in "${harnesses[@]}"; do
         fi
     done
     mkdir -p "$work/seeds/$h" "$work/corpus-$h" "$findings/$h"
-    for extra in "$here/seeds/$h" "$here/regressions/$h" "$here/open/$h"; do
+    for extra in "$here/seeds/$h" "$here/regressions/$h"; do
         [ -d "$extra" ] && cp "$extra"/* "$work/seeds/$h/" 2> /dev/null
     done
     # One fuzzing job that goes on past a finding, so that a fault already
