@@ -19,6 +19,10 @@ if(KESTROW_SANITIZE)
     target_compile_options(kestrow_common INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(kestrow_common INTERFACE -fsanitize=address,undefined)
 endif()
+if(KESTROW_FUZZ)
+    # Coverage for the fuzzer in every library; the harnesses link its driver.
+    target_compile_options(kestrow_common INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # Each source folder is one static library made of every source file in it.
 function(kestrow_library name)

@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "formats/bouquetsfile.h"
 #include "formats/filesetsaver.h"
+#include "formats/interruptedsave.h"
 #include "formats/lamedb5file.h"
 #include "formats/parentalcontrolfile.h"
 #include "formats/satellitesfile.h"
@@ -142,6 +143,8 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
     set.SetDirectory = QDir::cleanPath(set.SetDirectory);
     const QString directory = set.SetDirectory;
     set.logMsg('i', QStringLiteral("Directory % selected"), {QDir::toNativeSeparators(directory)});
+    if (!InterruptedSave::resolve(set, directory))
+        return false;
 
     const bool lamedb5 = setfiles::exists(directory, QString::fromLatin1(Lamedb5File::FileName));
     set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) || lamedb5 ? 3 : 2);

@@ -9,6 +9,7 @@
 #include "formats/parentalcontrolfile.h"
 #include "formats/savetransaction.h"
 #include "formats/servicesfile.h"
+#include "formats/setfiles.h"
 #include "formats/userbouquets.h"
 
 #include <QDateTime>
@@ -56,6 +57,11 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
 {
     if (set.SetDirectory.isEmpty())
         return SaveAs(set, settings, writer);
+    return saveSet(set, writer, {});
+}
+
+bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &satellitesFrom)
+{
     set.StoreShownBouquet();
     const QString directory = QDir::toNativeSeparators(set.SetDirectory);
     set.logMsg('i', QStringLiteral("Saving file-set in %"), {directory});
@@ -106,13 +112,31 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
             save.planBackup(file.fileName);
         save.planInstall(file.fileName, {QStringLiteral("% saved in %"), {file.fileName, directory}});
     }
+    QString error;
+    if (ok && !satellitesFrom.isEmpty()) {
+        const QString satellites = QStringLiteral("satellites.xml");
+        const std::optional<QByteArray> content = setfiles::read(satellitesFrom);
+        if (!content)
+            error = QStringLiteral("%1: cannot be read").arg(QDir::toNativeSeparators(satellitesFrom));
+        ok = content && save.stage(satellites, *content);
+        if (QFileInfo::exists(QDir(set.SetDirectory).filePath(satellites)))
+            save.planBackup(satellites);
+        save.planInstall(satellites,
+            {QStringLiteral("File % copied from % to %"),
+                {satellites, QDir::toNativeSeparators(QFileInfo(satellitesFrom).absolutePath()), directory}});
+    }
     set.ui().setProgress(total);
 
     if (!ok || !save.commit()) {
-        set.logMsg('e', QStringLiteral("File-set not saved in %: %"), {directory, save.errorString()});
-        set.ui().error(
-            set.msg(QStringLiteral("The file-set could not be saved in %.~~%~~No file of the set was changed."),
-                {directory, save.errorString()}));
+        if (error.isEmpty())
+            error = save.errorString();
+        set.logMsg('e', QStringLiteral("File-set not saved in %: %"), {directory, error});
+        // A save that could not be undone either is finished or undone at the next open.
+        set.ui().error(set.msg(SaveTransaction::hasJournal(set.SetDirectory)
+                ? QStringLiteral("The file-set could not be saved in %.~~%~~Open the set again to finish the save or "
+                                 "to go back to the files as they were.")
+                : QStringLiteral("The file-set could not be saved in %.~~%~~No file of the set was changed."),
+            {directory, error}));
         return false;
     }
     for (const SaveTransaction::LogLine &line : save.logLines())
@@ -120,6 +144,21 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
     if (droppedTransponders != 0)
         set.logMsg(
             'i', QStringLiteral("Transponders no service uses, not saved: %"), {QString::number(droppedTransponders)});
+    if (!save.skippedLinks().isEmpty()) {
+        // A link to nothing is the user's to mend; the rest of the set is
+        // saved, and the set stays unsaved until that file is written too.
+        QStringList names;
+        for (const auto &[name, target] : save.skippedLinks()) {
+            set.logMsg('w', QStringLiteral("% not saved: it is a link to %, which does not exist"),
+                {name, QDir::toNativeSeparators(target)});
+            names.append(name + QStringLiteral(" -> ") + QDir::toNativeSeparators(target));
+        }
+        set.ui().warning(set.msg(QStringLiteral("The file-set was saved in %, except these files: each is a link to a "
+                                                "file that does not exist.~~%"),
+            {directory, names.join(QLatin1Char('~'))}));
+        set.setState(FileSet::State::Changed);
+        return true;
+    }
     set.setState(FileSet::State::Loaded);
     return true;
 }
@@ -135,17 +174,12 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
     const QString previous = set.SetDirectory;
     const QString oldSatellites = QDir(previous).filePath(QStringLiteral("satellites.xml"));
     const QString newSatellites = QDir(directory).filePath(QStringLiteral("satellites.xml"));
+    QString satellitesFrom;
     if (!previous.isEmpty() && QFileInfo::exists(oldSatellites)
-        && QFileInfo(oldSatellites).canonicalFilePath() != QFileInfo(newSatellites).canonicalFilePath()) {
-        QFile::remove(newSatellites);
-        if (QFile::copy(oldSatellites, newSatellites)) {
-            set.logMsg('i', QStringLiteral("File % copied from % to %"),
-                {QStringLiteral("satellites.xml"), QDir::toNativeSeparators(previous),
-                    QDir::toNativeSeparators(directory)});
-        }
-    }
+        && QFileInfo(oldSatellites).canonicalFilePath() != QFileInfo(newSatellites).canonicalFilePath())
+        satellitesFrom = oldSatellites;
     set.SetDirectory = directory;
-    if (!Save(set, settings, writer)) {
+    if (!saveSet(set, writer, satellitesFrom)) {
         set.SetDirectory = previous;
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace kestrow {
 
 class FileSet;
@@ -18,6 +20,11 @@ public:
     static bool SaveAs(FileSet &set, Settings &settings, FileWriter *writer = nullptr);
     // The next save writes the other version.
     static void SwitchVersion(FileSet &set);
+
+private:
+    // Saves into SetDirectory; Save as takes the satellites file of the
+    // directory the set came from along, inside the same transaction.
+    static bool saveSet(FileSet &set, FileWriter *writer, const QString &satellitesFrom);
 };
 
 } // namespace kestrow

@@ -1,25 +1,42 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QFileDevice>
 #include <QString>
 
 namespace kestrow {
 
-// Puts files on disk. The save goes through it so that a test can stand in
-// a device that fails part-way or a file that cannot be renamed.
+// Puts files on disk. The save makes every change to a directory through
+// it, so that a test can count the flushes and stand in a disk that fails
+// or stops (as in a crash) at any step.
 class FileWriter
 {
 public:
     virtual ~FileWriter() = default;
-    // Writes the whole content and flushes; false on any failure.
-    [[nodiscard]] virtual bool write(QFileDevice &file, const QByteArray &content)
-    {
-        return file.write(content) == content.size() && file.flush();
-    }
-    // Renames a file; false when it could not be done.
-    [[nodiscard]] virtual bool rename(const QString &from, const QString &to) { return QFile::rename(from, to); }
+    // Writes the whole content and flushes it to the operating system.
+    [[nodiscard]] virtual bool write(QFileDevice &file, const QByteArray &content);
+    // Flushes a written file to the disk itself, so that it survives a crash
+    // or a power cut (fsync).
+    [[nodiscard]] virtual bool sync(QFileDevice &file);
+    // Flushes the entries of a directory (the renames made in it) to disk.
+    [[nodiscard]] virtual bool syncDirectory(const QString &directory);
+    // Renames a file, replacing a file of the new name in one step: there
+    // is no moment without a file of that name.
+    [[nodiscard]] virtual bool rename(const QString &from, const QString &to);
+    // Gives an existing file a second name (a hard link); fails where the
+    // file system has none, or across file systems.
+    [[nodiscard]] virtual bool link(const QString &existing, const QString &newName);
+    [[nodiscard]] virtual bool remove(const QString &path);
+
+    // Why the last call failed, in the operating system's words ("No space
+    // left on device" for a full disk).
+    [[nodiscard]] const QString &errorString() const { return m_error; }
+
+protected:
+    void setError(const QString &text) { m_error = text; }
+
+private:
+    QString m_error;
 };
 
 } // namespace kestrow

@@ -1,24 +1,29 @@
 #pragma once
 
 #include "formats/filewriter.h"
+#include "formats/savejournal.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-#include <vector>
-
-class QTemporaryFile;
+#include <optional>
+#include <utility>
 
 namespace kestrow {
 
-// Saves several files of one directory as a whole. Every new file is first
-// written to a temporary file beside its target; only when all were written
-// are the old files moved to their backups and the new ones put in place. A
-// failure on the way undoes every step taken, so the directory is left as it
-// was.
+// Saves several files of one directory as a whole, so that at every moment
+// each file of the set is there with its old or its new content:
+// 1. every new file is written beside the file it replaces and flushed to
+//    disk; a failure here ends the save before anything changed;
+// 2. a journal naming every step is written (see SaveJournal);
+// 3. each old file gets its backup as a second name (a hard link, or a
+//    copy), an older "_bak" is kept aside, and the new file is renamed over
+//    the old one, which replaces it in one step;
+// 4. the directory is flushed, the older backups and the journal removed.
+// A failure in step 3 undoes every step taken. A set file that is a link is
+// written through to the file it points to, beside that file.
 class SaveTransaction
 {
 public:
@@ -27,13 +32,15 @@ public:
     SaveTransaction(const SaveTransaction &) = delete;
     SaveTransaction &operator=(const SaveTransaction &) = delete;
 
-    // Writes the content of a file to its temporary file. False on failure
-    // (errorString() says why).
+    // Writes the content of a file beside it and flushes it. False on
+    // failure (errorString() says why). A file that is a link to nothing is
+    // left alone and listed in skippedLinks().
     [[nodiscard]] bool stage(const QString &fileName, const QByteArray &content);
 
     // Plans the steps, in the order they are to happen: the backup of a file
-    // (X to X_org the first time, X_bak afterwards) and the placing of a
-    // staged file, with the log line each gives when it worked.
+    // (X to X_org the first time, X_bak afterwards; a file without a new
+    // version moves to its backup) and the placing of a staged file, with
+    // the log line each gives when it worked.
     struct LogLine
     {
         QString text; // an English message with "%" placeholders
@@ -43,12 +50,27 @@ public:
     void planBackup(const QString &fileName);
     void planInstall(const QString &fileName, const LogLine &logLine);
 
-    // Carries the plan out. On failure every step is undone and false returned.
+    // Carries the plan out. On failure every step is undone and false
+    // returned; when even that fails, the journal stays for the next open.
     // The log lines of the steps that happened are in logLines() on success.
     [[nodiscard]] bool commit();
 
     [[nodiscard]] const QList<LogLine> &logLines() const { return m_logLines; }
     [[nodiscard]] const QString &errorString() const { return m_error; }
+    // Set files that are links to a file that does not exist: name, target.
+    [[nodiscard]] const QList<std::pair<QString, QString>> &skippedLinks() const { return m_skippedLinks; }
+
+    // An interrupted save of a directory, found by its journal: is there
+    // one, had it placed every new file already, and finishing or undoing
+    // it; these two leave the directory without journal when they succeed.
+    [[nodiscard]] static bool hasJournal(const QString &directory);
+    // Nothing when there is no journal or it cannot be read.
+    [[nodiscard]] static std::optional<SaveJournal> readJournal(const QString &directory);
+    [[nodiscard]] static bool everyFileInPlace(const QString &directory, const SaveJournal &journal);
+    [[nodiscard]] static bool finishInterrupted(
+        const QString &directory, const SaveJournal &journal, FileWriter &writer, QString &error);
+    [[nodiscard]] static bool undoInterrupted(
+        const QString &directory, SaveJournal journal, FileWriter &writer, QString &error);
 
 private:
     struct Step
@@ -57,28 +79,23 @@ private:
         QString fileName;
         LogLine logLine;
     };
-    struct Done
-    {
-        QString from;
-        QString to;
-    };
 
     [[nodiscard]] QString path(const QString &fileName) const;
-    [[nodiscard]] bool move(const QString &from, const QString &to);
-    [[nodiscard]] QString parkingName(const QString &fileName) const;
-    void backup(const QString &fileName);
-    void rollback();
-    void finish();
+    [[nodiscard]] bool fail(const QString &path, const QString &what);
+    [[nodiscard]] bool isSkipped(const QString &fileName) const;
+    [[nodiscard]] SaveJournal plannedJournal() const;
+    [[nodiscard]] bool backup(const SaveJournal::Entry &entry);
+    void rollback(const SaveJournal &journal);
+    void removeStaged();
 
     QString m_directory;
     FileWriter m_defaultWriter;
     FileWriter *m_writer;
-    std::vector<std::unique_ptr<QTemporaryFile>> m_staged;
     QStringList m_stagedNames;
+    QStringList m_stagedPaths;
     QList<Step> m_plan;
-    QList<Done> m_done;
-    QStringList m_parked;
     QList<LogLine> m_logLines;
+    QList<std::pair<QString, QString>> m_skippedLinks;
     QString m_error;
 };
 

@@ -2,6 +2,7 @@
 #include "formats/filesetsaver.h"
 #include "formats/filewriter.h"
 #include "formats/lamedb5file.h"
+#include "formats/savetransaction.h"
 
 #include "core/bouquetcommands.h"
 #include "core/memorysecretstore.h"
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -410,6 +412,57 @@ TEST(FileSetSave, FailedSaveChangesNothing)
     EXPECT_FALSE(doc.logContains(QStringLiteral("renamed to lamedb_bak")));
 }
 
+// Every new file is on the disk before the first rename makes it part of the
+// set, and the directory is flushed after the last one, so that a crash or a
+// power cut leaves the old set or the new one.
+TEST(FileSetSave, FlushesEveryNewFileBeforeTheRenamesAndTheDirectoryAfter)
+{
+    struct Recorder : FileWriter
+    {
+        QStringList calls;
+        bool sync(QFileDevice &file) override
+        {
+            calls.append(QStringLiteral("sync ") + file.fileName());
+            return FileWriter::sync(file);
+        }
+        bool syncDirectory(const QString &directory) override
+        {
+            calls.append(QStringLiteral("syncDirectory ") + directory);
+            return FileWriter::syncDirectory(directory);
+        }
+        bool rename(const QString &from, const QString &to) override
+        {
+            calls.append(QStringLiteral("rename ") + from);
+            return FileWriter::rename(from, to);
+        }
+    };
+
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    Recorder recorder;
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings, &recorder));
+
+    // lamedb, blacklist, three user bouquets and two index files; the
+    // journal of the save is flushed too.
+    const QString journal = dir.filePath(QStringLiteral(".kestrow-save-journal.kestrow-new"));
+    QList<qsizetype> syncs;
+    QList<qsizetype> renames;
+    for (qsizetype i = 0; i < recorder.calls.size(); ++i) {
+        const QString &call = recorder.calls.at(i);
+        if (call.endsWith(QLatin1String(".kestrow-new")) && !call.endsWith(journal)) {
+            const QString staged = call.section(QLatin1Char(' '), 1);
+            (call.startsWith(QLatin1String("sync ")) ? syncs : renames).append(i);
+            EXPECT_TRUE(recorder.calls.contains(QStringLiteral("sync ") + staged)) << staged.toStdString();
+        }
+    }
+    ASSERT_EQ(syncs.size(), 7);
+    ASSERT_EQ(renames.size(), 7);
+    EXPECT_LT(syncs.last(), renames.first());
+    EXPECT_GT(recorder.calls.lastIndexOf(QStringLiteral("syncDirectory ") + dir.path()), renames.last());
+}
+
 // Makes a directory refuse new files, or take them again. Permissions do
 // not bind the superuser, so then the directory is made immutable instead.
 bool setWritable(const QString &directory, bool writable)
@@ -459,8 +512,15 @@ TEST(FileSetSave, DirectoryMadeReadOnlyHalfWay)
         GTEST_SKIP() << "this file system cannot make a directory read-only";
     ASSERT_TRUE(setWritable(dir.path(), true));
     EXPECT_FALSE(saved);
-    EXPECT_EQ(snapshot(dir.path()), before);
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
+    // The new files written before could not be removed from the read-only
+    // directory; the set itself is as it was, and the next save takes over
+    // those names.
+    auto after = snapshot(dir.path());
+    after.removeIf([](const auto &file) { return file.key().endsWith(QLatin1String(".kestrow-new")); });
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.kestrow-new")}, QDir::Files).isEmpty());
 }
 
 TEST(FileSetSave, UnsafeBouquetNamesStayInsideTheSet)
@@ -635,4 +695,267 @@ TEST(FileSetSave, CorpusRoundTrip)
         for (auto it = a.constBegin(); it != a.constEnd(); ++it)
             EXPECT_EQ(withoutDateLines(b.value(it.key())), withoutDateLines(it.value())) << it.key().toStdString();
     }
+}
+
+namespace {
+
+// A disk that fails one step of the save and works again after it, or that
+// stops for good at that step, as a crash or a power cut does.
+struct FaultyDisk : FileWriter
+{
+    int failAt = 0;
+    bool stop = false;
+    int steps = 0;
+
+    bool step()
+    {
+        ++steps;
+        if (steps == failAt || (stop && steps > failAt)) {
+            setError(QStringLiteral("Input/output error"));
+            return false;
+        }
+        return true;
+    }
+    bool write(QFileDevice &file, const QByteArray &content) override
+    {
+        return step() && FileWriter::write(file, content);
+    }
+    bool sync(QFileDevice &file) override { return step() && FileWriter::sync(file); }
+    bool syncDirectory(const QString &directory) override { return step() && FileWriter::syncDirectory(directory); }
+    bool rename(const QString &from, const QString &to) override { return step() && FileWriter::rename(from, to); }
+    bool link(const QString &existing, const QString &newName) override
+    {
+        return step() && FileWriter::link(existing, newName);
+    }
+    bool remove(const QString &path) override { return step() && FileWriter::remove(path); }
+};
+
+void restore(const QString &dir, const QMap<QString, QByteArray> &files)
+{
+    QDir directory(dir);
+    for (const QString &name : directory.entryList(QDir::Files | QDir::Hidden))
+        directory.remove(name);
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+        writeFile(directory.filePath(it.key()), it.value());
+}
+
+QMap<QString, QByteArray> withoutDates(QMap<QString, QByteArray> files)
+{
+    for (QByteArray &content : files)
+        content = withoutDateLines(content);
+    return files;
+}
+
+// The names of the files that differ between two directories, for short
+// failure messages.
+std::string differences(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b)
+{
+    QStringList names;
+    for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
+        if (!b.contains(it.key()) || b.value(it.key()) != it.value())
+            names.append(it.key());
+    }
+    for (auto it = b.constBegin(); it != b.constEnd(); ++it) {
+        if (!a.contains(it.key()))
+            names.append(it.key() + QStringLiteral(" (new)"));
+    }
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+
+bool isSetFile(const QString &name)
+{
+    return !name.contains(QLatin1Char('_')) && !name.contains(QLatin1String(".kestrow-"));
+}
+
+} // namespace
+
+// The save is cut at every step of its commit, once by a failing step and
+// once by a stop (nothing after it reaches the disk). At every cut each set
+// file is there with its old or its new content; a failed step leaves the
+// directory as it was; after a stop, the next open offers to finish the
+// save (giving the directory a complete save would have left) or to go back
+// (giving the directory as it was).
+TEST(FileSetSave, CutAtEveryStepOfTheCommit)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    {
+        // Two saves before: the third one rotates every backup.
+        Document doc;
+        ASSERT_TRUE(doc.open(dir.path()));
+        ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+        ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    }
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    doc.set.tree.section('T')->children[0].caption = QStringLiteral("Renamed");
+    doc.set.tree.section('T')->children[1].caption = QStringLiteral("Also renamed");
+    const auto before = snapshot(dir.path());
+
+    FaultyDisk counter;
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings, &counter));
+    const auto complete = withoutDates(snapshot(dir.path()));
+    const int steps = counter.steps;
+    ASSERT_GT(steps, 20);
+
+    for (const bool stop : {false, true}) {
+        for (int n = 1; n <= steps; ++n) {
+            SCOPED_TRACE((stop ? "stop at step " : "fail at step ") + std::to_string(n));
+            restore(dir.path(), before);
+            FaultyDisk disk;
+            disk.failAt = n;
+            disk.stop = stop;
+            const bool saved = FileSetSaver::Save(doc.set, doc.settings, &disk);
+            const auto cut = withoutDates(snapshot(dir.path()));
+            for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+                if (!isSetFile(it.key()))
+                    continue;
+                ASSERT_TRUE(cut.contains(it.key())) << it.key().toStdString();
+                EXPECT_TRUE(cut.value(it.key()) == withoutDateLines(it.value())
+                    || cut.value(it.key()) == complete.value(it.key()))
+                    << it.key().toStdString();
+            }
+            if (saved) {
+                // A clean-up step that failed is done by the next open.
+                Document next;
+                ASSERT_TRUE(next.open(dir.path()));
+                EXPECT_EQ(differences(withoutDates(snapshot(dir.path())), complete), "");
+                continue;
+            }
+            if (!stop) {
+                EXPECT_EQ(differences(snapshot(dir.path()), before), "");
+                continue;
+            }
+            if (!QFileInfo::exists(dir.filePath(QStringLiteral(".kestrow-save-journal")))) {
+                // Cut before the journal: no set file was touched yet.
+                auto files = snapshot(dir.path());
+                files.removeIf([](const auto &file) { return file.key().endsWith(QLatin1String(".kestrow-new")); });
+                EXPECT_EQ(differences(files, before), "");
+                continue;
+            }
+            const auto crashed = snapshot(dir.path());
+            for (const Ui::Answer answer : {Ui::Answer::Yes, Ui::Answer::No}) {
+                restore(dir.path(), crashed);
+                Document next;
+                const qsizetype asked = next.ui.count(ScriptedUi::Kind::ConfirmWithCancel);
+                if (!SaveTransaction::everyFileInPlace(dir.path(), *SaveTransaction::readJournal(dir.path())))
+                    next.ui.queueAnswer(answer);
+                ASSERT_TRUE(next.open(dir.path()));
+                if (next.ui.count(ScriptedUi::Kind::ConfirmWithCancel) > asked && answer == Ui::Answer::No)
+                    EXPECT_EQ(differences(snapshot(dir.path()), before), "");
+                else
+                    EXPECT_EQ(differences(withoutDates(snapshot(dir.path())), complete), "");
+            }
+        }
+    }
+}
+
+// The open asks about an interrupted save; Cancel leaves the directory as
+// it is and opens nothing.
+TEST(FileSetOpen, InterruptedSaveCanBeLeftAlone)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    FaultyDisk disk;
+    disk.failAt = 22;
+    disk.stop = true;
+    ASSERT_FALSE(FileSetSaver::Save(doc.set, doc.settings, &disk));
+    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error).last().contains(QStringLiteral("Open the set again")));
+    const auto crashed = snapshot(dir.path());
+    ASSERT_TRUE(crashed.contains(QStringLiteral(".kestrow-save-journal")));
+
+    Document next;
+    next.ui.queueAnswer(Ui::Answer::Cancel);
+    EXPECT_FALSE(next.open(dir.path()));
+    EXPECT_TRUE(next.ui.texts(ScriptedUi::Kind::ConfirmWithCancel)
+                    .value(0)
+                    .contains(QStringLiteral("The last save in \"") + QDir::toNativeSeparators(dir.path())
+                        + QStringLiteral("\" was interrupted")));
+    EXPECT_EQ(snapshot(dir.path()), crashed);
+    // Nor does a save into it overwrite the journal.
+    ASSERT_FALSE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_EQ(snapshot(dir.path()), crashed);
+
+    // A journal that is not one of this program's is reported and left alone.
+    writeFile(dir.filePath(QStringLiteral(".kestrow-save-journal")), "something else\n");
+    restore(dir.path(), {});
+    writeSmallSet(dir.path());
+    writeFile(dir.filePath(QStringLiteral(".kestrow-save-journal")), "something else\n");
+    Document third;
+    EXPECT_TRUE(third.open(dir.path()));
+    EXPECT_TRUE(third.ui.texts(ScriptedUi::Kind::Warning).value(0).contains(QStringLiteral("cannot be read")));
+}
+
+// Save as brings satellites.xml along inside the save: on a full disk the
+// target keeps its own, and the message says the disk is full.
+TEST(FileSetSave, SaveAsCopiesSatellitesInsideTheSave)
+{
+    struct FullDisk : FileWriter
+    {
+        bool write(QFileDevice &, const QByteArray &content) override
+        {
+            QFile full(QStringLiteral("/dev/full"));
+            return full.open(QIODevice::WriteOnly) && FileWriter::write(full, content);
+        }
+    };
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+
+    QTemporaryDir source;
+    QTemporaryDir target;
+    writeSmallSet(source.path());
+    writeSmallSet(target.path());
+    writeFile(target.filePath(QStringLiteral("satellites.xml")), "<satellites>\n</satellites>\n");
+    const auto before = snapshot(target.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(source.path()));
+
+    FullDisk full;
+    EXPECT_FALSE(doc.saveAs(target.path(), &full));
+    EXPECT_EQ(differences(snapshot(target.path()), before), "");
+    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error).last().contains(QStringLiteral("No space left on device")));
+    EXPECT_FALSE(doc.logContains(QStringLiteral("copied from")));
+    EXPECT_EQ(doc.set.SetDirectory, source.path());
+
+    ASSERT_TRUE(doc.saveAs(target.path()));
+    EXPECT_EQ(readFile(target.filePath(QStringLiteral("satellites.xml"))),
+        readFile(source.filePath(QStringLiteral("satellites.xml"))));
+    EXPECT_EQ(readFile(target.filePath(QStringLiteral("satellites.xml_org"))), "<satellites>\n</satellites>\n");
+    EXPECT_TRUE(doc.logContains(QStringLiteral("File satellites.xml copied from ")
+        + QDir::toNativeSeparators(source.path()) + QStringLiteral(" to ") + QDir::toNativeSeparators(target.path())));
+}
+
+// A set file that is a link is written through to the file it points to,
+// which keeps its directory; a link to nothing is reported and the rest of
+// the set is saved.
+TEST(FileSetSave, LinksAreWrittenThrough)
+{
+    QTemporaryDir root;
+    const QString dir = root.filePath(QStringLiteral("set"));
+    const QString elsewhere = root.filePath(QStringLiteral("shared"));
+    writeSmallSet(dir);
+    writeFile(elsewhere + QStringLiteral("/lamedb"), readFile(dir + QStringLiteral("/lamedb")));
+    QFile::remove(dir + QStringLiteral("/lamedb"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../shared/lamedb"), dir + QStringLiteral("/lamedb")));
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/gone"), dir + QStringLiteral("/blacklist")));
+    const QByteArray oldLamedb = readFile(elsewhere + QStringLiteral("/lamedb"));
+
+    Document doc;
+    ASSERT_TRUE(doc.open(dir));
+    doc.set.cdsSERV.edit(0).servName = "ORF1 HD";
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+
+    EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/lamedb")).isSymLink());
+    EXPECT_TRUE(readFile(elsewhere + QStringLiteral("/lamedb")).contains("ORF1 HD"));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/lamedb_org")), oldLamedb);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList {QStringLiteral("lamedb")});
+
+    EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/blacklist")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/gone")));
+    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Warning).value(0).contains(QStringLiteral("blacklist -> ")));
+    EXPECT_TRUE(doc.logContains(QStringLiteral("blacklist not saved: it is a link to ")));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/bouquets.tv_org")));
+    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 }

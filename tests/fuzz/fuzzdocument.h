@@ -1,0 +1,29 @@
+#pragma once
+
+#include "quietui.h"
+
+#include "core/fileset.h"
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/settings.h"
+
+namespace kestrow {
+
+// A document as the program holds one, with settings in memory and a Ui
+// that shows nothing.
+struct FuzzDocument
+{
+    ProgramLog log;
+    Messages messages;
+    QuietUi ui;
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    FileSet set {log, messages, ui};
+
+    explicit FuzzDocument(bool acceptVersion4 = true) { set.options.AcceptServicesVersion4 = acceptVersion4; }
+};
+
+} // namespace kestrow

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/ui.h"
+
+namespace kestrow {
+
+// A Ui that shows nothing and answers every question so that nothing
+// changes; a directory question gets the directory set beforehand.
+class QuietUi : public Ui
+{
+public:
+    void error(const QString &text) override;
+    void warning(const QString &text) override;
+    void information(const QString &text) override;
+    [[nodiscard]] Answer confirm(const QString &text) override;
+    [[nodiscard]] Answer confirmWithCancel(const QString &text) override;
+    [[nodiscard]] bool inputText(const QString &caption, const QString &prompt, QString &value) override;
+    [[nodiscard]] bool selectDirectory(QString &directory, bool allowNew) override;
+    [[nodiscard]] QString openFileName(
+        const QString &caption, const QString &directory, const QString &filter) override;
+    [[nodiscard]] QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) override;
+    void showProgress(int minimum, int maximum) override;
+    void setProgress(int position) override;
+    void hideProgress() override;
+    void setBusy(bool busy) override;
+
+    void setDirectoryAnswer(const QString &directory) { m_directory = directory; }
+
+private:
+    QString m_directory;
+};
+
+} // namespace kestrow

@@ -1,0 +1,115 @@
+// A whole set made from the input (see fuzzfiles.h) is opened, saved into
+// another directory and opened again: the second open must find what the
+// first one found.
+
+#include "fuzzdocument.h"
+#include "fuzzfiles.h"
+
+#include "formats/filesetloader.h"
+#include "formats/filesetsaver.h"
+
+#include <QTextStream>
+
+#include <cstdlib>
+
+using namespace kestrow;
+
+namespace {
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+// What an open found, as comparable lines.
+QStringList summary(const FileSet &set)
+{
+    QStringList lines {QStringLiteral("version %1 %2 %3 %4")
+                           .arg(number(set.SettingsVersion), number(set.ServicesVersion4),
+                               QChar::fromLatin1(set.DeliveryMode), number(set.BlacklistMode))};
+    for (const Service &s : set.cdsSERV) {
+        QStringList fields {number(s.servSID), number(s.servUniq), number(s.servTSID), number(s.servNID),
+            number(s.servType), QString::fromUtf8(s.servName), QString::fromUtf8(s.servPackage),
+            s.servNr ? number(*s.servNr) : QStringLiteral("-"), number(s.servVPID), number(s.servAPID),
+            number(s.servTPID), number(s.servPPID), number(s.serv3PID), number(s.servC07BSDelay),
+            number(s.servc08PCMDelay), number(s.servFlags), number(s.servLock), QString::fromUtf8(s.servOtherCache),
+            QString::fromUtf8(s.servKeyExtra), QString::fromUtf8(s.servExtra)};
+        const int row = set.cdsTSID.find({s.servUniq, s.servTSID, s.servNID});
+        if (row >= 0) {
+            const Transponder &t = set.cdsTSID.at(row);
+            fields << QChar::fromLatin1(t.tsidSTC) << number(t.tsidFreq) << number(t.tsidSymb) << number(t.tsidPol)
+                   << number(t.tsidFEC) << number(t.tsidPos) << QString::fromUtf8(t.tsidExtra);
+        }
+        lines.append(QStringLiteral("service ") + fields.join(QLatin1Char('|')));
+    }
+    for (const char letter : {'T', 'R', 'P'}) {
+        const BouquetSection *section = set.tree.section(letter);
+        if (!section)
+            continue;
+        const EntryTable &table = set.entryTable(letter);
+        for (const BouquetNode &node : section->children) {
+            lines.append(
+                QStringLiteral("bouquet %1 %2 %3 %4")
+                    .arg(QChar::fromLatin1(letter), node.caption, node.data.FileName, number(node.data.Locked)));
+            for (const int row : table.rowsOfBouquet(node.data.SetNr)) {
+                const BouquetEntry &e = table.at(row);
+                // A save numbers the markers anew, across all bouquets.
+                if (e.T == 'm') {
+                    lines.append(QStringLiteral("  m %1 %2").arg(e.Name, QString::fromUtf8(e.Descr)));
+                    continue;
+                }
+                lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
+                                 .arg(QChar::fromLatin1(e.T), e.Name, number(e.SID), number(e.Uniq), number(e.TSID),
+                                     number(e.NID), number(e.ServType), QString::fromUtf8(e.Descr)));
+            }
+        }
+    }
+    for (const LockEntry &l : set.cdsLock) {
+        lines.append(QStringLiteral("lock %1:%2:%3:%4:%5:%6:%7 %8 %9")
+                         .arg(number(l.lockI1), number(l.lockI2), number(l.lockServType), number(l.lockSID),
+                             number(l.lockTSID), number(l.lockNID), number(l.lockUniq), QString::fromUtf8(l.lockString),
+                             QString::fromUtf8(l.lockFilename)));
+    }
+    return lines;
+}
+
+bool open(FuzzDocument &doc, const QString &directory)
+{
+    doc.set.SetDirectory = directory;
+    doc.set.OpenWithoutDialog = true;
+    return FileSetLoader::Open(doc.set, doc.settings);
+}
+
+[[noreturn]] void fail(const QString &what, const QString &first, const QString &second)
+{
+    QTextStream(stderr) << what << "\n first:  " << first << "\n second: " << second << Qt::endl;
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString &source = fuzz::scratchDirectory(QStringLiteral("source"));
+    const QString &saved = fuzz::scratchDirectory(QStringLiteral("saved"));
+    (void)fuzz::writeFiles(source, QByteArrayView(data, static_cast<qsizetype>(size)));
+    fuzz::clearDirectory(saved);
+
+    FuzzDocument first;
+    if (!open(first, source))
+        return 0;
+    first.ui.setDirectoryAnswer(saved);
+    if (!FileSetSaver::SaveAs(first.set, first.settings))
+        fail(QStringLiteral("a set that opened could not be saved"), first.log.entries().back().Text, QString());
+
+    FuzzDocument second;
+    if (!open(second, saved))
+        fail(QStringLiteral("the saved set does not open"), QString(), second.log.entries().back().Text);
+    const QStringList a = summary(first.set);
+    const QStringList b = summary(second.set);
+    for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i) {
+        if (a.value(i) != b.value(i))
+            fail(QStringLiteral("the second open differs from the first at line %1").arg(i), a.value(i), b.value(i));
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+// The index files and user bouquet files of either version, given as a set
+// of files (see fuzzfiles.h), read against a small services database and
+// written back.
+
+#include "fuzzdocument.h"
+#include "fuzzfiles.h"
+
+#include "formats/servicesfile.h"
+#include "formats/userbouquets.h"
+
+using namespace kestrow;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString &directory = fuzz::scratchDirectory(QStringLiteral("userbouquets"));
+    const QStringList names = fuzz::writeFiles(directory, QByteArrayView(data, static_cast<qsizetype>(size)));
+    const int version = names.contains(QStringLiteral("userbouquets.tv.epl")) ? 2 : 3;
+
+    FuzzDocument doc;
+    doc.set.SetSettingsType(version);
+    (void)ServicesFile::readData(doc.set, fuzz::smallServices(version), doc.set.ServicesFileName, false);
+    doc.set.tree.addSection('P');
+    doc.set.tree.addSection('T', 'P');
+    (void)UserBouquets::read(doc.set, directory, 'T');
+    doc.set.tree.addSection('R', 'P');
+    (void)UserBouquets::read(doc.set, directory, 'R');
+    int markers = 0;
+    for (const char section : {'T', 'R'}) {
+        (void)UserBouquets::writeBouquets(doc.set, section, markers);
+        (void)UserBouquets::writeIndex(doc.set, section);
+    }
+    return 0;
+}
