@@ -530,7 +530,9 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when, int *dropped
         out += ':';
         numbers::appendHex(out, t.tsidNid, 4, false);
         out += "\n\t";
-        if (set.DeliveryMode == 'c') {
+        // The short cable form is for cable transponders: a version-2 set that
+        // also holds satellite ones keeps them as they are.
+        if (set.DeliveryMode == 'c' && t.tsidSTC == 'c') {
             out += "c ";
             numbers::appendDecimal(out, t.tsidFreq);
             out += ':';

@@ -286,6 +286,14 @@ TEST(ServicesFile, VersionTwoCable)
 
     const auto shortLine = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0\n/\n", "", "eDVB services /2/"));
     EXPECT_EQ(shortLine->result, 1);
+
+    // A satellite transponder beside the cable ones keeps its own form.
+    const auto mixed = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n" + Astra,
+        "0001:ffff0000:0001:0002:1:0\nK\np:K\n" + Orf, "eDVB services /2/"));
+    ASSERT_EQ(mixed->result, 0);
+    const QByteArray written = save(mixed->t.set);
+    EXPECT_TRUE(written.contains("\tc 346000:6875000:0:3\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("\ts 11778000:27500000:1:2:192:2:0\n")) << written.toStdString();
 }
 
 TEST(ServicesFile, ComparisonReadLeavesTheLoadedSetAlone)
