@@ -35,6 +35,18 @@ constexpr std::array<CacheTag, 7> cacheTags {{
     {"c:08", &Service::servc08PCMDelay},
 }};
 
+// The text from the count-th ":" on (that ":" included), or nothing.
+QByteArrayView textAfterColon(QByteArrayView text, int count)
+{
+    qsizetype at = -1;
+    for (int i = 0; i < count; ++i) {
+        at = text.indexOf(':', at + 1);
+        if (at < 0)
+            return {};
+    }
+    return text.sliced(at);
+}
+
 bool isWholeLine(QByteArrayView data, qsizetype at, qsizetype size)
 {
     const qsizetype end = at + size;
@@ -486,6 +498,13 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when, int *dropped
         for (const Transponder &transponder : set.cdsTSID)
             before.push_back(transponder.key());
     }
+    // A service of a terrestrial or cable transponder holds a position of its
+    // own (8888, 9999); the transponder keeps the value its line gave it.
+    QHash<TransponderKey, qint32> otherPositions;
+    for (const Transponder &transponder : set.cdsTSID) {
+        if (transponder.tsidSTC != 's')
+            otherPositions.insert(transponder.key(), transponder.tsidPos);
+    }
     set.cdsTSID.clear();
     for (const Service &service : set.cdsServSave) {
         Transponder transponder;
@@ -497,7 +516,8 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when, int *dropped
         transponder.tsidSymb = service.servSymb;
         transponder.tsidPol = service.servPol;
         transponder.tsidFEC = service.servFEC;
-        transponder.tsidPos = service.servPos;
+        transponder.tsidPos
+            = service.servSTC == 's' ? service.servPos : otherPositions.value(transponder.key(), service.servPos);
         transponder.tsidExtra = service.servExtra;
         set.cdsTSID.insert(std::move(transponder));
     }
@@ -541,6 +561,8 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when, int *dropped
             numbers::appendDecimal(out, t.tsidPol);
             out += ':';
             numbers::appendDecimal(out, t.tsidFEC);
+            // Values after the FEC go back as read.
+            out += textAfterColon(t.tsidExtra, 4);
         } else if (t.tsidSTC == 's') {
             out += "s ";
             numbers::appendDecimal(out, t.tsidFreq);

@@ -287,6 +287,11 @@ TEST(ServicesFile, VersionTwoCable)
     const auto shortLine = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0\n/\n", "", "eDVB services /2/"));
     EXPECT_EQ(shortLine->result, 1);
 
+    // Values after the FEC stay.
+    const auto longer = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3:0:0:5\n/\n",
+        "0001:ffff0000:0001:0002:1:0\nK\np:K\n", "eDVB services /2/"));
+    EXPECT_TRUE(save(longer->t.set).contains("\tc 346000:6875000:0:3:0:0:5\n"));
+
     // A satellite transponder beside the cable ones keeps its own form.
     const auto mixed = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n" + Astra,
         "0001:ffff0000:0001:0002:1:0\nK\np:K\n" + Orf, "eDVB services /2/"));
