@@ -565,12 +565,8 @@ private:
 
         if (is(f[2], "64")) {
             const QByteArrayView inlined = inlineText(reference);
+            // A marker without text is a spacer the user put there; it stays.
             const QByteArrayView markerText = description ? *description : inlined;
-            if (markerText.isEmpty()) {
-                m_set.logMsg('w', QStringLiteral("Empty marker ignored (%)"), {node.data.FileName});
-                ++m_errors;
-                return;
-            }
             entry.T = 'm';
             entry.ServType = 0;
             entry.Descr = description ? description->toByteArray() : QByteArray();
@@ -713,8 +709,8 @@ QByteArray bouquetContent(const FileSet &set, char section, const BouquetNode &n
             numbers::appendHex(out, ++markerCounter, 1, true);
             out += ':';
             out += entry.Tail.isEmpty() ? MarkerTail : QByteArrayView(entry.Tail);
-            // A marker lives only by its text; never let it go out without one.
-            if (description.isEmpty() && markerTailText(entry.Tail).isEmpty())
+            // A marker lives by its text; never let it go out without the one it has.
+            if (description.isEmpty() && !entry.Name.isEmpty() && markerTailText(entry.Tail).isEmpty())
                 description = entry.Name.toUtf8();
         } else if (entry.T == 'x' || entry.T == 'b') {
             out += entry.Reference;

@@ -110,8 +110,8 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
         "#SERVICE 1:64:2:0:0:0:0:0:0:0::Inline text\n"
         "#END_DESCRIPTION\n");
 
-    // Only the empty marker is rejected; the entries without a service stay.
-    EXPECT_EQ(readTv(), 1);
+    // Nothing is rejected: the entries without a service and the empty marker stay.
+    EXPECT_EQ(readTv(), 0);
     ASSERT_EQ(children('T').size(), 1);
     const BouquetNode &node = children('T').first();
     EXPECT_EQ(node.caption, QStringLiteral("News"));
@@ -121,7 +121,7 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     EXPECT_EQ(set().IndexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
 
     const std::vector<BouquetEntry> got = entries('T', 0);
-    ASSERT_EQ(got.size(), 6U);
+    ASSERT_EQ(got.size(), 7U);
     EXPECT_EQ(got[0].T, 'r');
     EXPECT_EQ(got[0].ServType, 25);
     EXPECT_EQ(got[0].Name, QStringLiteral("ABC HD"));
@@ -137,13 +137,16 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     // Without a description it is shown by its reference.
     EXPECT_EQ(got[3].T, 's');
     EXPECT_EQ(got[3].Name, QStringLiteral("1:0:1:98:2:3:c00000:0:0:0:"));
+    // A marker without text is a spacer.
     EXPECT_EQ(got[4].T, 'm');
-    EXPECT_EQ(got[4].Name, QStringLiteral("--- News ---"));
-    EXPECT_EQ(got[4].ServType, 0);
-    // The receiver's inline marker form keeps its text instead of being dropped as empty.
+    EXPECT_TRUE(got[4].Name.isEmpty());
     EXPECT_EQ(got[5].T, 'm');
-    EXPECT_EQ(got[5].Name, QStringLiteral("Inline text"));
-    EXPECT_TRUE(got[5].Descr.isEmpty());
+    EXPECT_EQ(got[5].Name, QStringLiteral("--- News ---"));
+    EXPECT_EQ(got[5].ServType, 0);
+    // The receiver's inline marker form keeps its text instead of being dropped as empty.
+    EXPECT_EQ(got[6].T, 'm');
+    EXPECT_EQ(got[6].Name, QStringLiteral("Inline text"));
+    EXPECT_TRUE(got[6].Descr.isEmpty());
     EXPECT_EQ(set().keptEntryCounts().withoutService, 2);
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].SeqNr, static_cast<int>(i) + 1);
@@ -151,7 +154,6 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     EXPECT_TRUE(
         logged(QStringLiteral("Warning TV Favourite (userbouquet.news.tv) without corresponding service not loaded")));
     EXPECT_TRUE(logged(QStringLiteral("Warning -- data: #SERVICE 1:0:1:98:2:3:c00000:0:0:0:")));
-    EXPECT_TRUE(logged(QStringLiteral("Warning Empty marker ignored (userbouquet.news.tv)")));
 
     int markers = 0;
     EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', node, markers),
@@ -163,9 +165,10 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
                    "#DESCRIPTION Gone but named \r\n"
                    "#SERVICE 1:0:1:98:2:3:c00000:0:0:0:\r\n"
                    "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n"
+                   "#SERVICE 1:64:2:0:0:0:0:0:0:0:\r\n"
                    "#DESCRIPTION --- News ---\r\n"
-                   "#SERVICE 1:64:2:0:0:0:0:0:0:0::Inline text\r\n"));
-    EXPECT_EQ(markers, 2);
+                   "#SERVICE 1:64:3:0:0:0:0:0:0:0::Inline text\r\n"));
+    EXPECT_EQ(markers, 3);
 }
 
 TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
@@ -273,7 +276,6 @@ INSTANTIATE_TEST_SUITE_P(Bouquets, RejectedEntries,
         RejectedCase {3, "#SERVICE 1:15:fffffffd:12:1:0:0:0:0:0:",
             "Warning Unsupported reference in Radio User Bouquet (userbouquet.a.radio) skipped:",
             "--data: #SERVICE 1:15:fffffffd:12:1:0:0:0:0:0:"},
-        RejectedCase {3, "#SERVICE 1:64:3:0:0:0:0:0:0:0:", "Warning Empty marker ignored (userbouquet.a.radio)", ""},
         RejectedCase {3, "#SERVICE 1:0:2:zz:1:1:c00000:0:0:0:",
             "Error Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 5", ""},
         RejectedCase {
