@@ -429,8 +429,12 @@ private:
         m_node->children.append(node);
 
         std::vector<QByteArrayView> kept;
+        // "#SERVICE" counts only as a word of its own: text glued to it
+        // ("#SERVICE8888…") is no entry, and a save would write it apart.
         const auto keep = [&kept](QByteArrayView line) {
-            if (line.startsWith("#SERVICE") || line.startsWith("#DESCRIPTION"))
+            const bool service = line.startsWith("#SERVICE")
+                && (line.size() == 8 || line.at(8) == ':' || line.at(8) == ' ' || line.at(8) == '\t');
+            if (service || line.startsWith("#DESCRIPTION"))
                 kept.push_back(line);
         };
         if (first)
