@@ -211,10 +211,10 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
         tip = set.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});
     } else if (entry.T == 'x') {
         tip = set.msg(QStringLiteral("%~%~This is a stream, kept as the receiver wrote it:~%"),
-            {name, line, QString::fromUtf8(entry.Reference)});
+            {name, line, QString::fromUtf8(entry.KeptText)});
     } else if (entry.T == 'b') {
         tip = set.msg(QStringLiteral("%~%~This is a sub-bouquet:~%"),
-            {name, line, QString::fromUtf8(linkedFileName(entry.Reference))});
+            {name, line, QString::fromUtf8(linkedFileName(entry.KeptText))});
     } else if (entry.T == 's') {
         tip = set.msg(QStringLiteral("%~%~The services file holds no service for this entry~%~SID %~Namespace %~TSID "
                                      "%~NID %~Type %"),

@@ -28,16 +28,16 @@ struct BouquetEntry
     QByteArray Descr;
     qint32 AceNr = 0;
     char T = 'n';
-    // Services, entries without a service and markers: what follows the
-    // fields the writer puts itself (the seventh field of a service
-    // reference, the third of a marker), as read: "0:0:0:" and any stream
-    // URL or name behind it. Empty for entries the program made.
-    QByteArray Tail;
-    // Kept entries and sub-bouquets: the whole reference as read.
-    QByteArray Reference;
     // The file gave the entry a description line without text; it is
     // written back so.
     bool EmptyDescriptionLine = false;
+    // What of the reference is written back as read. Kept entries and
+    // sub-bouquets ('x', 'b'): the whole reference. Services, entries
+    // without a service and markers: what follows the fields the writer puts
+    // itself (the seventh field of a service reference, the third of a
+    // marker): "0:0:0:" and any stream URL or name behind it. Empty for
+    // entries the program made.
+    QByteArray KeptText;
 
     [[nodiscard]] ServiceKey serviceKey() const { return {SID, Uniq, TSID, NID, ServType}; }
     // Entries that stand for a service of the set or name one (n, r, s).

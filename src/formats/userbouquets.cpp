@@ -191,7 +191,7 @@ void appendServiceReference(QByteArray &out, const BouquetEntry &entry, bool ver
     out += ':';
     numbers::appendHex(out, entry.Uniq, 1, false);
     out += ':';
-    out += entry.Tail.isEmpty() ? ServiceTail : QByteArrayView(entry.Tail);
+    out += entry.KeptText.isEmpty() ? ServiceTail : QByteArrayView(entry.KeptText);
 }
 
 // One "#SERVICE" line of an index file that names a bouquet file.
@@ -472,7 +472,7 @@ private:
         BouquetEntry &entry, char kind, QByteArrayView reference, const std::optional<QByteArrayView> &description)
     {
         entry.T = kind;
-        entry.Reference = reference.toByteArray();
+        entry.KeptText = reference.toByteArray();
         if (description) {
             entry.Descr = description->toByteArray();
             entry.Name = CleanServiceName(text::trimmed(*description));
@@ -575,7 +575,7 @@ private:
             entry.ServType = 0;
             entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = CleanServiceName(text::trimmed(markerText));
-            entry.Tail = sharedTail(textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten));
+            entry.KeptText = sharedTail(textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten));
             append(std::move(entry));
             return;
         }
@@ -596,7 +596,7 @@ private:
 
         entry.ServType = m_versionTwo ? numbers::parseTypeField(f[3]) : values[3];
         if (alternativesFile.isEmpty())
-            entry.Tail = sharedTail(tail);
+            entry.KeptText = sharedTail(tail);
         const ServiceKey key = entry.serviceKey();
         if (!m_set.options.AllowDuplicates) {
             // The receiver has the service twice in this bouquet, so the user
@@ -712,12 +712,12 @@ QByteArray bouquetContent(const FileSet &set, char section, const BouquetNode &n
             out += "1:64:";
             numbers::appendHex(out, ++markerCounter, 1, true);
             out += ':';
-            out += entry.Tail.isEmpty() ? MarkerTail : QByteArrayView(entry.Tail);
+            out += entry.KeptText.isEmpty() ? MarkerTail : QByteArrayView(entry.KeptText);
             // A marker lives by its text; never let it go out without the one it has.
-            if (description.isEmpty() && !entry.Name.isEmpty() && markerTailText(entry.Tail).isEmpty())
+            if (description.isEmpty() && !entry.Name.isEmpty() && markerTailText(entry.KeptText).isEmpty())
                 description = entry.Name.toUtf8();
         } else if (entry.T == 'x' || entry.T == 'b') {
-            out += entry.Reference;
+            out += entry.KeptText;
         } else {
             const QByteArray *link = nullptr;
             if (links != alternatives.cend()) {
@@ -757,7 +757,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
     for (const EntryTable *table : {&set.cdsFTV, &set.cdsFRD}) {
         for (const BouquetEntry &entry : *table) {
             if (entry.T == 'b')
-                wanted.push_back(linkedFileName(entry.Reference));
+                wanted.push_back(linkedFileName(entry.KeptText));
         }
     }
     for (const Alternative &link : set.cdsAlt)
@@ -799,7 +799,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
             const BouquetEntry &entry = table->at(row);
             if (entry.T != 'b' || !entry.Descr.isEmpty())
                 continue;
-            const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.Reference)));
+            const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.KeptText)));
             if (caption != captions.cend())
                 table->edit(row).Name = *caption;
         }

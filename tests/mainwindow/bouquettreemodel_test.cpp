@@ -17,7 +17,7 @@ BouquetEntry subBouquet(qint32 setNr, qint32 seqNr, const QString &name)
     entry.SetNr = setNr;
     entry.SeqNr = seqNr;
     entry.Name = name;
-    entry.Reference = "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.x.tv\" ORDER BY bouquet";
+    entry.KeptText = "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.x.tv\" ORDER BY bouquet";
     return entry;
 }
 
