@@ -368,18 +368,15 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         transponder.tsidPol = dataValues[3];
         transponder.tsidFEC = dataValues[4];
         transponder.tsidPos = dataValues[5];
-        // The rest of the line is kept as written: the values after the
-        // position for satellites, after the frequency for the others.
-        const QByteArrayView values = text::trimmed(text::trimmed(*dataLine).sliced(1));
-        const int kept = transponder.tsidSTC == 's' ? 5 : 1;
-        qsizetype at = 0;
-        for (int i = 0; i < kept && at >= 0; ++i) {
-            at = values.indexOf(':', at);
-            if (at >= 0 && i + 1 < kept)
-                ++at;
-        }
-        if (at >= 0)
-            transponder.tsidExtra = values.sliced(at).toByteArray();
+        // The rest of the line is kept as written, from the separator after
+        // the position for satellites, after the frequency for the others:
+        // the writer puts those values itself and then this text.
+        const QByteArrayView line = text::trimmed(*dataLine);
+        const QByteArrayView lastWritten = fields.at(transponder.tsidSTC == 's' ? 5 : 1);
+        const char *const from = lastWritten.data() + lastWritten.size();
+        const char *const end = line.data() + line.size();
+        if (from > line.data() && from < end)
+            transponder.tsidExtra = QByteArrayView(from, end - from).toByteArray();
         if (transponder.tsidSTC == 's')
             addPosition(set, transponder.tsidPos, numbers::formatPosition(transponder.tsidPos),
                 numbers::formatPosition(transponder.tsidPos));

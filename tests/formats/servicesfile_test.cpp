@@ -404,6 +404,20 @@ TEST(ServicesFile, DeliveryLetterOfOneCharacterOnly)
         QStringLiteral("Invalid line in settings found and skipped: missing or invalid letter parameter 1")));
 }
 
+// Values apart by a blank instead of ":" are read as values; what the writer
+// does not put itself is written back from where the line had it.
+TEST(ServicesFile, TransponderValuesApartByBlanksReadBackAlike)
+{
+    const auto l = load(lamedb(
+        "ffff0000:0004:0085\n\tc 37800 522000:6900000:2:5:0:d\n/\n", "000e:ffff0000:0004:0085:1:0\nKabel\np:SKY\n"));
+    ASSERT_EQ(l->result, 0);
+    const QByteArray once = save(l->t.set);
+    EXPECT_TRUE(once.contains("\tc 37800 522000:6900000:2:5:0:d\n")) << once.toStdString();
+    const auto again = load(once);
+    EXPECT_EQ(again->t.set.cdsTSID.at(0).tsidSymb, l->t.set.cdsTSID.at(0).tsidSymb);
+    EXPECT_EQ(again->t.set.cdsTSID.at(0).tsidExtra, l->t.set.cdsTSID.at(0).tsidExtra);
+}
+
 TEST(ServicesFile, CountsTheTranspondersNoServiceUses)
 {
     const auto l = load(lamedb(Astra + "00c00000:0438:0001\n\ts 11800000:27500000:1:2:192:2:0\n/\n", Orf));
