@@ -52,11 +52,9 @@ public:
     EntryTable cdsFBQ;
     EntryTable cdsFTV;
     EntryTable cdsFRD;
-    EntryTable wcdsFBQ;
     Table<LockEntry> cdsLock;
     Table<Alternative> cdsAlt;
     ServiceTable cdsServComp;
-    ServiceTable cdsServSave;
 
     // Sub-bouquet and alternatives files the bouquets point to, kept whole.
     QList<LinkedBouquetFile> linkedBouquetFiles;

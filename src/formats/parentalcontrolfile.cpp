@@ -169,7 +169,7 @@ QByteArray ParentalControlFile::write(const FileSet &set)
         out.append('\n');
     }
 
-    for (const Service &service : set.cdsServSave) {
+    for (const Service &service : set.cdsSERV) {
         if (service.servLock != 1)
             continue;
         out.append("1:0:");

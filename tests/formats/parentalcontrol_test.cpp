@@ -45,11 +45,7 @@ struct Locks
     }
 
     // What a save writes: the services as they stand.
-    [[nodiscard]] QByteArray write()
-    {
-        set.cdsServSave.copyFrom(set.cdsSERV);
-        return ParentalControlFile::write(set);
-    }
+    [[nodiscard]] QByteArray write() const { return ParentalControlFile::write(set); }
 
     [[nodiscard]] int logCount(const QString &severity) const
     {
