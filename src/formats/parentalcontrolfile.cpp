@@ -127,7 +127,7 @@ int ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QStri
             const int row = set.cdsSERV.findKey(
                 ServiceKey {entry.lockSID, entry.lockUniq, entry.lockTSID, entry.lockNID, entry.lockServType});
             if (row >= 0) {
-                set.cdsSERV.edit(row).servLock = 1;
+                set.cdsSERV.update(row, [](Service &service) { service.servLock = 1; });
                 continue;
             }
         }

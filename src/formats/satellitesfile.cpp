@@ -213,7 +213,7 @@ void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
             const QString posName = text::cut(displayName(xmlUnescape(*name)), NameWidth);
             const int row = set.cdsPos.find(*pos);
             if (row >= 0)
-                set.cdsPos.edit(row).PosName = posName;
+                set.cdsPos.update(row, [&posName](Position &position) { position.PosName = posName; });
             else
                 set.cdsPos.insert(Position {*pos, numbers::formatPosition(*pos), posName});
         }

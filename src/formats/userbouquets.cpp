@@ -797,7 +797,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
                 continue;
             const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.Reference)));
             if (caption != captions.cend())
-                table->edit(row).Name = *caption;
+                table->update(row, [&caption](BouquetEntry &e) { e.Name = *caption; });
         }
     }
 }

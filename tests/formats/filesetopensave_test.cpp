@@ -944,7 +944,7 @@ TEST(FileSetSave, LinksAreWrittenThrough)
 
     Document doc;
     ASSERT_TRUE(doc.open(dir));
-    doc.set.cdsSERV.edit(0).servName = "ORF1 HD";
+    doc.set.cdsSERV.update(0, [](Service &service) { service.servName = "ORF1 HD"; });
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
 
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/lamedb")).isSymLink());
