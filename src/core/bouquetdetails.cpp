@@ -135,12 +135,7 @@ std::vector<int> BouquetDetails::sortRows(FileSet &set)
         }
         return descending ? c > 0 : c < 0;
     });
-    std::vector<BouquetEntry> sorted;
-    sorted.reserve(rows.size());
-    for (const int old : order)
-        sorted.push_back(rows[static_cast<size_t>(old)]);
-    set.shownRows = std::move(sorted);
-    emit set.shownRowsChanged();
+    set.reorderShownRows(order);
     return order;
 }
 

@@ -8,6 +8,7 @@
 #include "core/positiontable.h"
 #include "core/reference.h"
 #include "core/satellitetransponder.h"
+#include "core/section.h"
 #include "core/servicetable.h"
 #include "core/table.h"
 #include "core/transpondertable.h"
@@ -146,6 +147,34 @@ public:
 
     // Empties what opening a set empties.
     void clearSet();
+    // Ends filling the tables from files (or giving up half-way): every list
+    // shows them afresh.
+    void tablesRefilled();
+
+    // The window caption for the set.
+    void setCaption(const QString &caption);
+    // The services file holds cable transponders: they are written in the
+    // cable form, and the status bar says so.
+    void useCableDelivery();
+    // The set's parental control is a whitelist. The blacklist is what every
+    // settings type starts with (SetSettingsType).
+    void useWhitelist();
+
+    // Bouquet operations: each keeps the tree in its order and the bouquet on
+    // show in step, and announces what changed.
+    // Gives a bouquet a new caption, taken as entered; Providers stay in
+    // alphabetical order. False when there is no such bouquet or the caption
+    // is the same.
+    bool renameBouquet(Section section, qint32 setNr, const QString &caption);
+    // Adds a bouquet at the end of its section (Providers: in alphabetical order).
+    void addBouquet(Section section, BouquetNode node);
+    // Puts the bouquets of a section in order of caption without regard to case.
+    void sortBouquets(Section section);
+    // Removes the entries of the user bouquets whose service is not in the
+    // services file, the rows on show included; returns how many went.
+    int removeEntriesWithoutService();
+    // Puts the rows on show in a new order: order[i] is the old row of row i.
+    void reorderShownRows(const std::vector<int> &order);
 
 signals:
     void fileSetStateChanged(kestrow::FileSet::State state);
@@ -154,7 +183,13 @@ signals:
     void shownBouquetChanged();
     // The rows on show were reordered or edited; the bouquet on show is the same.
     void shownRowsChanged();
+    // The tree was emptied or refilled as a whole.
     void treeChanged();
+    void bouquetAdded(kestrow::Section section, qint32 setNr);
+    void bouquetRenamed(kestrow::Section section, qint32 setNr);
+    // The bouquets of a section were put in another order.
+    void bouquetsMoved(kestrow::Section section);
+    void entriesRemoved(kestrow::Section section, qint32 setNr);
     // Services were added, removed, changed or reloaded; lists showing them refresh.
     void servicesChanged();
     // The services table was emptied or refilled as a whole.

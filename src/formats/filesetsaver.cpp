@@ -182,7 +182,7 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
         return false;
     }
     settings.setValue(SettingKey::LastUsedDirectory, directory);
-    emit set.captionChanged(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
+    set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
     return true;
 }
 

@@ -75,10 +75,8 @@ int ParentalControlFile::read(FileSet &set, const QString &directory)
     const QString settingsName = QStringLiteral("settings");
     if (set.SettingsVersion != 2 && setfiles::exists(directory, settingsName)) {
         const auto settings = setfiles::read(setfiles::path(directory, settingsName));
-        if (settings && settings->toLower().contains("whitelist")) {
-            set.BlacklistMode = false;
-            emit set.statusTextChanged(4, QStringLiteral("Parental control: Whitelist"));
-        }
+        if (settings && settings->toLower().contains("whitelist"))
+            set.useWhitelist();
     }
 
     const QString name = fileName(set);

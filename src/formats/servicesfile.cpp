@@ -347,10 +347,8 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
                 fields[5] = QByteArrayView("0");
             else if (fields.size() == 6)
                 fields.insert(5, QByteArrayView("0"));
-            if (!comparison && set.DeliveryMode != 'c') {
-                set.DeliveryMode = 'c';
-                emit set.statusTextChanged(2, set.msg(QStringLiteral("Cable")));
-            }
+            if (!comparison && set.DeliveryMode != 'c')
+                set.useCableDelivery();
         }
         qint32 dataValues[6];
         if (!set.ValidateFields(transponderLabel, *dataLine, "LNNNNN", fields, dataValues)) {

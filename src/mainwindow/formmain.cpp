@@ -467,6 +467,8 @@ void FormMain::connectCommands()
     connect(m_set.get(), &FileSet::shownBouquetChanged, this, &FormMain::onShownBouquetChanged);
     connect(m_set.get(), &FileSet::shownRowsChanged, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::bouquetAdded, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::entriesRemoved, this, &FormMain::UpdateCounters);
     connect(m_treeModel, &QAbstractItemModel::modelReset, this, &FormMain::onTreeReset);
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { tvChange(current); });

@@ -215,8 +215,17 @@ TEST_F(BouquetDetailsTest, NameHintTellsUserAndProviderBouquetsApart)
 TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
 {
     t.set.SetFileSetState(QStringLiteral("loaded"));
-    int treeSignals = 0;
-    QObject::connect(&t.set, &FileSet::treeChanged, &t.set, [&treeSignals] { ++treeSignals; });
+    // The change events name the bouquet and its section.
+    QStringList events;
+    const auto record = [&events](const char *what) {
+        return [&events, what](Section section, qint32 setNr) {
+            events.append(QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(sectionLetter(section)).arg(setNr));
+        };
+    };
+    QObject::connect(&t.set, &FileSet::bouquetRenamed, &t.set, record("renamed"));
+    QObject::connect(&t.set, &FileSet::bouquetAdded, &t.set, record("added"));
+    QObject::connect(&t.set, &FileSet::bouquetsMoved, &t.set,
+        [&events](Section section) { events.append(QStringLiteral("moved %1").arg(sectionLetter(section))); });
 
     t.set.tree.section('P')->children.append({QStringLiteral("ZDFvision"), {QString(), 7, false}});
     t.set.showBouquet('P', 7);
@@ -227,7 +236,8 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
     EXPECT_EQ(t.set.ShownBouquetName, QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
     EXPECT_FALSE(BouquetCommands::renameBouquet(t.set, 'P', 7, QStringLiteral("Alpha")));
-    EXPECT_EQ(treeSignals, 1);
+    EXPECT_EQ(events, (QStringList {QStringLiteral("renamed P 7"), QStringLiteral("moved P")}));
+    events.clear();
 
     EXPECT_FALSE(BouquetCommands::insertBouquet(t.set, 0).has_value());
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Error),
@@ -244,6 +254,7 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
     EXPECT_EQ(t.set.ShownSetNr, 1);
     EXPECT_TRUE(t.set.shownRows.empty());
 
+    EXPECT_EQ(events, QStringList {QStringLiteral("added T 1")});
     const std::optional<qint32> providerNumber = BouquetCommands::insertBouquet(t.set, 'P');
     ASSERT_TRUE(providerNumber.has_value());
     EXPECT_EQ(*providerNumber, -1);
@@ -255,7 +266,9 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
 
     t.set.tree.section('T')->children.append(
         {QStringLiteral("alpha"), {QStringLiteral("userbouquet.ace05.tv"), 5, false}});
+    events.clear();
     BouquetCommands::sortSection(t.set, 'T');
+    EXPECT_EQ(events, QStringList {QStringLiteral("moved T")});
     QStringList tv;
     for (const BouquetNode &node : t.set.tree.section('T')->children)
         tv.append(node.caption);

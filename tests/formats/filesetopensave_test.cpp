@@ -648,9 +648,15 @@ TEST(FileSetSave, EntriesWithoutAServiceRemovedOnRequest)
     doc.ui.queueAnswer(Ui::Answer::No);
     EXPECT_EQ(BouquetCommands::removeEntriesWithoutService(doc.set), 0);
     EXPECT_EQ(doc.set.keptEntryCounts().withoutService, 1);
+    QStringList removedFrom;
+    QObject::connect(&doc.set, &FileSet::entriesRemoved, &doc.set, [&removedFrom](Section section, qint32 setNr) {
+        removedFrom.append(QChar::fromLatin1(sectionLetter(section)) + QString::number(setNr));
+    });
     doc.ui.queueAnswer(Ui::Answer::Yes);
     EXPECT_EQ(BouquetCommands::removeEntriesWithoutService(doc.set), 1);
     EXPECT_EQ(doc.set.keptEntryCounts().withoutService, 0);
+    const qint32 tvBouquet = doc.set.tree.section('T')->children.first().data.SetNr;
+    EXPECT_EQ(removedFrom, QStringList {QStringLiteral("T") + QString::number(tvBouquet)});
     // The bouquet on show follows, and the other entries stay.
     EXPECT_EQ(doc.set.shownRows.size(), 3U);
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
