@@ -182,10 +182,10 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
         const Service &s = service ? *service : none;
         QString position;
         if (s.servSTC == 's') {
-            const int posRow = set.cdsPos.find(s.servPos);
+            const int posRow = set.positions().find(s.servPos);
             if (posRow >= 0)
-                position = set.msg(
-                    QStringLiteral("SatPos % (%)"), {set.cdsPos.at(posRow).PosStr, set.cdsPos.at(posRow).PosName});
+                position = set.msg(QStringLiteral("SatPos % (%)"),
+                    {set.positions().at(posRow).PosStr, set.positions().at(posRow).PosName});
             else
                 position = set.msg(QStringLiteral("SatPos %"), {numbers::formatPosition(s.servPos)});
         } else if (s.servSTC == 't') {

@@ -319,7 +319,7 @@ FileSet::KeptEntryCounts FileSet::keptEntryCounts() const
 
 void FileSet::clearSet()
 {
-    cdsTSID.clear();
+    m_transponders.clear();
     cdsSERV.setFilterActive(false);
     cdsSERV.setFilter({});
     cdsSERV.clear();
@@ -329,7 +329,7 @@ void FileSet::clearSet()
     cdsLock.clear();
     cdsAlt.clear();
     linkedBouquetFiles.clear();
-    cdsPos.clear();
+    m_positions.clear();
     cdsFTV.clear();
     cdsFRD.clear();
     cdsFBQ.clear();
@@ -343,6 +343,25 @@ void FileSet::clearSet()
     emit treeChanged();
     emit servicesReset();
     emit statusTextChanged(2, SettingsVersion == 2 ? msg(QStringLiteral("Satellite")) : QString());
+}
+
+void FileSet::addTransponder(Transponder transponder)
+{
+    m_transponders.insert(std::move(transponder));
+}
+
+void FileSet::addPosition(Position position)
+{
+    m_positions.insert(std::move(position));
+}
+
+void FileSet::namePosition(qint32 pos, const QString &name)
+{
+    const int row = m_positions.find(pos);
+    if (row >= 0)
+        m_positions.update(row, [&name](Position &position) { position.PosName = name; });
+    else
+        m_positions.insert(Position {pos, numbers::formatPosition(pos), name});
 }
 
 void FileSet::tablesRefilled()

@@ -47,8 +47,6 @@ public:
     FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent = nullptr);
 
     ServiceTable cdsSERV;
-    TransponderTable cdsTSID;
-    PositionTable cdsPos;
     Table<SatelliteTransponder> cdsSatXML;
     EntryTable cdsFBQ;
     EntryTable cdsFTV;
@@ -91,6 +89,17 @@ public:
     QStringList TVTypes {QStringLiteral("1"), QStringLiteral("4")};
     QStringList RDTypes {QStringLiteral("2")};
     Options options;
+
+    // Transponders of the services file, as read.
+    [[nodiscard]] const TransponderTable &transponders() const { return m_transponders; }
+    // Keeps the first transponder of a key.
+    void addTransponder(Transponder transponder);
+    // Orbital positions and their names.
+    [[nodiscard]] const PositionTable &positions() const { return m_positions; }
+    // Adds a position unless it is known already.
+    void addPosition(Position position);
+    // Gives a position its name, adding the position when it is not known.
+    void namePosition(qint32 pos, const QString &name);
 
     [[nodiscard]] ProgramLog &log() const { return m_log; }
     [[nodiscard]] Messages &messages() const { return m_messages; }
@@ -201,6 +210,8 @@ private:
     Messages &m_messages;
     Ui &m_ui;
     State m_state = State::Off;
+    TransponderTable m_transponders;
+    PositionTable m_positions;
 };
 
 } // namespace kestrow

@@ -270,8 +270,7 @@ QByteArray shared(TextPool &pool, QByteArrayView text)
 
 void addPosition(FileSet &set, qint32 pos, const QString &text, const QString &name)
 {
-    if (!set.cdsPos.contains(pos))
-        set.cdsPos.insert({pos, text, name});
+    set.addPosition({pos, text, name});
 }
 
 } // namespace
@@ -381,7 +380,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         if (transponder.tsidSTC == 's')
             addPosition(set, transponder.tsidPos, numbers::formatPosition(transponder.tsidPos),
                 numbers::formatPosition(transponder.tsidPos));
-        set.cdsTSID.insert(std::move(transponder));
+        set.addTransponder(std::move(transponder));
         (void)lines.next();
     }
 
@@ -410,7 +409,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         const QByteArrayView nameLine = lines.next().value_or(QByteArrayView());
         const QByteArrayView providerLine = lines.next().value_or(QByteArrayView());
         const TransponderKey transponderKey {keyValues[1], keyValues[2], keyValues[3]};
-        const int transponderRow = set.cdsTSID.find(transponderKey);
+        const int transponderRow = set.transponders().find(transponderKey);
         if (transponderRow < 0) {
             set.logMsg('w', QStringLiteral("Service without corresponding transponder definition not loaded"));
             set.WriteLog('w', QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
@@ -463,7 +462,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
             service.servOtherCache = lastOtherCache;
         }
 
-        const Transponder &transponder = set.cdsTSID.at(transponderRow);
+        const Transponder &transponder = set.transponders().at(transponderRow);
         service.servSTC = transponder.tsidSTC;
         service.servFreq = transponder.tsidFreq;
         service.servSymb = transponder.tsidSymb;
@@ -493,14 +492,14 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     // A service of a terrestrial or cable transponder holds a position of its
     // own (8888, 9999); the transponder keeps the value its line gave it.
     QHash<TransponderKey, qint32> otherPositions;
-    for (const Transponder &transponder : set.cdsTSID) {
+    for (const Transponder &transponder : set.transponders()) {
         if (transponder.tsidSTC != 's')
             otherPositions.insert(transponder.key(), transponder.tsidPos);
     }
     // The transponders written are those the services use, as the services
     // hold them now; the document's own table is left as read.
     TransponderTable transponders;
-    transponders.reserve(set.cdsTSID.size());
+    transponders.reserve(set.transponders().size());
     for (const Service &service : set.cdsSERV) {
         Transponder transponder;
         transponder.tsidUniq = service.servUniq;
@@ -519,7 +518,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     if (droppedTransponders) {
         // Transponders no service uses are not written; the caller tells how many.
         *droppedTransponders = 0;
-        for (const Transponder &transponder : set.cdsTSID) {
+        for (const Transponder &transponder : set.transponders()) {
             if (!transponders.contains(transponder.key()))
                 ++*droppedTransponders;
         }

@@ -15,8 +15,8 @@ class ServiceTable;
 class ServicesFile
 {
 public:
-    // Reads the file into cdsSERV (or cdsServComp for a comparison), cdsTSID
-    // and cdsPos. Returns the number of faulty blocks, or -1 when the file
+    // Reads the file into cdsSERV (or cdsServComp for a comparison), transponders()
+    // and positions(). Returns the number of faulty blocks, or -1 when the file
     // cannot be used (after an error box).
     [[nodiscard]] static int read(FileSet &set, const QString &path, bool comparison);
     [[nodiscard]] static int readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison);

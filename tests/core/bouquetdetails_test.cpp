@@ -15,7 +15,7 @@ class BouquetDetailsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        t.set.cdsPos.insert({192, QStringLiteral("19.2E"), QStringLiteral("Astra 1")});
+        t.set.addPosition({192, QStringLiteral("19.2E"), QStringLiteral("Astra 1")});
         addService(1, "Das Erste", 192, 's');
         addService(2, "arte", 130, 's');
         addService(3, "Kabel eins", 0, 'c');

@@ -44,9 +44,9 @@ protected:
 
     void SetUp() override
     {
-        t.set.cdsPos.insert({192, QStringLiteral("19.2E"), QStringLiteral("Astra 1")});
-        t.set.cdsPos.insert({130, QStringLiteral("13.0E"), QStringLiteral("Hotbird")});
-        t.set.cdsPos.insert({70, QStringLiteral("7.0E"), QString()});
+        t.set.addPosition({192, QStringLiteral("19.2E"), QStringLiteral("Astra 1")});
+        t.set.addPosition({130, QStringLiteral("13.0E"), QStringLiteral("Hotbird")});
+        t.set.addPosition({70, QStringLiteral("7.0E"), QString()});
         add(1, "Das Erste", "ARD", 1, 192);
         add(2, "Bayern 3", "ARD", 2, 192);
         add(3, "canal sport", "Canal+", 1, 130);

@@ -152,7 +152,7 @@ TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
     EXPECT_EQ(captions(doc.set, 'P'), QStringList {QStringLiteral("Empty")});
     EXPECT_EQ(doc.set.ShownSection, 'T');
     EXPECT_EQ(doc.set.shownRows.size(), 2u);
-    EXPECT_EQ(doc.set.cdsPos.at(doc.set.cdsPos.find(192)).PosName, QStringLiteral("Astra 19.2E"));
+    EXPECT_EQ(doc.set.positions().at(doc.set.positions().find(192)).PosName, QStringLiteral("Astra 19.2E"));
     EXPECT_EQ(doc.settings.stringValue(SettingKey::LastUsedDirectory), dir.path());
 }
 
@@ -693,7 +693,7 @@ TEST(FileSetSave, CorpusRoundTrip)
         for (const Service &s : second.set.cdsSERV)
             locked2 += s.servLock;
         EXPECT_EQ(locked2, locked1);
-        EXPECT_EQ(second.set.cdsPos.size(), first.set.cdsPos.size());
+        EXPECT_EQ(second.set.positions().size(), first.set.positions().size());
         ASSERT_TRUE(second.saveAs(out2.path()));
         const auto a = snapshot(out1.path());
         const auto b = snapshot(out2.path());

@@ -74,9 +74,9 @@ TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
     EXPECT_EQ(terra.servExtra, ":0:5:5:3:2:4:4:2:0:0:0");
     EXPECT_EQ(set.LastAceNr, 2);
     EXPECT_EQ(set.HighestServiceNr, 7);
-    ASSERT_TRUE(set.cdsPos.contains(192));
-    EXPECT_EQ(set.cdsPos.at(set.cdsPos.find(192)).PosStr, QStringLiteral("19,2"));
-    EXPECT_EQ(set.cdsPos.at(set.cdsPos.find(8888)).PosName, QStringLiteral("Terrestrial"));
+    ASSERT_TRUE(set.positions().contains(192));
+    EXPECT_EQ(set.positions().at(set.positions().find(192)).PosStr, QStringLiteral("19,2"));
+    EXPECT_EQ(set.positions().at(set.positions().find(8888)).PosName, QStringLiteral("Terrestrial"));
 }
 
 TEST(ServicesFile, ProviderLines)
@@ -250,7 +250,7 @@ TEST(ServicesFile, WritesTheFileBack)
                    "end\n"
                    "Edited with Varnell's Kestrow 3 " KESTROW_VERSION " on 05Mar2008 14:22:01\n"));
     // The file leaves out the transponder without services; the document keeps it.
-    EXPECT_EQ(set.cdsTSID.size(), 2);
+    EXPECT_EQ(set.transponders().size(), 2);
 }
 
 TEST(ServicesFile, KeepsWhatTheEditorDoesNotShow)
@@ -355,7 +355,7 @@ TEST(ServicesFile, CorpusRoundTrip)
             EXPECT_EQ(x.servExtra, y.servExtra);
         }
         // Transponders in use survive; unused ones are left out of the file.
-        EXPECT_EQ(a.cdsTSID.size() - dropped, b.cdsTSID.size());
+        EXPECT_EQ(a.transponders().size() - dropped, b.transponders().size());
         EXPECT_EQ(withoutDateLines(save(second->t.set)), withoutDateLines(written));
     }
     EXPECT_GE(checked, 8);
@@ -397,7 +397,7 @@ TEST(ServicesFile, DeliveryLetterOfOneCharacterOnly)
     // "sx" would be written back as "s" with the values shifted.
     const auto l = load(lamedb("00c00000:0437:0001\n\tsx 11778000:27500000:1:2:192:2:0\n/\n", Orf));
     EXPECT_EQ(l->result, 2);
-    EXPECT_EQ(l->t.set.cdsTSID.size(), 0);
+    EXPECT_EQ(l->t.set.transponders().size(), 0);
     EXPECT_TRUE(l->t.logContains(
         QStringLiteral("Invalid line in settings found and skipped: missing or invalid letter parameter 1")));
 }
@@ -411,7 +411,7 @@ TEST(ServicesFile, CountsTheTranspondersNoServiceUses)
     EXPECT_EQ(dropped, 1);
     EXPECT_FALSE(content.contains("0438"));
     // Writing leaves the document as it was: a second write finds the same.
-    EXPECT_EQ(l->t.set.cdsTSID.size(), 2);
+    EXPECT_EQ(l->t.set.transponders().size(), 2);
     EXPECT_EQ(save(l->t.set, &dropped), content);
     EXPECT_EQ(dropped, 1);
 }

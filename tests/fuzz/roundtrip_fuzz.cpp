@@ -34,9 +34,9 @@ QStringList summary(const FileSet &set)
             number(s.servTPID), number(s.servPPID), number(s.serv3PID), number(s.servC07BSDelay),
             number(s.servc08PCMDelay), number(s.servFlags), number(s.servLock), QString::fromUtf8(s.servOtherCache),
             QString::fromUtf8(s.servKeyExtra), QString::fromUtf8(s.servExtra)};
-        const int row = set.cdsTSID.find({s.servUniq, s.servTSID, s.servNID});
+        const int row = set.transponders().find({s.servUniq, s.servTSID, s.servNID});
         if (row >= 0) {
-            const Transponder &t = set.cdsTSID.at(row);
+            const Transponder &t = set.transponders().at(row);
             fields << QChar::fromLatin1(t.tsidSTC) << number(t.tsidFreq) << number(t.tsidSymb) << number(t.tsidPol)
                    << number(t.tsidFEC) << number(t.tsidPos) << QString::fromUtf8(t.tsidExtra);
         }
