@@ -102,8 +102,8 @@ int info(const QString &directory, bool acceptV4)
           << "provider bouquet entries: " << set.cdsFBQ.size() << '\n'
           << "TV bouquet entries: " << set.cdsFTV.size() << '\n'
           << "Radio bouquet entries: " << set.cdsFRD.size() << '\n'
-          << "parental-control lines kept: " << set.cdsLock.size() << '\n'
-          << "alternatives: " << set.cdsAlt.size() << '\n';
+          << "parental-control lines kept: " << set.keptLocks().size() << '\n'
+          << "alternatives: " << set.alternatives().size() << '\n';
     const FileSet::KeptEntryCounts kept = set.keptEntryCounts();
     out() << "stream entries kept: " << kept.streams << '\n'
           << "sub-bouquet entries kept: " << kept.subBouquets << '\n'

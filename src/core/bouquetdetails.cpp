@@ -58,7 +58,7 @@ bool BouquetDetails::isLocked(const FileSet &set, const BouquetEntry &entry)
 {
     if (const Service *service = serviceOf(set, entry); service && service->servLock == 1)
         return true;
-    for (const LockEntry &lock : set.cdsLock) {
+    for (const LockEntry &lock : set.keptLocks()) {
         if (lock.lockSID == entry.SID && lock.lockUniq == entry.Uniq && lock.lockTSID == entry.TSID
             && lock.lockNID == entry.NID && lock.lockServType == entry.ServType)
             return true;
@@ -223,7 +223,7 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
     }
     if (set.SettingsVersion != 2) {
         const QString &bouquet = set.ShownBouquetName;
-        for (const Alternative &alt : set.cdsAlt) {
+        for (const Alternative &alt : set.alternatives()) {
             if (alt.altBQName == bouquet && alt.altSID == entry.SID && alt.altUniq == entry.Uniq
                 && alt.altTSID == entry.TSID && alt.altNID == entry.NID && alt.altServType == entry.ServType) {
                 tip += QLatin1Char('\r') + line + QLatin1Char('\r')

@@ -326,8 +326,8 @@ void FileSet::clearSet()
     cdsSERV.setOrderingFields(
         {ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type});
     LastAceNr = 0;
-    cdsLock.clear();
-    cdsAlt.clear();
+    m_keptLocks.clear();
+    m_alternatives.clear();
     linkedBouquetFiles.clear();
     m_positions.clear();
     cdsFTV.clear();
@@ -362,6 +362,29 @@ void FileSet::namePosition(qint32 pos, const QString &name)
         m_positions.update(row, [&name](Position &position) { position.PosName = name; });
     else
         m_positions.insert(Position {pos, numbers::formatPosition(pos), name});
+}
+
+void FileSet::keepLock(LockEntry lock)
+{
+    m_keptLocks.append(std::move(lock));
+}
+
+void FileSet::removeKeptLocks(const std::vector<bool> &rows)
+{
+    std::vector<LockEntry> kept;
+    kept.reserve(static_cast<size_t>(m_keptLocks.size()));
+    for (int row = 0; row < m_keptLocks.size(); ++row) {
+        if (!rows[static_cast<size_t>(row)])
+            kept.push_back(m_keptLocks.at(row));
+    }
+    m_keptLocks.clear();
+    for (LockEntry &lock : kept)
+        m_keptLocks.append(std::move(lock));
+}
+
+void FileSet::addAlternative(Alternative alternative)
+{
+    m_alternatives.append(std::move(alternative));
 }
 
 void FileSet::tablesRefilled()

@@ -51,8 +51,6 @@ public:
     EntryTable cdsFBQ;
     EntryTable cdsFTV;
     EntryTable cdsFRD;
-    Table<LockEntry> cdsLock;
-    Table<Alternative> cdsAlt;
     ServiceTable cdsServComp;
 
     // Sub-bouquet and alternatives files the bouquets point to, kept whole.
@@ -100,6 +98,16 @@ public:
     void addPosition(Position position);
     // Gives a position its name, adding the position when it is not known.
     void namePosition(qint32 pos, const QString &name);
+
+    // Parental-control lines not tied to a loaded service or bouquet, kept
+    // as read and written back.
+    [[nodiscard]] const Table<LockEntry> &keptLocks() const { return m_keptLocks; }
+    void keepLock(LockEntry lock);
+    // Removes the kept lines whose row is marked in `rows` (one mark per row).
+    void removeKeptLocks(const std::vector<bool> &rows);
+    // References of the alternatives files the bouquets point to.
+    [[nodiscard]] const Table<Alternative> &alternatives() const { return m_alternatives; }
+    void addAlternative(Alternative alternative);
 
     [[nodiscard]] ProgramLog &log() const { return m_log; }
     [[nodiscard]] Messages &messages() const { return m_messages; }
@@ -212,6 +220,8 @@ private:
     State m_state = State::Off;
     TransponderTable m_transponders;
     PositionTable m_positions;
+    Table<LockEntry> m_keptLocks;
+    Table<Alternative> m_alternatives;
 };
 
 } // namespace kestrow

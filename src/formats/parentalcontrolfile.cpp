@@ -129,7 +129,7 @@ int ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QStri
                 continue;
             }
         }
-        set.cdsLock.append(std::move(entry));
+        set.keepLock(std::move(entry));
     }
     return errors;
 }
@@ -143,8 +143,8 @@ QByteArray ParentalControlFile::write(const FileSet &set)
     // Kept lines go out in the lock table's ordering: by SID, namespace,
     // TSID, network id and type, lines alike in file order.
     std::vector<const LockEntry *> kept;
-    kept.reserve(static_cast<size_t>(set.cdsLock.size()));
-    for (const LockEntry &entry : set.cdsLock)
+    kept.reserve(static_cast<size_t>(set.keptLocks().size()));
+    for (const LockEntry &entry : set.keptLocks())
         kept.push_back(&entry);
     std::stable_sort(kept.begin(), kept.end(), [](const LockEntry *a, const LockEntry *b) {
         return std::tie(a->lockSID, a->lockUniq, a->lockTSID, a->lockNID, a->lockServType)

@@ -94,7 +94,7 @@ protected:
 
 TEST_F(BouquetDetailsTest, RowsShowTheEntryLayout)
 {
-    t.set.cdsLock.append(LockEntry {0, 0, 1, 3, 0x400, 1, 0xC00000, {}, {}});
+    t.set.keepLock(LockEntry {0, 0, 1, 3, 0x400, 1, 0xC00000, {}, {}});
     t.set.showBouquet('T', 0);
     ASSERT_EQ(captions(),
         (QStringList {QStringLiteral("Das Erste"), QStringLiteral("my arte"), QStringLiteral("News"),
@@ -191,7 +191,7 @@ TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)
         QStringLiteral("News\r") + line + QStringLiteral("\rThis is a marker\r") + line);
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 4, true).contains(QStringLiteral("Cable service")));
 
-    t.set.cdsAlt.append(Alternative {QStringLiteral("Favourites"), 1, 1, 0x400, 1, 0xC00000, {}});
+    t.set.addAlternative(Alternative {QStringLiteral("Favourites"), 1, 1, 0x400, 1, 0xC00000, {}});
     const QString alternatives = QStringLiteral("For this service there are alternatives defined on the Dreambox");
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 0, true).endsWith(line + QLatin1Char('\r') + alternatives));
     t.set.SettingsVersion = 2;

@@ -685,7 +685,7 @@ TEST(FileSetSave, CorpusRoundTrip)
         ASSERT_TRUE(second.open(out1.path()));
         EXPECT_EQ(second.set.cdsSERV.size(), first.set.cdsSERV.size());
         EXPECT_EQ(bouquetContents(second.set), bouquetContents(first.set));
-        EXPECT_EQ(second.set.cdsLock.size(), first.set.cdsLock.size());
+        EXPECT_EQ(second.set.keptLocks().size(), first.set.keptLocks().size());
         int locked1 = 0;
         int locked2 = 0;
         for (const Service &s : first.set.cdsSERV)

@@ -67,7 +67,7 @@ QStringList summary(const FileSet &set)
     // A save writes the kept lock lines in the lock table's ordering, so
     // they are compared whatever their order.
     QStringList locks;
-    for (const LockEntry &l : set.cdsLock) {
+    for (const LockEntry &l : set.keptLocks()) {
         locks.append(QStringLiteral("lock %1:%2:%3:%4:%5:%6:%7 %8 %9")
                          .arg(number(l.lockI1), number(l.lockI2), number(l.lockServType), number(l.lockSID),
                              number(l.lockTSID), number(l.lockNID), number(l.lockUniq), QString::fromUtf8(l.lockString),
