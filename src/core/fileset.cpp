@@ -337,7 +337,7 @@ void FileSet::clearSet()
     IndexEntrySuffix.clear();
     clearShownBouquet();
     tree.clear();
-    DeliveryMode = 's';
+    m_delivery = Delivery::Satellite;
     ServicesVersion4 = false;
     HasLamedb5 = false;
     emit treeChanged();
@@ -400,7 +400,7 @@ void FileSet::setCaption(const QString &caption)
 
 void FileSet::useCableDelivery()
 {
-    DeliveryMode = 'c';
+    m_delivery = Delivery::Cable;
     emit statusTextChanged(2, msg(QStringLiteral("Cable")));
 }
 

@@ -33,6 +33,9 @@ class FileSet : public QObject
 
 public:
     enum class State { Off, Loaded, Changed };
+    // How the services file's transponders are received; cable only for a
+    // version-2 file with cable transponders.
+    enum class Delivery { Satellite, Cable };
 
     // In-memory copies of the options the readers and writers consult.
     struct Options
@@ -69,7 +72,6 @@ public:
     bool ServicesVersion4 = false;
     // The set keeps a `lamedb5` beside (or instead of) `lamedb`; a save writes both.
     bool HasLamedb5 = false;
-    char DeliveryMode = 's';
     QByteArray IndexEntryPrefix;
     QByteArray IndexEntrySuffix;
     qint32 LastAceNr = 0;
@@ -170,6 +172,7 @@ public:
 
     // The window caption for the set.
     void setCaption(const QString &caption);
+    [[nodiscard]] Delivery delivery() const { return m_delivery; }
     // The services file holds cable transponders: they are written in the
     // cable form, and the status bar says so.
     void useCableDelivery();
@@ -218,6 +221,7 @@ private:
     Messages &m_messages;
     Ui &m_ui;
     State m_state = State::Off;
+    Delivery m_delivery = Delivery::Satellite;
     TransponderTable m_transponders;
     PositionTable m_positions;
     Table<LockEntry> m_keptLocks;

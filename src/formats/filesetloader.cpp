@@ -247,7 +247,7 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
             set.WriteLog('w', keptWithoutServiceText(set, withoutService));
     }
 
-    if (set.DeliveryMode == 's' && !hasSatellites) {
+    if (set.delivery() == FileSet::Delivery::Satellite && !hasSatellites) {
         set.ui().warning(set.msg(
             QStringLiteral("Directory \"%\" contains no file called \"satellites.xml\"~You can continue editing the "
                            "file-set but now there is no translation from satellite position to satellite name "

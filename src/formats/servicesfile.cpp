@@ -346,7 +346,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
                 fields[5] = QByteArrayView("0");
             else if (fields.size() == 6)
                 fields.insert(5, QByteArrayView("0"));
-            if (!comparison && set.DeliveryMode != 'c')
+            if (!comparison && set.delivery() != FileSet::Delivery::Cable)
                 set.useCableDelivery();
         }
         qint32 dataValues[6];
@@ -546,7 +546,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
         out += "\n\t";
         // The short cable form is for cable transponders: a version-2 set that
         // also holds satellite ones keeps them as they are.
-        if (set.DeliveryMode == 'c' && t.tsidSTC == 'c') {
+        if (set.delivery() == FileSet::Delivery::Cable && t.tsidSTC == 'c') {
             out += "c ";
             numbers::appendDecimal(out, t.tsidFreq);
             out += ':';

@@ -194,7 +194,6 @@ void FormMain::FormCreate()
     buildStatusBar();
     connectCommands();
 
-    m_set->DeliveryMode = 's';
     m_set->SetFileSetState(QStringLiteral("off"));
     m_lDetName->setText(QStringLiteral(". . ."));
     readWindowState();

@@ -277,7 +277,7 @@ TEST(ServicesFile, VersionTwoCable)
     ASSERT_EQ(l->result, 0);
     FileSet &set = l->t.set;
     EXPECT_EQ(set.SettingsVersion, 2);
-    EXPECT_EQ(set.DeliveryMode, 'c');
+    EXPECT_EQ(set.delivery(), FileSet::Delivery::Cable);
     EXPECT_EQ(set.cdsSERV.at(0).servPos, 9999);
     EXPECT_TRUE(save(set).contains("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n"));
 

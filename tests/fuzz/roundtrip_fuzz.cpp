@@ -24,9 +24,10 @@ QString number(qint64 value)
 // What an open found, as comparable lines.
 QStringList summary(const FileSet &set)
 {
-    QStringList lines {QStringLiteral("version %1 %2 %3 %4")
-                           .arg(number(set.SettingsVersion), number(set.ServicesVersion4),
-                               QChar::fromLatin1(set.DeliveryMode), number(set.BlacklistMode))};
+    QStringList lines {
+        QStringLiteral("version %1 %2 %3 %4")
+            .arg(number(set.SettingsVersion), number(set.ServicesVersion4),
+                QChar::fromLatin1(set.delivery() == FileSet::Delivery::Cable ? 'c' : 's'), number(set.BlacklistMode))};
     for (const Service &s : set.cdsSERV) {
         QStringList fields {number(s.servSID), number(s.servUniq), number(s.servTSID), number(s.servNID),
             number(s.servType), QString::fromUtf8(s.servName), QString::fromUtf8(s.servPackage),
