@@ -95,7 +95,6 @@ void BM_WriteServices(benchmark::State &state)
         = setfiles::read(setfiles::path(setDir(which), QStringLiteral("lamedb"))).value_or(QByteArray());
     Document doc;
     (void)ServicesFile::readData(doc.set, data, QStringLiteral("lamedb"), false);
-    doc.set.cdsServSave.copyFrom(doc.set.cdsSERV);
     qint64 bytes = 0;
     for (auto _ : state) {
         const QByteArray out = ServicesFile::write(doc.set, QDateTime::currentDateTime());

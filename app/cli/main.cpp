@@ -96,14 +96,14 @@ int info(const QString &directory, bool acceptV4)
           << "errors in Radio user bouquets: " << program.errors.radio << '\n';
     for (const BouquetSection &section : set.tree.sections())
         out() << "bouquets " << section.caption << ": " << section.children.size() << '\n';
-    out() << "transponders: " << set.cdsTSID.size() << '\n'
+    out() << "transponders: " << set.transponders().size() << '\n'
           << "services: " << set.cdsSERV.size() << '\n'
-          << "positions: " << set.cdsPos.size() << '\n'
+          << "positions: " << set.positions().size() << '\n'
           << "provider bouquet entries: " << set.cdsFBQ.size() << '\n'
           << "TV bouquet entries: " << set.cdsFTV.size() << '\n'
           << "Radio bouquet entries: " << set.cdsFRD.size() << '\n'
-          << "parental-control lines kept: " << set.cdsLock.size() << '\n'
-          << "alternatives: " << set.cdsAlt.size() << '\n';
+          << "parental-control lines kept: " << set.keptLocks().size() << '\n'
+          << "alternatives: " << set.alternatives().size() << '\n';
     const FileSet::KeptEntryCounts kept = set.keptEntryCounts();
     out() << "stream entries kept: " << kept.streams << '\n'
           << "sub-bouquet entries kept: " << kept.subBouquets << '\n'

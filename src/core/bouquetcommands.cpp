@@ -3,44 +3,24 @@
 #include "core/fileset.h"
 #include "core/ui.h"
 
-#include <algorithm>
-
 namespace kestrow {
-
-namespace {
-
-void sortChildren(BouquetSection &section)
-{
-    std::stable_sort(section.children.begin(), section.children.end(), [](const BouquetNode &a, const BouquetNode &b) {
-        return QString::compare(a.caption, b.caption, Qt::CaseInsensitive) < 0;
-    });
-}
-
-} // namespace
 
 bool BouquetCommands::renameBouquet(FileSet &set, char section, qint32 setNr, const QString &caption)
 {
-    BouquetNode *node = set.tree.node(section, setNr);
+    const std::optional<Section> owner = sectionOf(section);
+    const BouquetNode *node = owner ? set.tree.node(section, setNr) : nullptr;
     if (!node || node->caption == caption)
         return false;
     set.logMsg('i', QStringLiteral("Bouquet % renamed to %"), {node->caption, caption});
-    node->caption = caption;
-    // The strip above the details list names the bouquet on show.
-    if (set.ShownSection == section && set.ShownSetNr == setNr)
-        set.ShownBouquetName = caption;
-    if (section == 'P') {
-        if (BouquetSection *providers = set.tree.section('P'))
-            sortChildren(*providers);
-    }
+    set.renameBouquet(*owner, setNr, caption);
     set.SetFileSetState(QStringLiteral("changed"));
-    emit set.treeChanged();
     return true;
 }
 
 std::optional<qint32> BouquetCommands::insertBouquet(FileSet &set, char section)
 {
-    BouquetSection *owner = section != 0 ? set.tree.section(section) : nullptr;
-    if (!owner) {
+    const std::optional<Section> owner = sectionOf(section);
+    if (!owner || !set.tree.section(section)) {
         set.ui().error(set.msg(QStringLiteral(
             "Please first select an entry in the part of the list where the new entry should be added")));
         return std::nullopt;
@@ -49,23 +29,19 @@ std::optional<qint32> BouquetCommands::insertBouquet(FileSet &set, char section)
     if (!set.NewUserBouquet(section, data))
         return std::nullopt;
     data.Locked = false;
-    owner->children.append(BouquetNode {newBouquetCaption(section), data});
-    if (section == 'P')
-        sortChildren(*owner);
+    set.addBouquet(*owner, BouquetNode {newBouquetCaption(section), data});
     set.showBouquet(section, data.SetNr);
     set.SetFileSetState(QStringLiteral("changed"));
-    emit set.treeChanged();
     return data.SetNr;
 }
 
 void BouquetCommands::sortSection(FileSet &set, char section)
 {
-    BouquetSection *owner = set.tree.section(section);
-    if (!owner)
+    const std::optional<Section> owner = sectionOf(section);
+    if (!owner || !set.tree.section(section))
         return;
-    sortChildren(*owner);
+    set.sortBouquets(*owner);
     set.SetFileSetState(QStringLiteral("changed"));
-    emit set.treeChanged();
 }
 
 QString BouquetCommands::newBouquetCaption(char section)
@@ -85,16 +61,9 @@ int BouquetCommands::removeEntriesWithoutService(FileSet &set)
             {QString::number(count)}))
         != Ui::Answer::Yes)
         return 0;
-    // The rows on show go back into their table first, so they are cleaned too.
-    const char shownSection = set.ShownSection;
-    set.StoreShownBouquet();
-    for (EntryTable *table : {&set.cdsFTV, &set.cdsFRD})
-        table->removeIf([](const BouquetEntry &entry) { return entry.T == 's'; });
-    if (shownSection != 0)
-        set.FillBouquetDetails();
+    set.removeEntriesWithoutService();
     set.logMsg('i', QStringLiteral("Bouquet entries without a service removed: %"), {QString::number(count)});
     set.setState(FileSet::State::Changed);
-    emit set.treeChanged();
     return count;
 }
 

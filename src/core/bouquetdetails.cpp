@@ -58,7 +58,7 @@ bool BouquetDetails::isLocked(const FileSet &set, const BouquetEntry &entry)
 {
     if (const Service *service = serviceOf(set, entry); service && service->servLock == 1)
         return true;
-    for (const LockEntry &lock : set.cdsLock) {
+    for (const LockEntry &lock : set.keptLocks()) {
         if (lock.lockSID == entry.SID && lock.lockUniq == entry.Uniq && lock.lockTSID == entry.TSID
             && lock.lockNID == entry.NID && lock.lockServType == entry.ServType)
             return true;
@@ -135,12 +135,7 @@ std::vector<int> BouquetDetails::sortRows(FileSet &set)
         }
         return descending ? c > 0 : c < 0;
     });
-    std::vector<BouquetEntry> sorted;
-    sorted.reserve(rows.size());
-    for (const int old : order)
-        sorted.push_back(rows[static_cast<size_t>(old)]);
-    set.shownRows = std::move(sorted);
-    emit set.shownRowsChanged();
+    set.reorderShownRows(order);
     return order;
 }
 
@@ -187,10 +182,10 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
         const Service &s = service ? *service : none;
         QString position;
         if (s.servSTC == 's') {
-            const int posRow = set.cdsPos.find(s.servPos);
+            const int posRow = set.positions().find(s.servPos);
             if (posRow >= 0)
-                position = set.msg(
-                    QStringLiteral("SatPos % (%)"), {set.cdsPos.at(posRow).PosStr, set.cdsPos.at(posRow).PosName});
+                position = set.msg(QStringLiteral("SatPos % (%)"),
+                    {set.positions().at(posRow).PosStr, set.positions().at(posRow).PosName});
             else
                 position = set.msg(QStringLiteral("SatPos %"), {numbers::formatPosition(s.servPos)});
         } else if (s.servSTC == 't') {
@@ -228,7 +223,7 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
     }
     if (set.SettingsVersion != 2) {
         const QString &bouquet = set.ShownBouquetName;
-        for (const Alternative &alt : set.cdsAlt) {
+        for (const Alternative &alt : set.alternatives()) {
             if (alt.altBQName == bouquet && alt.altSID == entry.SID && alt.altUniq == entry.Uniq
                 && alt.altTSID == entry.TSID && alt.altNID == entry.NID && alt.altServType == entry.ServType) {
                 tip += QLatin1Char('\r') + line + QLatin1Char('\r')

@@ -46,6 +46,16 @@ public:
     }
     void copyFrom(const EntryTable &other);
     void replace(int row, BouquetEntry entry);
+    // Changes an entry in place through change(BouquetEntry &); the index
+    // follows a changed bouquet number or service key.
+    template<typename Change>
+    void update(int row, Change change)
+    {
+        const EntryKey key = keyAt()(row);
+        change(edit(row));
+        if (!(keyAt()(row) == key))
+            rebuildIndex();
+    }
 
     // Row of the first entry with this key, or -1.
     [[nodiscard]] int find(const EntryKey &key) const { return m_byKey.find(key, keyAt()); }

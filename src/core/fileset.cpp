@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <set>
 
 namespace kestrow {
 
@@ -18,6 +19,13 @@ QStringList sortedTypes(QStringList types)
 {
     types.sort(Qt::CaseInsensitive);
     return types;
+}
+
+void sortByCaption(BouquetSection &section)
+{
+    std::stable_sort(section.children.begin(), section.children.end(), [](const BouquetNode &a, const BouquetNode &b) {
+        return QString::compare(a.caption, b.caption, Qt::CaseInsensitive) < 0;
+    });
 }
 
 } // namespace
@@ -311,17 +319,17 @@ FileSet::KeptEntryCounts FileSet::keptEntryCounts() const
 
 void FileSet::clearSet()
 {
-    cdsTSID.clear();
+    m_transponders.clear();
     cdsSERV.setFilterActive(false);
     cdsSERV.setFilter({});
     cdsSERV.clear();
     cdsSERV.setOrderingFields(
         {ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type});
     LastAceNr = 0;
-    cdsLock.clear();
-    cdsAlt.clear();
+    m_keptLocks.clear();
+    m_alternatives.clear();
     linkedBouquetFiles.clear();
-    cdsPos.clear();
+    m_positions.clear();
     cdsFTV.clear();
     cdsFRD.clear();
     cdsFBQ.clear();
@@ -329,10 +337,149 @@ void FileSet::clearSet()
     IndexEntrySuffix.clear();
     clearShownBouquet();
     tree.clear();
-    DeliveryMode = 's';
+    m_delivery = Delivery::Satellite;
     ServicesVersion4 = false;
     HasLamedb5 = false;
     emit treeChanged();
+    emit servicesReset();
+    emit statusTextChanged(2, SettingsVersion == 2 ? msg(QStringLiteral("Satellite")) : QString());
+}
+
+void FileSet::addTransponder(Transponder transponder)
+{
+    m_transponders.insert(std::move(transponder));
+}
+
+void FileSet::addPosition(Position position)
+{
+    m_positions.insert(std::move(position));
+}
+
+void FileSet::namePosition(qint32 pos, const QString &name)
+{
+    const int row = m_positions.find(pos);
+    if (row >= 0)
+        m_positions.update(row, [&name](Position &position) { position.PosName = name; });
+    else
+        m_positions.insert(Position {pos, numbers::formatPosition(pos), name});
+}
+
+void FileSet::keepLock(LockEntry lock)
+{
+    m_keptLocks.append(std::move(lock));
+}
+
+void FileSet::removeKeptLocks(const std::vector<bool> &rows)
+{
+    std::vector<LockEntry> kept;
+    kept.reserve(static_cast<size_t>(m_keptLocks.size()));
+    for (int row = 0; row < m_keptLocks.size(); ++row) {
+        if (!rows[static_cast<size_t>(row)])
+            kept.push_back(m_keptLocks.at(row));
+    }
+    m_keptLocks.clear();
+    for (LockEntry &lock : kept)
+        m_keptLocks.append(std::move(lock));
+}
+
+void FileSet::addAlternative(Alternative alternative)
+{
+    m_alternatives.append(std::move(alternative));
+}
+
+void FileSet::tablesRefilled()
+{
+    emit treeChanged();
+    emit servicesReset();
+}
+
+void FileSet::setCaption(const QString &caption)
+{
+    emit captionChanged(caption);
+}
+
+void FileSet::useCableDelivery()
+{
+    m_delivery = Delivery::Cable;
+    emit statusTextChanged(2, msg(QStringLiteral("Cable")));
+}
+
+void FileSet::useWhitelist()
+{
+    BlacklistMode = false;
+    emit statusTextChanged(4, QStringLiteral("Parental control: Whitelist"));
+}
+
+bool FileSet::renameBouquet(Section section, qint32 setNr, const QString &caption)
+{
+    const char letter = sectionLetter(section);
+    BouquetNode *node = tree.node(letter, setNr);
+    if (!node || node->caption == caption)
+        return false;
+    node->caption = caption;
+    // The strip above the details list names the bouquet on show.
+    if (ShownSection == letter && ShownSetNr == setNr)
+        ShownBouquetName = caption;
+    BouquetSection *providers = section == Section::Provider ? tree.section(letter) : nullptr;
+    if (providers)
+        sortByCaption(*providers);
+    emit bouquetRenamed(section, setNr);
+    if (providers)
+        emit bouquetsMoved(section);
+    return true;
+}
+
+void FileSet::addBouquet(Section section, BouquetNode node)
+{
+    BouquetSection *owner = tree.section(sectionLetter(section));
+    if (!owner)
+        return;
+    const qint32 setNr = node.data.SetNr;
+    owner->children.append(std::move(node));
+    if (section == Section::Provider)
+        sortByCaption(*owner);
+    emit bouquetAdded(section, setNr);
+}
+
+void FileSet::sortBouquets(Section section)
+{
+    BouquetSection *owner = tree.section(sectionLetter(section));
+    if (!owner)
+        return;
+    sortByCaption(*owner);
+    emit bouquetsMoved(section);
+}
+
+int FileSet::removeEntriesWithoutService()
+{
+    // The rows on show go back into their table first, so they are cleaned too.
+    const char shownSection = ShownSection;
+    StoreShownBouquet();
+    int removed = 0;
+    for (const Section section : {Section::Tv, Section::Radio}) {
+        EntryTable &table = entryTable(sectionLetter(section));
+        std::set<qint32> bouquets;
+        for (const BouquetEntry &entry : table) {
+            if (entry.T == 's')
+                bouquets.insert(entry.SetNr);
+        }
+        removed += table.removeIf([](const BouquetEntry &entry) { return entry.T == 's'; });
+        for (const qint32 setNr : bouquets)
+            emit entriesRemoved(section, setNr);
+    }
+    if (shownSection != 0)
+        FillBouquetDetails();
+    return removed;
+}
+
+void FileSet::reorderShownRows(const std::vector<int> &order)
+{
+    std::vector<BouquetEntry> sorted;
+    sorted.reserve(order.size());
+    for (const int old : order)
+        sorted.push_back(shownRows[static_cast<size_t>(old)]);
+    shownRows = std::move(sorted);
+    emit shownRowsChanged();
 }
 
 } // namespace kestrow

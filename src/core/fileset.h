@@ -8,6 +8,7 @@
 #include "core/positiontable.h"
 #include "core/reference.h"
 #include "core/satellitetransponder.h"
+#include "core/section.h"
 #include "core/servicetable.h"
 #include "core/table.h"
 #include "core/transpondertable.h"
@@ -32,6 +33,9 @@ class FileSet : public QObject
 
 public:
     enum class State { Off, Loaded, Changed };
+    // How the services file's transponders are received; cable only for a
+    // version-2 file with cable transponders.
+    enum class Delivery { Satellite, Cable };
 
     // In-memory copies of the options the readers and writers consult.
     struct Options
@@ -46,17 +50,11 @@ public:
     FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent = nullptr);
 
     ServiceTable cdsSERV;
-    TransponderTable cdsTSID;
-    PositionTable cdsPos;
     Table<SatelliteTransponder> cdsSatXML;
     EntryTable cdsFBQ;
     EntryTable cdsFTV;
     EntryTable cdsFRD;
-    EntryTable wcdsFBQ;
-    Table<LockEntry> cdsLock;
-    Table<Alternative> cdsAlt;
     ServiceTable cdsServComp;
-    ServiceTable cdsServSave;
 
     // Sub-bouquet and alternatives files the bouquets point to, kept whole.
     QList<LinkedBouquetFile> linkedBouquetFiles;
@@ -74,7 +72,6 @@ public:
     bool ServicesVersion4 = false;
     // The set keeps a `lamedb5` beside (or instead of) `lamedb`; a save writes both.
     bool HasLamedb5 = false;
-    char DeliveryMode = 's';
     QByteArray IndexEntryPrefix;
     QByteArray IndexEntrySuffix;
     qint32 LastAceNr = 0;
@@ -92,6 +89,27 @@ public:
     QStringList TVTypes {QStringLiteral("1"), QStringLiteral("4")};
     QStringList RDTypes {QStringLiteral("2")};
     Options options;
+
+    // Transponders of the services file, as read.
+    [[nodiscard]] const TransponderTable &transponders() const { return m_transponders; }
+    // Keeps the first transponder of a key.
+    void addTransponder(Transponder transponder);
+    // Orbital positions and their names.
+    [[nodiscard]] const PositionTable &positions() const { return m_positions; }
+    // Adds a position unless it is known already.
+    void addPosition(Position position);
+    // Gives a position its name, adding the position when it is not known.
+    void namePosition(qint32 pos, const QString &name);
+
+    // Parental-control lines not tied to a loaded service or bouquet, kept
+    // as read and written back.
+    [[nodiscard]] const Table<LockEntry> &keptLocks() const { return m_keptLocks; }
+    void keepLock(LockEntry lock);
+    // Removes the kept lines whose row is marked in `rows` (one mark per row).
+    void removeKeptLocks(const std::vector<bool> &rows);
+    // References of the alternatives files the bouquets point to.
+    [[nodiscard]] const Table<Alternative> &alternatives() const { return m_alternatives; }
+    void addAlternative(Alternative alternative);
 
     [[nodiscard]] ProgramLog &log() const { return m_log; }
     [[nodiscard]] Messages &messages() const { return m_messages; }
@@ -148,6 +166,35 @@ public:
 
     // Empties what opening a set empties.
     void clearSet();
+    // Ends filling the tables from files (or giving up half-way): every list
+    // shows them afresh.
+    void tablesRefilled();
+
+    // The window caption for the set.
+    void setCaption(const QString &caption);
+    [[nodiscard]] Delivery delivery() const { return m_delivery; }
+    // The services file holds cable transponders: they are written in the
+    // cable form, and the status bar says so.
+    void useCableDelivery();
+    // The set's parental control is a whitelist. The blacklist is what every
+    // settings type starts with (SetSettingsType).
+    void useWhitelist();
+
+    // Bouquet operations: each keeps the tree in its order and the bouquet on
+    // show in step, and announces what changed.
+    // Gives a bouquet a new caption, taken as entered; Providers stay in
+    // alphabetical order. False when there is no such bouquet or the caption
+    // is the same.
+    bool renameBouquet(Section section, qint32 setNr, const QString &caption);
+    // Adds a bouquet at the end of its section (Providers: in alphabetical order).
+    void addBouquet(Section section, BouquetNode node);
+    // Puts the bouquets of a section in order of caption without regard to case.
+    void sortBouquets(Section section);
+    // Removes the entries of the user bouquets whose service is not in the
+    // services file, the rows on show included; returns how many went.
+    int removeEntriesWithoutService();
+    // Puts the rows on show in a new order: order[i] is the old row of row i.
+    void reorderShownRows(const std::vector<int> &order);
 
 signals:
     void fileSetStateChanged(kestrow::FileSet::State state);
@@ -156,7 +203,13 @@ signals:
     void shownBouquetChanged();
     // The rows on show were reordered or edited; the bouquet on show is the same.
     void shownRowsChanged();
+    // The tree was emptied or refilled as a whole.
     void treeChanged();
+    void bouquetAdded(kestrow::Section section, qint32 setNr);
+    void bouquetRenamed(kestrow::Section section, qint32 setNr);
+    // The bouquets of a section were put in another order.
+    void bouquetsMoved(kestrow::Section section);
+    void entriesRemoved(kestrow::Section section, qint32 setNr);
     // Services were added, removed, changed or reloaded; lists showing them refresh.
     void servicesChanged();
     // The services table was emptied or refilled as a whole.
@@ -168,6 +221,11 @@ private:
     Messages &m_messages;
     Ui &m_ui;
     State m_state = State::Off;
+    Delivery m_delivery = Delivery::Satellite;
+    TransponderTable m_transponders;
+    PositionTable m_positions;
+    Table<LockEntry> m_keptLocks;
+    Table<Alternative> m_alternatives;
 };
 
 } // namespace kestrow

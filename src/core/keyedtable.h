@@ -46,6 +46,25 @@ public:
         Table<Record>::reserve(count);
         m_index.reserve(count);
     }
+    // Changes a record through change(Record &); a changed key moves it in
+    // the index. False, with the record left as it was, when another record
+    // holds the new key.
+    template<typename Change>
+    bool update(int row, Change change)
+    {
+        Record record = this->at(row);
+        change(record);
+        const Key oldKey = KeyOf {}(this->at(row));
+        const Key newKey = KeyOf {}(record);
+        if (!(newKey == oldKey)) {
+            if (contains(newKey))
+                return false;
+            m_index.remove(oldKey);
+            m_index.insert(newKey, row);
+        }
+        this->edit(row) = std::move(record);
+        return true;
+    }
     // Row of the record with this key, or -1.
     [[nodiscard]] int find(const Key &key) const { return m_index.value(key, -1); }
     [[nodiscard]] bool contains(const Key &key) const { return m_index.contains(key); }

@@ -79,16 +79,16 @@ void ServicesView::reapplyFilter()
         // The first position in number order with this name; a satellite
         // without a name is listed by its number.
         const std::vector<int> positions = [this] {
-            std::vector<int> rows(static_cast<size_t>(m_set.cdsPos.size()));
-            for (int i = 0; i < m_set.cdsPos.size(); ++i)
+            std::vector<int> rows(static_cast<size_t>(m_set.positions().size()));
+            for (int i = 0; i < m_set.positions().size(); ++i)
                 rows[static_cast<size_t>(i)] = i;
             std::stable_sort(rows.begin(), rows.end(),
-                [this](int a, int b) { return m_set.cdsPos.at(a).PosInt < m_set.cdsPos.at(b).PosInt; });
+                [this](int a, int b) { return m_set.positions().at(a).PosInt < m_set.positions().at(b).PosInt; });
             return rows;
         }();
         for (const int row : positions) {
-            if (m_set.cdsPos.at(row).PosName == m_satellite) {
-                position = m_set.cdsPos.at(row).PosInt;
+            if (m_set.positions().at(row).PosName == m_satellite) {
+                position = m_set.positions().at(row).PosInt;
                 positionKnown = true;
                 break;
             }
@@ -209,8 +209,8 @@ QStringList ServicesView::satelliteNames() const
         if (seen.contains(service.servPos))
             continue;
         seen.insert(service.servPos);
-        const int row = m_set.cdsPos.find(service.servPos);
-        const QString name = row >= 0 ? m_set.cdsPos.at(row).PosName : QString::number(service.servPos);
+        const int row = m_set.positions().find(service.servPos);
+        const QString name = row >= 0 ? m_set.positions().at(row).PosName : QString::number(service.servPos);
         if (!name.trimmed().isEmpty())
             names.append(name);
     }
@@ -277,9 +277,9 @@ int ServicesView::SearchServices(bool repeat, int selectedRow, bool allColumns)
 QString ServicesView::satelliteText(const FileSet &set, const Service &service)
 {
     if (service.servSTC == 's') {
-        const int row = set.cdsPos.find(service.servPos);
-        if (row >= 0 && !set.cdsPos.at(row).PosName.isEmpty())
-            return set.cdsPos.at(row).PosName;
+        const int row = set.positions().find(service.servPos);
+        if (row >= 0 && !set.positions().at(row).PosName.isEmpty())
+            return set.positions().at(row).PosName;
         return QString::number(service.servPos);
     }
     if (service.servSTC == 't')

@@ -63,8 +63,18 @@ public:
     void copyFrom(const ServiceTable &other);
     // Replaces a whole record; the indexes follow a changed key.
     void replace(int row, Service service);
-    // In-place change of fields that are not part of the key or servAceNr.
-    [[nodiscard]] Service &edit(int row) { return Table<Service>::edit(row); }
+    // Changes a service in place through change(Service &); the indexes
+    // follow a changed key or servAceNr.
+    template<typename Change>
+    void update(int row, Change change)
+    {
+        const ServiceKey key = at(row).key();
+        const qint32 aceNr = at(row).servAceNr;
+        Service &service = edit(row);
+        change(service);
+        if (m_indexing && (!(service.key() == key) || service.servAceNr != aceNr))
+            rebuildIndexes();
+    }
 
     // Row of the first service with this key, or -1.
     [[nodiscard]] int findKey(const ServiceKey &key) const { return m_byKey.find(key, keyAt()); }

@@ -24,13 +24,6 @@ public:
     [[nodiscard]] auto begin() const { return m_records.cbegin(); }
     [[nodiscard]] auto end() const { return m_records.cend(); }
 
-    // A record to change in place; the cached ordering is dropped.
-    [[nodiscard]] Record &edit(int row)
-    {
-        invalidate();
-        return m_records[static_cast<size_t>(row)];
-    }
-
     int append(Record record)
     {
         m_records.push_back(std::move(record));
@@ -147,6 +140,14 @@ public:
     }
 
 protected:
+    // A record to change in place; the cached ordering is dropped. Only the
+    // tables themselves change records: they know which fields are indexed.
+    [[nodiscard]] Record &edit(int row)
+    {
+        invalidate();
+        return m_records[static_cast<size_t>(row)];
+    }
+
     void invalidate()
     {
         m_rowsValid = false;

@@ -44,7 +44,7 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
             ++i;
         ++i;
 
-        LockFinder<qint32> locks(set.cdsLock, [](const LockEntry &lock) {
+        LockFinder<qint32> locks(set.keptLocks(), [](const LockEntry &lock) {
             return lock.lockServType == -3 && lock.lockSID == 18 ? std::optional<qint32>(lock.lockTSID) : std::nullopt;
         });
         QSet<qint32> numbersUsed;
@@ -137,7 +137,7 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                 set.cdsFBQ.append(std::move(entry));
             }
         }
-        locks.removeTaken(set.cdsLock);
+        locks.removeTaken(set);
     }
 
     std::stable_sort(

@@ -177,7 +177,7 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
     }
     offerVersion4(set, settings, setfiles::path(directory, set.ServicesFileName));
     settings.setValue(SettingKey::LastUsedDirectory, directory);
-    emit set.captionChanged(QStringLiteral("Kestrow 3 - ") + QDir::toNativeSeparators(directory));
+    set.setCaption(QStringLiteral("Kestrow 3 - ") + QDir::toNativeSeparators(directory));
     return load(set, directory, errors);
 }
 
@@ -189,8 +189,6 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
     ui.setProgress(0);
 
     set.clearSet();
-    emit set.servicesReset();
-    emit set.statusTextChanged(2, set.SettingsVersion == 2 ? set.msg(QStringLiteral("Satellite")) : QString());
 
     ui.setProgress(1);
     // A set with only `lamedb5` is read from it; one with both keeps both.
@@ -207,7 +205,7 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
     }
     set.HasLamedb5 = hasLamedb5;
     if (servicesErrors < 0) {
-        emit set.servicesReset();
+        set.tablesRefilled();
         return false;
     }
     ui.setProgress(2);
@@ -231,9 +229,8 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
     busy.reset();
     set.cdsSERV.setOrderingFields({ServiceField::CleanName, ServiceField::Package});
     set.setState(FileSet::State::Loaded);
-    emit set.captionChanged(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
-    emit set.treeChanged();
-    emit set.servicesReset();
+    set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
+    set.tablesRefilled();
     set.clearShownBouquet();
     if (const BouquetSection *tv = set.tree.section('T'); tv && !tv->children.isEmpty())
         set.showBouquet('T', tv->children.first().data.SetNr);
@@ -250,7 +247,7 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
             set.WriteLog('w', keptWithoutServiceText(set, withoutService));
     }
 
-    if (set.DeliveryMode == 's' && !hasSatellites) {
+    if (set.delivery() == FileSet::Delivery::Satellite && !hasSatellites) {
         set.ui().warning(set.msg(
             QStringLiteral("Directory \"%\" contains no file called \"satellites.xml\"~You can continue editing the "
                            "file-set but now there is no translation from satellite position to satellite name "

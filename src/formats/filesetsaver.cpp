@@ -77,7 +77,6 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &sate
     save.planBackup(QStringLiteral("bouquets"));
 
     const QDateTime now = QDateTime::currentDateTime();
-    set.cdsServSave.copyFrom(set.cdsSERV);
     int droppedTransponders = 0;
     const QByteArray services = ServicesFile::write(set, now, &droppedTransponders);
     bool ok = save.stage(set.ServicesFileName, services);
@@ -91,7 +90,6 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &sate
     }
     ok = ok && save.stage(lockFile, ParentalControlFile::write(set));
     save.planInstall(lockFile, {QStringLiteral("services.lock saved in %"), {directory}});
-    set.cdsServSave.clear();
     set.ui().setProgress(set.cdsSERV.size());
     if (ok && set.SettingsVersion == 2) {
         ok = save.stage(QStringLiteral("bouquets"), BouquetsFile::write(set, now));
@@ -184,7 +182,7 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
         return false;
     }
     settings.setValue(SettingKey::LastUsedDirectory, directory);
-    emit set.captionChanged(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
+    set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fileset.h"
 #include "core/lockentry.h"
 #include "core/table.h"
 
@@ -10,7 +11,7 @@
 
 namespace kestrow {
 
-// Parental-control lines of cdsLock by the key a bouquet finds its lock
+// Parental-control lines the set keeps by the key a bouquet finds its lock
 // with (a provider bouquet's number, a user bouquet's file name), so each
 // bouquet is matched without a pass over all lock lines; the lines taken
 // leave the table in one sweep at the end.
@@ -43,19 +44,10 @@ public:
         return true;
     }
 
-    void removeTaken(Table<LockEntry> &locks) const
+    void removeTaken(FileSet &set) const
     {
-        if (m_takenCount == 0)
-            return;
-        std::vector<LockEntry> kept;
-        kept.reserve(static_cast<size_t>(locks.size() - m_takenCount));
-        for (int row = 0; row < locks.size(); ++row) {
-            if (!m_taken[static_cast<size_t>(row)])
-                kept.push_back(locks.at(row));
-        }
-        locks.clear();
-        for (LockEntry &lock : kept)
-            locks.append(std::move(lock));
+        if (m_takenCount != 0)
+            set.removeKeptLocks(m_taken);
     }
 
 private:

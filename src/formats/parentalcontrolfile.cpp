@@ -75,10 +75,8 @@ int ParentalControlFile::read(FileSet &set, const QString &directory)
     const QString settingsName = QStringLiteral("settings");
     if (set.SettingsVersion != 2 && setfiles::exists(directory, settingsName)) {
         const auto settings = setfiles::read(setfiles::path(directory, settingsName));
-        if (settings && settings->toLower().contains("whitelist")) {
-            set.BlacklistMode = false;
-            emit set.statusTextChanged(4, QStringLiteral("Parental control: Whitelist"));
-        }
+        if (settings && settings->toLower().contains("whitelist"))
+            set.useWhitelist();
     }
 
     const QString name = fileName(set);
@@ -127,11 +125,11 @@ int ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QStri
             const int row = set.cdsSERV.findKey(
                 ServiceKey {entry.lockSID, entry.lockUniq, entry.lockTSID, entry.lockNID, entry.lockServType});
             if (row >= 0) {
-                set.cdsSERV.edit(row).servLock = 1;
+                set.cdsSERV.update(row, [](Service &service) { service.servLock = 1; });
                 continue;
             }
         }
-        set.cdsLock.append(std::move(entry));
+        set.keepLock(std::move(entry));
     }
     return errors;
 }
@@ -145,8 +143,8 @@ QByteArray ParentalControlFile::write(const FileSet &set)
     // Kept lines go out in the lock table's ordering: by SID, namespace,
     // TSID, network id and type, lines alike in file order.
     std::vector<const LockEntry *> kept;
-    kept.reserve(static_cast<size_t>(set.cdsLock.size()));
-    for (const LockEntry &entry : set.cdsLock)
+    kept.reserve(static_cast<size_t>(set.keptLocks().size()));
+    for (const LockEntry &entry : set.keptLocks())
         kept.push_back(&entry);
     std::stable_sort(kept.begin(), kept.end(), [](const LockEntry *a, const LockEntry *b) {
         return std::tie(a->lockSID, a->lockUniq, a->lockTSID, a->lockNID, a->lockServType)
@@ -169,7 +167,7 @@ QByteArray ParentalControlFile::write(const FileSet &set)
         out.append('\n');
     }
 
-    for (const Service &service : set.cdsServSave) {
+    for (const Service &service : set.cdsSERV) {
         if (service.servLock != 1)
             continue;
         out.append("1:0:");

@@ -211,11 +211,7 @@ void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
         // A position that is not a whole number, or a line without a name, names nothing.
         if (pos && name) {
             const QString posName = text::cut(displayName(xmlUnescape(*name)), NameWidth);
-            const int row = set.cdsPos.find(*pos);
-            if (row >= 0)
-                set.cdsPos.edit(row).PosName = posName;
-            else
-                set.cdsPos.insert(Position {*pos, numbers::formatPosition(*pos), posName});
+            set.namePosition(*pos, posName);
         }
         line = lines.next();
     }

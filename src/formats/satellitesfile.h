@@ -16,7 +16,7 @@ class FileSet;
 class SatellitesFile
 {
 public:
-    // Gives the positions of cdsPos the satellite names of the file, adding
+    // Gives the set's positions the satellite names of the file, adding
     // positions the services do not use. The file's last line (normally
     // "</satellites>") is not looked at.
     static void takePositions(FileSet &set, const QString &path);

@@ -270,8 +270,7 @@ QByteArray shared(TextPool &pool, QByteArrayView text)
 
 void addPosition(FileSet &set, qint32 pos, const QString &text, const QString &name)
 {
-    if (!set.cdsPos.contains(pos))
-        set.cdsPos.insert({pos, text, name});
+    set.addPosition({pos, text, name});
 }
 
 } // namespace
@@ -347,10 +346,8 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
                 fields[5] = QByteArrayView("0");
             else if (fields.size() == 6)
                 fields.insert(5, QByteArrayView("0"));
-            if (!comparison && set.DeliveryMode != 'c') {
-                set.DeliveryMode = 'c';
-                emit set.statusTextChanged(2, set.msg(QStringLiteral("Cable")));
-            }
+            if (!comparison && set.delivery() != FileSet::Delivery::Cable)
+                set.useCableDelivery();
         }
         qint32 dataValues[6];
         if (!set.ValidateFields(transponderLabel, *dataLine, "LNNNNN", fields, dataValues)) {
@@ -380,7 +377,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         if (transponder.tsidSTC == 's')
             addPosition(set, transponder.tsidPos, numbers::formatPosition(transponder.tsidPos),
                 numbers::formatPosition(transponder.tsidPos));
-        set.cdsTSID.insert(std::move(transponder));
+        set.addTransponder(std::move(transponder));
         (void)lines.next();
     }
 
@@ -409,7 +406,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         const QByteArrayView nameLine = lines.next().value_or(QByteArrayView());
         const QByteArrayView providerLine = lines.next().value_or(QByteArrayView());
         const TransponderKey transponderKey {keyValues[1], keyValues[2], keyValues[3]};
-        const int transponderRow = set.cdsTSID.find(transponderKey);
+        const int transponderRow = set.transponders().find(transponderKey);
         if (transponderRow < 0) {
             set.logMsg('w', QStringLiteral("Service without corresponding transponder definition not loaded"));
             set.WriteLog('w', QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
@@ -462,7 +459,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
             service.servOtherCache = lastOtherCache;
         }
 
-        const Transponder &transponder = set.cdsTSID.at(transponderRow);
+        const Transponder &transponder = set.transponders().at(transponderRow);
         service.servSTC = transponder.tsidSTC;
         service.servFreq = transponder.tsidFreq;
         service.servSymb = transponder.tsidSymb;
@@ -487,23 +484,20 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
     return errors;
 }
 
-QByteArray ServicesFile::write(FileSet &set, const QDateTime &when, int *droppedTransponders)
+QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *droppedTransponders)
 {
-    std::vector<TransponderKey> before;
-    if (droppedTransponders) {
-        before.reserve(static_cast<size_t>(set.cdsTSID.size()));
-        for (const Transponder &transponder : set.cdsTSID)
-            before.push_back(transponder.key());
-    }
     // A service of a terrestrial or cable transponder holds a position of its
     // own (8888, 9999); the transponder keeps the value its line gave it.
     QHash<TransponderKey, qint32> otherPositions;
-    for (const Transponder &transponder : set.cdsTSID) {
+    for (const Transponder &transponder : set.transponders()) {
         if (transponder.tsidSTC != 's')
             otherPositions.insert(transponder.key(), transponder.tsidPos);
     }
-    set.cdsTSID.clear();
-    for (const Service &service : set.cdsServSave) {
+    // The transponders written are those the services use, as the services
+    // hold them now; the document's own table is left as read.
+    TransponderTable transponders;
+    transponders.reserve(set.transponders().size());
+    for (const Service &service : set.cdsSERV) {
         Transponder transponder;
         transponder.tsidUniq = service.servUniq;
         transponder.tsidTsid = service.servTSID;
@@ -516,31 +510,31 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when, int *dropped
         transponder.tsidPos
             = service.servSTC == 's' ? service.servPos : otherPositions.value(transponder.key(), service.servPos);
         transponder.tsidExtra = service.servExtra;
-        set.cdsTSID.insert(std::move(transponder));
+        transponders.insert(std::move(transponder));
     }
     if (droppedTransponders) {
         // Transponders no service uses are not written; the caller tells how many.
         *droppedTransponders = 0;
-        for (const TransponderKey &key : before) {
-            if (!set.cdsTSID.contains(key))
+        for (const Transponder &transponder : set.transponders()) {
+            if (!transponders.contains(transponder.key()))
                 ++*droppedTransponders;
         }
     }
-    std::vector<int> order(static_cast<size_t>(set.cdsTSID.size()));
-    for (int row = 0; row < set.cdsTSID.size(); ++row)
+    std::vector<int> order(static_cast<size_t>(transponders.size()));
+    for (int row = 0; row < transponders.size(); ++row)
         order[static_cast<size_t>(row)] = row;
-    std::sort(
-        order.begin(), order.end(), [&set](int a, int b) { return set.cdsTSID.at(a).key() < set.cdsTSID.at(b).key(); });
+    std::sort(order.begin(), order.end(),
+        [&transponders](int a, int b) { return transponders.at(a).key() < transponders.at(b).key(); });
 
     QByteArray out;
-    out.reserve(set.cdsTSID.size() * 64 + set.cdsServSave.size() * 96 + 256);
+    out.reserve(transponders.size() * 64 + set.cdsSERV.size() * 96 + 256);
     if (set.SettingsVersion == 2)
         out += "eDVB services /2/\n";
     else
         out += set.ServicesVersion4 ? "eDVB services /4/\n" : "eDVB services /3/\n";
     out += "transponders\n";
     for (const int row : order) {
-        const Transponder &t = set.cdsTSID.at(row);
+        const Transponder &t = transponders.at(row);
         numbers::appendHex(out, t.tsidUniq, 8, false);
         out += ':';
         numbers::appendHex(out, t.tsidTsid, 4, false);
@@ -549,7 +543,7 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when, int *dropped
         out += "\n\t";
         // The short cable form is for cable transponders: a version-2 set that
         // also holds satellite ones keeps them as they are.
-        if (set.DeliveryMode == 'c' && t.tsidSTC == 'c') {
+        if (set.delivery() == FileSet::Delivery::Cable && t.tsidSTC == 'c') {
             out += "c ";
             numbers::appendDecimal(out, t.tsidFreq);
             out += ':';
@@ -582,7 +576,7 @@ QByteArray ServicesFile::write(FileSet &set, const QDateTime &when, int *dropped
     }
     out += "end\nservices\n";
     qint64 n = 0;
-    for (const Service &s : set.cdsServSave) {
+    for (const Service &s : set.cdsSERV) {
         numbers::appendHex(out, s.servSID, 4, true);
         out += ':';
         numbers::appendHex(out, s.servUniq, 8, true);

@@ -15,16 +15,17 @@ class ServiceTable;
 class ServicesFile
 {
 public:
-    // Reads the file into cdsSERV (or cdsServComp for a comparison), cdsTSID
-    // and cdsPos. Returns the number of faulty blocks, or -1 when the file
+    // Reads the file into cdsSERV (or cdsServComp for a comparison), transponders()
+    // and positions(). Returns the number of faulty blocks, or -1 when the file
     // cannot be used (after an error box).
     [[nodiscard]] static int read(FileSet &set, const QString &path, bool comparison);
     [[nodiscard]] static int readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison);
 
-    // Rebuilds cdsTSID from cdsServSave and returns the file content; the
+    // The file content: the services and the transponders they use. The
     // caller writes it and logs the save. droppedTransponders receives how
     // many transponders of the set no service uses (they are left out).
-    [[nodiscard]] static QByteArray write(FileSet &set, const QDateTime &when, int *droppedTransponders = nullptr);
+    [[nodiscard]] static QByteArray write(
+        const FileSet &set, const QDateTime &when, int *droppedTransponders = nullptr);
 };
 
 } // namespace kestrow

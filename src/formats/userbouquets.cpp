@@ -236,7 +236,7 @@ public:
         , m_versionTwo(set.SettingsVersion == 2)
         , m_table(set.entryTable(section))
         , m_texts(sectionTexts(section))
-        , m_locks(set.cdsLock, [](const LockEntry &lock) {
+        , m_locks(set.keptLocks(), [](const LockEntry &lock) {
             return lock.lockFilename.isEmpty() ? std::nullopt : std::optional<QByteArray>(lock.lockFilename);
         })
     { }
@@ -252,7 +252,7 @@ public:
             if (const std::optional<QByteArray> index = setfiles::read(setfiles::path(m_directory, indexName)))
                 readIndex(*index, indexName);
         }
-        m_locks.removeTaken(m_set.cdsLock);
+        m_locks.removeTaken(m_set);
 
         if (m_node->children.isEmpty()) {
             const QString fileName
@@ -644,7 +644,7 @@ private:
             link.altNID = entry.NID;
             link.altUniq = entry.Uniq;
             link.altFilename = alternativesFile;
-            m_set.cdsAlt.append(std::move(link));
+            m_set.addAlternative(std::move(link));
         }
         append(std::move(entry));
     }
@@ -679,7 +679,7 @@ using AlternativesIndex = QHash<QString, QHash<ServiceKey, QByteArray>>;
 AlternativesIndex alternativesIndex(const FileSet &set, const QString *onlyCaption)
 {
     AlternativesIndex index;
-    for (const Alternative &link : set.cdsAlt) {
+    for (const Alternative &link : set.alternatives()) {
         if (onlyCaption && link.altBQName != *onlyCaption)
             continue;
         QHash<ServiceKey, QByteArray> &links = index[link.altBQName];
@@ -760,7 +760,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
                 wanted.push_back(linkedFileName(entry.KeptText));
         }
     }
-    for (const Alternative &link : set.cdsAlt)
+    for (const Alternative &link : set.alternatives())
         wanted.push_back(link.altFilename);
 
     QSet<QString> seen;
@@ -801,7 +801,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
                 continue;
             const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.KeptText)));
             if (caption != captions.cend())
-                table->edit(row).Name = *caption;
+                table->update(row, [&caption](BouquetEntry &e) { e.Name = *caption; });
         }
     }
 }

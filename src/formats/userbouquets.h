@@ -19,7 +19,7 @@ class UserBouquets
 public:
     // Reads the index of the section ('T' or 'R') and every bouquet file it
     // names into the section (which the caller has made), cdsFTV or cdsFRD and
-    // cdsAlt; attaches the bouquet locks kept in cdsLock; adds "Favorites" when
+    // the alternatives; attaches the bouquet locks the set keeps; adds "Favorites" when
     // the section stays empty. Returns the number of rejected entries.
     [[nodiscard]] static int read(FileSet &set, const QString &directory, char section);
     // After both sections: reads the sub-bouquet and alternatives files the

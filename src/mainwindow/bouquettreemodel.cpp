@@ -32,6 +32,11 @@ BouquetTreeModel::BouquetTreeModel(FileSet &set, QObject *parent)
     , m_set(set)
 {
     connect(&set, &FileSet::treeChanged, this, &BouquetTreeModel::rebuild);
+    connect(&set, &FileSet::bouquetAdded, this, &BouquetTreeModel::rebuild);
+    connect(&set, &FileSet::bouquetRenamed, this, &BouquetTreeModel::rebuild);
+    connect(&set, &FileSet::bouquetsMoved, this, &BouquetTreeModel::rebuild);
+    // Sub-bouquet entries are nodes of the tree.
+    connect(&set, &FileSet::entriesRemoved, this, &BouquetTreeModel::rebuild);
     m_sections = snapshot();
 }
 

@@ -194,7 +194,6 @@ void FormMain::FormCreate()
     buildStatusBar();
     connectCommands();
 
-    m_set->DeliveryMode = 's';
     m_set->SetFileSetState(QStringLiteral("off"));
     m_lDetName->setText(QStringLiteral(". . ."));
     readWindowState();
@@ -467,6 +466,8 @@ void FormMain::connectCommands()
     connect(m_set.get(), &FileSet::shownBouquetChanged, this, &FormMain::onShownBouquetChanged);
     connect(m_set.get(), &FileSet::shownRowsChanged, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::bouquetAdded, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::entriesRemoved, this, &FormMain::UpdateCounters);
     connect(m_treeModel, &QAbstractItemModel::modelReset, this, &FormMain::onTreeReset);
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { tvChange(current); });

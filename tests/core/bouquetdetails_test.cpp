@@ -15,7 +15,7 @@ class BouquetDetailsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        t.set.cdsPos.insert({192, QStringLiteral("19.2E"), QStringLiteral("Astra 1")});
+        t.set.addPosition({192, QStringLiteral("19.2E"), QStringLiteral("Astra 1")});
         addService(1, "Das Erste", 192, 's');
         addService(2, "arte", 130, 's');
         addService(3, "Kabel eins", 0, 'c');
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(BouquetDetailsTest, RowsShowTheEntryLayout)
 {
-    t.set.cdsLock.append(LockEntry {0, 0, 1, 3, 0x400, 1, 0xC00000, {}, {}});
+    t.set.keepLock(LockEntry {0, 0, 1, 3, 0x400, 1, 0xC00000, {}, {}});
     t.set.showBouquet('T', 0);
     ASSERT_EQ(captions(),
         (QStringList {QStringLiteral("Das Erste"), QStringLiteral("my arte"), QStringLiteral("News"),
@@ -191,7 +191,7 @@ TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)
         QStringLiteral("News\r") + line + QStringLiteral("\rThis is a marker\r") + line);
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 4, true).contains(QStringLiteral("Cable service")));
 
-    t.set.cdsAlt.append(Alternative {QStringLiteral("Favourites"), 1, 1, 0x400, 1, 0xC00000, {}});
+    t.set.addAlternative(Alternative {QStringLiteral("Favourites"), 1, 1, 0x400, 1, 0xC00000, {}});
     const QString alternatives = QStringLiteral("For this service there are alternatives defined on the Dreambox");
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 0, true).endsWith(line + QLatin1Char('\r') + alternatives));
     t.set.SettingsVersion = 2;
@@ -215,8 +215,17 @@ TEST_F(BouquetDetailsTest, NameHintTellsUserAndProviderBouquetsApart)
 TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
 {
     t.set.SetFileSetState(QStringLiteral("loaded"));
-    int treeSignals = 0;
-    QObject::connect(&t.set, &FileSet::treeChanged, &t.set, [&treeSignals] { ++treeSignals; });
+    // The change events name the bouquet and its section.
+    QStringList events;
+    const auto record = [&events](const char *what) {
+        return [&events, what](Section section, qint32 setNr) {
+            events.append(QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(sectionLetter(section)).arg(setNr));
+        };
+    };
+    QObject::connect(&t.set, &FileSet::bouquetRenamed, &t.set, record("renamed"));
+    QObject::connect(&t.set, &FileSet::bouquetAdded, &t.set, record("added"));
+    QObject::connect(&t.set, &FileSet::bouquetsMoved, &t.set,
+        [&events](Section section) { events.append(QStringLiteral("moved %1").arg(sectionLetter(section))); });
 
     t.set.tree.section('P')->children.append({QStringLiteral("ZDFvision"), {QString(), 7, false}});
     t.set.showBouquet('P', 7);
@@ -227,7 +236,8 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
     EXPECT_EQ(t.set.ShownBouquetName, QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
     EXPECT_FALSE(BouquetCommands::renameBouquet(t.set, 'P', 7, QStringLiteral("Alpha")));
-    EXPECT_EQ(treeSignals, 1);
+    EXPECT_EQ(events, (QStringList {QStringLiteral("renamed P 7"), QStringLiteral("moved P")}));
+    events.clear();
 
     EXPECT_FALSE(BouquetCommands::insertBouquet(t.set, 0).has_value());
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Error),
@@ -244,6 +254,7 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
     EXPECT_EQ(t.set.ShownSetNr, 1);
     EXPECT_TRUE(t.set.shownRows.empty());
 
+    EXPECT_EQ(events, QStringList {QStringLiteral("added T 1")});
     const std::optional<qint32> providerNumber = BouquetCommands::insertBouquet(t.set, 'P');
     ASSERT_TRUE(providerNumber.has_value());
     EXPECT_EQ(*providerNumber, -1);
@@ -255,7 +266,9 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
 
     t.set.tree.section('T')->children.append(
         {QStringLiteral("alpha"), {QStringLiteral("userbouquet.ace05.tv"), 5, false}});
+    events.clear();
     BouquetCommands::sortSection(t.set, 'T');
+    EXPECT_EQ(events, QStringList {QStringLiteral("moved T")});
     QStringList tv;
     for (const BouquetNode &node : t.set.tree.section('T')->children)
         tv.append(node.caption);

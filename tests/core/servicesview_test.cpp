@@ -13,7 +13,7 @@ class ServicesViewTest : public ::testing::Test
 {
 protected:
     // Adds a service; the number names it in the tests (servAceNr and SID).
-    Service &add(qint32 number, const char *name, const char *package, qint32 type, qint32 pos, char stc = 's')
+    int add(qint32 number, const char *name, const char *package, qint32 type, qint32 pos, char stc = 's')
     {
         Service s;
         s.servAceNr = number;
@@ -30,8 +30,7 @@ protected:
         s.servSTC = stc;
         s.servNr = number * 10;
         s.servFreq = 11000000 + number;
-        const int row = t.set.cdsSERV.append(s);
-        return t.set.cdsSERV.edit(row);
+        return t.set.cdsSERV.append(s);
     }
 
     // The service numbers of the list rows, in list order.
@@ -45,9 +44,9 @@ protected:
 
     void SetUp() override
     {
-        t.set.cdsPos.insert({192, QStringLiteral("19.2E"), QStringLiteral("Astra 1")});
-        t.set.cdsPos.insert({130, QStringLiteral("13.0E"), QStringLiteral("Hotbird")});
-        t.set.cdsPos.insert({70, QStringLiteral("7.0E"), QString()});
+        t.set.addPosition({192, QStringLiteral("19.2E"), QStringLiteral("Astra 1")});
+        t.set.addPosition({130, QStringLiteral("13.0E"), QStringLiteral("Hotbird")});
+        t.set.addPosition({70, QStringLiteral("7.0E"), QString()});
         add(1, "Das Erste", "ARD", 1, 192);
         add(2, "Bayern 3", "ARD", 2, 192);
         add(3, "canal sport", "Canal+", 1, 130);
@@ -94,7 +93,7 @@ TEST_F(ServicesViewTest, ColumnTextsFollowTheServiceKind)
 
 TEST_F(ServicesViewTest, FlagsTextAndTipNameLockAndNewMark)
 {
-    Service &s = t.set.cdsSERV.edit(0);
+    Service s = t.set.cdsSERV.at(0);
     s.servLock = 1;
     s.servFlags = 1 | 128;
     s.servNew = true;
@@ -214,9 +213,11 @@ TEST_F(ServicesViewTest, OrderByKeysMatchesTheOrderingAndFollowsChanges)
     for (int n = 0; n < 60; ++n) {
         const char *names[] = {"alpha", "Alpha", "beta", "ÄRD", "ard", ""};
         const char *packages[] = {"Sky", "sky", "ORF", "", "Ann's TV"};
-        Service &s = add(100 + n, names[n % 6], packages[n % 5], n % 7, (n % 4) * 130, "sct"[n % 3]);
-        s.servFreq = n % 9;
-        s.servFlags = n % 3;
+        const int row = add(100 + n, names[n % 6], packages[n % 5], n % 7, (n % 4) * 130, "sct"[n % 3]);
+        t.set.cdsSERV.update(row, [n](Service &s) {
+            s.servFreq = n % 9;
+            s.servFlags = n % 3;
+        });
     }
     const ServiceTable &table = t.set.cdsSERV;
     for (int column = 0; column < ServicesView::ColumnCount; ++column) {
@@ -243,6 +244,6 @@ TEST_F(ServicesViewTest, OrderByKeysMatchesTheOrderingAndFollowsChanges)
     for (size_t i = 1; i < tv.size(); ++i)
         ASSERT_LE(table.at(tv[i - 1]).servFreq, table.at(tv[i]).servFreq);
     const int last = tv.back();
-    t.set.cdsSERV.edit(last).servFreq = -5;
+    t.set.cdsSERV.update(last, [](Service &s) { s.servFreq = -5; });
     EXPECT_EQ(view.rows().front(), last);
 }

@@ -403,8 +403,8 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
     EXPECT_EQ(got[0].T, 'n');
     EXPECT_EQ(got[0].SID, 0x283d);
     EXPECT_EQ(got[0].ServType, 25);
-    ASSERT_EQ(set().cdsAlt.size(), 1);
-    const Alternative &link = set().cdsAlt.at(0);
+    ASSERT_EQ(set().alternatives().size(), 1);
+    const Alternative &link = set().alternatives().at(0);
     EXPECT_EQ(link.altBQName, QStringLiteral("A"));
     EXPECT_EQ(link.altFilename, QByteArray("alternatives.abc.tv"));
     EXPECT_EQ(link.altSID, 0x283d);
@@ -443,16 +443,16 @@ TEST_F(Bouquets, UserBouquetLocksAttachedAndTakenOut)
     LockEntry other;
     other.lockString = "/etc/enigma2/userbouquet.z.tv";
     other.lockFilename = "userbouquet.z.tv";
-    set().cdsLock.append(other);
-    set().cdsLock.append(tvLock);
+    set().keepLock(other);
+    set().keepLock(tvLock);
     put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv", "userbouquet.b.tv"}));
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
     EXPECT_TRUE(children('T')[0].data.Locked);
     EXPECT_FALSE(children('T')[1].data.Locked);
-    ASSERT_EQ(set().cdsLock.size(), 1);
-    EXPECT_EQ(set().cdsLock.at(0).lockFilename, QByteArray("userbouquet.z.tv"));
+    ASSERT_EQ(set().keptLocks().size(), 1);
+    EXPECT_EQ(set().keptLocks().at(0).lockFilename, QByteArray("userbouquet.z.tv"));
 }
 
 TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
@@ -470,7 +470,7 @@ TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
     ASSERT_EQ(children('T').size(), 1);
     EXPECT_EQ(children('T').first().caption, QStringLiteral("A"));
     EXPECT_TRUE(entries('T', 3).empty());
-    EXPECT_TRUE(set().cdsAlt.isEmpty());
+    EXPECT_TRUE(set().alternatives().isEmpty());
     EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in bouquets.tv skipped: ../outside.tv")));
     EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in bouquets.tv skipped: sub/inner.tv")));
     EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in bouquets.tv skipped: ..\\outside.tv")));
@@ -637,8 +637,8 @@ TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)
     lock.lockTSID = 5;
     LockEntry otherLock = lock;
     otherLock.lockTSID = 77;
-    set().cdsLock.append(otherLock);
-    set().cdsLock.append(lock);
+    set().keepLock(otherLock);
+    set().keepLock(lock);
     put(QStringLiteral("bouquets"),
         "eDVB bouquets /2/\n"
         "bouquets\n"
@@ -663,8 +663,8 @@ TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)
     EXPECT_EQ(children('P')[1].caption, QStringLiteral("Zeta"));
     EXPECT_TRUE(children('P')[1].data.Locked);
     EXPECT_TRUE(children('P')[1].data.FileName.isEmpty());
-    ASSERT_EQ(set().cdsLock.size(), 1);
-    EXPECT_EQ(set().cdsLock.at(0).lockTSID, 77);
+    ASSERT_EQ(set().keptLocks().size(), 1);
+    EXPECT_EQ(set().keptLocks().at(0).lockTSID, 77);
 
     const std::vector<BouquetEntry> got = entries('P', 5);
     ASSERT_EQ(got.size(), 2U);

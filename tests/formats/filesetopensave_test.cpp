@@ -152,7 +152,7 @@ TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
     EXPECT_EQ(captions(doc.set, 'P'), QStringList {QStringLiteral("Empty")});
     EXPECT_EQ(doc.set.ShownSection, 'T');
     EXPECT_EQ(doc.set.shownRows.size(), 2u);
-    EXPECT_EQ(doc.set.cdsPos.at(doc.set.cdsPos.find(192)).PosName, QStringLiteral("Astra 19.2E"));
+    EXPECT_EQ(doc.set.positions().at(doc.set.positions().find(192)).PosName, QStringLiteral("Astra 19.2E"));
     EXPECT_EQ(doc.settings.stringValue(SettingKey::LastUsedDirectory), dir.path());
 }
 
@@ -648,9 +648,15 @@ TEST(FileSetSave, EntriesWithoutAServiceRemovedOnRequest)
     doc.ui.queueAnswer(Ui::Answer::No);
     EXPECT_EQ(BouquetCommands::removeEntriesWithoutService(doc.set), 0);
     EXPECT_EQ(doc.set.keptEntryCounts().withoutService, 1);
+    QStringList removedFrom;
+    QObject::connect(&doc.set, &FileSet::entriesRemoved, &doc.set, [&removedFrom](Section section, qint32 setNr) {
+        removedFrom.append(QChar::fromLatin1(sectionLetter(section)) + QString::number(setNr));
+    });
     doc.ui.queueAnswer(Ui::Answer::Yes);
     EXPECT_EQ(BouquetCommands::removeEntriesWithoutService(doc.set), 1);
     EXPECT_EQ(doc.set.keptEntryCounts().withoutService, 0);
+    const qint32 tvBouquet = doc.set.tree.section('T')->children.first().data.SetNr;
+    EXPECT_EQ(removedFrom, QStringList {QStringLiteral("T") + QString::number(tvBouquet)});
     // The bouquet on show follows, and the other entries stay.
     EXPECT_EQ(doc.set.shownRows.size(), 3U);
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
@@ -679,7 +685,7 @@ TEST(FileSetSave, CorpusRoundTrip)
         ASSERT_TRUE(second.open(out1.path()));
         EXPECT_EQ(second.set.cdsSERV.size(), first.set.cdsSERV.size());
         EXPECT_EQ(bouquetContents(second.set), bouquetContents(first.set));
-        EXPECT_EQ(second.set.cdsLock.size(), first.set.cdsLock.size());
+        EXPECT_EQ(second.set.keptLocks().size(), first.set.keptLocks().size());
         int locked1 = 0;
         int locked2 = 0;
         for (const Service &s : first.set.cdsSERV)
@@ -687,7 +693,7 @@ TEST(FileSetSave, CorpusRoundTrip)
         for (const Service &s : second.set.cdsSERV)
             locked2 += s.servLock;
         EXPECT_EQ(locked2, locked1);
-        EXPECT_EQ(second.set.cdsPos.size(), first.set.cdsPos.size());
+        EXPECT_EQ(second.set.positions().size(), first.set.positions().size());
         ASSERT_TRUE(second.saveAs(out2.path()));
         const auto a = snapshot(out1.path());
         const auto b = snapshot(out2.path());
@@ -944,7 +950,7 @@ TEST(FileSetSave, LinksAreWrittenThrough)
 
     Document doc;
     ASSERT_TRUE(doc.open(dir));
-    doc.set.cdsSERV.edit(0).servName = "ORF1 HD";
+    doc.set.cdsSERV.update(0, [](Service &service) { service.servName = "ORF1 HD"; });
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
 
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/lamedb")).isSymLink());

@@ -45,11 +45,7 @@ struct Locks
     }
 
     // What a save writes: the services as they stand.
-    [[nodiscard]] QByteArray write()
-    {
-        set.cdsServSave.copyFrom(set.cdsSERV);
-        return ParentalControlFile::write(set);
-    }
+    [[nodiscard]] QByteArray write() const { return ParentalControlFile::write(set); }
 
     [[nodiscard]] int logCount(const QString &severity) const
     {
@@ -138,9 +134,9 @@ TEST(ParentalControlFileTest, SettingsFileChoosesWhitelistInAnyCase)
             EXPECT_EQ(panel4, QStringList {QStringLiteral("Parental control: Whitelist")});
         }
 
-        ASSERT_EQ(locks.set.cdsLock.size(), 1);
+        ASSERT_EQ(locks.set.keptLocks().size(), 1);
         const qint32 expectedSid = c.version == 2 ? 9 : (c.blacklist ? 1 : 5);
-        EXPECT_EQ(locks.set.cdsLock.at(0).lockSID, expectedSid);
+        EXPECT_EQ(locks.set.keptLocks().at(0).lockSID, expectedSid);
     }
 }
 
@@ -149,7 +145,7 @@ TEST(ParentalControlFileTest, MissingFileGivesNoLocksAndNoMessage)
     QTemporaryDir dir;
     Locks locks;
     EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), 0);
-    EXPECT_TRUE(locks.set.cdsLock.isEmpty());
+    EXPECT_TRUE(locks.set.keptLocks().isEmpty());
     EXPECT_EQ(locks.log.size(), 0);
     EXPECT_TRUE(locks.ui.messages().empty());
 }
@@ -160,7 +156,7 @@ TEST(ParentalControlFileTest, FileNameIsFoundWithoutRegardToCase)
     writeFile(dir.filePath(QStringLiteral("BlackList")), "1:0:1:1:2:3:4:0:0:0:\n");
     Locks locks;
     EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), 0);
-    EXPECT_EQ(locks.set.cdsLock.size(), 1);
+    EXPECT_EQ(locks.set.keptLocks().size(), 1);
 }
 
 // The version-2 round trip: header skipped and written again, a lower-case
@@ -182,21 +178,21 @@ TEST(ParentalControlFileTest, Version2ReadAndWriteBack)
     EXPECT_EQ(locks.set.cdsSERV.at(0).servLock, 1);
     EXPECT_EQ(locks.set.cdsSERV.at(1).servLock, 0);
 
-    ASSERT_EQ(locks.set.cdsLock.size(), 3);
-    const LockEntry &unknown = locks.set.cdsLock.at(0);
+    ASSERT_EQ(locks.set.keptLocks().size(), 3);
+    const LockEntry &unknown = locks.set.keptLocks().at(0);
     EXPECT_EQ(unknown.lockServType, 0x19);
     EXPECT_EQ(unknown.lockSID, 0xABCD);
     EXPECT_EQ(unknown.lockUniq, 0xC00000);
     EXPECT_TRUE(unknown.lockString.isEmpty());
 
-    const LockEntry &userBouquet = locks.set.cdsLock.at(1);
+    const LockEntry &userBouquet = locks.set.keptLocks().at(1);
     EXPECT_EQ(userBouquet.lockI1, 4097);
     EXPECT_EQ(userBouquet.lockI2, 7);
     EXPECT_EQ(userBouquet.lockString, QByteArray("/var/tuxbox/config/enigma/userbouquet.ace00.tv"));
     EXPECT_EQ(userBouquet.lockFilename, QByteArray("userbouquet.ace00.tv"));
 
     // What the provider-bouquet reader looks for.
-    const LockEntry &provider = locks.set.cdsLock.at(2);
+    const LockEntry &provider = locks.set.keptLocks().at(2);
     EXPECT_EQ(provider.lockI1, 1);
     EXPECT_EQ(provider.lockI2, 15);
     EXPECT_EQ(provider.lockServType, -3);
@@ -204,7 +200,10 @@ TEST(ParentalControlFileTest, Version2ReadAndWriteBack)
     EXPECT_EQ(provider.lockTSID, -2);
 
     // The bouquet readers attach the two bouquet locks and take them out.
-    locks.set.cdsLock.removeIf([](const LockEntry &entry) { return entry.lockI2 != 0; });
+    std::vector<bool> bouquetLocks;
+    for (const LockEntry &entry : locks.set.keptLocks())
+        bouquetLocks.push_back(entry.lockI2 != 0);
+    locks.set.removeKeptLocks(bouquetLocks);
     BouquetSection &tv = locks.set.tree.addSection('T');
     tv.children.append(BouquetNode {QStringLiteral("Favourites"), {QStringLiteral("userbouquet.ace00.tv"), 0, true}});
     tv.children.append(BouquetNode {QStringLiteral("Open"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
@@ -270,9 +269,9 @@ TEST(ParentalControlFileTest, KeptLinesWithPathAreWrittenBackWhole)
         content += line + "\r\n";
     EXPECT_EQ(locks.read(content), 0);
     EXPECT_EQ(locks.set.cdsSERV.at(0).servLock, 0);
-    ASSERT_EQ(locks.set.cdsLock.size(), 4);
-    EXPECT_EQ(locks.set.cdsLock.at(0).lockFilename, QByteArray("userbouquet.Ace05.tv"));
-    EXPECT_EQ(locks.set.cdsLock.at(3).lockString, QByteArray("/media/My Files/a:b.tv"));
+    ASSERT_EQ(locks.set.keptLocks().size(), 4);
+    EXPECT_EQ(locks.set.keptLocks().at(0).lockFilename, QByteArray("userbouquet.Ace05.tv"));
+    EXPECT_EQ(locks.set.keptLocks().at(3).lockString, QByteArray("/media/My Files/a:b.tv"));
 
     // Written in the lock table's ordering: by SID, namespace, TSID, network id and type.
     EXPECT_EQ(locks.write(),
@@ -293,7 +292,7 @@ TEST(ParentalControlFileTest, RejectedLinesAreLoggedCountedAndDropped)
                                   "   \t \n" // blank: no error
                                   "# parental control list\n"); // skipped: no error
     EXPECT_EQ(errors, 4);
-    EXPECT_EQ(locks.set.cdsLock.size(), 1);
+    EXPECT_EQ(locks.set.keptLocks().size(), 1);
     // Each rejection logs its reason, the source and the line.
     EXPECT_EQ(locks.logCount(QStringLiteral("Error")), 12);
     EXPECT_EQ(locks.write(), QByteArray("1:0:1:6D66:437:1:C00000:0:0:0:\n"));
@@ -336,7 +335,7 @@ TEST(ParentalControlFileTest, MalformedInputNeverBreaksTheReader)
             EXPECT_EQ(errors, c.errors);
         }
         if (c.kept >= 0) {
-            EXPECT_EQ(locks.set.cdsLock.size(), c.kept);
+            EXPECT_EQ(locks.set.keptLocks().size(), c.kept);
         }
         EXPECT_GE(errors, 0);
         (void)locks.write();
@@ -380,7 +379,7 @@ TEST(ParentalControlFileTest, CorpusFilesLoadAndWriteBack)
         Locks locks;
         const QByteArray content = readFile(relay);
         EXPECT_EQ(locks.read(content), 0);
-        EXPECT_EQ(locks.set.cdsLock.size(), 2);
+        EXPECT_EQ(locks.set.keptLocks().size(), 2);
         EXPECT_EQ(sortedLines(locks.write()), sortedLines(content));
     }
 }

@@ -91,16 +91,16 @@ TEST(SatellitesFileTest, TakePositionsNamesKnownPositionsAndAddsOthers)
 {
     Satellites sats;
     // Position 192 as the services left it.
-    sats.set.cdsPos.insert(Position {192, QStringLiteral("19,2"), QStringLiteral("19,2")});
+    sats.set.addPosition(Position {192, QStringLiteral("19,2"), QStringLiteral("19,2")});
     SatellitesFile::takePositionsData(sats.set, Sample);
 
-    ASSERT_EQ(sats.set.cdsPos.size(), 3);
-    const Position &astra = sats.set.cdsPos.at(sats.set.cdsPos.find(192));
+    ASSERT_EQ(sats.set.positions().size(), 3);
+    const Position &astra = sats.set.positions().at(sats.set.positions().find(192));
     EXPECT_EQ(astra.PosStr, QStringLiteral("19,2"));
     EXPECT_EQ(astra.PosName, QStringLiteral("Astra 19.2E"));
-    const Position &empty = sats.set.cdsPos.at(sats.set.cdsPos.find(10));
+    const Position &empty = sats.set.positions().at(sats.set.positions().find(10));
     EXPECT_EQ(empty.PosStr, QStringLiteral("1,0"));
-    const Position &west = sats.set.cdsPos.at(sats.set.cdsPos.find(-1190));
+    const Position &west = sats.set.positions().at(sats.set.positions().find(-1190));
     EXPECT_EQ(west.PosStr, QStringLiteral("-119,0"));
     EXPECT_EQ(west.PosName, QStringLiteral("Anik F3 & T8 \"West\""));
 }
@@ -138,11 +138,11 @@ TEST(SatellitesFileTest, TakePositionsCases)
         Satellites sats;
         SatellitesFile::takePositionsData(sats.set, c.content);
         QList<qint32> positions;
-        for (const Position &p : sats.set.cdsPos)
+        for (const Position &p : sats.set.positions())
             positions.append(p.PosInt);
         EXPECT_EQ(positions, c.positions);
         if (!c.nameOf130.isEmpty()) {
-            EXPECT_EQ(sats.set.cdsPos.at(sats.set.cdsPos.find(130)).PosName, c.nameOf130);
+            EXPECT_EQ(sats.set.positions().at(sats.set.positions().find(130)).PosName, c.nameOf130);
         }
     }
 }
@@ -426,13 +426,13 @@ TEST(SatellitesFileTest, FileFunctionsReadFromDisk)
     EXPECT_TRUE(sats.set.cdsSatXML.isEmpty());
     EXPECT_TRUE(sats.header.isEmpty());
     SatellitesFile::takePositions(sats.set, path);
-    EXPECT_TRUE(sats.set.cdsPos.isEmpty());
+    EXPECT_TRUE(sats.set.positions().isEmpty());
 
     writeFile(path, Sample);
     EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), 0);
     EXPECT_EQ(sats.set.cdsSatXML.size(), 3);
     SatellitesFile::takePositions(sats.set, path);
-    EXPECT_EQ(sats.set.cdsPos.size(), 3);
+    EXPECT_EQ(sats.set.positions().size(), 3);
 }
 
 // Every real satellites.xml loads without invalid lines, counts every
@@ -462,7 +462,7 @@ TEST(SatellitesFileTest, CorpusFilesLoadAndWriteBack)
         EXPECT_GT(sats.set.cdsSatXML.size(), 0);
 
         SatellitesFile::takePositions(sats.set, path);
-        EXPECT_EQ(sats.set.cdsPos.size(), content.count("<sat "));
+        EXPECT_EQ(sats.set.positions().size(), content.count("<sat "));
 
         const QByteArray first = SatellitesFile::write(sats.set, sats.header, FirstSave);
         Satellites reread;

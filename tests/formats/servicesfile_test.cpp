@@ -40,12 +40,9 @@ std::unique_ptr<Loaded> load(const QByteArray &data, bool acceptV4 = false)
     return loaded;
 }
 
-QByteArray save(FileSet &set)
+QByteArray save(const FileSet &set, int *droppedTransponders = nullptr)
 {
-    set.cdsServSave.copyFrom(set.cdsSERV);
-    const QByteArray content = ServicesFile::write(set, QDateTime(QDate(2008, 3, 5), QTime(14, 22, 1)));
-    set.cdsServSave.clear();
-    return content;
+    return ServicesFile::write(set, QDateTime(QDate(2008, 3, 5), QTime(14, 22, 1)), droppedTransponders);
 }
 
 } // namespace
@@ -77,9 +74,9 @@ TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
     EXPECT_EQ(terra.servExtra, ":0:5:5:3:2:4:4:2:0:0:0");
     EXPECT_EQ(set.LastAceNr, 2);
     EXPECT_EQ(set.HighestServiceNr, 7);
-    ASSERT_TRUE(set.cdsPos.contains(192));
-    EXPECT_EQ(set.cdsPos.at(set.cdsPos.find(192)).PosStr, QStringLiteral("19,2"));
-    EXPECT_EQ(set.cdsPos.at(set.cdsPos.find(8888)).PosName, QStringLiteral("Terrestrial"));
+    ASSERT_TRUE(set.positions().contains(192));
+    EXPECT_EQ(set.positions().at(set.positions().find(192)).PosStr, QStringLiteral("19,2"));
+    EXPECT_EQ(set.positions().at(set.positions().find(8888)).PosName, QStringLiteral("Terrestrial"));
 }
 
 TEST(ServicesFile, ProviderLines)
@@ -252,8 +249,8 @@ TEST(ServicesFile, WritesTheFileBack)
                    "0010:00C00000:0437:0001:1:203\nORF1\nf:0084,c:0000A0,c:0100A1,p:ORF\n"
                    "end\n"
                    "Edited with Varnell's Kestrow 3 " KESTROW_VERSION " on 05Mar2008 14:22:01\n"));
-    // The transponder without services is gone from the rebuilt table too.
-    EXPECT_EQ(set.cdsTSID.size(), 1);
+    // The file leaves out the transponder without services; the document keeps it.
+    EXPECT_EQ(set.transponders().size(), 2);
 }
 
 TEST(ServicesFile, KeepsWhatTheEditorDoesNotShow)
@@ -280,7 +277,7 @@ TEST(ServicesFile, VersionTwoCable)
     ASSERT_EQ(l->result, 0);
     FileSet &set = l->t.set;
     EXPECT_EQ(set.SettingsVersion, 2);
-    EXPECT_EQ(set.DeliveryMode, 'c');
+    EXPECT_EQ(set.delivery(), FileSet::Delivery::Cable);
     EXPECT_EQ(set.cdsSERV.at(0).servPos, 9999);
     EXPECT_TRUE(save(set).contains("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n"));
 
@@ -331,7 +328,8 @@ TEST(ServicesFile, CorpusRoundTrip)
         SCOPED_TRACE(dir.toStdString());
         const auto first = load(readFile(setfiles::path(dir, name)), true);
         ASSERT_EQ(first->result, 0);
-        const QByteArray written = save(first->t.set);
+        int dropped = 0;
+        const QByteArray written = save(first->t.set, &dropped);
         const auto second = load(written, true);
         ASSERT_EQ(second->result, 0);
         const FileSet &a = first->t.set;
@@ -356,8 +354,8 @@ TEST(ServicesFile, CorpusRoundTrip)
             EXPECT_EQ(x.servPos, y.servPos);
             EXPECT_EQ(x.servExtra, y.servExtra);
         }
-        // Transponders in use survive; unused ones are dropped by the rebuild.
-        EXPECT_EQ(a.cdsTSID.size(), b.cdsTSID.size());
+        // Transponders in use survive; unused ones are left out of the file.
+        EXPECT_EQ(a.transponders().size() - dropped, b.transponders().size());
         EXPECT_EQ(withoutDateLines(save(second->t.set)), withoutDateLines(written));
     }
     EXPECT_GE(checked, 8);
@@ -399,7 +397,7 @@ TEST(ServicesFile, DeliveryLetterOfOneCharacterOnly)
     // "sx" would be written back as "s" with the values shifted.
     const auto l = load(lamedb("00c00000:0437:0001\n\tsx 11778000:27500000:1:2:192:2:0\n/\n", Orf));
     EXPECT_EQ(l->result, 2);
-    EXPECT_EQ(l->t.set.cdsTSID.size(), 0);
+    EXPECT_EQ(l->t.set.transponders().size(), 0);
     EXPECT_TRUE(l->t.logContains(
         QStringLiteral("Invalid line in settings found and skipped: missing or invalid letter parameter 1")));
 }
@@ -422,9 +420,12 @@ TEST(ServicesFile, CountsTheTranspondersNoServiceUses)
 {
     const auto l = load(lamedb(Astra + "00c00000:0438:0001\n\ts 11800000:27500000:1:2:192:2:0\n/\n", Orf));
     ASSERT_EQ(l->result, 0);
-    l->t.set.cdsServSave.copyFrom(l->t.set.cdsSERV);
     int dropped = -1;
-    const QByteArray content = ServicesFile::write(l->t.set, QDateTime::currentDateTime(), &dropped);
+    const QByteArray content = save(l->t.set, &dropped);
     EXPECT_EQ(dropped, 1);
     EXPECT_FALSE(content.contains("0438"));
+    // Writing leaves the document as it was: a second write finds the same.
+    EXPECT_EQ(l->t.set.transponders().size(), 2);
+    EXPECT_EQ(save(l->t.set, &dropped), content);
+    EXPECT_EQ(dropped, 1);
 }

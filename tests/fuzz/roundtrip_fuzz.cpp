@@ -24,9 +24,10 @@ QString number(qint64 value)
 // What an open found, as comparable lines.
 QStringList summary(const FileSet &set)
 {
-    QStringList lines {QStringLiteral("version %1 %2 %3 %4")
-                           .arg(number(set.SettingsVersion), number(set.ServicesVersion4),
-                               QChar::fromLatin1(set.DeliveryMode), number(set.BlacklistMode))};
+    QStringList lines {
+        QStringLiteral("version %1 %2 %3 %4")
+            .arg(number(set.SettingsVersion), number(set.ServicesVersion4),
+                QChar::fromLatin1(set.delivery() == FileSet::Delivery::Cable ? 'c' : 's'), number(set.BlacklistMode))};
     for (const Service &s : set.cdsSERV) {
         QStringList fields {number(s.servSID), number(s.servUniq), number(s.servTSID), number(s.servNID),
             number(s.servType), QString::fromUtf8(s.servName), QString::fromUtf8(s.servPackage),
@@ -34,9 +35,9 @@ QStringList summary(const FileSet &set)
             number(s.servTPID), number(s.servPPID), number(s.serv3PID), number(s.servC07BSDelay),
             number(s.servc08PCMDelay), number(s.servFlags), number(s.servLock), QString::fromUtf8(s.servOtherCache),
             QString::fromUtf8(s.servKeyExtra), QString::fromUtf8(s.servExtra)};
-        const int row = set.cdsTSID.find({s.servUniq, s.servTSID, s.servNID});
+        const int row = set.transponders().find({s.servUniq, s.servTSID, s.servNID});
         if (row >= 0) {
-            const Transponder &t = set.cdsTSID.at(row);
+            const Transponder &t = set.transponders().at(row);
             fields << QChar::fromLatin1(t.tsidSTC) << number(t.tsidFreq) << number(t.tsidSymb) << number(t.tsidPol)
                    << number(t.tsidFEC) << number(t.tsidPos) << QString::fromUtf8(t.tsidExtra);
         }
@@ -67,7 +68,7 @@ QStringList summary(const FileSet &set)
     // A save writes the kept lock lines in the lock table's ordering, so
     // they are compared whatever their order.
     QStringList locks;
-    for (const LockEntry &l : set.cdsLock) {
+    for (const LockEntry &l : set.keptLocks()) {
         locks.append(QStringLiteral("lock %1:%2:%3:%4:%5:%6:%7 %8 %9")
                          .arg(number(l.lockI1), number(l.lockI2), number(l.lockServType), number(l.lockSID),
                              number(l.lockTSID), number(l.lockNID), number(l.lockUniq), QString::fromUtf8(l.lockString),

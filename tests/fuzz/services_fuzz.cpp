@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView input(data, static_cast<qsizetype>(size));
     if (ServicesFile::readData(doc.set, input, QStringLiteral("lamedb"), false) < 0)
         return 0;
-    doc.set.cdsServSave.copyFrom(doc.set.cdsSERV);
     (void)ServicesFile::write(doc.set, fuzz::writtenAt());
     return 0;
 }

@@ -1,0 +1,92 @@
+#include "core/entrytable.h"
+#include "core/positiontable.h"
+#include "core/servicetable.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrow;
+
+namespace {
+
+Service service(qint32 aceNr, qint32 sid)
+{
+    Service s;
+    s.servAceNr = aceNr;
+    s.servSID = sid;
+    s.servUniq = 0xC00000;
+    s.servTSID = 0x437;
+    s.servNID = 1;
+    s.servType = 1;
+    return s;
+}
+
+BouquetEntry entry(qint32 setNr, qint32 sid)
+{
+    BouquetEntry e;
+    e.SetNr = setNr;
+    e.SID = sid;
+    e.Uniq = 0xC00000;
+    e.TSID = 0x437;
+    e.NID = 1;
+    e.ServType = 1;
+    return e;
+}
+
+} // namespace
+
+// A changed key or identity number must move the record in the index: one
+// edited behind it is found under neither key and lets a duplicate in.
+TEST(KeyedTables, ServiceFollowsItsChangedKeyAndNumber)
+{
+    ServiceTable table;
+    table.append(service(1, 10));
+    table.append(service(2, 20));
+    const ServiceKey oldKey = table.at(1).key();
+
+    table.update(1, [](Service &s) {
+        s.servSID = 30;
+        s.servAceNr = 7;
+    });
+    EXPECT_EQ(table.findKey(oldKey), -1);
+    EXPECT_EQ(table.findKey(table.at(1).key()), 1);
+    EXPECT_EQ(table.findAceNr(2), -1);
+    EXPECT_EQ(table.findAceNr(7), 1);
+
+    // A change of a field outside the key leaves the lookups as they were.
+    table.update(0, [](Service &s) { s.servFlags = 4; });
+    EXPECT_EQ(table.findKey(table.at(0).key()), 0);
+    EXPECT_EQ(table.at(0).servFlags, 4);
+}
+
+TEST(KeyedTables, EntryMovedToAnotherBouquetIsFoundThere)
+{
+    EntryTable table;
+    table.append(entry(1, 10));
+    table.append(entry(1, 20));
+
+    table.update(1, [](BouquetEntry &e) { e.SetNr = 2; });
+    EXPECT_FALSE(table.contains({1, table.at(1).serviceKey()}));
+    EXPECT_EQ(table.find({2, table.at(1).serviceKey()}), 1);
+    // The duplicate check of the bouquet it left no longer sees it.
+    table.append(entry(1, 20));
+    EXPECT_EQ(table.find({1, table.at(2).serviceKey()}), 2);
+}
+
+TEST(KeyedTables, PositionKeyChangeMovesItUnlessTheKeyIsTaken)
+{
+    PositionTable table;
+    table.insert(Position {192, QStringLiteral("19.2E"), QStringLiteral("Astra")});
+    table.insert(Position {130, QStringLiteral("13.0E"), QStringLiteral("Hot Bird")});
+
+    EXPECT_TRUE(table.update(0, [](Position &p) { p.PosInt = 235; }));
+    EXPECT_EQ(table.find(192), -1);
+    EXPECT_EQ(table.find(235), 0);
+
+    EXPECT_FALSE(table.update(0, [](Position &p) {
+        p.PosInt = 130;
+        p.PosName = QStringLiteral("Lost");
+    }));
+    EXPECT_EQ(table.at(0).PosInt, 235);
+    EXPECT_EQ(table.at(0).PosName, QStringLiteral("Astra"));
+    EXPECT_EQ(table.find(130), 1);
+}
