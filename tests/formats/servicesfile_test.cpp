@@ -412,8 +412,8 @@ TEST(ServicesFile, TransponderValuesApartByBlanksReadBackAlike)
     const QByteArray once = save(l->t.set);
     EXPECT_TRUE(once.contains("\tc 37800 522000:6900000:2:5:0:d\n")) << once.toStdString();
     const auto again = load(once);
-    EXPECT_EQ(again->t.set.cdsTSID.at(0).tsidSymb, l->t.set.cdsTSID.at(0).tsidSymb);
-    EXPECT_EQ(again->t.set.cdsTSID.at(0).tsidExtra, l->t.set.cdsTSID.at(0).tsidExtra);
+    EXPECT_EQ(again->t.set.transponders().at(0).tsidSymb, l->t.set.transponders().at(0).tsidSymb);
+    EXPECT_EQ(again->t.set.transponders().at(0).tsidExtra, l->t.set.transponders().at(0).tsidExtra);
 }
 
 TEST(ServicesFile, CountsTheTranspondersNoServiceUses)
