@@ -37,6 +37,8 @@ struct BouquetSection
     // after its last bouquet, as read; empty when the program writes its own.
     QByteArray indexName;
     QList<QByteArray> indexTrailer;
+    // Files that kept index lines name but that were not there when read.
+    QList<QByteArray> indexMissingFiles {};
 };
 
 // The bouquet tree of a set; the window's tree view only shows it.

@@ -314,6 +314,8 @@ private:
                 continue;
             }
             if (!setfiles::exists(m_directory, fileName)) {
+                if (keepLines)
+                    m_node->indexMissingFiles.append(name.toLower());
                 keepLine();
                 continue;
             }
@@ -845,8 +847,25 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
     QByteArray path = set.options.PathUserBouquets.toUtf8();
     if (!path.isEmpty() && !path.endsWith('/'))
         path += '/';
-    const auto appendLines = [&out](const QList<QByteArray> &lines) {
+    // A kept line that named a missing file goes when a bouquet of the set is
+    // now written under that name (a section's default bouquet): it would make
+    // that bouquet appear in this list too.
+    QList<QByteArray> nowWritten;
+    for (const QByteArray &missing : owner->indexMissingFiles) {
+        for (const char letter : {'T', 'R'}) {
+            if (const BouquetSection *other = set.tree.section(letter)) {
+                for (const BouquetNode &node : other->children) {
+                    if (node.data.FileName.toUtf8().toLower() == missing)
+                        nowWritten.append(missing);
+                }
+            }
+        }
+    }
+    const auto appendLines = [&out, &nowWritten](const QList<QByteArray> &lines) {
         for (const QByteArray &line : lines) {
+            if (!nowWritten.isEmpty() && line.startsWith("#SERVICE")
+                && nowWritten.contains(linkedFileName(referenceText(line)).toLower()))
+                continue;
             out += line;
             out += "\r\n";
         }

@@ -884,6 +884,21 @@ TEST_F(Bouquets, IndexLinesKeptInPlace)
     EXPECT_TRUE(UserBouquets::writeIndex(set(), 'T').startsWith("#NAME User - bouquets (TV)\r\n#SERVICE: 4097:7:0:"));
 }
 
+// A kept line naming a missing file goes once a bouquet of the set is
+// written under that name: the next open would show it in this list too.
+TEST_F(Bouquets, KeptLineOfAMissingFileGivesWayToTheDefaultBouquet)
+{
+    put(QStringLiteral("bouquets.tv"),
+        "#NAME TV\r\n#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n"
+        "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet\r\n");
+    EXPECT_EQ(readTv(), 0);
+    EXPECT_EQ(readRadio(), 0);
+    ASSERT_EQ(children('R').first().data.FileName, QStringLiteral("userbouquet.ace00.radio"));
+    const QByteArray index = UserBouquets::writeIndex(set(), 'T');
+    EXPECT_FALSE(index.contains("userbouquet.ace00.radio")) << index.toStdString();
+    EXPECT_TRUE(index.contains("userbouquet.gone.tv"));
+}
+
 // The same bouquet file named by both indexes loads once: two bouquets
 // writing one file would make every save fail.
 TEST_F(Bouquets, FileNamedByBothIndexesLoadsOnce)
