@@ -96,6 +96,22 @@ QString CalcNamespace(const QString &deliveryLetter, const QString &tsid, const 
     return QString::number(ns);
 }
 
+qsizetype afterColons(QByteArrayView text, int count)
+{
+    int colons = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text.at(at) == ':' && ++colons == count)
+            return at + 1;
+    }
+    return -1;
+}
+
+QByteArrayView textAfterColons(QByteArrayView text, int count)
+{
+    const qsizetype at = afterColons(text, count);
+    return at < 0 ? QByteArrayView() : text.sliced(at);
+}
+
 QByteArray linkedFileName(QByteArrayView reference)
 {
     const qsizetype open = reference.indexOf('"');
@@ -103,16 +119,12 @@ QByteArray linkedFileName(QByteArrayView reference)
         const qsizetype close = reference.indexOf('"', open + 1);
         return close > open ? reference.sliced(open + 1, close - open - 1).toByteArray() : QByteArray();
     }
-    int colons = 0;
-    for (qsizetype at = 0; at < reference.size(); ++at) {
-        if (reference.at(at) == ':' && ++colons == 10) {
-            QByteArrayView name = reference.sliced(at + 1);
-            if (const qsizetype colon = name.indexOf(':'); colon >= 0)
-                name = name.first(colon);
-            return name.trimmed().toByteArray();
-        }
-    }
-    return {};
+    if (afterColons(reference, ReferenceFieldCount) < 0)
+        return {};
+    QByteArrayView name = textAfterColons(reference, ReferenceFieldCount);
+    if (const qsizetype colon = name.indexOf(':'); colon >= 0)
+        name = name.first(colon);
+    return name.trimmed().toByteArray();
 }
 
 } // namespace kestrow

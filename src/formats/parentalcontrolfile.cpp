@@ -18,19 +18,12 @@ namespace kestrow {
 
 namespace {
 
-constexpr int ReferenceFieldCount = 10;
-
 // The text after the tenth ":" of a line: a bouquet path, a stream URL or a
 // FROM BOUQUET clause. It is kept whole, separators and case as read, so the
 // line can be written back with the same meaning.
 QByteArrayView referenceRemainder(QByteArrayView line)
 {
-    int colons = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line.at(i) == ':' && ++colons == ReferenceFieldCount)
-            return text::trimmed(line.sliced(i + 1));
-    }
-    return {};
+    return text::trimmed(textAfterColons(line, ReferenceFieldCount));
 }
 
 QByteArrayView afterLastSlash(QByteArrayView path)

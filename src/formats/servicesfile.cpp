@@ -3,6 +3,7 @@
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/programlog.h"
+#include "core/reference.h"
 #include "core/text.h"
 #include "core/ui.h"
 #include "formats/linereader.h"
@@ -34,18 +35,6 @@ constexpr std::array<CacheTag, 7> cacheTags {{
     {"c:07", &Service::servC07BSDelay},
     {"c:08", &Service::servc08PCMDelay},
 }};
-
-// The text from the count-th ":" on (that ":" included), or nothing.
-QByteArrayView textAfterColon(QByteArrayView text, int count)
-{
-    qsizetype at = -1;
-    for (int i = 0; i < count; ++i) {
-        at = text.indexOf(':', at + 1);
-        if (at < 0)
-            return {};
-    }
-    return text.sliced(at);
-}
 
 bool isWholeLine(QByteArrayView data, qsizetype at, qsizetype size)
 {
@@ -552,8 +541,9 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
             numbers::appendDecimal(out, t.tsidPol);
             out += ':';
             numbers::appendDecimal(out, t.tsidFEC);
-            // Values after the FEC go back as read.
-            out += textAfterColon(t.tsidExtra, 4);
+            // Values after the FEC go back as read, from the ":" before them.
+            if (const qsizetype at = afterColons(t.tsidExtra, 4); at > 0)
+                out += QByteArrayView(t.tsidExtra).sliced(at - 1);
         } else if (t.tsidSTC == 's') {
             out += "s ";
             numbers::appendDecimal(out, t.tsidFreq);

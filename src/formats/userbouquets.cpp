@@ -21,8 +21,6 @@ namespace kestrow {
 
 namespace {
 
-// A service reference has ten fields before its path or stream URL.
-constexpr int ReferenceFieldCount = 10;
 // The writer puts the first seven fields of a service reference and the
 // first three of a marker itself; what follows is kept as read.
 constexpr int ServiceFieldsWritten = 7;
@@ -46,11 +44,12 @@ bool endsWithNoCase(QByteArrayView line, QByteArrayView suffix)
     return line.size() >= suffix.size() && line.last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
-// The text of a "#DESCRIPTION" line: after the word, an optional ":" and
-// the blanks that separate it. Blanks at its end are part of the text.
-QByteArrayView descriptionText(QByteArrayView line)
+// The text of a line after its word ("#SERVICE", "#DESCRIPTION"), an
+// optional ":" and the blanks that separate it. Blanks at its end are part
+// of the text.
+QByteArrayView textAfterWord(QByteArrayView line, QByteArrayView word)
 {
-    QByteArrayView rest = line.sliced(12);
+    QByteArrayView rest = line.sliced(word.size());
     if (rest.startsWith(':'))
         rest = rest.sliced(1);
     while (!rest.isEmpty() && (rest.front() == ' ' || rest.front() == '\t'))
@@ -58,16 +57,15 @@ QByteArrayView descriptionText(QByteArrayView line)
     return rest;
 }
 
-// The reference of a "#SERVICE" line as written: after the word, an
-// optional ":" and the blanks that separate it.
+QByteArrayView descriptionText(QByteArrayView line)
+{
+    return textAfterWord(line, "#DESCRIPTION");
+}
+
+// The reference of a "#SERVICE" line as written.
 QByteArrayView referenceText(QByteArrayView line)
 {
-    QByteArrayView rest = line.sliced(8);
-    if (rest.startsWith(':'))
-        rest = rest.sliced(1);
-    while (!rest.isEmpty() && (rest.front() == ' ' || rest.front() == '\t'))
-        rest = rest.sliced(1);
-    return rest;
+    return textAfterWord(line, "#SERVICE");
 }
 
 // The tail nearly every entry has, held once: most bouquets hold thousands
@@ -84,23 +82,6 @@ QByteArray sharedTail(QByteArrayView tail)
     if (tail == marker)
         return marker;
     return tail.toByteArray();
-}
-
-// Position after the count-th ":" of a reference, or -1 when there are fewer.
-qsizetype afterColons(QByteArrayView reference, int count)
-{
-    int colons = 0;
-    for (qsizetype at = 0; at < reference.size(); ++at) {
-        if (reference.at(at) == ':' && ++colons == count)
-            return at + 1;
-    }
-    return -1;
-}
-
-QByteArrayView textAfterColons(QByteArrayView reference, int count)
-{
-    const qsizetype at = afterColons(reference, count);
-    return at < 0 ? QByteArrayView() : reference.sliced(at);
 }
 
 QByteArrayView upToColon(QByteArrayView text)
