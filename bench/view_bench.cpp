@@ -82,18 +82,18 @@ void BM_FilterServices(benchmark::State &state)
 void BM_ShowBigBouquet(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const BouquetSection &tv = *l.set.tree.section('T');
+    const BouquetSection &tv = *l.set.tree().section('T');
     const qint32 big = tv.children.at(0).data.SetNr;
     const qint32 other = tv.children.at(1).data.SetNr;
     for (auto _ : state) {
         // Storing the bouquet shown before is part of showing another.
-        l.set.showBouquet('T', big);
-        benchmark::DoNotOptimize(l.set.shownRows.size());
+        l.set.showBouquet({Section::Tv, big});
+        benchmark::DoNotOptimize(l.set.shownEntries().size());
         state.PauseTiming();
-        l.set.showBouquet('T', other);
+        l.set.showBouquet({Section::Tv, other});
         state.ResumeTiming();
     }
-    state.counters["entries"] = static_cast<double>(l.set.cdsFTV.rowsOfBouquet(big).size());
+    state.counters["entries"] = static_cast<double>(l.set.bouquet({Section::Tv, big})->entries.size());
 }
 
 // On a shared machine the fastest of several runs is the steadiest figure.

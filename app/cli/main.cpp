@@ -94,14 +94,14 @@ int info(const QString &directory, bool acceptV4)
           << "errors in bouquets file: " << program.errors.bouquets << '\n'
           << "errors in TV user bouquets: " << program.errors.tv << '\n'
           << "errors in Radio user bouquets: " << program.errors.radio << '\n';
-    for (const BouquetSection &section : set.tree.sections())
+    for (const BouquetSection &section : set.tree().sections())
         out() << "bouquets " << section.caption << ": " << section.children.size() << '\n';
     out() << "transponders: " << set.transponders().size() << '\n'
           << "services: " << set.cdsSERV.size() << '\n'
           << "positions: " << set.positions().size() << '\n'
-          << "provider bouquet entries: " << set.cdsFBQ.size() << '\n'
-          << "TV bouquet entries: " << set.cdsFTV.size() << '\n'
-          << "Radio bouquet entries: " << set.cdsFRD.size() << '\n'
+          << "provider bouquet entries: " << set.entryCount(Section::Provider) << '\n'
+          << "TV bouquet entries: " << set.entryCount(Section::Tv) << '\n'
+          << "Radio bouquet entries: " << set.entryCount(Section::Radio) << '\n'
           << "parental-control lines kept: " << set.keptLocks().size() << '\n'
           << "alternatives: " << set.alternatives().size() << '\n';
     const FileSet::KeptEntryCounts kept = set.keptEntryCounts();

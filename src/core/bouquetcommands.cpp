@@ -8,7 +8,7 @@ namespace kestrow {
 bool BouquetCommands::renameBouquet(FileSet &set, char section, qint32 setNr, const QString &caption)
 {
     const std::optional<Section> owner = sectionOf(section);
-    const BouquetNode *node = owner ? set.tree.node(section, setNr) : nullptr;
+    const BouquetNode *node = owner ? set.bouquet({*owner, setNr}) : nullptr;
     if (!node || node->caption == caption)
         return false;
     set.logMsg('i', QStringLiteral("Bouquet % renamed to %"), {node->caption, caption});
@@ -20,7 +20,7 @@ bool BouquetCommands::renameBouquet(FileSet &set, char section, qint32 setNr, co
 std::optional<qint32> BouquetCommands::insertBouquet(FileSet &set, char section)
 {
     const std::optional<Section> owner = sectionOf(section);
-    if (!owner || !set.tree.section(section)) {
+    if (!owner || !set.tree().section(section)) {
         set.ui().error(set.msg(QStringLiteral(
             "Please first select an entry in the part of the list where the new entry should be added")));
         return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<qint32> BouquetCommands::insertBouquet(FileSet &set, char section)
         return std::nullopt;
     data.Locked = false;
     set.addBouquet(*owner, BouquetNode {newBouquetCaption(section), data});
-    set.showBouquet(section, data.SetNr);
+    set.showBouquet({*owner, data.SetNr});
     set.SetFileSetState(QStringLiteral("changed"));
     return data.SetNr;
 }
@@ -38,7 +38,7 @@ std::optional<qint32> BouquetCommands::insertBouquet(FileSet &set, char section)
 void BouquetCommands::sortSection(FileSet &set, char section)
 {
     const std::optional<Section> owner = sectionOf(section);
-    if (!owner || !set.tree.section(section))
+    if (!owner || !set.tree().section(section))
         return;
     set.sortBouquets(*owner);
     set.SetFileSetState(QStringLiteral("changed"));

@@ -44,7 +44,8 @@ qint64 positionKey(const FileSet &set, const BouquetEntry &entry)
 
 bool isScannedProviderBouquet(const FileSet &set)
 {
-    return set.ShownSection == 'P' && set.ShownSetNr >= 0;
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    return shown && shown->section == Section::Provider && shown->number >= 0;
 }
 
 } // namespace
@@ -104,11 +105,14 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, i
 
 std::vector<int> BouquetDetails::sortRows(FileSet &set)
 {
-    if (set.DetailsSortColumn > 900)
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    if (!shown)
+        return {};
+    if (!set.DetailsSortColumn)
         set.DetailsSortColumn = 0;
-    const int column = set.DetailsSortColumn;
+    const int column = *set.DetailsSortColumn;
     const bool descending = set.DetailsSortDescending;
-    const std::vector<BouquetEntry> &rows = set.shownRows;
+    const std::vector<BouquetEntry> &rows = set.shownEntries();
 
     // Keys are made once per row, not per comparison.
     std::vector<QString> texts;
@@ -135,29 +139,27 @@ std::vector<int> BouquetDetails::sortRows(FileSet &set)
         }
         return descending ? c > 0 : c < 0;
     });
-    set.reorderShownRows(order);
+    set.reorderEntries(*shown, order);
     return order;
 }
 
 std::vector<int> BouquetDetails::DetSortClick(FileSet &set)
 {
     std::vector<int> order = sortRows(set);
-    if (!isScannedProviderBouquet(set)) {
-        set.ShownBouquetModified = true;
+    if (!isScannedProviderBouquet(set))
         set.SetFileSetState(QStringLiteral("changed"));
-    }
     return order;
 }
 
 std::vector<int> BouquetDetails::lvDetColumnClick(FileSet &set, int column, bool confirmBeforeSort)
 {
-    if (set.shownRows.empty())
+    if (set.shownEntries().empty())
         return {};
     if (confirmBeforeSort
         && set.ui().confirm(set.msg(QStringLiteral("Are you sure you want to sort the services within this bouquet?")))
             != Ui::Answer::Yes)
         return {};
-    if (column == set.DetailsSortColumn)
+    if (set.DetailsSortColumn == column)
         set.DetailsSortDescending = !set.DetailsSortDescending;
     else
         set.DetailsSortDescending = false;
@@ -169,9 +171,10 @@ std::vector<int> BouquetDetails::lvDetColumnClick(FileSet &set, int column, bool
 
 QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHint)
 {
-    if (!showDetailsHint || row < 0 || row >= static_cast<int>(set.shownRows.size()))
+    const std::vector<BouquetEntry> &rows = set.shownEntries();
+    if (!showDetailsHint || row < 0 || row >= static_cast<int>(rows.size()))
         return {};
-    const BouquetEntry &entry = set.shownRows[static_cast<size_t>(row)];
+    const BouquetEntry &entry = rows[static_cast<size_t>(row)];
     const QString line(60, QLatin1Char('-'));
     const QString name = caption(entry);
     const auto number = [](qint32 value) { return QString::number(value); };
@@ -222,7 +225,7 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
                 number(entry.ServType)});
     }
     if (set.SettingsVersion != 2) {
-        const QString &bouquet = set.ShownBouquetName;
+        const QString bouquet = set.shownBouquetName();
         for (const Alternative &alt : set.alternatives()) {
             if (alt.altBQName == bouquet && alt.altSID == entry.SID && alt.altUniq == entry.Uniq
                 && alt.altTSID == entry.TSID && alt.altNID == entry.NID && alt.altServType == entry.ServType) {
@@ -237,13 +240,16 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
 
 QString BouquetDetails::nameHint(const FileSet &set)
 {
-    const QString name = set.ShownBouquetName;
-    const QString number = QString::number(set.ShownSetNr);
-    if (set.ShownSection != 'P') {
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    if (!shown)
+        return {};
+    const QString name = set.shownBouquetName();
+    const QString number = QString::number(shown->number);
+    if (shown->section != Section::Provider) {
         return QStringLiteral("Bouquet name: ") + name + QLatin1Char('\r') + QStringLiteral("Bouquet number: ") + number
-            + QLatin1Char('\r') + QStringLiteral("Filename: ") + set.ShownFileName;
+            + QLatin1Char('\r') + QStringLiteral("Filename: ") + set.shownFileName();
     }
-    if (set.ShownSetNr < 0)
+    if (shown->number < 0)
         return set.msg(QStringLiteral("Bouquet name: %~Bouquet number: %~(modified with Kestrow)"), {name, number});
     return set.msg(
         QStringLiteral("Bouquet name: %~Bouquet number: %~(original as scanned by Dreambox)"), {name, number});
@@ -251,12 +257,15 @@ QString BouquetDetails::nameHint(const FileSet &set)
 
 QString BouquetDetails::paneCaption(const FileSet &set)
 {
-    switch (set.ShownSection) {
-    case 'T': return set.msg(QStringLiteral("TV User Bouquet details"));
-    case 'R': return set.msg(QStringLiteral("Radio User Bouquet details"));
-    case 0: return set.msg(QStringLiteral("Details"));
-    default: return set.msg(QStringLiteral("Bouquet details"));
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    if (!shown)
+        return set.msg(QStringLiteral("Details"));
+    switch (shown->section) {
+    case Section::Tv: return set.msg(QStringLiteral("TV User Bouquet details"));
+    case Section::Radio: return set.msg(QStringLiteral("Radio User Bouquet details"));
+    case Section::Provider: break;
     }
+    return set.msg(QStringLiteral("Bouquet details"));
 }
 
 } // namespace kestrow

@@ -10,7 +10,7 @@ namespace kestrow {
 
 class FileSet;
 
-// The details list: the rows of the bouquet on show (FileSet::shownRows) as
+// The details list: the entries of the bouquet on show (FileSet::shownEntries) as
 // the list shows them, their sorting, tips and the bouquet name hint. The
 // texts follow the list's layout of a caption and twelve sub-items.
 class BouquetDetails

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/entryid.h"
 #include "core/service.h"
 
 #include <QByteArray>
@@ -16,13 +17,15 @@ namespace kestrow {
 //   'b' a sub-bouquet: a reference to a further bouquet file.
 struct BouquetEntry
 {
-    qint32 SeqNr = 0;
+    // Given by the document; nothing for an entry not taken in yet.
+    EntryId id;
     QString Name;
     qint32 SID = 0;
     qint32 Uniq = 0;
     qint32 TSID = 0;
     qint32 NID = 0;
     qint32 ServType = 0;
+    // The number of the bouquet that holds the entry.
     qint32 SetNr = 0;
     // The description as the file holds it (UTF-8 bytes); empty when none.
     QByteArray Descr;

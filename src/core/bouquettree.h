@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/bouquetentry.h"
 #include "core/bouquetnodedata.h"
 
 #include <QList>
 #include <QString>
+
+#include <vector>
 
 namespace kestrow {
 
@@ -24,6 +27,8 @@ struct BouquetNode
     BouquetNodeData data;
     // Empty for bouquets made in the program and for Enigma 1 sets.
     IndexLines index {};
+    // The bouquet's entries in their order.
+    std::vector<BouquetEntry> entries {};
 };
 
 // A top node of the tree: "TV User Bouquets" (T), "Radio User Bouquets" (R)
@@ -41,7 +46,8 @@ struct BouquetSection
     QList<QByteArray> indexMissingFiles {};
 };
 
-// The bouquet tree of a set; the window's tree view only shows it.
+// The bouquet tree of a set: the document keeps it, the window's tree view
+// only shows it.
 class BouquetTree
 {
 public:

@@ -9,7 +9,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <set>
 
 namespace kestrow {
 
@@ -166,7 +165,7 @@ bool FileSet::NewUserBouquet(char section, BouquetNodeData &result) const
 {
     const char letter = static_cast<char>(QChar::toUpper(static_cast<char16_t>(section)));
     result.Locked = false;
-    const BouquetSection *owner = tree.section(letter);
+    const BouquetSection *owner = m_tree.section(letter);
     const QList<BouquetNode> none;
     const QList<BouquetNode> &children = owner ? owner->children : none;
 
@@ -221,97 +220,155 @@ bool FileSet::NewUserBouquet(char section, BouquetNodeData &result) const
     return false;
 }
 
-EntryTable &FileSet::entryTable(char section)
+const BouquetNode *FileSet::bouquet(BouquetId id) const
 {
-    switch (section) {
-    case 'T': return cdsFTV;
-    case 'R': return cdsFRD;
-    default: return cdsFBQ;
+    return m_tree.node(sectionLetter(id.section), id.number);
+}
+
+BouquetNode *FileSet::bouquetNode(BouquetId id)
+{
+    return m_tree.node(sectionLetter(id.section), id.number);
+}
+
+BouquetSection *FileSet::treeSection(Section section)
+{
+    return m_tree.section(sectionLetter(section));
+}
+
+int FileSet::bouquetPosition(BouquetId id) const
+{
+    const BouquetSection *owner = m_tree.section(sectionLetter(id.section));
+    if (!owner)
+        return -1;
+    for (qsizetype i = 0; i < owner->children.size(); ++i) {
+        if (owner->children.at(i).data.SetNr == id.number)
+            return static_cast<int>(i);
     }
+    return -1;
 }
 
-const EntryTable &FileSet::entryTable(char section) const
+int FileSet::entryCount(Section section) const
 {
-    return const_cast<FileSet *>(this)->entryTable(section);
+    const BouquetSection *owner = m_tree.section(sectionLetter(section));
+    if (!owner)
+        return 0;
+    size_t count = 0;
+    for (const BouquetNode &node : owner->children)
+        count += node.entries.size();
+    return static_cast<int>(count);
 }
 
-void FileSet::showBouquet(char section, qint32 setNr)
+QSet<ServiceKey> FileSet::serviceKeys(BouquetId id) const
 {
-    if (ShownSection != 0)
-        StoreShownBouquet();
-    const BouquetNode *node = tree.node(section, setNr);
-    ShownSection = section;
-    ShownSetNr = setNr;
-    ShownFileName = node ? node->data.FileName : QString();
-    ShownBouquetName = node ? node->caption : QString();
-    FillBouquetDetails();
-}
-
-void FileSet::FillBouquetDetails()
-{
-    shownRows.clear();
-    if (ShownSection != 0) {
-        const EntryTable &table = entryTable(ShownSection);
-        for (const int row : table.rowsOfBouquet(ShownSetNr))
-            shownRows.push_back(table.at(row));
-    }
-    DetailsSortDescending = false;
-    DetailsSortColumn = 999;
-    // A bouquet as the receiver scanned it is shown by name; that is no change.
-    if (ShownSection == 'P' && ShownSetNr >= 0)
-        (void)BouquetDetails::sortRows(*this);
-    ShownBouquetModified = false;
-    emit shownBouquetChanged();
-}
-
-void FileSet::StoreShownBouquet()
-{
-    if (ShownSection == 0)
-        return;
-    EntryTable &table = entryTable(ShownSection);
-    const qint32 oldSetNr = ShownSetNr;
-    table.removeIf([oldSetNr](const BouquetEntry &entry) { return entry.SetNr == oldSetNr; });
-    if (ShownSection == 'P' && ShownSetNr >= 0 && ShownBouquetModified) {
-        BouquetNodeData fresh;
-        fresh.SetNr = ShownSetNr;
-        if (NewUserBouquet('P', fresh)) {
-            if (BouquetNode *node = tree.node('P', oldSetNr))
-                node->data.SetNr = fresh.SetNr;
-            ShownSetNr = fresh.SetNr;
-            emit treeChanged();
+    QSet<ServiceKey> keys;
+    if (const BouquetNode *node = bouquet(id)) {
+        keys.reserve(static_cast<qsizetype>(node->entries.size()));
+        for (const BouquetEntry &entry : node->entries) {
+            if (entry.refersToService())
+                keys.insert(entry.serviceKey());
         }
     }
-    qint32 seqNr = 0;
-    for (BouquetEntry &row : shownRows) {
-        row.SeqNr = seqNr++;
-        row.SetNr = ShownSetNr;
-        table.append(row);
+    return keys;
+}
+
+void FileSet::clearBouquets()
+{
+    clearShownBouquet();
+    m_tree.clear();
+}
+
+void FileSet::addSection(Section section, std::optional<Section> before)
+{
+    m_tree.addSection(sectionLetter(section), before ? sectionLetter(*before) : 0);
+}
+
+void FileSet::keepIndexLines(
+    Section section, QByteArray name, QList<QByteArray> trailer, QList<QByteArray> missingFiles)
+{
+    if (BouquetSection *owner = treeSection(section)) {
+        owner->indexName = std::move(name);
+        owner->indexTrailer = std::move(trailer);
+        owner->indexMissingFiles = std::move(missingFiles);
     }
-    ShownBouquetModified = false;
+}
+
+void FileSet::takeIn(std::vector<BouquetEntry>::iterator first, std::vector<BouquetEntry>::iterator last, qint32 number)
+{
+    for (auto it = first; it != last; ++it) {
+        if (it->id.value == 0)
+            it->id = EntryId {++m_lastEntryId};
+        it->SetNr = number;
+    }
+}
+
+void FileSet::appendLoadedBouquet(Section section, BouquetNode node)
+{
+    BouquetSection *owner = treeSection(section);
+    if (!owner)
+        return;
+    takeIn(node.entries.begin(), node.entries.end(), node.data.SetNr);
+    auto at = owner->children.end();
+    if (section == Section::Provider) {
+        at = std::upper_bound(
+            owner->children.begin(), owner->children.end(), node, [](const BouquetNode &a, const BouquetNode &b) {
+                return QString::compare(a.caption, b.caption, Qt::CaseInsensitive) < 0;
+            });
+    }
+    owner->children.insert(at, std::move(node));
+}
+
+const std::vector<BouquetEntry> &FileSet::shownEntries() const
+{
+    static const std::vector<BouquetEntry> none;
+    const BouquetNode *node = m_shown ? bouquet(*m_shown) : nullptr;
+    return node ? node->entries : none;
+}
+
+QString FileSet::shownBouquetName() const
+{
+    const BouquetNode *node = m_shown ? bouquet(*m_shown) : nullptr;
+    return node ? node->caption : QString();
+}
+
+QString FileSet::shownFileName() const
+{
+    const BouquetNode *node = m_shown ? bouquet(*m_shown) : nullptr;
+    return node ? node->data.FileName : QString();
+}
+
+void FileSet::showBouquet(BouquetId id)
+{
+    m_shown = bouquet(id) ? std::optional<BouquetId>(id) : std::nullopt;
+    DetailsSortDescending = false;
+    DetailsSortColumn.reset();
+    // A bouquet as the receiver scanned it is shown by name; that is no change.
+    if (m_shown && id.section == Section::Provider && id.number >= 0)
+        (void)BouquetDetails::sortRows(*this);
+    emit shownBouquetChanged();
 }
 
 void FileSet::clearShownBouquet()
 {
-    ShownSection = 0;
-    ShownSetNr = 0;
-    ShownBouquetModified = false;
-    ShownBouquetName.clear();
-    ShownFileName.clear();
-    shownRows.clear();
+    m_shown.reset();
     emit shownBouquetChanged();
 }
 
 FileSet::KeptEntryCounts FileSet::keptEntryCounts() const
 {
     KeptEntryCounts counts;
-    for (const EntryTable *table : {&cdsFTV, &cdsFRD}) {
-        for (const BouquetEntry &entry : *table) {
-            if (entry.T == 'x')
-                ++counts.streams;
-            else if (entry.T == 'b')
-                ++counts.subBouquets;
-            else if (entry.T == 's')
-                ++counts.withoutService;
+    for (const char letter : {'T', 'R'}) {
+        const BouquetSection *owner = m_tree.section(letter);
+        if (!owner)
+            continue;
+        for (const BouquetNode &node : owner->children) {
+            for (const BouquetEntry &entry : node.entries) {
+                if (entry.T == 'x')
+                    ++counts.streams;
+                else if (entry.T == 'b')
+                    ++counts.subBouquets;
+                else if (entry.T == 's')
+                    ++counts.withoutService;
+            }
         }
     }
     return counts;
@@ -330,13 +387,9 @@ void FileSet::clearSet()
     m_alternatives.clear();
     linkedBouquetFiles.clear();
     m_positions.clear();
-    cdsFTV.clear();
-    cdsFRD.clear();
-    cdsFBQ.clear();
     IndexEntryPrefix.clear();
     IndexEntrySuffix.clear();
-    clearShownBouquet();
-    tree.clear();
+    clearBouquets();
     m_delivery = Delivery::Satellite;
     ServicesVersion4 = false;
     HasLamedb5 = false;
@@ -412,74 +465,277 @@ void FileSet::useWhitelist()
 
 bool FileSet::renameBouquet(Section section, qint32 setNr, const QString &caption)
 {
-    const char letter = sectionLetter(section);
-    BouquetNode *node = tree.node(letter, setNr);
+    BouquetNode *node = bouquetNode({section, setNr});
     if (!node || node->caption == caption)
         return false;
+    BouquetSection *owner = treeSection(section);
+    const int from = bouquetPosition({section, setNr});
     node->caption = caption;
-    // The strip above the details list names the bouquet on show.
-    if (ShownSection == letter && ShownSetNr == setNr)
-        ShownBouquetName = caption;
-    BouquetSection *providers = section == Section::Provider ? tree.section(letter) : nullptr;
-    if (providers)
-        sortByCaption(*providers);
-    emit bouquetRenamed(section, setNr);
-    if (providers)
-        emit bouquetsMoved(section);
+    emit bouquetRenamed({section, setNr});
+    if (section != Section::Provider)
+        return true;
+    // Providers stay in order of caption: the renamed one moves to its place.
+    BouquetNode moved = std::move(owner->children[from]);
+    owner->children.removeAt(from);
+    const auto at = std::upper_bound(
+        owner->children.begin(), owner->children.end(), moved, [](const BouquetNode &a, const BouquetNode &b) {
+            return QString::compare(a.caption, b.caption, Qt::CaseInsensitive) < 0;
+        });
+    const int to = static_cast<int>(at - owner->children.begin());
+    owner->children.insert(at, std::move(moved));
+    if (to != from)
+        emit bouquetMoved(section, from, to);
     return true;
 }
 
 void FileSet::addBouquet(Section section, BouquetNode node)
 {
-    BouquetSection *owner = tree.section(sectionLetter(section));
+    const BouquetSection *owner = treeSection(section);
+    if (owner)
+        insertBouquet(section, static_cast<int>(owner->children.size()), std::move(node));
+}
+
+void FileSet::insertBouquet(Section section, int position, BouquetNode node)
+{
+    BouquetSection *owner = treeSection(section);
     if (!owner)
         return;
-    const qint32 setNr = node.data.SetNr;
-    owner->children.append(std::move(node));
-    if (section == Section::Provider)
-        sortByCaption(*owner);
-    emit bouquetAdded(section, setNr);
+    takeIn(node.entries.begin(), node.entries.end(), node.data.SetNr);
+    if (section == Section::Provider) {
+        const auto at = std::upper_bound(
+            owner->children.begin(), owner->children.end(), node, [](const BouquetNode &a, const BouquetNode &b) {
+                return QString::compare(a.caption, b.caption, Qt::CaseInsensitive) < 0;
+            });
+        position = static_cast<int>(at - owner->children.begin());
+    }
+    position = std::clamp(position, 0, static_cast<int>(owner->children.size()));
+    owner->children.insert(position, std::move(node));
+    emit bouquetAdded(section, position);
+}
+
+std::optional<RemovedBouquet> FileSet::removeBouquet(BouquetId id)
+{
+    const int position = bouquetPosition(id);
+    if (position < 0)
+        return std::nullopt;
+    if (m_shown == id)
+        clearShownBouquet();
+    BouquetSection *owner = treeSection(id.section);
+    RemovedBouquet removed {id.section, position, owner->children.takeAt(position)};
+    emit bouquetRemoved(id.section, position);
+    return removed;
+}
+
+void FileSet::restoreBouquet(const RemovedBouquet &removed)
+{
+    BouquetSection *owner = treeSection(removed.section);
+    if (!owner)
+        return;
+    const int position = std::clamp(removed.position, 0, static_cast<int>(owner->children.size()));
+    owner->children.insert(position, removed.node);
+    emit bouquetAdded(removed.section, position);
+}
+
+bool FileSet::moveBouquet(BouquetId id, int position)
+{
+    const int from = bouquetPosition(id);
+    BouquetSection *owner = treeSection(id.section);
+    if (from < 0 || id.section == Section::Provider)
+        return false;
+    const int to = std::clamp(position, 0, static_cast<int>(owner->children.size()) - 1);
+    if (to == from)
+        return false;
+    owner->children.move(from, to);
+    emit bouquetMoved(id.section, from, to);
+    return true;
 }
 
 void FileSet::sortBouquets(Section section)
 {
-    BouquetSection *owner = tree.section(sectionLetter(section));
+    BouquetSection *owner = treeSection(section);
     if (!owner)
         return;
     sortByCaption(*owner);
     emit bouquetsMoved(section);
 }
 
-int FileSet::removeEntriesWithoutService()
+std::vector<EntryId> FileSet::insertEntries(BouquetId id, int position, std::vector<BouquetEntry> entries)
 {
-    // The rows on show go back into their table first, so they are cleaned too.
-    const char shownSection = ShownSection;
-    StoreShownBouquet();
-    int removed = 0;
-    for (const Section section : {Section::Tv, Section::Radio}) {
-        EntryTable &table = entryTable(sectionLetter(section));
-        std::set<qint32> bouquets;
-        for (const BouquetEntry &entry : table) {
-            if (entry.T == 's')
-                bouquets.insert(entry.SetNr);
-        }
-        removed += table.removeIf([](const BouquetEntry &entry) { return entry.T == 's'; });
-        for (const qint32 setNr : bouquets)
-            emit entriesRemoved(section, setNr);
+    BouquetNode *node = bouquetNode(id);
+    std::vector<EntryId> ids;
+    if (!node || entries.empty())
+        return ids;
+    const int size = static_cast<int>(node->entries.size());
+    if (position < 0 || position > size)
+        position = size;
+    takeIn(entries.begin(), entries.end(), id.number);
+    ids.reserve(entries.size());
+    QList<int> rows;
+    rows.reserve(static_cast<qsizetype>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ids.push_back(entries[i].id);
+        rows.append(position + static_cast<int>(i));
     }
-    if (shownSection != 0)
-        FillBouquetDetails();
+    emit entriesAboutToBeInserted(id, rows);
+    node->entries.insert(node->entries.begin() + position, std::make_move_iterator(entries.begin()),
+        std::make_move_iterator(entries.end()));
+    emit entriesInserted(id, rows);
+    return ids;
+}
+
+RemovedEntries FileSet::removeEntries(BouquetId id, const std::vector<EntryId> &entries)
+{
+    RemovedEntries removed {id, {}};
+    BouquetNode *node = bouquetNode(id);
+    if (!node || entries.empty())
+        return removed;
+    const QSet<EntryId> wanted(entries.begin(), entries.end());
+    QList<int> rows;
+    for (size_t i = 0; i < node->entries.size(); ++i) {
+        if (wanted.contains(node->entries[i].id))
+            rows.append(static_cast<int>(i));
+    }
+    if (rows.isEmpty())
+        return removed;
+    emit entriesAboutToBeRemoved(id, rows);
+    removed.entries.reserve(static_cast<size_t>(rows.size()));
+    std::vector<BouquetEntry> kept;
+    kept.reserve(node->entries.size() - static_cast<size_t>(rows.size()));
+    qsizetype next = 0;
+    for (size_t i = 0; i < node->entries.size(); ++i) {
+        if (next < rows.size() && rows.at(next) == static_cast<int>(i)) {
+            removed.entries.emplace_back(static_cast<int>(i), std::move(node->entries[i]));
+            ++next;
+        } else {
+            kept.push_back(std::move(node->entries[i]));
+        }
+    }
+    node->entries = std::move(kept);
+    emit entriesRemoved(id, rows);
     return removed;
 }
 
-void FileSet::reorderShownRows(const std::vector<int> &order)
+void FileSet::restoreEntries(const RemovedEntries &removed)
 {
+    BouquetNode *node = bouquetNode(removed.bouquet);
+    if (!node || removed.entries.empty())
+        return;
+    std::vector<BouquetEntry> merged;
+    merged.reserve(node->entries.size() + removed.entries.size());
+    QList<int> rows;
+    rows.reserve(static_cast<qsizetype>(removed.entries.size()));
+    size_t old = 0;
+    for (const auto &[position, entry] : removed.entries) {
+        while (static_cast<int>(merged.size()) < position && old < node->entries.size())
+            merged.push_back(node->entries[old++]);
+        rows.append(static_cast<int>(merged.size()));
+        merged.push_back(entry);
+        merged.back().SetNr = removed.bouquet.number;
+    }
+    while (old < node->entries.size())
+        merged.push_back(node->entries[old++]);
+    emit entriesAboutToBeInserted(removed.bouquet, rows);
+    node->entries = std::move(merged);
+    emit entriesInserted(removed.bouquet, rows);
+}
+
+void FileSet::moveEntries(BouquetId id, const std::vector<EntryId> &entries, int position)
+{
+    const BouquetNode *node = bouquet(id);
+    if (!node || entries.empty())
+        return;
+    const int size = static_cast<int>(node->entries.size());
+    if (position < 0 || position > size)
+        position = size;
+    QHash<EntryId, int> rowOf;
+    rowOf.reserve(size);
+    for (int i = 0; i < size; ++i)
+        rowOf.insert(node->entries[static_cast<size_t>(i)].id, i);
+    std::vector<int> moving;
+    std::vector<bool> isMoving(static_cast<size_t>(size), false);
+    for (const EntryId entry : entries) {
+        const auto row = rowOf.constFind(entry);
+        if (row == rowOf.cend() || isMoving[static_cast<size_t>(*row)])
+            continue;
+        moving.push_back(*row);
+        isMoving[static_cast<size_t>(*row)] = true;
+    }
+    std::sort(moving.begin(), moving.end());
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(size));
+    for (int i = 0; i < position; ++i) {
+        if (!isMoving[static_cast<size_t>(i)])
+            order.push_back(i);
+    }
+    order.insert(order.end(), moving.begin(), moving.end());
+    for (int i = position; i < size; ++i) {
+        if (!isMoving[static_cast<size_t>(i)])
+            order.push_back(i);
+    }
+    reorderEntries(id, order);
+}
+
+void FileSet::reorderEntries(BouquetId id, const std::vector<int> &order)
+{
+    BouquetNode *node = bouquetNode(id);
+    if (!node || order.size() != node->entries.size())
+        return;
+    bool same = true;
+    for (size_t i = 0; i < order.size() && same; ++i)
+        same = order[i] == static_cast<int>(i);
+    if (same)
+        return;
+    emit entriesAboutToBeReordered(id);
     std::vector<BouquetEntry> sorted;
     sorted.reserve(order.size());
     for (const int old : order)
-        sorted.push_back(shownRows[static_cast<size_t>(old)]);
-    shownRows = std::move(sorted);
-    emit shownRowsChanged();
+        sorted.push_back(std::move(node->entries[static_cast<size_t>(old)]));
+    node->entries = std::move(sorted);
+    emit entriesReordered(id, order);
+}
+
+bool FileSet::changeEntry(BouquetId id, const BouquetEntry &entry)
+{
+    BouquetNode *node = bouquetNode(id);
+    const int row = entryPosition(id, entry.id);
+    if (!node || row < 0)
+        return false;
+    BouquetEntry &target = node->entries[static_cast<size_t>(row)];
+    target = entry;
+    target.SetNr = id.number;
+    emit entriesChanged(id, {row});
+    return true;
+}
+
+int FileSet::entryPosition(BouquetId id, EntryId entry) const
+{
+    const BouquetNode *node = bouquet(id);
+    if (!node)
+        return -1;
+    for (size_t i = 0; i < node->entries.size(); ++i) {
+        if (node->entries[i].id == entry)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int FileSet::removeEntriesWithoutService()
+{
+    int removed = 0;
+    for (const Section section : {Section::Tv, Section::Radio}) {
+        const BouquetSection *owner = treeSection(section);
+        if (!owner)
+            continue;
+        for (const BouquetNode &node : owner->children) {
+            std::vector<EntryId> ids;
+            for (const BouquetEntry &entry : node.entries) {
+                if (entry.T == 's')
+                    ids.push_back(entry.id);
+            }
+            removed += static_cast<int>(removeEntries({section, node.data.SetNr}, ids).entries.size());
+        }
+    }
+    return removed;
 }
 
 } // namespace kestrow

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/alternative.h"
+#include "core/bouquetid.h"
 #include "core/bouquettree.h"
-#include "core/entrytable.h"
 #include "core/linkedbouquetfile.h"
 #include "core/lockentry.h"
 #include "core/positiontable.h"
+#include "core/removedbouquet.h"
+#include "core/removedentries.h"
 #include "core/reference.h"
 #include "core/satellitetransponder.h"
 #include "core/section.h"
@@ -13,9 +15,12 @@
 #include "core/table.h"
 #include "core/transpondertable.h"
 
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kestrow {
@@ -51,17 +56,10 @@ public:
 
     ServiceTable cdsSERV;
     Table<SatelliteTransponder> cdsSatXML;
-    EntryTable cdsFBQ;
-    EntryTable cdsFTV;
-    EntryTable cdsFRD;
     ServiceTable cdsServComp;
 
     // Sub-bouquet and alternatives files the bouquets point to, kept whole.
     QList<LinkedBouquetFile> linkedBouquetFiles;
-
-    BouquetTree tree;
-    // The rows of the bouquet on show: its working copy between fills.
-    std::vector<BouquetEntry> shownRows;
 
     QString SetDirectory;
     int SettingsVersion = 3;
@@ -78,13 +76,8 @@ public:
     qint32 HighestServiceNr = 0;
     bool BlacklistMode = true;
     bool OpenWithoutDialog = false;
-    char ShownSection = 0;
-    qint32 ShownSetNr = 0;
-    bool ShownBouquetModified = false;
-    QString ShownBouquetName;
-    QString ShownFileName;
-    // Sort state of the rows on show; 999 (none yet) after every fill.
-    int DetailsSortColumn = 999;
+    // Sort state of the bouquet on show: no column yet after it is shown.
+    std::optional<int> DetailsSortColumn;
     bool DetailsSortDescending = false;
     QStringList TVTypes {QStringLiteral("1"), QStringLiteral("4")};
     QStringList RDTypes {QStringLiteral("2")};
@@ -153,15 +146,37 @@ public:
     };
     [[nodiscard]] KeptEntryCounts keptEntryCounts() const;
 
-    [[nodiscard]] EntryTable &entryTable(char section);
-    [[nodiscard]] const EntryTable &entryTable(char section) const;
+    // The bouquet tree with every bouquet's entries.
+    [[nodiscard]] const BouquetTree &tree() const { return m_tree; }
+    [[nodiscard]] const BouquetNode *bouquet(BouquetId id) const;
+    // Position of a bouquet in its section, or -1.
+    [[nodiscard]] int bouquetPosition(BouquetId id) const;
+    // Entries of all bouquets of a section.
+    [[nodiscard]] int entryCount(Section section) const;
+    // The service keys of a bouquet's entries that stand for a service, for
+    // the duplicate check of a bulk insert: made once per call.
+    [[nodiscard]] QSet<ServiceKey> serviceKeys(BouquetId id) const;
 
-    // Makes a bouquet the one on show and fills its rows from its table.
-    void showBouquet(char section, qint32 setNr);
-    void FillBouquetDetails();
-    // Writes the rows on show back into the bouquet's table.
-    void StoreShownBouquet();
-    // Forgets the bouquet on show without storing it.
+    // Empties the tree and forgets the bouquet on show.
+    void clearBouquets();
+    // Filling the tree from files. Adds a section before `before` (at the end without).
+    void addSection(Section section, std::optional<Section> before = std::nullopt);
+    // The lines of a section's Enigma 2 index file that are written back as read.
+    void keepIndexLines(Section section, QByteArray name, QList<QByteArray> trailer, QList<QByteArray> missingFiles);
+    // Adds a bouquet read from a file, with its entries, at the end of its
+    // section (Providers: in order of caption); announced by tablesRefilled().
+    void appendLoadedBouquet(Section section, BouquetNode node);
+
+    // The bouquet whose entries the details list shows.
+    [[nodiscard]] std::optional<BouquetId> shownBouquet() const { return m_shown; }
+    // Its entries; none when no bouquet is on show.
+    [[nodiscard]] const std::vector<BouquetEntry> &shownEntries() const;
+    [[nodiscard]] QString shownBouquetName() const;
+    [[nodiscard]] QString shownFileName() const;
+    // Makes a bouquet the one on show. A provider bouquet as the receiver
+    // scanned it is put in order of name, which is no change.
+    void showBouquet(BouquetId id);
+    // Forgets the bouquet on show.
     void clearShownBouquet();
 
     // Empties what opening a set empties.
@@ -181,35 +196,69 @@ public:
     void useWhitelist();
 
     // Bouquet operations: each keeps the tree in its order and the bouquet on
-    // show in step, and announces what changed.
+    // show in step, and announces what changed, once per call.
+    // Inserts entries before `position` (the end when out of range); returns their ids.
+    std::vector<EntryId> insertEntries(BouquetId id, int position, std::vector<BouquetEntry> entries);
+    // Takes entries out of a bouquet; ids not in it are passed over.
+    RemovedEntries removeEntries(BouquetId id, const std::vector<EntryId> &entries);
+    // Puts removed entries back where they were.
+    void restoreEntries(const RemovedEntries &removed);
+    // Moves entries, in their present order, to stand together before the
+    // entry at `position` of the bouquet as it is before the move (the end
+    // when out of range).
+    void moveEntries(BouquetId id, const std::vector<EntryId> &entries, int position);
+    // Puts a bouquet's entries in a new order: order[i] is the old position of position i.
+    void reorderEntries(BouquetId id, const std::vector<int> &order);
+    // Replaces an entry by another with the same id; false when there is no such entry.
+    bool changeEntry(BouquetId id, const BouquetEntry &entry);
+    // Position of an entry in its bouquet, or -1.
+    [[nodiscard]] int entryPosition(BouquetId id, EntryId entry) const;
     // Gives a bouquet a new caption, taken as entered; Providers stay in
     // alphabetical order. False when there is no such bouquet or the caption
     // is the same.
     bool renameBouquet(Section section, qint32 setNr, const QString &caption);
     // Adds a bouquet at the end of its section (Providers: in alphabetical order).
     void addBouquet(Section section, BouquetNode node);
+    // Adds a bouquet before `position` of its section (Providers: in
+    // alphabetical order); its entries get ids unless they have them.
+    void insertBouquet(Section section, int position, BouquetNode node);
+    // Takes a bouquet with its entries out of its section; the bouquet on
+    // show goes out of view with it.
+    std::optional<RemovedBouquet> removeBouquet(BouquetId id);
+    // Puts a removed bouquet back where it was.
+    void restoreBouquet(const RemovedBouquet &removed);
+    // Moves a bouquet of TV or Radio to another position of its section.
+    bool moveBouquet(BouquetId id, int position);
     // Puts the bouquets of a section in order of caption without regard to case.
     void sortBouquets(Section section);
     // Removes the entries of the user bouquets whose service is not in the
     // services file, the rows on show included; returns how many went.
     int removeEntriesWithoutService();
-    // Puts the rows on show in a new order: order[i] is the old row of row i.
-    void reorderShownRows(const std::vector<int> &order);
 
 signals:
     void fileSetStateChanged(kestrow::FileSet::State state);
     // Status-bar panels: 2 delivery, 3 settings type, 4 parental-control mode.
     void statusTextChanged(int panel, const QString &text);
+    // Another bouquet (or none) is on show.
     void shownBouquetChanged();
-    // The rows on show were reordered or edited; the bouquet on show is the same.
-    void shownRowsChanged();
     // The tree was emptied or refilled as a whole.
     void treeChanged();
-    void bouquetAdded(kestrow::Section section, qint32 setNr);
-    void bouquetRenamed(kestrow::Section section, qint32 setNr);
+    void bouquetAdded(kestrow::Section section, int position);
+    void bouquetRemoved(kestrow::Section section, int position);
+    void bouquetRenamed(kestrow::BouquetId bouquet);
+    void bouquetMoved(kestrow::Section section, int from, int to);
     // The bouquets of a section were put in another order.
     void bouquetsMoved(kestrow::Section section);
-    void entriesRemoved(kestrow::Section section, qint32 setNr);
+    // Entry changes, by position in the bouquet (ascending). Inserted rows
+    // are the positions after the insert, removed ones those before it.
+    void entriesAboutToBeInserted(kestrow::BouquetId bouquet, const QList<int> &rows);
+    void entriesInserted(kestrow::BouquetId bouquet, const QList<int> &rows);
+    void entriesAboutToBeRemoved(kestrow::BouquetId bouquet, const QList<int> &rows);
+    void entriesRemoved(kestrow::BouquetId bouquet, const QList<int> &rows);
+    void entriesAboutToBeReordered(kestrow::BouquetId bouquet);
+    // order[i] is the old position of the entry now at i.
+    void entriesReordered(kestrow::BouquetId bouquet, const std::vector<int> &order);
+    void entriesChanged(kestrow::BouquetId bouquet, const QList<int> &rows);
     // Services were added, removed, changed or reloaded; lists showing them refresh.
     void servicesChanged();
     // The services table was emptied or refilled as a whole.
@@ -226,6 +275,14 @@ private:
     PositionTable m_positions;
     Table<LockEntry> m_keptLocks;
     Table<Alternative> m_alternatives;
+    BouquetTree m_tree;
+    std::optional<BouquetId> m_shown;
+    quint32 m_lastEntryId = 0;
+
+    [[nodiscard]] BouquetNode *bouquetNode(BouquetId id);
+    [[nodiscard]] BouquetSection *treeSection(Section section);
+    // Gives entries without an id one, and the bouquet's number.
+    void takeIn(std::vector<BouquetEntry>::iterator first, std::vector<BouquetEntry>::iterator last, qint32 number);
 };
 
 } // namespace kestrow

@@ -9,10 +9,7 @@
 #include "formats/setfiles.h"
 
 #include <QDir>
-#include <QHash>
 #include <QSet>
-
-#include <algorithm>
 
 namespace kestrow {
 
@@ -24,9 +21,8 @@ const QString FileName = QStringLiteral("bouquets");
 
 int BouquetsFile::read(FileSet &set, const QString &directory)
 {
-    BouquetSection *providers = set.tree.section('P');
-    if (!providers)
-        providers = &set.tree.addSection('P');
+    if (!set.tree().section('P'))
+        set.addSection(Section::Provider);
 
     int errors = 0;
     const QString path = setfiles::path(directory, FileName);
@@ -48,7 +44,6 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
             return lock.lockServType == -3 && lock.lockSID == 18 ? std::optional<qint32>(lock.lockTSID) : std::nullopt;
         });
         QSet<qint32> numbersUsed;
-        qint32 seqNr = 0;
         while (i < count) {
             const QByteArrayView numberLine = lines[i++];
             const QByteArrayView numberText = text::trimmed(numberLine);
@@ -89,8 +84,8 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
             }
             numbersUsed.insert(node.data.SetNr);
             const qint32 setNr = node.data.SetNr;
-            const QString nameAsRead = node.caption;
-            providers->children.append(node);
+            const QString &nameAsRead = node.caption;
+            QSet<ServiceKey> keys;
 
             while (i < count) {
                 const QByteArrayView line = lines[i++];
@@ -103,7 +98,7 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                     continue;
                 }
                 const ServiceKey key {values[0], values[1], values[2], values[3], numbers::parseTypeField(fields[4])};
-                if (!set.options.AllowDuplicates && set.cdsFBQ.contains({setNr, key})) {
+                if (!set.options.AllowDuplicates && keys.contains(key)) {
                     set.logMsg('w', QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
                         {nameAsRead, QString::number(key.type), QString::number(key.sid), QString::number(key.uniq),
                             QString::number(key.tsid), QString::number(key.nid), QString::fromUtf8(fields[0]),
@@ -124,7 +119,6 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                 }
                 const Service &service = set.cdsSERV.at(serviceRow);
                 BouquetEntry entry;
-                entry.SeqNr = ++seqNr;
                 entry.Name = service.servCleanName;
                 entry.SID = key.sid;
                 entry.Uniq = key.uniq;
@@ -134,18 +128,17 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                 entry.SetNr = setNr;
                 entry.AceNr = service.servAceNr;
                 entry.T = 'n';
-                set.cdsFBQ.append(std::move(entry));
+                keys.insert(key);
+                node.entries.push_back(std::move(entry));
             }
+            set.appendLoadedBouquet(Section::Provider, std::move(node));
         }
         locks.removeTaken(set);
     }
 
-    std::stable_sort(
-        providers->children.begin(), providers->children.end(), [](const BouquetNode &a, const BouquetNode &b) {
-            return QString::compare(a.caption, b.caption, Qt::CaseInsensitive) < 0;
-        });
-    if (providers->children.isEmpty())
-        providers->children.append(BouquetNode {QStringLiteral("Empty"), BouquetNodeData {QString(), 1, false}});
+    if (set.tree().section('P')->children.isEmpty())
+        set.appendLoadedBouquet(
+            Section::Provider, BouquetNode {QStringLiteral("Empty"), BouquetNodeData {QString(), 1, false}});
     return errors;
 }
 
@@ -153,29 +146,24 @@ QByteArray BouquetsFile::write(const FileSet &set, const QDateTime &when)
 {
     QByteArray out;
     out += "eDVB bouquets /2/\nbouquets\n";
-    if (const BouquetSection *providers = set.tree.section('P')) {
-        const QHash<qint32, std::vector<int>> groups = set.cdsFBQ.rowsByBouquet();
-        out.reserve(out.size() + set.cdsFBQ.size() * 32 + providers->children.size() * 40);
+    if (const BouquetSection *providers = set.tree().section('P')) {
+        out.reserve(out.size() + set.entryCount(Section::Provider) * 32 + providers->children.size() * 40);
         for (const BouquetNode &node : providers->children) {
             numbers::appendDecimal(out, node.data.SetNr);
             out += '\n';
             out += node.caption.toUtf8();
             out += '\n';
-            const auto group = groups.constFind(node.data.SetNr);
-            if (group != groups.cend()) {
-                for (const int row : *group) {
-                    const BouquetEntry &entry = set.cdsFBQ.at(row);
-                    numbers::appendHex(out, entry.SID, 4, false);
-                    out += ':';
-                    numbers::appendHex(out, entry.Uniq, 8, false);
-                    out += ':';
-                    numbers::appendHex(out, entry.TSID, 4, false);
-                    out += ':';
-                    numbers::appendHex(out, entry.NID, 4, false);
-                    out += ':';
-                    numbers::appendDecimal(out, entry.ServType);
-                    out += '\n';
-                }
+            for (const BouquetEntry &entry : node.entries) {
+                numbers::appendHex(out, entry.SID, 4, false);
+                out += ':';
+                numbers::appendHex(out, entry.Uniq, 8, false);
+                out += ':';
+                numbers::appendHex(out, entry.TSID, 4, false);
+                out += ':';
+                numbers::appendHex(out, entry.NID, 4, false);
+                out += ':';
+                numbers::appendDecimal(out, entry.ServType);
+                out += '\n';
             }
             out += "/\n";
         }

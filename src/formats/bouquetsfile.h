@@ -14,7 +14,7 @@ class BouquetsFile
 {
 public:
     // Reads the file of the directory into the Providers section (which the
-    // caller has made) and cdsFBQ, takes the provider-bouquet locks out of
+    // caller has made) with their entries, takes the provider-bouquet locks out of
     // the kept lock lines, sorts the bouquets by name and adds the "Empty" bouquet when
     // there is none. Returns the number of rejected lines.
     [[nodiscard]] static int read(FileSet &set, const QString &directory);

@@ -212,13 +212,13 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
     servicesErrors += ParentalControlFile::read(set, directory);
 
     ui.setProgress(3);
-    set.tree.addSection('P');
+    set.addSection(Section::Provider);
     const int bouquetsErrors = BouquetsFile::read(set, directory);
     ui.setProgress(4);
-    set.tree.addSection('T', 'P');
+    set.addSection(Section::Tv, Section::Provider);
     const int tvErrors = UserBouquets::read(set, directory, 'T');
     ui.setProgress(6);
-    set.tree.addSection('R', 'P');
+    set.addSection(Section::Radio, Section::Provider);
     const int radioErrors = UserBouquets::read(set, directory, 'R');
     UserBouquets::readLinkedFiles(set, directory);
     ui.setProgress(8);
@@ -232,8 +232,8 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
     set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
     set.tablesRefilled();
     set.clearShownBouquet();
-    if (const BouquetSection *tv = set.tree.section('T'); tv && !tv->children.isEmpty())
-        set.showBouquet('T', tv->children.first().data.SetNr);
+    if (const BouquetSection *tv = set.tree().section('T'); tv && !tv->children.isEmpty())
+        set.showBouquet({Section::Tv, tv->children.first().data.SetNr});
 
     if (errors)
         *errors = {servicesErrors, bouquetsErrors, tvErrors, radioErrors};

@@ -23,7 +23,7 @@ namespace {
 
 void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &markerCounter, bool &ok)
 {
-    const BouquetSection *owner = set.tree.section(section);
+    const BouquetSection *owner = set.tree().section(section);
     const QString directory = QDir::toNativeSeparators(set.SetDirectory);
     if (owner) {
         const QList<QByteArray> contents = UserBouquets::writeBouquets(set, section, markerCounter);
@@ -62,12 +62,12 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
 
 bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &satellitesFrom)
 {
-    set.StoreShownBouquet();
     const QString directory = QDir::toNativeSeparators(set.SetDirectory);
     set.logMsg('i', QStringLiteral("Saving file-set in %"), {directory});
 
     BusyScope busy(set.ui());
-    const int total = set.cdsSERV.size() + set.cdsFTV.size() + set.cdsFRD.size() + set.cdsFBQ.size();
+    const int total = set.cdsSERV.size() + set.entryCount(Section::Tv) + set.entryCount(Section::Radio)
+        + set.entryCount(Section::Provider);
     set.ui().showProgress(0, total);
 
     SaveTransaction save(set.SetDirectory, writer);
@@ -98,7 +98,7 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &sate
     int markerCounter = 0;
     if (ok)
         stageUserBouquets(set, save, 'T', markerCounter, ok);
-    set.ui().setProgress(set.cdsSERV.size() + set.cdsFTV.size());
+    set.ui().setProgress(set.cdsSERV.size() + set.entryCount(Section::Tv));
     if (ok)
         stageUserBouquets(set, save, 'R', markerCounter, ok);
     // Sub-bouquet and alternatives files go along whole, so that a save into

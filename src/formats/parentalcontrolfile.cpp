@@ -175,7 +175,7 @@ QByteArray ParentalControlFile::write(const FileSet &set)
     QByteArray servicesPath = set.options.PathServices.toUtf8();
     if (!servicesPath.isEmpty() && !servicesPath.endsWith('/'))
         servicesPath.append('/');
-    for (const BouquetSection &section : set.tree.sections()) {
+    for (const BouquetSection &section : set.tree().sections()) {
         for (const BouquetNode &node : section.children) {
             if (!node.data.Locked)
                 continue;

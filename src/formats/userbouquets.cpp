@@ -196,7 +196,7 @@ struct PendingBouquet
 bool isTreeBouquet(const FileSet &set, const QString &fileName)
 {
     for (const char letter : {'T', 'R'}) {
-        if (const BouquetSection *section = set.tree.section(letter)) {
+        if (const BouquetSection *section = set.tree().section(letter)) {
             for (const BouquetNode &node : section->children) {
                 if (node.data.FileName.compare(fileName, Qt::CaseInsensitive) == 0)
                     return true;
@@ -214,8 +214,8 @@ public:
         : m_set(set)
         , m_directory(directory)
         , m_section(section)
+        , m_sectionId(section == 'R' ? Section::Radio : Section::Tv)
         , m_versionTwo(set.SettingsVersion == 2)
-        , m_table(set.entryTable(section))
         , m_texts(sectionTexts(section))
         , m_locks(set.keptLocks(), [](const LockEntry &lock) {
             return lock.lockFilename.isEmpty() ? std::nullopt : std::optional<QByteArray>(lock.lockFilename);
@@ -224,9 +224,8 @@ public:
 
     int run()
     {
-        m_node = m_set.tree.section(m_section);
-        if (!m_node)
-            m_node = &m_set.tree.addSection(m_section, 'P');
+        if (!m_set.tree().section(m_section))
+            m_set.addSection(m_sectionId, Section::Provider);
 
         const QString indexName = m_section == 'R' ? m_set.RadioIndexFileName : m_set.TvIndexFileName;
         if (setfiles::exists(m_directory, indexName)) {
@@ -235,10 +234,11 @@ public:
         }
         m_locks.removeTaken(m_set);
 
-        if (m_node->children.isEmpty()) {
+        if (m_set.tree().section(m_section)->children.isEmpty()) {
             const QString fileName
                 = m_section == 'R' ? QStringLiteral("userbouquet.ace00.radio") : QStringLiteral("userbouquet.ace00.tv");
-            m_node->children.append(BouquetNode {QStringLiteral("Favorites"), BouquetNodeData {fileName, 0, false}});
+            m_set.appendLoadedBouquet(
+                m_sectionId, BouquetNode {QStringLiteral("Favorites"), BouquetNodeData {fileName, 0, false}});
         }
         return m_errors;
     }
@@ -250,8 +250,9 @@ private:
         const bool keepLines = !m_versionTwo;
         std::vector<PendingBouquet> pending;
         QList<QByteArray> kept;
+        QByteArray nameLine;
+        QList<QByteArray> missingFiles;
         QSet<QString> loaded;
-        qsizetype expected = 0;
         qint32 listed = 0;
 
         const std::vector<QByteArrayView> lines = indexLines(index);
@@ -259,7 +260,7 @@ private:
             const QByteArrayView line = lines[i];
             if (i == 0 && line.startsWith("#NAME")) {
                 if (keepLines)
-                    m_node->indexName = line.toByteArray();
+                    nameLine = line.toByteArray();
                 continue;
             }
             const QByteArrayView trimmed = text::trimmed(line);
@@ -296,7 +297,7 @@ private:
             }
             if (!setfiles::exists(m_directory, fileName)) {
                 if (keepLines)
-                    m_node->indexMissingFiles.append(name.toLower());
+                    missingFiles.append(name.toLower());
                 keepLine();
                 continue;
             }
@@ -314,7 +315,6 @@ private:
                 continue;
             }
             loaded.insert(key);
-            expected += content->count("#SERVICE");
             PendingBouquet bouquet {path, name, setNr, std::move(*content), {}};
             if (keepLines) {
                 bouquet.index.before = std::move(kept);
@@ -324,10 +324,8 @@ private:
             }
             pending.push_back(std::move(bouquet));
         }
-        m_node->indexTrailer = std::move(kept);
+        m_set.keepIndexLines(m_sectionId, std::move(nameLine), std::move(kept), std::move(missingFiles));
 
-        // All files are read first, so the entry table grows once to its size.
-        m_table.reserve(static_cast<int>(std::min<qsizetype>(m_table.size() + expected, 1 << 24)));
         for (PendingBouquet &bouquet : pending)
             readBouquet(bouquet);
     }
@@ -409,7 +407,7 @@ private:
         node.data.SetNr = bouquet.setNr;
         node.data.Locked = m_locks.take(fileName);
         node.index = std::move(bouquet.index);
-        m_node->children.append(node);
+        m_firstOfKey.clear();
 
         std::vector<QByteArrayView> kept;
         // "#SERVICE" counts only as a word of its own: text glued to it
@@ -439,6 +437,7 @@ private:
             }
             readEntry(kept[i], description, emptyDescriptionLine, node, label);
         }
+        m_set.appendLoadedBouquet(m_sectionId, std::move(node));
     }
 
     void reject(const QString &message, const BouquetNode &node, QByteArrayView line)
@@ -469,7 +468,7 @@ private:
     }
 
     void readEntry(QByteArrayView line, const std::optional<QByteArrayView> &description, bool emptyDescriptionLine,
-        const BouquetNode &node, const QString &label)
+        BouquetNode &node, const QString &label)
     {
         const QByteArrayView reference = referenceText(line);
         const ReferenceFields own = SplitReference(line);
@@ -486,12 +485,12 @@ private:
         // to the receiver as they came.
         if (!is(own[1], "1")) {
             keepAsRead(entry, 'x', reference, description);
-            append(std::move(entry));
+            append(node, std::move(entry));
             return;
         }
         if (is(own[2], "7")) {
             keepAsRead(entry, 'b', reference, description);
-            append(std::move(entry));
+            append(node, std::move(entry));
             return;
         }
 
@@ -559,7 +558,7 @@ private:
             entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = CleanServiceName(text::trimmed(markerText));
             entry.KeptText = sharedTail(textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten));
-            append(std::move(entry));
+            append(node, std::move(entry));
             return;
         }
         // What follows the fields the writer puts itself; its path part says
@@ -573,7 +572,7 @@ private:
             // groups …), and services the receiver plays from a URL: kept as read.
             keepAsRead(entry, 'x', reference, description);
             entry.SID = entry.TSID = entry.NID = entry.Uniq = 0;
-            append(std::move(entry));
+            append(node, std::move(entry));
             return;
         }
 
@@ -585,12 +584,13 @@ private:
             // The receiver has the service twice in this bouquet, so the user
             // put it there: it stays. The rule against duplicates is for
             // what is added in the program.
-            const int existing = m_table.find({entry.SetNr, key});
-            if (existing >= 0 && m_table.at(existing).refersToService()) {
+            const auto found = m_firstOfKey.constFind(key);
+            const BouquetEntry *existing = found != m_firstOfKey.cend() ? &node.entries[*found] : nullptr;
+            if (existing && existing->refersToService()) {
                 m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
                 m_set.WriteLog('w',
                     QStringLiteral("-- data: ") + QString::fromUtf8(line) + QStringLiteral(" (service: ")
-                        + m_table.at(existing).Name + QStringLiteral(", ") + QStringLiteral(" bouquet: ") + node.caption
+                        + existing->Name + QStringLiteral(", ") + QStringLiteral(" bouquet: ") + node.caption
                         + QStringLiteral(")"));
             }
         }
@@ -629,24 +629,26 @@ private:
             link.altFilename = alternativesFile;
             m_set.addAlternative(std::move(link));
         }
-        append(std::move(entry));
+        append(node, std::move(entry));
     }
 
-    void append(BouquetEntry entry)
+    void append(BouquetNode &node, BouquetEntry entry)
     {
-        entry.SeqNr = ++m_seqNr;
-        m_table.append(std::move(entry));
+        const ServiceKey key = entry.serviceKey();
+        if (!m_firstOfKey.contains(key))
+            m_firstOfKey.insert(key, node.entries.size());
+        node.entries.push_back(std::move(entry));
     }
 
     FileSet &m_set;
     const QString m_directory;
     const char m_section;
+    const Section m_sectionId;
     const bool m_versionTwo;
-    EntryTable &m_table;
     const SectionTexts m_texts;
     LockFinder<QByteArray> m_locks;
-    BouquetSection *m_node = nullptr;
-    qint32 m_seqNr = 0;
+    // The first entry of each service key in the bouquet being read.
+    QHash<ServiceKey, size_t> m_firstOfKey;
     int m_errors = 0;
 };
 
@@ -673,22 +675,20 @@ AlternativesIndex alternativesIndex(const FileSet &set, const QString *onlyCapti
     return index;
 }
 
-QByteArray bouquetContent(const FileSet &set, char section, const BouquetNode &node, const std::vector<int> &rows,
-    const AlternativesIndex &alternatives, int &markerCounter)
+QByteArray bouquetContent(
+    const FileSet &set, const BouquetNode &node, const AlternativesIndex &alternatives, int &markerCounter)
 {
     const bool versionTwo = set.SettingsVersion == 2;
     const QByteArrayView serviceWord = versionTwo ? "#SERVICE: " : "#SERVICE ";
     const QByteArrayView descriptionWord = versionTwo ? "#DESCRIPTION: " : "#DESCRIPTION ";
-    const EntryTable &table = set.entryTable(section);
     const auto links = versionTwo ? alternatives.cend() : alternatives.constFind(node.caption);
 
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(rows.size()) * 48 + 64);
+    out.reserve(static_cast<qsizetype>(node.entries.size()) * 48 + 64);
     out += "#NAME ";
     out += node.caption.toUtf8();
     out += "\r\n";
-    for (const int row : rows) {
-        const BouquetEntry &entry = table.at(row);
+    for (const BouquetEntry &entry : node.entries) {
         QByteArray description = entry.Descr;
         out += serviceWord;
         if (entry.T == 'm') {
@@ -737,10 +737,12 @@ int UserBouquets::read(FileSet &set, const QString &directory, char section)
 void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
 {
     std::deque<QByteArray> wanted;
-    for (const EntryTable *table : {&set.cdsFTV, &set.cdsFRD}) {
-        for (const BouquetEntry &entry : *table) {
-            if (entry.T == 'b')
-                wanted.push_back(linkedFileName(entry.KeptText));
+    for (const char letter : {'T', 'R'}) {
+        for (const BouquetNode &node : set.tree().section(letter)->children) {
+            for (const BouquetEntry &entry : node.entries) {
+                if (entry.T == 'b')
+                    wanted.push_back(linkedFileName(entry.KeptText));
+            }
         }
     }
     for (const Alternative &link : set.alternatives())
@@ -777,45 +779,45 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
     }
 
     // A sub-bouquet without a description is shown under the name its file gives it.
-    for (EntryTable *table : {&set.cdsFTV, &set.cdsFRD}) {
-        for (int row = 0; row < table->size(); ++row) {
-            const BouquetEntry &entry = table->at(row);
-            if (entry.T != 'b' || !entry.Descr.isEmpty())
-                continue;
-            const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.KeptText)));
-            if (caption != captions.cend())
-                table->update(row, [&caption](BouquetEntry &e) { e.Name = *caption; });
+    std::vector<std::pair<BouquetId, BouquetEntry>> named;
+    for (const Section section : {Section::Tv, Section::Radio}) {
+        for (const BouquetNode &node : set.tree().section(sectionLetter(section))->children) {
+            for (const BouquetEntry &entry : node.entries) {
+                if (entry.T != 'b' || !entry.Descr.isEmpty())
+                    continue;
+                const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.KeptText)));
+                if (caption == captions.cend())
+                    continue;
+                named.emplace_back(BouquetId {section, node.data.SetNr}, entry);
+                named.back().second.Name = *caption;
+            }
         }
     }
+    for (const auto &[bouquet, entry] : named)
+        set.changeEntry(bouquet, entry);
 }
 
-QByteArray UserBouquets::writeBouquet(const FileSet &set, char section, const BouquetNode &node, int &markerCounter)
+QByteArray UserBouquets::writeBouquet(const FileSet &set, const BouquetNode &node, int &markerCounter)
 {
-    return bouquetContent(set, section, node, set.entryTable(section).rowsOfBouquet(node.data.SetNr),
-        alternativesIndex(set, &node.caption), markerCounter);
+    return bouquetContent(set, node, alternativesIndex(set, &node.caption), markerCounter);
 }
 
 QList<QByteArray> UserBouquets::writeBouquets(const FileSet &set, char section, int &markerCounter)
 {
     QList<QByteArray> files;
-    const BouquetSection *owner = set.tree.section(section);
+    const BouquetSection *owner = set.tree().section(section);
     if (!owner)
         return files;
-    const QHash<qint32, std::vector<int>> groups = set.entryTable(section).rowsByBouquet();
     const AlternativesIndex alternatives = alternativesIndex(set, nullptr);
-    const std::vector<int> none;
     files.reserve(owner->children.size());
-    for (const BouquetNode &node : owner->children) {
-        const auto group = groups.constFind(node.data.SetNr);
-        files.append(
-            bouquetContent(set, section, node, group != groups.cend() ? *group : none, alternatives, markerCounter));
-    }
+    for (const BouquetNode &node : owner->children)
+        files.append(bouquetContent(set, node, alternatives, markerCounter));
     return files;
 }
 
 QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
 {
-    const BouquetSection *owner = set.tree.section(section);
+    const BouquetSection *owner = set.tree().section(section);
     const bool versionTwo = set.SettingsVersion == 2;
     const bool keptLines = !versionTwo && owner;
     QByteArray out;
@@ -834,7 +836,7 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
     QList<QByteArray> nowWritten;
     for (const QByteArray &missing : owner->indexMissingFiles) {
         for (const char letter : {'T', 'R'}) {
-            if (const BouquetSection *other = set.tree.section(letter)) {
+            if (const BouquetSection *other = set.tree().section(letter)) {
                 for (const BouquetNode &node : other->children) {
                     if (node.data.FileName.toUtf8().toLower() == missing)
                         nowWritten.append(missing);

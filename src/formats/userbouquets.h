@@ -18,7 +18,7 @@ class UserBouquets
 {
 public:
     // Reads the index of the section ('T' or 'R') and every bouquet file it
-    // names into the section (which the caller has made), cdsFTV or cdsFRD and
+    // names, with their entries, into the section (which the caller has made) and
     // the alternatives; attaches the bouquet locks the set keeps; adds "Favorites" when
     // the section stays empty. Returns the number of rejected entries.
     [[nodiscard]] static int read(FileSet &set, const QString &directory, char section);
@@ -29,8 +29,7 @@ public:
 
     // One bouquet file, CR LF line ends. markerCounter numbers the markers of
     // one whole save (TV bouquets first, then Radio): start it at 0.
-    [[nodiscard]] static QByteArray writeBouquet(
-        const FileSet &set, char section, const BouquetNode &node, int &markerCounter);
+    [[nodiscard]] static QByteArray writeBouquet(const FileSet &set, const BouquetNode &node, int &markerCounter);
     // Every bouquet file of the section in tree order; the save uses this.
     [[nodiscard]] static QList<QByteArray> writeBouquets(const FileSet &set, char section, int &markerCounter);
 

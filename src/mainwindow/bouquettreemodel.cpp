@@ -34,30 +34,28 @@ BouquetTreeModel::BouquetTreeModel(FileSet &set, QObject *parent)
     connect(&set, &FileSet::treeChanged, this, &BouquetTreeModel::rebuild);
     connect(&set, &FileSet::bouquetAdded, this, &BouquetTreeModel::rebuild);
     connect(&set, &FileSet::bouquetRenamed, this, &BouquetTreeModel::rebuild);
+    connect(&set, &FileSet::bouquetRemoved, this, &BouquetTreeModel::rebuild);
+    connect(&set, &FileSet::bouquetMoved, this, &BouquetTreeModel::rebuild);
     connect(&set, &FileSet::bouquetsMoved, this, &BouquetTreeModel::rebuild);
     // Sub-bouquet entries are nodes of the tree.
+    connect(&set, &FileSet::entriesInserted, this, &BouquetTreeModel::rebuild);
     connect(&set, &FileSet::entriesRemoved, this, &BouquetTreeModel::rebuild);
+    connect(&set, &FileSet::entriesReordered, this, &BouquetTreeModel::rebuild);
+    connect(&set, &FileSet::entriesChanged, this, &BouquetTreeModel::rebuild);
     m_sections = snapshot();
 }
 
 QList<BouquetTreeModel::Section> BouquetTreeModel::snapshot() const
 {
     QList<Section> sections;
-    for (const BouquetSection &section : m_set.tree.sections()) {
+    for (const BouquetSection &section : m_set.tree().sections()) {
         Section copy {section.letter, section.caption, {}};
         copy.children.reserve(section.children.size());
-        QHash<qint32, std::vector<int>> groups;
-        if (section.letter != 'P')
-            groups = m_set.entryTable(section.letter).rowsByBouquet();
         for (const BouquetNode &node : section.children) {
             Node child {node.caption, node.data.SetNr, node.data.Locked, {}};
-            const auto group = groups.constFind(node.data.SetNr);
-            if (group != groups.cend()) {
-                for (const int row : *group) {
-                    const BouquetEntry &entry = m_set.entryTable(section.letter).at(row);
-                    if (entry.T == 'b')
-                        child.subBouquets.append(entry.Name);
-                }
+            for (const BouquetEntry &entry : node.entries) {
+                if (entry.T == 'b')
+                    child.subBouquets.append(entry.Name);
             }
             copy.children.append(child);
         }

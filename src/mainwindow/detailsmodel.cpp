@@ -12,7 +12,13 @@ DetailsModel::DetailsModel(FileSet &set, QObject *parent)
     , m_set(set)
 {
     connect(&set, &FileSet::shownBouquetChanged, this, &DetailsModel::refresh);
-    connect(&set, &FileSet::shownRowsChanged, this, &DetailsModel::refresh);
+    connect(&set, &FileSet::entriesAboutToBeInserted, this, &DetailsModel::aboutToInsert);
+    connect(&set, &FileSet::entriesInserted, this, &DetailsModel::inserted);
+    connect(&set, &FileSet::entriesAboutToBeRemoved, this, &DetailsModel::aboutToRemove);
+    connect(&set, &FileSet::entriesRemoved, this, &DetailsModel::removed);
+    connect(&set, &FileSet::entriesAboutToBeReordered, this, &DetailsModel::aboutToReorder);
+    connect(&set, &FileSet::entriesReordered, this, &DetailsModel::reordered);
+    connect(&set, &FileSet::entriesChanged, this, &DetailsModel::changed);
     // Positions and locks of the rows come from the services.
     connect(&set, &FileSet::servicesChanged, this, [this] {
         if (m_rows > 0)
@@ -21,11 +27,138 @@ DetailsModel::DetailsModel(FileSet &set, QObject *parent)
     connect(&set, &FileSet::servicesReset, this, &DetailsModel::refresh);
 }
 
+namespace {
+
+bool isOneBlock(const QList<int> &rows)
+{
+    return !rows.isEmpty() && rows.last() - rows.first() + 1 == rows.size();
+}
+
+} // namespace
+
 void DetailsModel::refresh()
 {
     beginResetModel();
-    m_rows = static_cast<int>(m_set.shownRows.size());
+    m_bouquet = m_set.shownBouquet();
+    m_rows = static_cast<int>(m_set.shownEntries().size());
     endResetModel();
+}
+
+bool DetailsModel::isShown(BouquetId bouquet) const
+{
+    return m_bouquet == bouquet;
+}
+
+void DetailsModel::aboutToInsert(BouquetId bouquet, const QList<int> &rows)
+{
+    if (!isShown(bouquet) || rows.isEmpty())
+        return;
+    m_layoutChanging = !isOneBlock(rows);
+    if (m_layoutChanging)
+        emit layoutAboutToBeChanged();
+    else
+        beginInsertRows({}, rows.first(), rows.last());
+}
+
+void DetailsModel::inserted(BouquetId bouquet, const QList<int> &rows)
+{
+    if (!isShown(bouquet) || rows.isEmpty())
+        return;
+    m_rows += static_cast<int>(rows.size());
+    if (!m_layoutChanging) {
+        endInsertRows();
+        return;
+    }
+    // Each old row moves down by the inserted rows before its new place.
+    const int oldRows = m_rows - static_cast<int>(rows.size());
+    std::vector<int> newRow(static_cast<size_t>(oldRows));
+    int row = 0;
+    qsizetype next = 0;
+    for (int old = 0; old < oldRows; ++old) {
+        while (next < rows.size() && rows.at(next) == row) {
+            ++row;
+            ++next;
+        }
+        newRow[static_cast<size_t>(old)] = row++;
+    }
+    movePersistentRows(newRow);
+    m_layoutChanging = false;
+    emit layoutChanged();
+}
+
+void DetailsModel::aboutToRemove(BouquetId bouquet, const QList<int> &rows)
+{
+    if (!isShown(bouquet) || rows.isEmpty())
+        return;
+    m_layoutChanging = !isOneBlock(rows);
+    if (m_layoutChanging)
+        emit layoutAboutToBeChanged();
+    else
+        beginRemoveRows({}, rows.first(), rows.last());
+}
+
+void DetailsModel::removed(BouquetId bouquet, const QList<int> &rows)
+{
+    if (!isShown(bouquet) || rows.isEmpty())
+        return;
+    const int oldRows = m_rows;
+    m_rows -= static_cast<int>(rows.size());
+    if (!m_layoutChanging) {
+        endRemoveRows();
+        return;
+    }
+    std::vector<int> newRow(static_cast<size_t>(oldRows));
+    int row = 0;
+    qsizetype next = 0;
+    for (int old = 0; old < oldRows; ++old) {
+        if (next < rows.size() && rows.at(next) == old) {
+            newRow[static_cast<size_t>(old)] = -1;
+            ++next;
+        } else {
+            newRow[static_cast<size_t>(old)] = row++;
+        }
+    }
+    movePersistentRows(newRow);
+    m_layoutChanging = false;
+    emit layoutChanged();
+}
+
+void DetailsModel::aboutToReorder(BouquetId bouquet)
+{
+    if (isShown(bouquet))
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void DetailsModel::reordered(BouquetId bouquet, const std::vector<int> &order)
+{
+    if (!isShown(bouquet))
+        return;
+    std::vector<int> newRow(order.size(), -1);
+    for (size_t i = 0; i < order.size(); ++i)
+        newRow[static_cast<size_t>(order[i])] = static_cast<int>(i);
+    movePersistentRows(newRow);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void DetailsModel::changed(BouquetId bouquet, const QList<int> &rows)
+{
+    if (!isShown(bouquet))
+        return;
+    for (const int row : rows)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void DetailsModel::movePersistentRows(const std::vector<int> &newRow)
+{
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &old : before) {
+        const size_t row = static_cast<size_t>(old.row());
+        const int moved = row < newRow.size() ? newRow[row] : -1;
+        after.append(moved >= 0 ? index(moved, old.column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
 }
 
 int DetailsModel::rowCount(const QModelIndex &parent) const
@@ -40,9 +173,10 @@ int DetailsModel::columnCount(const QModelIndex &parent) const
 
 QVariant DetailsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows || index.row() >= static_cast<int>(m_set.shownRows.size()))
+    const std::vector<BouquetEntry> &entries = m_set.shownEntries();
+    if (!index.isValid() || index.row() >= m_rows || index.row() >= static_cast<int>(entries.size()))
         return {};
-    const BouquetEntry &entry = m_set.shownRows[static_cast<size_t>(index.row())];
+    const BouquetEntry &entry = entries[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {

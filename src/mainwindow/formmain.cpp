@@ -464,9 +464,10 @@ void FormMain::connectCommands()
     connect(m_set.get(), &FileSet::servicesReset, this, &FormMain::onServicesReset);
     connect(m_set.get(), &FileSet::servicesChanged, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::shownBouquetChanged, this, &FormMain::onShownBouquetChanged);
-    connect(m_set.get(), &FileSet::shownRowsChanged, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::bouquetAdded, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::bouquetRemoved, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::entriesInserted, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::entriesRemoved, this, &FormMain::UpdateCounters);
     connect(m_treeModel, &QAbstractItemModel::modelReset, this, &FormMain::onTreeReset);
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -621,7 +622,7 @@ void FormMain::readOptions()
     m_filterBusy = false;
     SetServiceColumns();
     m_set->DetailsSortDescending = false;
-    m_set->DetailsSortColumn = 999;
+    m_set->DetailsSortColumn.reset();
 
     m_actions->action(QStringLiteral("tbFFTPDown"))->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
     m_actions->action(QStringLiteral("tbFFTPUp"))->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
@@ -917,11 +918,12 @@ void FormMain::SetServiceColumns()
 
 void FormMain::onShownBouquetChanged()
 {
-    m_lDetName->setText(m_set->ShownSection != 0 ? m_set->ShownBouquetName : QStringLiteral(". . ."));
-    m_lDetName->setToolTip(m_set->ShownSection != 0 ? PlainText::toolTip(BouquetDetails::nameHint(*m_set)) : QString());
+    const std::optional<BouquetId> shown = m_set->shownBouquet();
+    m_lDetName->setText(shown ? m_set->shownBouquetName() : QStringLiteral(". . ."));
+    m_lDetName->setToolTip(shown ? PlainText::toolTip(BouquetDetails::nameHint(*m_set)) : QString());
     m_detailsTitle->setText(BouquetDetails::paneCaption(*m_set));
     // Provider bouquets get no markers or renamed entries.
-    const bool provider = m_set->ShownSection == 'P';
+    const bool provider = shown && shown->section == Section::Provider;
     bool afterMarkerSeparator = false;
     for (QAction *action : m_actions->puDet()->actions()) {
         if (action->objectName() == QLatin1String("DetMarkerSeparator"))
@@ -944,9 +946,10 @@ void FormMain::onTreeReset()
 
 void FormMain::syncTreeSelection()
 {
-    if (m_set->ShownSection == 0)
+    const std::optional<BouquetId> shown = m_set->shownBouquet();
+    if (!shown)
         return;
-    const QModelIndex index = m_treeModel->bouquetIndex(m_set->ShownSection, m_set->ShownSetNr);
+    const QModelIndex index = m_treeModel->bouquetIndex(sectionLetter(shown->section), shown->number);
     if (!index.isValid() || m_tv->currentIndex() == index)
         return;
     m_syncingTree = true;
@@ -959,12 +962,14 @@ void FormMain::tvChange(const QModelIndex &current)
 {
     if (m_syncingTree || !BouquetTreeModel::isBouquet(current))
         return;
-    const char section = m_treeModel->sectionLetter(current);
-    const qint32 number = m_treeModel->setNr(current);
-    if (section == m_set->ShownSection && number == m_set->ShownSetNr)
+    const std::optional<Section> section = sectionOf(m_treeModel->sectionLetter(current));
+    if (!section)
+        return;
+    const BouquetId bouquet {*section, m_treeModel->setNr(current)};
+    if (m_set->shownBouquet() == bouquet)
         return;
     m_ui->setBusy(true);
-    m_set->showBouquet(section, number);
+    m_set->showBouquet(bouquet);
     m_ui->setBusy(false);
 }
 
@@ -1007,7 +1012,7 @@ void FormMain::tvSortClick()
 void FormMain::tvCollapseAllClick()
 {
     m_tv->collapseAll();
-    for (const BouquetSection &section : m_set->tree.sections())
+    for (const BouquetSection &section : m_set->tree().sections())
         m_collapsedSections.insert(section.letter);
 }
 
@@ -1017,66 +1022,26 @@ void FormMain::tvExpandAllClick()
     m_collapsedSections.clear();
 }
 
-QList<int> FormMain::selectedDetailRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex &index : m_lvDet->selectionModel()->selectedRows())
-        rows.append(index.row());
-    const QModelIndex current = m_lvDet->currentIndex();
-    // The current row first, so it stays current after the sort.
-    if (current.isValid() && rows.contains(current.row())) {
-        rows.removeAll(current.row());
-        rows.prepend(current.row());
-    }
-    return rows;
-}
-
-void FormMain::reselectDetails(const std::vector<int> &order, const QList<int> &selectedRows)
-{
-    if (order.empty() || selectedRows.isEmpty())
-        return;
-    std::vector<int> newPosition(order.size(), -1);
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (order[i] >= 0 && static_cast<size_t>(order[i]) < newPosition.size())
-            newPosition[static_cast<size_t>(order[i])] = static_cast<int>(i);
-    }
-    QItemSelectionModel *selection = m_lvDet->selectionModel();
-    bool first = true;
-    for (const int old : selectedRows) {
-        if (old < 0 || static_cast<size_t>(old) >= newPosition.size())
-            continue;
-        const QModelIndex index = m_detailsModel->index(newPosition[static_cast<size_t>(old)], 0);
-        if (first) {
-            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            m_lvDet->scrollTo(index);
-            first = false;
-        } else {
-            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
-}
-
 void FormMain::lvDetColumnClick(int column)
 {
-    const QList<int> selected = selectedDetailRows();
-    const std::vector<int> order = BouquetDetails::lvDetColumnClick(*m_set, column, m_confirmBeforeSort);
-    reselectDetails(order, selected);
+    // The sort moves the rows under the selection; the current one stays in sight.
+    if (!BouquetDetails::lvDetColumnClick(*m_set, column, m_confirmBeforeSort).empty())
+        m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
 void FormMain::DetSortClick()
 {
-    if (m_set->ShownSection == 0)
+    if (!m_set->shownBouquet())
         return;
-    const QList<int> selected = selectedDetailRows();
-    const std::vector<int> order = BouquetDetails::DetSortClick(*m_set);
-    reselectDetails(order, selected);
+    if (!BouquetDetails::DetSortClick(*m_set).empty())
+        m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
 void FormMain::UpdateCounters()
 {
     m_lServT->setText(QString::number(m_set->cdsSERV.size()));
     m_lServD->setText(QString::number(m_servicesModel->rowCount()));
-    m_lBouqT->setText(QString::number(m_set->tree.bouquetCount()));
+    m_lBouqT->setText(QString::number(m_set->tree().bouquetCount()));
     m_lDetT->setText(QString::number(m_detailsModel->rowCount()));
 }
 

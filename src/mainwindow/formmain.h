@@ -129,8 +129,6 @@ private:
     void cbSatNameDropDown();
     void restoreServiceSelection(qint32 aceNr);
     [[nodiscard]] qint32 selectedAceNr() const;
-    void reselectDetails(const std::vector<int> &order, const QList<int> &selectedRows);
-    [[nodiscard]] QList<int> selectedDetailRows() const;
 
     Settings &m_settings;
     ProgramLog &m_log;

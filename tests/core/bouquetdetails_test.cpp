@@ -21,19 +21,20 @@ protected:
         addService(3, "Kabel eins", 0, 'c');
         addService(4, "ZDF", 192, 's');
 
-        BouquetSection &tv = t.set.tree.addSection('T');
-        tv.children.append({QStringLiteral("Favourites"), {QStringLiteral("userbouquet.ace00.tv"), 0, false}});
-        BouquetSection &providers = t.set.tree.addSection('P');
-        providers.children.append({QStringLiteral("ARD"), {QString(), 5, false}});
+        t.set.addSection(Section::Tv);
+        t.set.appendLoadedBouquet(
+            Section::Tv, {QStringLiteral("Favourites"), {QStringLiteral("userbouquet.ace00.tv"), 0, false}});
+        t.set.addSection(Section::Provider);
+        t.set.appendLoadedBouquet(Section::Provider, {QStringLiteral("ARD"), {QString(), 5, false}});
 
-        addEntry('T', 0, 1, "Das Erste", 'n');
-        addEntry('T', 0, 2, "arte", 'r', "my arte");
-        addEntry('T', 0, 0, "News", 'm');
-        addEntry('T', 0, 9, "Gone", 'n');
-        addEntry('T', 0, 3, "Kabel eins", 'n');
-        addEntry('P', 5, 4, "ZDF", 'n');
-        addEntry('P', 5, 1, "Das Erste", 'n');
-        addEntry('P', 5, 2, "arte", 'n');
+        addEntry(Section::Tv, 0, 1, "Das Erste", 'n');
+        addEntry(Section::Tv, 0, 2, "arte", 'r', "my arte");
+        addEntry(Section::Tv, 0, 0, "News", 'm');
+        addEntry(Section::Tv, 0, 9, "Gone", 'n');
+        addEntry(Section::Tv, 0, 3, "Kabel eins", 'n');
+        addEntry(Section::Provider, 5, 4, "ZDF", 'n');
+        addEntry(Section::Provider, 5, 1, "Das Erste", 'n');
+        addEntry(Section::Provider, 5, 2, "arte", 'n');
     }
 
     void addService(qint32 number, const char *name, qint32 pos, char stc)
@@ -55,11 +56,9 @@ protected:
         t.set.cdsSERV.append(s);
     }
 
-    void addEntry(char section, qint32 setNr, qint32 service, const char *name, char kind, const char *descr = "")
+    void addEntry(Section section, qint32 setNr, qint32 service, const char *name, char kind, const char *descr = "")
     {
         BouquetEntry e;
-        e.SetNr = setNr;
-        e.SeqNr = t.set.entryTable(section).size() + 1;
         e.Name = QString::fromUtf8(name);
         e.Descr = QByteArray(descr);
         e.T = kind;
@@ -71,20 +70,20 @@ protected:
             e.ServType = 1;
             e.AceNr = service;
         }
-        t.set.entryTable(section).append(e);
+        t.set.insertEntries({section, setNr}, -1, {e});
     }
 
     QStringList captions() const
     {
         QStringList list;
-        for (const BouquetEntry &entry : t.set.shownRows)
+        for (const BouquetEntry &entry : t.set.shownEntries())
             list.append(BouquetDetails::caption(entry));
         return list;
     }
 
     QString item(int row, int subItem) const
     {
-        return BouquetDetails::subItem(t.set, t.set.shownRows[static_cast<size_t>(row)], subItem);
+        return BouquetDetails::subItem(t.set, t.set.shownEntries()[static_cast<size_t>(row)], subItem);
     }
 
     TestSet t;
@@ -95,7 +94,7 @@ protected:
 TEST_F(BouquetDetailsTest, RowsShowTheEntryLayout)
 {
     t.set.keepLock(LockEntry {0, 0, 1, 3, 0x400, 1, 0xC00000, {}, {}});
-    t.set.showBouquet('T', 0);
+    t.set.showBouquet({Section::Tv, 0});
     ASSERT_EQ(captions(),
         (QStringList {QStringLiteral("Das Erste"), QStringLiteral("my arte"), QStringLiteral("News"),
             QStringLiteral("Gone"), QStringLiteral("Kabel eins")}));
@@ -119,9 +118,9 @@ TEST_F(BouquetDetailsTest, RowsShowTheEntryLayout)
 
 TEST_F(BouquetDetailsTest, ColumnClicksSortAndTurnTheDirectionRound)
 {
-    t.set.showBouquet('T', 0);
+    t.set.showBouquet({Section::Tv, 0});
     t.set.SetFileSetState(QStringLiteral("loaded"));
-    EXPECT_EQ(t.set.DetailsSortColumn, 999);
+    EXPECT_FALSE(t.set.DetailsSortColumn.has_value());
 
     t.ui.queueAnswer(Ui::Answer::No);
     EXPECT_TRUE(BouquetDetails::lvDetColumnClick(t.set, 0, true).empty());
@@ -150,34 +149,32 @@ TEST_F(BouquetDetailsTest, ColumnClicksSortAndTurnTheDirectionRound)
             QStringLiteral("Das Erste"), QStringLiteral("Kabel eins")}));
 
     // "Sort alphabetically" keeps the column and direction of the last sort.
-    std::swap(t.set.shownRows[0], t.set.shownRows[4]);
+    t.set.moveEntries({Section::Tv, 0}, {t.set.shownEntries()[4].id}, 0);
+    ASSERT_EQ(captions().first(), QStringLiteral("Kabel eins"));
     (void)BouquetDetails::DetSortClick(t.set);
     EXPECT_EQ(captions().last(), QStringLiteral("Kabel eins"));
-    EXPECT_TRUE(t.set.ShownBouquetModified);
 }
 
 TEST_F(BouquetDetailsTest, ScannedProviderBouquetIsShownByNameWithoutAChange)
 {
     t.set.SetFileSetState(QStringLiteral("loaded"));
-    t.set.showBouquet('P', 5);
+    t.set.showBouquet({Section::Provider, 5});
     EXPECT_EQ(captions(), (QStringList {QStringLiteral("arte"), QStringLiteral("Das Erste"), QStringLiteral("ZDF")}));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Loaded);
-    EXPECT_FALSE(t.set.ShownBouquetModified);
+    // The order on show is the bouquet's own: a save writes it so.
+    EXPECT_EQ(t.set.bouquet({Section::Provider, 5})->entries.front().Name, QStringLiteral("arte"));
 
-    // A column sort counts as a change of the set, not of the bouquet: it
-    // keeps its number when stored.
+    // A column sort counts as a change of the set; the bouquet keeps its number.
     (void)BouquetDetails::lvDetColumnClick(t.set, 0, false);
     EXPECT_EQ(captions().first(), QStringLiteral("ZDF"));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
     (void)BouquetDetails::DetSortClick(t.set);
-    EXPECT_FALSE(t.set.ShownBouquetModified);
-    t.set.StoreShownBouquet();
-    EXPECT_EQ(t.set.ShownSetNr, 5);
+    EXPECT_EQ(t.set.shownBouquet(), (BouquetId {Section::Provider, 5}));
 }
 
 TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)
 {
-    t.set.showBouquet('T', 0);
+    t.set.showBouquet({Section::Tv, 0});
     const QString line(60, QLatin1Char('-'));
     EXPECT_TRUE(BouquetDetails::toolTip(t.set, 0, false).isEmpty());
     EXPECT_EQ(BouquetDetails::toolTip(t.set, 0, true),
@@ -200,16 +197,17 @@ TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)
 
 TEST_F(BouquetDetailsTest, NameHintTellsUserAndProviderBouquetsApart)
 {
-    t.set.showBouquet('T', 0);
+    t.set.showBouquet({Section::Tv, 0});
     EXPECT_EQ(BouquetDetails::nameHint(t.set),
         QStringLiteral("Bouquet name: Favourites\rBouquet number: 0\rFilename: userbouquet.ace00.tv"));
     EXPECT_EQ(BouquetDetails::paneCaption(t.set), QStringLiteral("TV User Bouquet details"));
-    t.set.showBouquet('P', 5);
+    t.set.showBouquet({Section::Provider, 5});
     EXPECT_EQ(BouquetDetails::nameHint(t.set),
         QStringLiteral("Bouquet name: ARD\rBouquet number: 5\r(original as scanned by Dreambox)"));
-    t.set.ShownSetNr = -3;
+    t.set.addBouquet(Section::Provider, {QStringLiteral("Mine"), {QString(), -3, false}});
+    t.set.showBouquet({Section::Provider, -3});
     EXPECT_EQ(BouquetDetails::nameHint(t.set),
-        QStringLiteral("Bouquet name: ARD\rBouquet number: -3\r(modified with Kestrow)"));
+        QStringLiteral("Bouquet name: Mine\rBouquet number: -3\r(modified with Kestrow)"));
 }
 
 TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
@@ -217,26 +215,28 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
     t.set.SetFileSetState(QStringLiteral("loaded"));
     // The change events name the bouquet and its section.
     QStringList events;
-    const auto record = [&events](const char *what) {
-        return [&events, what](Section section, qint32 setNr) {
-            events.append(QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(sectionLetter(section)).arg(setNr));
-        };
-    };
-    QObject::connect(&t.set, &FileSet::bouquetRenamed, &t.set, record("renamed"));
-    QObject::connect(&t.set, &FileSet::bouquetAdded, &t.set, record("added"));
+    QObject::connect(&t.set, &FileSet::bouquetRenamed, &t.set, [&events](BouquetId bouquet) {
+        events.append(QStringLiteral("renamed %1 %2").arg(sectionLetter(bouquet.section)).arg(bouquet.number));
+    });
+    QObject::connect(&t.set, &FileSet::bouquetAdded, &t.set, [&events](Section section, int position) {
+        events.append(QStringLiteral("added %1 at %2").arg(sectionLetter(section)).arg(position));
+    });
+    QObject::connect(&t.set, &FileSet::bouquetMoved, &t.set, [&events](Section section, int from, int to) {
+        events.append(QStringLiteral("moved %1 %2 to %3").arg(sectionLetter(section)).arg(from).arg(to));
+    });
     QObject::connect(&t.set, &FileSet::bouquetsMoved, &t.set,
-        [&events](Section section) { events.append(QStringLiteral("moved %1").arg(sectionLetter(section))); });
+        [&events](Section section) { events.append(QStringLiteral("sorted %1").arg(sectionLetter(section))); });
 
-    t.set.tree.section('P')->children.append({QStringLiteral("ZDFvision"), {QString(), 7, false}});
-    t.set.showBouquet('P', 7);
+    t.set.appendLoadedBouquet(Section::Provider, {QStringLiteral("ZDFvision"), {QString(), 7, false}});
+    t.set.showBouquet({Section::Provider, 7});
     EXPECT_TRUE(BouquetCommands::renameBouquet(t.set, 'P', 7, QStringLiteral("Alpha")));
     EXPECT_TRUE(t.logContains(QStringLiteral("Bouquet ZDFvision renamed to Alpha")));
     // Providers stay in alphabetical order.
-    EXPECT_EQ(t.set.tree.section('P')->children.first().caption, QStringLiteral("Alpha"));
-    EXPECT_EQ(t.set.ShownBouquetName, QStringLiteral("Alpha"));
+    EXPECT_EQ(t.set.tree().section('P')->children.first().caption, QStringLiteral("Alpha"));
+    EXPECT_EQ(t.set.shownBouquetName(), QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
     EXPECT_FALSE(BouquetCommands::renameBouquet(t.set, 'P', 7, QStringLiteral("Alpha")));
-    EXPECT_EQ(events, (QStringList {QStringLiteral("renamed P 7"), QStringLiteral("moved P")}));
+    EXPECT_EQ(events, (QStringList {QStringLiteral("renamed P 7"), QStringLiteral("moved P 1 to 0")}));
     events.clear();
 
     EXPECT_FALSE(BouquetCommands::insertBouquet(t.set, 0).has_value());
@@ -247,30 +247,28 @@ TEST_F(BouquetDetailsTest, RenameInsertAndSortChangeTheTree)
     const std::optional<qint32> tvNumber = BouquetCommands::insertBouquet(t.set, 'T');
     ASSERT_TRUE(tvNumber.has_value());
     EXPECT_EQ(*tvNumber, 1);
-    const BouquetNode &added = t.set.tree.section('T')->children.last();
+    const BouquetNode &added = t.set.tree().section('T')->children.last();
     EXPECT_EQ(added.caption, QStringLiteral("<new user bouquet>"));
     EXPECT_EQ(added.data.FileName, QStringLiteral("userbouquet.ace01.tv"));
-    EXPECT_EQ(t.set.ShownSection, 'T');
-    EXPECT_EQ(t.set.ShownSetNr, 1);
-    EXPECT_TRUE(t.set.shownRows.empty());
+    EXPECT_EQ(t.set.shownBouquet(), (BouquetId {Section::Tv, 1}));
+    EXPECT_TRUE(t.set.shownEntries().empty());
 
-    EXPECT_EQ(events, QStringList {QStringLiteral("added T 1")});
+    EXPECT_EQ(events, QStringList {QStringLiteral("added T at 1")});
     const std::optional<qint32> providerNumber = BouquetCommands::insertBouquet(t.set, 'P');
     ASSERT_TRUE(providerNumber.has_value());
     EXPECT_EQ(*providerNumber, -1);
     QStringList providers;
-    for (const BouquetNode &node : t.set.tree.section('P')->children)
+    for (const BouquetNode &node : t.set.tree().section('P')->children)
         providers.append(node.caption);
     EXPECT_EQ(
         providers, (QStringList {QStringLiteral("<new bouquet>"), QStringLiteral("Alpha"), QStringLiteral("ARD")}));
 
-    t.set.tree.section('T')->children.append(
-        {QStringLiteral("alpha"), {QStringLiteral("userbouquet.ace05.tv"), 5, false}});
+    t.set.addBouquet(Section::Tv, {QStringLiteral("alpha"), {QStringLiteral("userbouquet.ace05.tv"), 5, false}});
     events.clear();
     BouquetCommands::sortSection(t.set, 'T');
-    EXPECT_EQ(events, QStringList {QStringLiteral("moved T")});
+    EXPECT_EQ(events, QStringList {QStringLiteral("sorted T")});
     QStringList tv;
-    for (const BouquetNode &node : t.set.tree.section('T')->children)
+    for (const BouquetNode &node : t.set.tree().section('T')->children)
         tv.append(node.caption);
     EXPECT_EQ(tv,
         (QStringList {QStringLiteral("<new user bouquet>"), QStringLiteral("alpha"), QStringLiteral("Favourites")}));

@@ -29,18 +29,17 @@ protected:
 
     void addBouquet(char letter, const QString &fileName, qint32 setNr)
     {
-        BouquetSection *section = set.tree.section(letter);
-        if (!section)
-            section = &set.tree.addSection(letter);
-        section->children.append(
+        const Section section = *sectionOf(letter);
+        if (!set.tree().section(letter))
+            set.addSection(section);
+        set.appendLoadedBouquet(section,
             {fileName.isEmpty() ? QStringLiteral("Bouquet %1").arg(setNr) : fileName, {fileName, setNr, false}});
     }
 
-    static BouquetEntry entry(qint32 setNr, qint32 seqNr, const char *name, qint32 sid)
+    static BouquetEntry entry(const char *name, qint32 sid, char kind = 'n')
     {
         BouquetEntry e;
-        e.SetNr = setNr;
-        e.SeqNr = seqNr;
+        e.T = kind;
         e.Name = QString::fromLatin1(name);
         e.SID = sid;
         e.Uniq = 0xC00000;
@@ -226,9 +225,9 @@ TEST_F(FileSetTest, NewUserBouquetRefusesWhenNoNumberIsFree)
 
 TEST_F(FileSetTest, NewUserBouquetRefusesWhenEveryFileNameIsTaken)
 {
-    BouquetSection &radio = set.tree.addSection('R');
+    set.addSection(Section::Radio);
     for (int number = 0xACE00; number <= 0xFFFFF; ++number)
-        radio.children.append(
+        set.appendLoadedBouquet(Section::Radio,
             {QString(), {QStringLiteral("userbouquet.%1.radio").arg(number, 5, 16, QLatin1Char('0')), 0, false}});
     BouquetNodeData result {QStringLiteral("kept"), 42, false};
     EXPECT_FALSE(set.NewUserBouquet('R', result));
@@ -238,72 +237,127 @@ TEST_F(FileSetTest, NewUserBouquetRefusesWhenEveryFileNameIsTaken)
         QStringList {QStringLiteral("Maximum number of 340.479 radio user bouquets reached.")});
 }
 
-TEST_F(FileSetTest, StoreShownBouquetRenumbersAChangedProviderBouquet)
+namespace {
+
+// The names of a bouquet's entries in order, and the events the document sent.
+QStringList names(const FileSet &set, BouquetId id)
 {
-    addBouquet('P', QString(), 3);
-    addBouquet('P', QString(), 5);
-    set.cdsFBQ.append(entry(3, 1, "Other", 100));
-    set.cdsFBQ.append(entry(5, 2, "Zeta", 1));
-    set.cdsFBQ.append(entry(5, 3, "Alpha", 2));
-    set.cdsFBQ.append(entry(5, 4, "Mu", 3));
-
-    set.showBouquet('P', 5);
-    // A bouquet as the receiver scanned it is shown by name.
-    ASSERT_EQ(set.shownRows.size(), 3u);
-    EXPECT_EQ(set.shownRows[0].Name, QStringLiteral("Alpha"));
-    EXPECT_FALSE(set.ShownBouquetModified);
-
-    set.shownRows.erase(set.shownRows.begin() + 1); // "Mu"
-    set.ShownBouquetModified = true;
-    set.StoreShownBouquet();
-
-    EXPECT_EQ(set.ShownSetNr, -1);
-    EXPECT_EQ(set.tree.node('P', 5), nullptr);
-    ASSERT_NE(set.tree.node('P', -1), nullptr);
-    EXPECT_EQ(set.cdsFBQ.rowsOfBouquet(5).size(), 0u);
-    const std::vector<int> rows = set.cdsFBQ.rowsOfBouquet(-1);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(set.cdsFBQ.at(rows[0]).Name, QStringLiteral("Alpha"));
-    EXPECT_EQ(set.cdsFBQ.at(rows[0]).SeqNr, 0);
-    EXPECT_EQ(set.cdsFBQ.at(rows[1]).Name, QStringLiteral("Zeta"));
-    EXPECT_EQ(set.cdsFBQ.at(rows[1]).SeqNr, 1);
-    EXPECT_EQ(set.cdsFBQ.at(rows[1]).SetNr, -1);
-    // The key index follows the new number.
-    EXPECT_TRUE(set.cdsFBQ.contains({-1, entry(-1, 0, "", 1).serviceKey()}));
-    EXPECT_FALSE(set.cdsFBQ.contains({-1, entry(-1, 0, "", 3).serviceKey()}));
-    EXPECT_FALSE(set.cdsFBQ.contains({5, entry(5, 0, "", 1).serviceKey()}));
-    EXPECT_EQ(set.cdsFBQ.rowsOfBouquet(3).size(), 1u);
-    EXPECT_FALSE(set.ShownBouquetModified);
-
-    // Stored again unchanged, it keeps its new number.
-    set.StoreShownBouquet();
-    EXPECT_EQ(set.ShownSetNr, -1);
-    EXPECT_EQ(set.cdsFBQ.rowsOfBouquet(-1).size(), 2u);
+    QStringList list;
+    for (const BouquetEntry &e : set.bouquet(id)->entries)
+        list.append(e.Name);
+    return list;
 }
 
-TEST_F(FileSetTest, StoreShownBouquetKeepsTheNumberOfUnchangedAndUserBouquets)
+QString rowsText(const QList<int> &rows)
 {
-    addBouquet('P', QString(), 5);
-    set.cdsFBQ.append(entry(5, 7, "B", 1));
-    set.cdsFBQ.append(entry(5, 9, "A", 2));
-    set.showBouquet('P', 5);
-    set.StoreShownBouquet();
-    EXPECT_EQ(set.ShownSetNr, 5);
-    EXPECT_NE(set.tree.node('P', 5), nullptr);
-    EXPECT_EQ(set.cdsFBQ.rowsOfBouquet(5).size(), 2u);
+    QStringList parts;
+    for (const int row : rows)
+        parts.append(QString::number(row));
+    return parts.join(QLatin1Char(','));
+}
 
+} // namespace
+
+TEST_F(FileSetTest, EntryOperationsAnnounceOnceAndPutBackExactly)
+{
     addBouquet('T', QStringLiteral("userbouquet.ace00.tv"), 0);
-    set.cdsFTV.append(entry(0, 20, "Second", 2));
-    set.cdsFTV.append(entry(0, 10, "First", 1));
-    set.showBouquet('T', 0);
-    ASSERT_EQ(set.shownRows.size(), 2u);
-    EXPECT_EQ(set.shownRows[0].Name, QStringLiteral("First"));
-    std::swap(set.shownRows[0], set.shownRows[1]);
-    set.ShownBouquetModified = true;
-    set.StoreShownBouquet();
-    const std::vector<int> rows = set.cdsFTV.rowsOfBouquet(0);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(set.cdsFTV.at(rows[0]).Name, QStringLiteral("Second"));
-    EXPECT_EQ(set.cdsFTV.at(rows[0]).SeqNr, 0);
-    EXPECT_EQ(set.ShownSetNr, 0);
+    addBouquet('T', QStringLiteral("userbouquet.ace01.tv"), 1);
+    const BouquetId tv {Section::Tv, 0};
+    const std::vector<EntryId> ids = set.insertEntries(
+        tv, 0, {entry("A", 1), entry("B", 2), entry("C", 3), entry("D", 4), entry("E", 5), entry("F", 6, 'm')});
+    ASSERT_EQ(ids.size(), 6u);
+    EXPECT_EQ(set.bouquet(tv)->entries[0].SetNr, 0);
+
+    QStringList events;
+    QObject::connect(&set, &FileSet::entriesAboutToBeRemoved, &set,
+        [&](BouquetId, const QList<int> &rows) { events.append(QStringLiteral("removing ") + rowsText(rows)); });
+    QObject::connect(&set, &FileSet::entriesRemoved, &set,
+        [&](BouquetId, const QList<int> &rows) { events.append(QStringLiteral("removed ") + rowsText(rows)); });
+    QObject::connect(&set, &FileSet::entriesInserted, &set,
+        [&](BouquetId, const QList<int> &rows) { events.append(QStringLiteral("inserted ") + rowsText(rows)); });
+    QObject::connect(&set, &FileSet::entriesReordered, &set, [&](BouquetId, const std::vector<int> &order) {
+        QStringList parts;
+        for (const int old : order)
+            parts.append(QString::number(old));
+        events.append(QStringLiteral("reordered ") + parts.join(QLatin1Char(',')));
+    });
+
+    // Scattered rows go in one call and come back where they were, with their ids.
+    const RemovedEntries removed = set.removeEntries(tv, {ids[5], ids[1], ids[3], EntryId {9999}});
+    EXPECT_EQ(names(set, tv), (QStringList {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("E")}));
+    set.restoreEntries(removed);
+    EXPECT_EQ(names(set, tv).join(QString()), QStringLiteral("ABCDEF"));
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(set.bouquet(tv)->entries[i].id, ids[i]);
+    EXPECT_EQ(events,
+        (QStringList {
+            QStringLiteral("removing 1,3,5"), QStringLiteral("removed 1,3,5"), QStringLiteral("inserted 1,3,5")}));
+    events.clear();
+
+    // Moved entries keep their order among themselves, whatever order they are named in.
+    set.moveEntries(tv, {ids[4], ids[0]}, 2);
+    EXPECT_EQ(names(set, tv).join(QString()), QStringLiteral("BAECDF"));
+    set.moveEntries(tv, {ids[5]}, 0);
+    EXPECT_EQ(names(set, tv).join(QString()), QStringLiteral("FBAECD"));
+    set.moveEntries(tv, {ids[5]}, -1);
+    EXPECT_EQ(names(set, tv).join(QString()), QStringLiteral("BAECDF"));
+    EXPECT_EQ(events,
+        (QStringList {QStringLiteral("reordered 1,0,4,2,3,5"), QStringLiteral("reordered 5,0,1,2,3,4"),
+            QStringLiteral("reordered 1,2,3,4,5,0")}));
+
+    // A change keeps the id and the bouquet's number; the duplicate check
+    // sees services only, and the other bouquet is apart.
+    BouquetEntry renamed = set.bouquet(tv)->entries[0];
+    renamed.Name = QStringLiteral("b");
+    renamed.SetNr = 7;
+    EXPECT_TRUE(set.changeEntry(tv, renamed));
+    EXPECT_EQ(set.bouquet(tv)->entries[0].Name, QStringLiteral("b"));
+    EXPECT_EQ(set.bouquet(tv)->entries[0].SetNr, 0);
+    EXPECT_FALSE(set.changeEntry({Section::Tv, 1}, renamed));
+    const QSet<ServiceKey> keys = set.serviceKeys(tv);
+    EXPECT_EQ(keys.size(), 5);
+    EXPECT_TRUE(keys.contains(entry("", 2).serviceKey()));
+    EXPECT_FALSE(keys.contains(entry("", 6).serviceKey()));
+    EXPECT_TRUE(set.serviceKeys({Section::Tv, 1}).isEmpty());
+
+    // Entries inserted later get ids of their own.
+    const std::vector<EntryId> more = set.insertEntries(tv, 1, {entry("G", 7)});
+    EXPECT_EQ(names(set, tv).join(QString()), QStringLiteral("bGAECDF"));
+    for (const EntryId id : ids)
+        EXPECT_FALSE(id == more.front());
+}
+
+TEST_F(FileSetTest, BouquetOperationsPutBackExactly)
+{
+    for (qint32 number = 0; number < 3; ++number)
+        addBouquet('T', QStringLiteral("userbouquet.ace0%1.tv").arg(number), number);
+    addBouquet('P', QString(), 5);
+    const BouquetId second {Section::Tv, 1};
+    set.insertEntries(second, 0, {entry("A", 1), entry("B", 2)});
+    set.showBouquet(second);
+    const auto order = [this] {
+        QStringList list;
+        for (const BouquetNode &node : set.tree().section('T')->children)
+            list.append(QString::number(node.data.SetNr));
+        return list.join(QString());
+    };
+
+    std::optional<RemovedBouquet> removed = set.removeBouquet(second);
+    ASSERT_TRUE(removed.has_value());
+    EXPECT_EQ(removed->position, 1);
+    EXPECT_EQ(order(), QStringLiteral("02"));
+    // The bouquet on show goes out of view with it.
+    EXPECT_FALSE(set.shownBouquet().has_value());
+    EXPECT_FALSE(set.removeBouquet(second).has_value());
+    set.restoreBouquet(*removed);
+    EXPECT_EQ(order(), QStringLiteral("012"));
+    EXPECT_EQ(names(set, second), (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
+
+    EXPECT_TRUE(set.moveBouquet({Section::Tv, 0}, 2));
+    EXPECT_EQ(order(), QStringLiteral("120"));
+    EXPECT_FALSE(set.moveBouquet({Section::Tv, 0}, 2));
+    EXPECT_TRUE(set.moveBouquet({Section::Tv, 0}, 0));
+    EXPECT_EQ(order(), QStringLiteral("012"));
+    // Providers keep the order of their captions.
+    EXPECT_FALSE(set.moveBouquet({Section::Provider, 5}, 0));
 }

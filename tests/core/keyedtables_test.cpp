@@ -1,4 +1,3 @@
-#include "core/entrytable.h"
 #include "core/positiontable.h"
 #include "core/servicetable.h"
 
@@ -18,18 +17,6 @@ Service service(qint32 aceNr, qint32 sid)
     s.servNID = 1;
     s.servType = 1;
     return s;
-}
-
-BouquetEntry entry(qint32 setNr, qint32 sid)
-{
-    BouquetEntry e;
-    e.SetNr = setNr;
-    e.SID = sid;
-    e.Uniq = 0xC00000;
-    e.TSID = 0x437;
-    e.NID = 1;
-    e.ServType = 1;
-    return e;
 }
 
 } // namespace
@@ -56,20 +43,6 @@ TEST(KeyedTables, ServiceFollowsItsChangedKeyAndNumber)
     table.update(0, [](Service &s) { s.servFlags = 4; });
     EXPECT_EQ(table.findKey(table.at(0).key()), 0);
     EXPECT_EQ(table.at(0).servFlags, 4);
-}
-
-TEST(KeyedTables, EntryMovedToAnotherBouquetIsFoundThere)
-{
-    EntryTable table;
-    table.append(entry(1, 10));
-    table.append(entry(1, 20));
-
-    table.update(1, [](BouquetEntry &e) { e.SetNr = 2; });
-    EXPECT_FALSE(table.contains({1, table.at(1).serviceKey()}));
-    EXPECT_EQ(table.find({2, table.at(1).serviceKey()}), 1);
-    // The duplicate check of the bouquet it left no longer sees it.
-    table.append(entry(1, 20));
-    EXPECT_EQ(table.find({1, table.at(2).serviceKey()}), 2);
 }
 
 TEST(KeyedTables, PositionKeyChangeMovesItUnlessTheKeyIsTaken)

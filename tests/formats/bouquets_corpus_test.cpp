@@ -41,11 +41,11 @@ std::unique_ptr<Loaded> load(const QString &directory)
         const int servicesErrors = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
         EXPECT_GE(servicesErrors, 0) << directory.toStdString();
     }
-    set.tree.addSection('P');
+    set.addSection(Section::Provider);
     loaded->providerErrors = BouquetsFile::read(set, directory);
-    set.tree.addSection('T', 'P');
+    set.addSection(Section::Tv, Section::Provider);
     loaded->tvErrors = UserBouquets::read(set, directory, 'T');
-    set.tree.addSection('R', 'P');
+    set.addSection(Section::Radio, Section::Provider);
     loaded->radioErrors = UserBouquets::read(set, directory, 'R');
     return loaded;
 }
@@ -62,7 +62,7 @@ QMap<QString, QByteArray> save(const FileSet &set, const QString &from, const QS
     int markers = 0;
     for (const char section : {'T', 'R'}) {
         const QList<QByteArray> contents = UserBouquets::writeBouquets(set, section, markers);
-        const QList<BouquetNode> &nodes = set.tree.section(section)->children;
+        const QList<BouquetNode> &nodes = set.tree().section(section)->children;
         for (qsizetype i = 0; i < nodes.size(); ++i)
             files.insert(nodes[i].data.FileName, contents.value(i));
         files.insert(
@@ -76,20 +76,18 @@ QMap<QString, QByteArray> save(const FileSet &set, const QString &from, const QS
 void expectSameBouquets(const FileSet &first, const FileSet &second, const std::string &where)
 {
     for (const char section : {'P', 'T', 'R'}) {
-        const QList<BouquetNode> &a = first.tree.section(section)->children;
-        const QList<BouquetNode> &b = second.tree.section(section)->children;
+        const QList<BouquetNode> &a = first.tree().section(section)->children;
+        const QList<BouquetNode> &b = second.tree().section(section)->children;
         ASSERT_EQ(a.size(), b.size()) << where << " section " << section;
-        const EntryTable &tableA = first.entryTable(section);
-        const EntryTable &tableB = second.entryTable(section);
         for (qsizetype i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].caption, b[i].caption) << where;
             EXPECT_EQ(a[i].data.FileName, b[i].data.FileName) << where;
-            const std::vector<int> rowsA = tableA.rowsOfBouquet(a[i].data.SetNr);
-            const std::vector<int> rowsB = tableB.rowsOfBouquet(b[i].data.SetNr);
+            const std::vector<BouquetEntry> &rowsA = a[i].entries;
+            const std::vector<BouquetEntry> &rowsB = b[i].entries;
             ASSERT_EQ(rowsA.size(), rowsB.size()) << where << " bouquet " << a[i].caption.toStdString();
             for (size_t r = 0; r < rowsA.size(); ++r) {
-                const BouquetEntry &x = tableA.at(rowsA[r]);
-                const BouquetEntry &y = tableB.at(rowsB[r]);
+                const BouquetEntry &x = rowsA[r];
+                const BouquetEntry &y = rowsB[r];
                 EXPECT_EQ(x.T, y.T) << where;
                 EXPECT_EQ(x.serviceKey(), y.serviceKey()) << where << " " << x.Name.toStdString();
                 EXPECT_EQ(x.Name, y.Name) << where;
@@ -127,8 +125,8 @@ TEST(BouquetsCorpus, ReadWriteReadKeepsEveryBouquet)
         const std::string name = QFileInfo(directory).fileName().toStdString();
         const auto first = load(directory);
         std::cout << "[ corpus   ] " << name << ": bouquets " << first->providerErrors << ", TV " << first->tvErrors
-                  << ", Radio " << first->radioErrors << " errors; " << first->t->set.cdsFTV.size() << " TV and "
-                  << first->t->set.cdsFRD.size() << " Radio entries\n"
+                  << ", Radio " << first->radioErrors << " errors; " << first->t->set.entryCount(Section::Tv)
+                  << " TV and " << first->t->set.entryCount(Section::Radio) << " Radio entries\n"
                   << summary(*first->t).toStdString();
 
         QTemporaryDir out;

@@ -40,10 +40,10 @@ protected:
 
     void resetTree()
     {
-        set().tree.clear();
-        set().tree.addSection('P');
-        set().tree.addSection('T', 'P');
-        set().tree.addSection('R', 'P');
+        set().clearBouquets();
+        set().addSection(Section::Provider);
+        set().addSection(Section::Tv, Section::Provider);
+        set().addSection(Section::Radio, Section::Provider);
     }
 
     [[nodiscard]] FileSet &set() { return m_t->set; }
@@ -69,14 +69,11 @@ protected:
     [[nodiscard]] int readRadio() { return UserBouquets::read(set(), dir(), 'R'); }
     [[nodiscard]] int readProviders() { return BouquetsFile::read(set(), dir()); }
 
-    [[nodiscard]] const QList<BouquetNode> &children(char section) { return set().tree.section(section)->children; }
+    [[nodiscard]] const QList<BouquetNode> &children(char section) { return set().tree().section(section)->children; }
     [[nodiscard]] std::vector<BouquetEntry> entries(char section, qint32 setNr)
     {
-        std::vector<BouquetEntry> result;
-        const EntryTable &table = set().entryTable(section);
-        for (const int row : table.rowsOfBouquet(setNr))
-            result.push_back(table.at(row));
-        return result;
+        const BouquetNode *node = set().bouquet({*sectionOf(section), setNr});
+        return node ? node->entries : std::vector<BouquetEntry>();
     }
     [[nodiscard]] bool logged(const QString &line) const { return m_t->logLines().contains(line); }
     [[nodiscard]] bool loggedPart(const QString &text) const { return m_t->logContains(text); }
@@ -148,15 +145,13 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     EXPECT_EQ(got[6].Name, QStringLiteral("Inline text"));
     EXPECT_TRUE(got[6].Descr.isEmpty());
     EXPECT_EQ(set().keptEntryCounts().withoutService, 2);
-    for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(got[i].SeqNr, static_cast<int>(i) + 1);
 
     EXPECT_TRUE(
         logged(QStringLiteral("Warning TV Favourite (userbouquet.news.tv) without corresponding service not loaded")));
     EXPECT_TRUE(logged(QStringLiteral("Warning -- data: #SERVICE 1:0:1:98:2:3:c00000:0:0:0:")));
 
     int markers = 0;
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', node, markers),
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), node, markers),
         QByteArray("#NAME News\r\n"
                    "#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n"
                    "#DESCRIPTION ABC HD\r\n"
@@ -205,7 +200,7 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
     EXPECT_TRUE(logged(QStringLiteral("Warning --data: #SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:")));
 
     int markers = 0;
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
         QByteArray("#NAME Canal (19.2\xC2\xB0)\r\n"
                    "#SERVICE: 1:64:1:0:0:0:0:0:0:0:\r\n"
                    "#DESCRIPTION: Sport\r\n"
@@ -229,7 +224,6 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
                    "#TYPE 16385\r\n"
                    "userbouquet.dbe00.tv\r\n"));
     put(QStringLiteral("userbouquets.tv.epl"), bare);
-    set().cdsFTV.clear();
     resetTree();
     EXPECT_EQ(readTv(), 1);
     ASSERT_EQ(children('T').size(), 1);
@@ -299,7 +293,6 @@ TEST_F(Bouquets, DuplicatesInABouquetAreKept)
     EXPECT_TRUE(logged(
         QStringLiteral("Warning -- data: #SERVICE 1:0:1:10:3fb:1:c00000:0:0:0: (service: Das Erste,  bouquet: A)")));
 
-    set().cdsFTV.clear();
     resetTree();
     const qsizetype said = logLines().filter(QStringLiteral("Duplicate")).size();
     set().options.AllowDuplicates = true;
@@ -325,13 +318,13 @@ TEST_F(Bouquets, MarkersNumberedAcrossTvThenRadio)
     EXPECT_TRUE(tv[0].contains("1:64:1:0:"));
     EXPECT_TRUE(tv[1].contains("1:64:2:0:"));
     EXPECT_TRUE(tv[1].contains("1:64:3:0:"));
-    const QByteArray radio = UserBouquets::writeBouquet(set(), 'R', children('R').first(), counter);
+    const QByteArray radio = UserBouquets::writeBouquet(set(), children('R').first(), counter);
     EXPECT_TRUE(radio.contains("#SERVICE 1:64:4:0:0:0:0:0:0:0:\r\n#DESCRIPTION M\r\n"));
     EXPECT_EQ(counter, 4);
 
     // Numbers go in upper-case hexadecimal.
     counter = 9;
-    EXPECT_TRUE(UserBouquets::writeBouquet(set(), 'R', children('R').first(), counter).contains("1:64:A:0:"));
+    EXPECT_TRUE(UserBouquets::writeBouquet(set(), children('R').first(), counter).contains("1:64:A:0:"));
 }
 
 TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
@@ -375,8 +368,7 @@ TEST_F(Bouquets, BareIndexEntriesWrittenBackBare)
         QByteArray("#NAME Bouquets (TV)\r\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\r\n"
                    "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION -- x --\r\n"));
     // A bouquet made in the program gets the bare form too.
-    set().tree.section('T')->children.append(
-        BouquetNode {QStringLiteral("New"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
+    set().addBouquet(Section::Tv, BouquetNode {QStringLiteral("New"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
     EXPECT_TRUE(UserBouquets::writeIndex(set(), 'T')
                     .endsWith("#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv\r\n"
                               "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION -- x --\r\n"));
@@ -416,7 +408,7 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
     int markers = 0;
     const QByteArray missing
         = "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.missing.tv\" ORDER BY bouquet\r\n";
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
         "#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"
             + missing);
     EXPECT_EQ(UserBouquets::writeBouquets(set(), 'T', markers).value(0),
@@ -424,14 +416,14 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
             + missing);
 
     // The link holds the old caption: a renamed bouquet writes the plain first service.
-    set().tree.section('T')->children[0].caption = QStringLiteral("Renamed");
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
+    set().renameBouquet(Section::Tv, children('T')[0].data.SetNr, QStringLiteral("Renamed"));
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
         "#NAME Renamed\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n" + missing);
 
     // Version 2 has no alternatives.
-    set().tree.section('T')->children[0].caption = QStringLiteral("A");
+    set().renameBouquet(Section::Tv, children('T')[0].data.SetNr, QStringLiteral("A"));
     set().SetSettingsType(2);
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers),
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
         "#NAME A\r\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n#SERVICE: " + missing.sliced(9));
 }
 
@@ -478,7 +470,6 @@ TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
 
     // Version 2 takes the name after the receiver path; what is left must still be bare.
     set().SetSettingsType(2);
-    set().cdsFTV.clear();
     resetTree();
     put(QStringLiteral("userbouquets.tv.epl"),
         "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/tuxbox/config/enigma/..\\outside.tv\n"
@@ -498,7 +489,7 @@ TEST_F(Bouquets, BouquetNamedTwiceInTheIndexLoadsOnce)
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
     ASSERT_EQ(children('T').size(), 2);
-    EXPECT_EQ(set().cdsFTV.size(), 1);
+    EXPECT_EQ(set().entryCount(Section::Tv), 1);
     EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate user bouquet in bouquets.tv loaded once: userbouquet.a.tv")));
     EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate user bouquet in bouquets.tv loaded once: userbouquet.A.tv")));
 }
@@ -672,7 +663,6 @@ TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)
     EXPECT_EQ(got[0].T, 'n');
     EXPECT_EQ(got[0].AceNr, 1);
     EXPECT_EQ(got[1].ServType, 26);
-    EXPECT_EQ(got[1].SeqNr, 2);
     EXPECT_TRUE(logged(QStringLiteral(
         "Warning Duplicate bouquet not loaded: Zeta type: 1 (1:12582912:2:3 hex: 0001:00c00000:0002:0003)")));
     EXPECT_TRUE(logged(QStringLiteral("Warning Invalid bouquet entry in \"Zeta\" not loaded: SID: 9, Namespace: "
@@ -799,7 +789,7 @@ TEST_F(Bouquets, FiveHundredBouquetsWithAHundredThousandEntries)
     const QList<QByteArray> files = UserBouquets::writeBouquets(set(), 'T', markers);
 
     EXPECT_EQ(children('T').size(), BouquetCount);
-    EXPECT_EQ(set().cdsFTV.size(), BouquetCount * PerBouquet);
+    EXPECT_EQ(set().entryCount(Section::Tv), BouquetCount * PerBouquet);
     ASSERT_EQ(files.size(), BouquetCount);
     EXPECT_EQ(files[499].count("\r\n"), PerBouquet + 1);
     const int first = 499 * PerBouquet;
@@ -850,7 +840,7 @@ TEST_F(Bouquets, EntriesOfTodaysReceiversWrittenBackAsRead)
                                       "loaded")));
 
     int markers = 0;
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), 'T', children('T').first(), markers), bouquet);
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers), bouquet);
 }
 
 // The index keeps what each line says: the radio and hidden flags, markers

@@ -97,7 +97,7 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
 QStringList captions(const FileSet &set, char letter)
 {
     QStringList names;
-    if (const BouquetSection *section = set.tree.section(letter)) {
+    if (const BouquetSection *section = set.tree().section(letter)) {
         for (const BouquetNode &node : section->children)
             names.append(node.caption);
     }
@@ -109,17 +109,15 @@ QStringList bouquetContents(const FileSet &set)
 {
     QStringList lines;
     for (const char letter : {'T', 'R', 'P'}) {
-        const BouquetSection *section = set.tree.section(letter);
+        const BouquetSection *section = set.tree().section(letter);
         if (!section)
             continue;
-        const EntryTable &table = set.entryTable(letter);
         for (const BouquetNode &node : section->children) {
             lines.append(QStringLiteral("%1 %2 %3 locked=%4")
                              .arg(QLatin1Char(letter))
                              .arg(node.caption, node.data.FileName)
                              .arg(node.data.Locked));
-            for (const int row : table.rowsOfBouquet(node.data.SetNr)) {
-                const BouquetEntry &e = table.at(row);
+            for (const BouquetEntry &e : node.entries) {
                 lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
                                  .arg(QLatin1Char(e.T))
                                  .arg(e.Name)
@@ -150,8 +148,8 @@ TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
     EXPECT_TRUE(doc.logContains(QStringLiteral("Files loaded")));
     EXPECT_EQ(captions(doc.set, 'T'), (QStringList {QStringLiteral("Favourites"), QStringLiteral("Sport")}));
     EXPECT_EQ(captions(doc.set, 'P'), QStringList {QStringLiteral("Empty")});
-    EXPECT_EQ(doc.set.ShownSection, 'T');
-    EXPECT_EQ(doc.set.shownRows.size(), 2u);
+    EXPECT_EQ(doc.set.shownBouquet()->section, Section::Tv);
+    EXPECT_EQ(doc.set.shownEntries().size(), 2u);
     EXPECT_EQ(doc.set.positions().at(doc.set.positions().find(192)).PosName, QStringLiteral("Astra 19.2E"));
     EXPECT_EQ(doc.settings.stringValue(SettingKey::LastUsedDirectory), dir.path());
 }
@@ -258,7 +256,7 @@ TEST(FileSetOpen, UnsavedChangesAreAskedAbout)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     doc.set.setState(FileSet::State::Changed);
-    doc.set.tree.section('T')->children[0].caption = QStringLiteral("Edited");
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Edited"));
 
     doc.ui.queueAnswer(Ui::Answer::Cancel);
     EXPECT_FALSE(FileSetLoader::Open(doc.set, doc.settings));
@@ -385,7 +383,7 @@ TEST(FileSetSave, FailedSaveChangesNothing)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings)); // makes the _org files
-    doc.set.tree.section('T')->children[0].caption = QStringLiteral("Renamed");
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
     doc.set.setState(FileSet::State::Changed);
     const auto before = snapshot(dir.path());
 
@@ -649,16 +647,16 @@ TEST(FileSetSave, EntriesWithoutAServiceRemovedOnRequest)
     EXPECT_EQ(BouquetCommands::removeEntriesWithoutService(doc.set), 0);
     EXPECT_EQ(doc.set.keptEntryCounts().withoutService, 1);
     QStringList removedFrom;
-    QObject::connect(&doc.set, &FileSet::entriesRemoved, &doc.set, [&removedFrom](Section section, qint32 setNr) {
-        removedFrom.append(QChar::fromLatin1(sectionLetter(section)) + QString::number(setNr));
+    QObject::connect(&doc.set, &FileSet::entriesRemoved, &doc.set, [&removedFrom](BouquetId bouquet) {
+        removedFrom.append(QChar::fromLatin1(sectionLetter(bouquet.section)) + QString::number(bouquet.number));
     });
     doc.ui.queueAnswer(Ui::Answer::Yes);
     EXPECT_EQ(BouquetCommands::removeEntriesWithoutService(doc.set), 1);
     EXPECT_EQ(doc.set.keptEntryCounts().withoutService, 0);
-    const qint32 tvBouquet = doc.set.tree.section('T')->children.first().data.SetNr;
+    const qint32 tvBouquet = doc.set.tree().section('T')->children.first().data.SetNr;
     EXPECT_EQ(removedFrom, QStringList {QStringLiteral("T") + QString::number(tvBouquet)});
     // The bouquet on show follows, and the other entries stay.
-    EXPECT_EQ(doc.set.shownRows.size(), 3U);
+    EXPECT_EQ(doc.set.shownEntries().size(), 3U);
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 }
 
@@ -794,8 +792,9 @@ TEST(FileSetSave, CutAtEveryStepOfTheCommit)
     }
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    doc.set.tree.section('T')->children[0].caption = QStringLiteral("Renamed");
-    doc.set.tree.section('T')->children[1].caption = QStringLiteral("Also renamed");
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(
+        Section::Tv, doc.set.tree().section('T')->children[1].data.SetNr, QStringLiteral("Also renamed"));
     const auto before = snapshot(dir.path());
 
     FaultyDisk counter;

@@ -204,11 +204,13 @@ TEST(ParentalControlFileTest, Version2ReadAndWriteBack)
     for (const LockEntry &entry : locks.set.keptLocks())
         bouquetLocks.push_back(entry.lockI2 != 0);
     locks.set.removeKeptLocks(bouquetLocks);
-    BouquetSection &tv = locks.set.tree.addSection('T');
-    tv.children.append(BouquetNode {QStringLiteral("Favourites"), {QStringLiteral("userbouquet.ace00.tv"), 0, true}});
-    tv.children.append(BouquetNode {QStringLiteral("Open"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
-    BouquetSection &providers = locks.set.tree.addSection('P');
-    providers.children.append(BouquetNode {QStringLiteral("Changed"), {QString(), -2, true}});
+    locks.set.addSection(Section::Tv);
+    locks.set.appendLoadedBouquet(
+        Section::Tv, BouquetNode {QStringLiteral("Favourites"), {QStringLiteral("userbouquet.ace00.tv"), 0, true}});
+    locks.set.appendLoadedBouquet(
+        Section::Tv, BouquetNode {QStringLiteral("Open"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
+    locks.set.addSection(Section::Provider);
+    locks.set.appendLoadedBouquet(Section::Provider, BouquetNode {QStringLiteral("Changed"), {QString(), -2, true}});
     locks.set.options.PathServices = QStringLiteral("/var/tuxbox/config/enigma");
 
     EXPECT_EQ(locks.write(),
@@ -226,11 +228,12 @@ TEST(ParentalControlFileTest, WriterLinesForServicesAndBouquets)
     locks.addService(0x10, -286392320, 0x20, 0x30, 1, 1);
     locks.addService(0x11, 0xC00000, 0x20, 0x30, -3, 0);
     locks.addService(0x12, -65536, 0x20, 0x30, 25, 1);
-    BouquetSection &radio = locks.set.tree.addSection('R');
-    radio.children.append(BouquetNode {QStringLiteral("News"), {QStringLiteral("userbouquet.ace03.radio"), 0, true}});
-    BouquetSection &providers = locks.set.tree.addSection('P');
-    providers.children.append(BouquetNode {QStringLiteral("Scanned"), {QString(), 26, true}});
-    providers.children.append(BouquetNode {QStringLiteral("Open"), {QString(), 27, false}});
+    locks.set.addSection(Section::Radio);
+    locks.set.appendLoadedBouquet(
+        Section::Radio, BouquetNode {QStringLiteral("News"), {QStringLiteral("userbouquet.ace03.radio"), 0, true}});
+    locks.set.addSection(Section::Provider);
+    locks.set.appendLoadedBouquet(Section::Provider, BouquetNode {QStringLiteral("Scanned"), {QString(), 26, true}});
+    locks.set.appendLoadedBouquet(Section::Provider, BouquetNode {QStringLiteral("Open"), {QString(), 27, false}});
 
     struct Case
     {

@@ -44,16 +44,14 @@ QStringList summary(const FileSet &set)
         lines.append(QStringLiteral("service ") + fields.join(QLatin1Char('|')));
     }
     for (const char letter : {'T', 'R', 'P'}) {
-        const BouquetSection *section = set.tree.section(letter);
+        const BouquetSection *section = set.tree().section(letter);
         if (!section)
             continue;
-        const EntryTable &table = set.entryTable(letter);
         for (const BouquetNode &node : section->children) {
             lines.append(
                 QStringLiteral("bouquet %1 %2 %3 %4")
                     .arg(QChar::fromLatin1(letter), node.caption, node.data.FileName, number(node.data.Locked)));
-            for (const int row : table.rowsOfBouquet(node.data.SetNr)) {
-                const BouquetEntry &e = table.at(row);
+            for (const BouquetEntry &e : node.entries) {
                 // A save numbers the markers anew, across all bouquets.
                 if (e.T == 'm') {
                     lines.append(QStringLiteral("  m %1 %2").arg(e.Name, QString::fromUtf8(e.Descr)));

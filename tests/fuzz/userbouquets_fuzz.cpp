@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzDocument doc;
     doc.set.SetSettingsType(version);
     (void)ServicesFile::readData(doc.set, fuzz::smallServices(version), doc.set.ServicesFileName, false);
-    doc.set.tree.addSection('P');
-    doc.set.tree.addSection('T', 'P');
+    doc.set.addSection(Section::Provider);
+    doc.set.addSection(Section::Tv, Section::Provider);
     (void)UserBouquets::read(doc.set, directory, 'T');
-    doc.set.tree.addSection('R', 'P');
+    doc.set.addSection(Section::Radio, Section::Provider);
     (void)UserBouquets::read(doc.set, directory, 'R');
     int markers = 0;
     for (const char section : {'T', 'R'}) {

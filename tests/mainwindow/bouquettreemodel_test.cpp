@@ -10,12 +10,10 @@ using namespace kestrow;
 
 namespace {
 
-BouquetEntry subBouquet(qint32 setNr, qint32 seqNr, const QString &name)
+BouquetEntry subBouquet(const QString &name)
 {
     BouquetEntry entry;
     entry.T = 'b';
-    entry.SetNr = setNr;
-    entry.SeqNr = seqNr;
     entry.Name = name;
     entry.KeptText = "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.x.tv\" ORDER BY bouquet";
     return entry;
@@ -29,17 +27,13 @@ TEST(BouquetTreeModelTest, SubBouquetsUnderTheirBouquet)
 {
     test::TestSet t;
     FileSet &set = t.set;
-    set.tree.addSection('P');
-    set.tree.addSection('T', 'P');
-    set.tree.addSection('R', 'P');
-    set.tree.section('T')->children.append({QStringLiteral("A"), {QStringLiteral("userbouquet.a.tv"), 0, false}});
-    set.tree.section('T')->children.append({QStringLiteral("B"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
-    set.cdsFTV.append(subBouquet(1, 1, QStringLiteral("Kids")));
-    BouquetEntry service;
-    service.SetNr = 1;
-    service.SeqNr = 2;
-    set.cdsFTV.append(service);
-    set.cdsFTV.append(subBouquet(1, 3, QStringLiteral("Toons")));
+    set.addSection(Section::Provider);
+    set.addSection(Section::Tv, Section::Provider);
+    set.addSection(Section::Radio, Section::Provider);
+    set.appendLoadedBouquet(Section::Tv, {QStringLiteral("A"), {QStringLiteral("userbouquet.a.tv"), 0, false}});
+    set.appendLoadedBouquet(Section::Tv, {QStringLiteral("B"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
+    const std::vector<EntryId> ids = set.insertEntries({Section::Tv, 1}, 0,
+        {subBouquet(QStringLiteral("Kids")), BouquetEntry {}, subBouquet(QStringLiteral("Toons"))});
 
     BouquetTreeModel model(set);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -56,7 +50,8 @@ TEST(BouquetTreeModelTest, SubBouquetsUnderTheirBouquet)
     EXPECT_FALSE(model.flags(toons) & Qt::ItemIsEditable);
 
     // One sub-bouquet entry removed: the tree follows.
-    set.cdsFTV.removeIf([](const BouquetEntry &entry) { return entry.Name == QStringLiteral("Kids"); });
-    emit set.treeChanged();
+    const RemovedEntries removed = set.removeEntries({Section::Tv, 1}, {ids.front()});
     EXPECT_EQ(model.rowCount(model.bouquetIndex('T', 1)), 1);
+    set.restoreEntries(removed);
+    EXPECT_EQ(model.rowCount(model.bouquetIndex('T', 1)), 2);
 }

@@ -129,7 +129,7 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
     // The first TV user bouquet is shown and selected in the tree.
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("_lDetName"))->text(), QStringLiteral("Favourites (TV)"));
     EXPECT_EQ(w.tv()->currentIndex(), w.treeModel()->bouquetIndex('T', 0));
-    EXPECT_EQ(w.detailsModel()->rowCount(), static_cast<int>(w.fileSet().shownRows.size()));
+    EXPECT_EQ(w.detailsModel()->rowCount(), static_cast<int>(w.fileSet().shownEntries().size()));
     EXPECT_GT(w.detailsModel()->rowCount(), 10);
 
     // Type filter.
@@ -216,7 +216,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     const QModelIndex orf = w.treeModel()->bouquetIndex('T', 2);
     ASSERT_EQ(orf.data().toString(), QStringLiteral("ORF (TV)"));
     clickNode(orf);
-    EXPECT_EQ(set.ShownBouquetName, QStringLiteral("ORF (TV)"));
+    EXPECT_EQ(set.shownBouquetName(), QStringLiteral("ORF (TV)"));
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("_lDetName"))->text(), QStringLiteral("ORF (TV)"));
     const QStringList unsorted = detailCaptions();
     ASSERT_GT(unsorted.size(), 3);
@@ -242,18 +242,18 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     QTest::keyClicks(editor, QStringLiteral("Evening"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(set.tree.node('T', 0)->caption, QStringLiteral("Evening"));
+    EXPECT_EQ(set.tree().node('T', 0)->caption, QStringLiteral("Evening"));
     EXPECT_TRUE(log.entries().back().Text.contains(QStringLiteral("Bouquet Favourites (TV) renamed to Evening")));
 
     // Insert opens the new bouquet's caption for editing.
-    const int before = static_cast<int>(set.tree.section('T')->children.size());
+    const int before = static_cast<int>(set.tree().section('T')->children.size());
     w.tv()->setFocus();
     QTest::keyClick(w.tv(), Qt::Key_Insert);
     QApplication::processEvents();
-    ASSERT_EQ(set.tree.section('T')->children.size(), before + 1);
-    const BouquetNode added = set.tree.section('T')->children.last();
+    ASSERT_EQ(set.tree().section('T')->children.size(), before + 1);
+    const BouquetNode added = set.tree().section('T')->children.last();
     EXPECT_EQ(added.caption, QStringLiteral("<new user bouquet>"));
-    EXPECT_EQ(set.ShownSetNr, added.data.SetNr);
+    EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, added.data.SetNr}));
     EXPECT_TRUE(w.detailsModel()->rowCount() == 0);
     editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
@@ -261,8 +261,8 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     QTest::keyClicks(editor, QStringLiteral("Sports"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(set.tree.section('T')->children.last().caption, QStringLiteral("Sports"));
-    EXPECT_EQ(w.counterText(QStringLiteral("_lBouqT")), QString::number(set.tree.bouquetCount()));
+    EXPECT_EQ(set.tree().section('T')->children.last().caption, QStringLiteral("Sports"));
+    EXPECT_EQ(w.counterText(QStringLiteral("_lBouqT")), QString::number(set.tree().bouquetCount()));
 
     // Save (Ctrl+S) writes the files; the set is then saved.
     QTest::keyClick(w.tv(), Qt::Key_S, Qt::ControlModifier);
@@ -274,10 +274,10 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     EXPECT_TRUE(newFile.startsWith("#NAME Sports")) << newFile.left(40).constData();
     EXPECT_TRUE(test::readFile(dir.filePath(QStringLiteral("bouquets.tv"))).contains(added.data.FileName.toUtf8()));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("lamedb_org"))));
-    // The sorted rows of the ORF bouquet went back into its table and file.
+    // The sort put the ORF bouquet's own entries in order, and the file so.
     QStringList stored;
-    for (const int r : set.cdsFTV.rowsOfBouquet(2))
-        stored.append(BouquetDetails::caption(set.cdsFTV.at(r)));
+    for (const BouquetEntry &entry : set.bouquet({Section::Tv, 2})->entries)
+        stored.append(BouquetDetails::caption(entry));
     EXPECT_EQ(stored, sorted);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("userbouquet.orf.tv_org"))));
 }
