@@ -1,0 +1,137 @@
+#include "mainwindow/detailsmodel.h"
+
+#include "support/testset.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace kestrow;
+
+namespace {
+
+constexpr BouquetId Shown {Section::Tv, 0};
+constexpr BouquetId Other {Section::Tv, 1};
+
+// Bouquet 0 on show with the entries A to H; bouquet 1 beside it.
+class DetailsModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        set.addSection(Section::Tv);
+        set.appendLoadedBouquet(Section::Tv, {QStringLiteral("Shown"), {QStringLiteral("userbouquet.a.tv"), 0, false}});
+        set.appendLoadedBouquet(Section::Tv, {QStringLiteral("Other"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
+        std::vector<BouquetEntry> entries;
+        for (const char name : QByteArrayView("ABCDEFGH"))
+            entries.push_back(entry(name));
+        ids = set.insertEntries(Shown, 0, entries);
+        set.showBouquet(Shown);
+    }
+
+    static BouquetEntry entry(char name)
+    {
+        BouquetEntry e;
+        e.Name = QString(QLatin1Char(name));
+        e.SID = name;
+        return e;
+    }
+
+    [[nodiscard]] QString captions() const
+    {
+        QString text;
+        for (int row = 0; row < model.rowCount(); ++row)
+            text += model.index(row, 0).data().toString();
+        return text;
+    }
+
+    test::TestSet t;
+    FileSet &set = t.set;
+    std::vector<EntryId> ids;
+    DetailsModel model {set};
+    QAbstractItemModelTester tester {&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+} // namespace
+
+TEST_F(DetailsModelTest, FollowsEveryEditOfTheBouquetWithoutAReset)
+{
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    ASSERT_EQ(captions(), QStringLiteral("ABCDEFGH"));
+
+    set.insertEntries(Shown, 3, {entry('x'), entry('y')});
+    EXPECT_EQ(captions(), QStringLiteral("ABCxyDEFGH"));
+
+    // One block, and rows scattered over the list, each taken and put back.
+    const std::vector<std::vector<EntryId>> removals {{ids[1], ids[2]}, {ids[0], ids[4], ids[7]}};
+    for (const std::vector<EntryId> &taken : removals) {
+        const RemovedEntries removed = set.removeEntries(Shown, taken);
+        EXPECT_EQ(model.rowCount(), 10 - static_cast<int>(taken.size()));
+        set.restoreEntries(removed);
+        EXPECT_EQ(captions(), QStringLiteral("ABCxyDEFGH"));
+    }
+
+    set.moveEntries(Shown, {ids[7], ids[0]}, 2);
+    EXPECT_EQ(captions(), QStringLiteral("BAHCxyDEFG"));
+
+    BouquetEntry renamed = set.shownEntries()[2];
+    renamed.Name = QStringLiteral("h");
+    set.changeEntry(Shown, renamed);
+    EXPECT_EQ(captions(), QStringLiteral("BAhCxyDEFG"));
+    EXPECT_EQ(changes.size(), 1);
+
+    // Edits of another bouquet pass the list by.
+    set.insertEntries(Other, 0, {entry('z')});
+    EXPECT_EQ(model.rowCount(), 10);
+    EXPECT_EQ(resets.size(), 0);
+
+    set.showBouquet(Other);
+    EXPECT_EQ(captions(), QStringLiteral("z"));
+    EXPECT_EQ(resets.size(), 1);
+}
+
+// The row the user works on stays selected and current while entries
+// above it go and come back, and while the list is sorted.
+TEST_F(DetailsModelTest, ViewKeepsItsSelectionThroughRemovalRestoreAndSort)
+{
+    QTreeView view;
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.selectionModel()->setCurrentIndex(
+        model.index(5, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const auto current = [&view] { return view.currentIndex().data().toString(); };
+    const auto selected = [&view] {
+        const QModelIndexList rows = view.selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().data().toString() : QString();
+    };
+
+    const struct
+    {
+        std::vector<EntryId> taken;
+        int rowAfter;
+    } cases[] = {{{ids[2]}, 4}, {{ids[0], ids[3]}, 3}, {{ids[4], ids[6]}, 4}};
+    for (const auto &c : cases) {
+        const RemovedEntries removed = set.removeEntries(Shown, c.taken);
+        EXPECT_EQ(view.currentIndex().row(), c.rowAfter);
+        EXPECT_EQ(current(), QStringLiteral("F"));
+        EXPECT_EQ(selected(), QStringLiteral("F"));
+        set.restoreEntries(removed);
+        EXPECT_EQ(view.currentIndex().row(), 5);
+        EXPECT_EQ(selected(), QStringLiteral("F"));
+    }
+
+    std::vector<int> reversed;
+    for (int row = 7; row >= 0; --row)
+        reversed.push_back(row);
+    set.reorderEntries(Shown, reversed);
+    EXPECT_EQ(captions(), QStringLiteral("HGFEDCBA"));
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    EXPECT_EQ(selected(), QStringLiteral("F"));
+    // The selected row itself goes with its entry.
+    set.removeEntries(Shown, {ids[5]});
+    EXPECT_EQ(captions(), QStringLiteral("HGEDCBA"));
+    EXPECT_NE(selected(), QStringLiteral("F"));
+}
