@@ -169,6 +169,8 @@ public:
     // Ends filling the tables from files (or giving up half-way): every list
     // shows them afresh.
     void tablesRefilled();
+    // The set changed as a whole (its version was switched): its history ends.
+    void replaced() { emit setReplaced(); }
 
     // The window caption for the set.
     void setCaption(const QString &caption);
@@ -203,6 +205,9 @@ signals:
     void shownBouquetChanged();
     // The rows on show were reordered or edited; the bouquet on show is the same.
     void shownRowsChanged();
+    // Another set was opened, or this one read again as a whole: what was
+    // done to the one before cannot be undone on it.
+    void setReplaced();
     // The tree was emptied or refilled as a whole.
     void treeChanged();
     void bouquetAdded(kestrow::Section section, qint32 setNr);
