@@ -444,6 +444,7 @@ void FileSet::tablesRefilled()
 {
     emit treeChanged();
     emit servicesReset();
+    emit setReplaced();
 }
 
 void FileSet::setCaption(const QString &caption)

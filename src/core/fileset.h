@@ -184,6 +184,8 @@ public:
     // Ends filling the tables from files (or giving up half-way): every list
     // shows them afresh.
     void tablesRefilled();
+    // The set changed as a whole (its version was switched): its history ends.
+    void replaced() { emit setReplaced(); }
 
     // The window caption for the set.
     void setCaption(const QString &caption);
@@ -241,6 +243,9 @@ signals:
     void statusTextChanged(int panel, const QString &text);
     // Another bouquet (or none) is on show.
     void shownBouquetChanged();
+    // Another set was opened, or this one read again as a whole: what was
+    // done to the one before cannot be undone on it.
+    void setReplaced();
     // The tree was emptied or refilled as a whole.
     void treeChanged();
     void bouquetAdded(kestrow::Section section, int position);

@@ -190,6 +190,7 @@ void FileSetSaver::SwitchVersion(FileSet &set)
 {
     set.SetSettingsType(set.SettingsVersion == 2 ? 3 : 2);
     set.setState(FileSet::State::Changed);
+    set.replaced();
     set.ui().information(
         set.msg(QStringLiteral(
                     "The version of the settings set is now changed to %.~~This means that the next time you save "

@@ -1,5 +1,7 @@
 #include "mainwindow/formmain.h"
 
+#include "edit/edithistory.h"
+
 #include "core/bouquetcommands.h"
 #include "core/bouquetdetails.h"
 #include "core/messages.h"
@@ -10,6 +12,7 @@
 #include "dialogs/formlog.h"
 #include "dialogs/formposition.h"
 #include "dialogs/plaintext.h"
+#include "edit/edithistory.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "mainwindow/bouquettreemodel.h"
@@ -170,8 +173,10 @@ FormMain::FormMain(Settings &settings, ProgramLog &log, Messages &messages, Ui *
     }
     m_ui = ui;
     m_set = std::make_unique<FileSet>(log, messages, *ui, this);
+    m_history = new EditHistory(*m_set);
     m_servicesView = std::make_unique<ServicesView>(*m_set);
     m_actions = new MainActions(*m_set, this);
+    m_actions->useHistory(*m_history);
     FormCreate();
 }
 

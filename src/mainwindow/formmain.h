@@ -23,6 +23,7 @@ namespace kestrow {
 class BouquetTreeModel;
 class DetailsModel;
 class DialogUi;
+class EditHistory;
 class FormLog;
 class MainActions;
 class Messages;
@@ -48,6 +49,7 @@ public:
     [[nodiscard]] FileSet &fileSet() { return *m_set; }
     [[nodiscard]] ServicesView &servicesView() { return *m_servicesView; }
     [[nodiscard]] MainActions &mainActions() { return *m_actions; }
+    [[nodiscard]] EditHistory &history() { return *m_history; }
     [[nodiscard]] ServicesListView *lvServ() const { return m_lvServ; }
     [[nodiscard]] QTreeView *lvDet() const { return m_lvDet; }
     [[nodiscard]] QTreeView *tv() const { return m_tv; }
@@ -136,6 +138,8 @@ private:
     std::unique_ptr<DialogUi> m_dialogUi;
     Ui *m_ui = nullptr;
     std::unique_ptr<FileSet> m_set;
+    // The set's history of edits; the set owns it.
+    EditHistory *m_history = nullptr;
     std::unique_ptr<ServicesView> m_servicesView;
     MainActions *m_actions = nullptr;
     FormLog *m_formLog = nullptr;

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoStack>
 #include <QPainter>
 #include <QStyle>
 #include <QToolBar>
@@ -331,6 +333,24 @@ QAction *MainActions::action(const QString &objectName) const
     return m_actions.value(objectName);
 }
 
+void MainActions::useHistory(QUndoStack &history)
+{
+    QStyle *style = QApplication::style();
+    QAction *undo = history.createUndoAction(this);
+    undo->setObjectName(QStringLiteral("fmUndo"));
+    undo->setShortcuts(QKeySequence::Undo);
+    undo->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), style->standardIcon(QStyle::SP_ArrowBack)));
+    QAction *redo = history.createRedoAction(this);
+    redo->setObjectName(QStringLiteral("fmRedo"));
+    // Ctrl+Shift+Z is the platform's key, Ctrl+Y the one many people know.
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"), style->standardIcon(QStyle::SP_ArrowForward)));
+    for (QAction *a : {undo, redo}) {
+        m_actions.insert(a->objectName(), a);
+        m_available.insert(a->objectName());
+    }
+}
+
 void MainActions::buildMenuBar(QMenuBar *bar)
 {
     const auto add = [this](QMenu *menu, const QStringList &names) {
@@ -351,6 +371,11 @@ void MainActions::buildMenuBar(QMenuBar *bar)
         {QStringLiteral("fmSave"), QStringLiteral("fmSaveAs"), {}, QStringLiteral("fmFTP"),
             QStringLiteral("fmFFTPDown"), QStringLiteral("fmFFTPUp"), {}, QStringLiteral("fmCheckfornewversion"), {},
             QStringLiteral("fmExit")});
+    if (action(QStringLiteral("fmUndo"))) {
+        QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+        edit->setObjectName(QStringLiteral("Edit1"));
+        add(edit, {QStringLiteral("fmUndo"), QStringLiteral("fmRedo")});
+    }
     QMenu *search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("Search1"));
     add(search, {QStringLiteral("fmSearch"), QStringLiteral("fmSearchRepeat")});
@@ -414,6 +439,17 @@ void MainActions::buildToolBar(QToolBar *bar, QWidget *logo)
     bar->addSeparator();
     add(QStringLiteral("tbSave"));
     bar->addSeparator();
+    // Undo and Redo are the Edit menu's actions; their buttons show only the icon.
+    for (const auto &[name, button] : {std::pair {QStringLiteral("fmUndo"), QStringLiteral("tbUndo")},
+             std::pair {QStringLiteral("fmRedo"), QStringLiteral("tbRedo")}}) {
+        if (QAction *a = action(name)) {
+            bar->addAction(a);
+            if (QWidget *widget = bar->widgetForAction(a))
+                widget->setObjectName(button);
+        }
+    }
+    if (action(QStringLiteral("fmUndo")))
+        bar->addSeparator();
     add(QStringLiteral("tbOptions"));
     add(QStringLiteral("tbFiles"));
     bar->addSeparator();

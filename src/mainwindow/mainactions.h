@@ -11,6 +11,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QToolBar;
+class QUndoStack;
 class QWidget;
 
 namespace kestrow {
@@ -28,6 +29,9 @@ public:
     [[nodiscard]] QAction *action(const QString &objectName) const;
     [[nodiscard]] QList<QAction *> actions() const { return m_actions.values(); }
 
+    // Undo and Redo of the Edit menu and the toolbar, named after the edit
+    // they take back or do again. Call before building the bars.
+    void useHistory(QUndoStack &history);
     void buildMenuBar(QMenuBar *bar);
     // The logo widget stands between the file and the information buttons.
     void buildToolBar(QToolBar *bar, QWidget *logo);
