@@ -560,6 +560,33 @@ void FileSet::sortBouquets(Section section)
     emit bouquetsMoved(section);
 }
 
+void FileSet::reorderBouquets(Section section, const std::vector<int> &order)
+{
+    BouquetSection *owner = treeSection(section);
+    if (!owner || order.size() != static_cast<size_t>(owner->children.size()))
+        return;
+    QList<BouquetNode> sorted;
+    sorted.reserve(owner->children.size());
+    for (const int old : order)
+        sorted.append(std::move(owner->children[old]));
+    owner->children = std::move(sorted);
+    emit bouquetsMoved(section);
+}
+
+bool FileSet::renumberBouquet(BouquetId id, qint32 number)
+{
+    BouquetNode *node = bouquetNode(id);
+    if (!node || bouquet({id.section, number}))
+        return false;
+    node->data.SetNr = number;
+    for (BouquetEntry &entry : node->entries)
+        entry.SetNr = number;
+    if (m_shown == id)
+        m_shown = BouquetId {id.section, number};
+    emit bouquetRenumbered(id, number);
+    return true;
+}
+
 std::vector<EntryId> FileSet::insertEntries(BouquetId id, int position, std::vector<BouquetEntry> entries)
 {
     BouquetNode *node = bouquetNode(id);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/bouquetid.h"
+
+#include <QUndoCommand>
+
+namespace kestrow {
+
+class FileSet;
+
+// Gives a bouquet another number. A provider bouquet as the receiver
+// scanned it (number 0 or more) gets a free negative number the first time
+// the user changes it, so that a new scan of the receiver leaves the
+// changed bouquet alone.
+class RenumberBouquetCommand : public QUndoCommand
+{
+public:
+    RenumberBouquetCommand(FileSet &set, BouquetId bouquet, qint32 number, QUndoCommand *parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+
+    // When the bouquet is a scanned provider bouquet, adds the command that
+    // renumbers it to `parent` and returns the bouquet's id after it;
+    // otherwise returns the id unchanged. When no number is free the
+    // bouquet keeps its number (the user was told).
+    static BouquetId markChanged(FileSet &set, BouquetId bouquet, QUndoCommand *parent);
+
+private:
+    FileSet &m_set;
+    BouquetId m_bouquet;
+    qint32 m_number;
+};
+
+} // namespace kestrow

@@ -1,0 +1,262 @@
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/settings.h"
+#include "edit/edithistory.h"
+#include "edit/insertbouquetcommand.h"
+#include "edit/insertentriescommand.h"
+#include "edit/removebouquetcommand.h"
+#include "edit/removeentriescommand.h"
+#include "edit/renamebouquetcommand.h"
+#include "edit/renumberbouquetcommand.h"
+#include "edit/reorderbouquetscommand.h"
+#include "edit/reorderentriescommand.h"
+#include "formats/filesetloader.h"
+#include "formats/filesetsaver.h"
+#include "support/testset.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace kestrow;
+using namespace kestrow::test;
+
+namespace {
+
+struct Document : TestSet
+{
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    EditHistory &history = *new EditHistory(set);
+
+    explicit Document(const QString &directory)
+    {
+        ui.queueDirectory(directory);
+        loaded = FileSetLoader::Open(set, settings);
+    }
+
+    bool saveAs(const QString &directory)
+    {
+        ui.queueDirectory(directory);
+        return FileSetSaver::SaveAs(set, settings);
+    }
+
+    bool loaded = false;
+};
+
+// Every bouquet with its entries, as text: what the files do not show
+// (the tree's order of sections, numbers of bouquets not written) counts too.
+QStringList treeText(const FileSet &set)
+{
+    QStringList lines;
+    for (const BouquetSection &section : set.tree().sections()) {
+        lines.append(QStringLiteral("section %1").arg(QLatin1Char(section.letter)));
+        for (const BouquetNode &node : section.children) {
+            lines.append(QStringLiteral(" bouquet %1 %2 %3 %4")
+                             .arg(node.caption, QString::number(node.data.SetNr), node.data.FileName)
+                             .arg(node.data.Locked));
+            for (const BouquetEntry &e : node.entries) {
+                lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8 %9 %10")
+                                 .arg(QString(QLatin1Char(e.T)), e.Name)
+                                 .arg(e.SID)
+                                 .arg(e.Uniq)
+                                 .arg(e.TSID)
+                                 .arg(e.NID)
+                                 .arg(e.ServType)
+                                 .arg(QString::fromUtf8(e.Descr), QString::fromUtf8(e.KeptText))
+                                 .arg(e.AceNr));
+            }
+        }
+    }
+    return lines;
+}
+
+// The files of a directory by name, without the lines that carry the date.
+QMap<QString, QByteArray> filesOf(const QString &directory)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(directory, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QFileInfo(path).fileName(), withoutDateLines(readFile(path)));
+    }
+    return files;
+}
+
+// Random edits of every kind, each one command on the history.
+class RandomEdits
+{
+public:
+    RandomEdits(Document &doc, unsigned seed)
+        : m_doc(doc)
+        , m_random(seed)
+    { }
+
+    void run(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            one();
+    }
+
+private:
+    int below(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    std::vector<BouquetId> bouquets() const
+    {
+        std::vector<BouquetId> ids;
+        for (const BouquetSection &section : m_doc.set.tree().sections()) {
+            for (const BouquetNode &node : section.children)
+                ids.push_back({*sectionOf(section.letter), node.data.SetNr});
+        }
+        return ids;
+    }
+
+    std::vector<BouquetEntry> someServices(int count)
+    {
+        std::vector<BouquetEntry> entries;
+        const ServiceTable &services = m_doc.set.cdsSERV;
+        for (int i = 0; i < count && services.size() > 0; ++i) {
+            const Service &s = services.at(below(services.size()));
+            BouquetEntry e;
+            e.Name = QString::fromUtf8(s.servName);
+            e.SID = s.servSID;
+            e.Uniq = s.servUniq;
+            e.TSID = s.servTSID;
+            e.NID = s.servNID;
+            e.ServType = s.servType;
+            e.AceNr = s.servAceNr;
+            entries.push_back(e);
+        }
+        return entries;
+    }
+
+    void one()
+    {
+        FileSet &set = m_doc.set;
+        const std::vector<BouquetId> all = bouquets();
+        if (all.empty())
+            return;
+        BouquetId target = all[static_cast<size_t>(below(static_cast<int>(all.size())))];
+        auto *command = new QUndoCommand(QStringLiteral("Random edit"));
+        const std::vector<EntryId> ids = ReorderEntriesCommand::idsOf(set, target);
+        const int size = static_cast<int>(ids.size());
+        switch (below(8)) {
+        case 0:
+            target = RenumberBouquetCommand::markChanged(set, target, command);
+            new InsertEntriesCommand(set, target, below(size + 2), someServices(1 + below(20)), command);
+            break;
+        case 1: {
+            std::vector<EntryId> some;
+            for (const EntryId id : ids) {
+                if (below(3) == 0)
+                    some.push_back(id);
+            }
+            new RemoveEntriesCommand(set, target, some, command);
+            break;
+        }
+        case 2: {
+            std::vector<EntryId> moving;
+            for (const EntryId id : ids) {
+                if (below(5) == 0)
+                    moving.push_back(id);
+            }
+            new ReorderEntriesCommand(
+                set, target, ReorderEntriesCommand::moved(set, target, moving, below(size + 1)), command);
+            break;
+        }
+        case 3: {
+            BouquetNodeData data;
+            if (set.NewUserBouquet(sectionLetter(target.section), data)) {
+                BouquetNode node {QStringLiteral("<new user bouquet>"), data};
+                node.entries = someServices(below(5));
+                new InsertBouquetCommand(set, target.section, below(5), node, command);
+            }
+            break;
+        }
+        case 4: {
+            const BouquetSection *section = set.tree().section(sectionLetter(target.section));
+            if (target.section == Section::Provider || section->children.size() > 1)
+                new RemoveBouquetCommand(set, target, command);
+            break;
+        }
+        case 5: {
+            QList<qint32> order = ReorderBouquetsCommand::numbersOf(set, target.section);
+            std::shuffle(order.begin(), order.end(), m_random);
+            if (target.section != Section::Provider)
+                new ReorderBouquetsCommand(set, target.section, order, command);
+            break;
+        }
+        case 6: new RenameBouquetCommand(set, target, QStringLiteral("renamed %1").arg(below(1000)), command); break;
+        case 7: set.showBouquet(target); break;
+        }
+        m_doc.history.push(command);
+    }
+
+    Document &m_doc;
+    std::mt19937 m_random;
+};
+
+std::vector<std::string> setsToEdit()
+{
+    std::vector<std::string> sets {std::string(KESTROW_DEMO_SET_DIR)};
+    for (const QString &set : corpusSets())
+        sets.push_back(set.toStdString());
+    return sets;
+}
+
+class UndoExactness : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(UndoExactness, UndoingEveryEditGivesTheSetAsOpened)
+{
+    const QString directory = QString::fromStdString(GetParam());
+    Document edited(directory);
+    Document fresh(directory);
+    if (!edited.loaded)
+        GTEST_SKIP() << "the set does not open";
+
+    RandomEdits(edited, 20261213).run(60);
+    const QStringList afterEdits = treeText(edited.set);
+    EXPECT_NE(afterEdits, treeText(fresh.set));
+    EXPECT_TRUE(edited.set.hasUnsavedChanges());
+    while (edited.history.canUndo())
+        edited.history.undo();
+    EXPECT_FALSE(edited.set.hasUnsavedChanges());
+    EXPECT_EQ(treeText(edited.set), treeText(fresh.set));
+
+    QTemporaryDir editedDir;
+    QTemporaryDir freshDir;
+    ASSERT_TRUE(edited.saveAs(editedDir.path()));
+    ASSERT_TRUE(fresh.saveAs(freshDir.path()));
+    const QMap<QString, QByteArray> expected = filesOf(freshDir.path());
+    const QMap<QString, QByteArray> actual = filesOf(editedDir.path());
+    EXPECT_EQ(actual.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_TRUE(actual.value(it.key()) == it.value()) << it.key().toStdString() << " differs";
+
+    // Redoing everything gives the edited set again.
+    while (edited.history.canRedo())
+        edited.history.redo();
+    EXPECT_EQ(treeText(edited.set), afterEdits);
+}
+
+std::string testName(const testing::TestParamInfo<std::string> &info)
+{
+    std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, UndoExactness, ::testing::ValuesIn(setsToEdit()), testName);
+
+} // namespace
