@@ -573,20 +573,6 @@ void FileSet::reorderBouquets(Section section, const std::vector<int> &order)
     emit bouquetsMoved(section);
 }
 
-bool FileSet::renumberBouquet(BouquetId id, qint32 number)
-{
-    BouquetNode *node = bouquetNode(id);
-    if (!node || bouquet({id.section, number}))
-        return false;
-    node->data.SetNr = number;
-    for (BouquetEntry &entry : node->entries)
-        entry.SetNr = number;
-    if (m_shown == id)
-        m_shown = BouquetId {id.section, number};
-    emit bouquetRenumbered(id, number);
-    return true;
-}
-
 std::vector<EntryId> FileSet::insertEntries(BouquetId id, int position, std::vector<BouquetEntry> entries)
 {
     BouquetNode *node = bouquetNode(id);

@@ -236,9 +236,7 @@ public:
     // Puts the bouquets of a section in a new order: order[i] is the old
     // position of the bouquet now at i.
     void reorderBouquets(Section section, const std::vector<int> &order);
-    // Gives a bouquet another number, free in its section; its entries follow.
-    // The bouquet on show stays on show under the new number.
-    bool renumberBouquet(BouquetId id, qint32 number);
+
     // Removes the entries of the user bouquets whose service is not in the
     // services file, the rows on show included; returns how many went.
     int removeEntriesWithoutService();
@@ -257,8 +255,6 @@ signals:
     void bouquetAdded(kestrow::Section section, int position);
     void bouquetRemoved(kestrow::Section section, int position);
     void bouquetRenamed(kestrow::BouquetId bouquet);
-    // A bouquet has another number now (its position stayed).
-    void bouquetRenumbered(kestrow::BouquetId bouquet, qint32 number);
     void bouquetMoved(kestrow::Section section, int from, int to);
     // The bouquets of a section were put in another order.
     void bouquetsMoved(kestrow::Section section);

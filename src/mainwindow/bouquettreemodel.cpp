@@ -37,7 +37,6 @@ BouquetTreeModel::BouquetTreeModel(FileSet &set, QObject *parent)
     connect(&set, &FileSet::bouquetRemoved, this, &BouquetTreeModel::rebuild);
     connect(&set, &FileSet::bouquetMoved, this, &BouquetTreeModel::rebuild);
     connect(&set, &FileSet::bouquetsMoved, this, &BouquetTreeModel::rebuild);
-    connect(&set, &FileSet::bouquetRenumbered, this, &BouquetTreeModel::rebuild);
     // Sub-bouquet entries are nodes of the tree.
     connect(&set, &FileSet::entriesInserted, this, &BouquetTreeModel::rebuild);
     connect(&set, &FileSet::entriesRemoved, this, &BouquetTreeModel::rebuild);

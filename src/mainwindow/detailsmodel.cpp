@@ -19,11 +19,6 @@ DetailsModel::DetailsModel(FileSet &set, QObject *parent)
     connect(&set, &FileSet::entriesAboutToBeReordered, this, &DetailsModel::aboutToReorder);
     connect(&set, &FileSet::entriesReordered, this, &DetailsModel::reordered);
     connect(&set, &FileSet::entriesChanged, this, &DetailsModel::changed);
-    // The bouquet on show keeps its rows under its new number.
-    connect(&set, &FileSet::bouquetRenumbered, this, [this](BouquetId bouquet, qint32 number) {
-        if (m_bouquet == bouquet)
-            m_bouquet = BouquetId {bouquet.section, number};
-    });
     // Positions and locks of the rows come from the services.
     connect(&set, &FileSet::servicesChanged, this, [this] {
         if (m_rows > 0)
