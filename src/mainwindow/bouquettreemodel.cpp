@@ -29,6 +29,7 @@ BouquetTreeModel::BouquetTreeModel(FileSet &set, QObject *parent)
     connect(&set, &FileSet::bouquetRemoved, this, &BouquetTreeModel::bouquetRemoved);
     connect(&set, &FileSet::bouquetMoved, this, &BouquetTreeModel::bouquetMoved);
     connect(&set, &FileSet::bouquetRenamed, this, &BouquetTreeModel::bouquetRenamed);
+    connect(&set, &FileSet::bouquetRenumbered, this, &BouquetTreeModel::bouquetRenumbered);
     connect(&set, &FileSet::bouquetsMoved, this, &BouquetTreeModel::bouquetsSorted);
     // Sub-bouquet entries are nodes of the tree.
     connect(&set, &FileSet::entriesInserted, this, &BouquetTreeModel::entriesChanged);
@@ -153,6 +154,17 @@ void BouquetTreeModel::bouquetRenamed(BouquetId bouquet)
         return;
     m_sections[static_cast<size_t>(section)].children[static_cast<size_t>(row)]->caption = node->caption;
     const QModelIndex changed = index(row, 0, index(section, 0));
+    emit dataChanged(changed, changed);
+}
+
+void BouquetTreeModel::bouquetRenumbered(Section section, qint32 from, qint32 to)
+{
+    const int sectionAt = sectionRow(section);
+    const int row = bouquetRow(sectionAt, from);
+    if (row < 0)
+        return;
+    m_sections[static_cast<size_t>(sectionAt)].children[static_cast<size_t>(row)]->setNr = to;
+    const QModelIndex changed = index(row, 0, index(sectionAt, 0));
     emit dataChanged(changed, changed);
 }
 
