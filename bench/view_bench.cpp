@@ -1,5 +1,6 @@
 // What the window asks of the document on a set of 100,000 services:
-// re-sorting the services list, changing its filter, showing a big bouquet.
+// re-sorting the services list, changing its filter, showing a big bouquet,
+// and the bouquet edits the commands are made of.
 
 #include "generatedset.h"
 
@@ -86,7 +87,7 @@ void BM_ShowBigBouquet(benchmark::State &state)
     const qint32 big = tv.children.at(0).data.SetNr;
     const qint32 other = tv.children.at(1).data.SetNr;
     for (auto _ : state) {
-        // Storing the bouquet shown before is part of showing another.
+        // A user bouquet is shown as it is: no copy, no sort.
         l.set.showBouquet({Section::Tv, big});
         benchmark::DoNotOptimize(l.set.shownEntries().size());
         state.PauseTiming();
@@ -94,6 +95,65 @@ void BM_ShowBigBouquet(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["entries"] = static_cast<double>(l.set.bouquet({Section::Tv, big})->entries.size());
+}
+
+// 10,000 entries of services, as a drop of that many services makes them.
+std::vector<BouquetEntry> serviceEntries(const FileSet &set)
+{
+    std::vector<BouquetEntry> entries;
+    for (int row = 0; row < set.cdsSERV.size() && entries.size() < 10000; row += 7) {
+        const Service &service = set.cdsSERV.at(row);
+        BouquetEntry entry;
+        entry.Name = service.servCleanName;
+        entry.SID = service.servSID;
+        entry.Uniq = service.servUniq;
+        entry.TSID = service.servTSID;
+        entry.NID = service.servNID;
+        entry.ServType = service.servType;
+        entry.AceNr = service.servAceNr;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// Inserting 10,000 entries into the middle of the biggest bouquet (with the
+// duplicate check against it) and taking them out again by id.
+void BM_InsertAndRemoveEntries(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const BouquetId big {Section::Tv, l.set.tree().section('T')->children.at(0).data.SetNr};
+    l.set.showBouquet(big);
+    const std::vector<BouquetEntry> entries = serviceEntries(l.set);
+    for (auto _ : state) {
+        const QSet<ServiceKey> present = l.set.serviceKeys(big);
+        std::vector<BouquetEntry> fresh;
+        for (const BouquetEntry &entry : entries) {
+            if (!present.contains(entry.serviceKey()))
+                fresh.push_back(entry);
+        }
+        const int middle = static_cast<int>(l.set.bouquet(big)->entries.size() / 2);
+        const std::vector<EntryId> ids = l.set.insertEntries(big, middle, std::move(fresh));
+        benchmark::DoNotOptimize(l.set.removeEntries(big, ids).entries.size());
+    }
+    state.counters["entries"] = static_cast<double>(l.set.bouquet(big)->entries.size());
+}
+
+// Taking every third entry of the biggest bouquet out (rows all over the
+// list) and putting them back, as a delete and its undo do.
+void BM_RemoveAndRestoreScatteredEntries(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const BouquetId big {Section::Tv, l.set.tree().section('T')->children.at(0).data.SetNr};
+    l.set.showBouquet(big);
+    std::vector<EntryId> ids;
+    const std::vector<BouquetEntry> &entries = l.set.bouquet(big)->entries;
+    for (size_t i = 0; i < entries.size(); i += 3)
+        ids.push_back(entries[i].id);
+    for (auto _ : state) {
+        const RemovedEntries removed = l.set.removeEntries(big, ids);
+        l.set.restoreEntries(removed);
+    }
+    state.counters["entries"] = static_cast<double>(ids.size());
 }
 
 // On a shared machine the fastest of several runs is the steadiest figure.
@@ -110,6 +170,8 @@ BENCHMARK(BM_SortServicesByColumn)
     ->ComputeStatistics("min", fastest);
 BENCHMARK(BM_FilterServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_ShowBigBouquet)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_InsertAndRemoveEntries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_RemoveAndRestoreScatteredEntries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 int main(int argc, char **argv)
 {

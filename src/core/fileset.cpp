@@ -551,6 +551,20 @@ bool FileSet::moveBouquet(BouquetId id, int position)
     return true;
 }
 
+bool FileSet::renumberBouquet(BouquetId id, qint32 number)
+{
+    BouquetNode *node = bouquetNode(id);
+    if (!node || number == id.number || bouquet({id.section, number}))
+        return false;
+    node->data.SetNr = number;
+    for (BouquetEntry &entry : node->entries)
+        entry.SetNr = number;
+    if (m_shown == id)
+        m_shown->number = number;
+    emit bouquetRenumbered(id.section, id.number, number);
+    return true;
+}
+
 void FileSet::sortBouquets(Section section)
 {
     BouquetSection *owner = treeSection(section);

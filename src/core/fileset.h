@@ -231,6 +231,11 @@ public:
     void restoreBouquet(const RemovedBouquet &removed);
     // Moves a bouquet of TV or Radio to another position of its section.
     bool moveBouquet(BouquetId id, int position);
+    // Gives a bouquet a number no other bouquet of its section has; its
+    // entries and the bouquet on show follow. A provider bouquet as the
+    // receiver scanned it takes one of the program's (NewUserBouquet) so
+    // when it is edited. False when the number is taken or the same.
+    bool renumberBouquet(BouquetId id, qint32 number);
     // Puts the bouquets of a section in order of caption without regard to case.
     void sortBouquets(Section section);
     // Puts the bouquets of a section in a new order: order[i] is the old
@@ -256,6 +261,7 @@ signals:
     void bouquetRemoved(kestrow::Section section, int position);
     void bouquetRenamed(kestrow::BouquetId bouquet);
     void bouquetMoved(kestrow::Section section, int from, int to);
+    void bouquetRenumbered(kestrow::Section section, qint32 from, qint32 to);
     // The bouquets of a section were put in another order.
     void bouquetsMoved(kestrow::Section section);
     // Entry changes, by position in the bouquet (ascending). Inserted rows

@@ -4,26 +4,19 @@
 #include "core/fileset.h"
 #include "mainwindow/listcolours.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace kestrow {
 
 namespace {
 
-// Section nodes carry id 0; bouquet nodes carry their section's row + 1;
-// sub-bouquet nodes carry a flag, their section's row and their bouquet's row.
+// Section nodes carry id 0 and bouquet nodes their section's row + 1; a
+// sub-bouquet node carries the address of its bouquet's node, which is
+// never that small.
 constexpr quintptr SectionId = 0;
-constexpr quintptr SubBouquetFlag = quintptr(1) << 30;
-constexpr int SectionShift = 24;
-constexpr quintptr BouquetRowMask = (quintptr(1) << SectionShift) - 1;
-
-quintptr subBouquetId(int sectionRow, int bouquetRow)
-{
-    return SubBouquetFlag | (static_cast<quintptr>(sectionRow) << SectionShift) | static_cast<quintptr>(bouquetRow);
-}
-
-int sectionRowOf(quintptr id)
-{
-    return (id & SubBouquetFlag) ? static_cast<int>((id & ~SubBouquetFlag) >> SectionShift) : static_cast<int>(id - 1);
-}
+constexpr quintptr LastBouquetId = 255;
 
 } // namespace
 
@@ -31,89 +24,210 @@ BouquetTreeModel::BouquetTreeModel(FileSet &set, QObject *parent)
     : QAbstractItemModel(parent)
     , m_set(set)
 {
-    connect(&set, &FileSet::treeChanged, this, &BouquetTreeModel::rebuild);
-    connect(&set, &FileSet::bouquetAdded, this, &BouquetTreeModel::rebuild);
-    connect(&set, &FileSet::bouquetRenamed, this, &BouquetTreeModel::rebuild);
-    connect(&set, &FileSet::bouquetRemoved, this, &BouquetTreeModel::rebuild);
-    connect(&set, &FileSet::bouquetMoved, this, &BouquetTreeModel::rebuild);
-    connect(&set, &FileSet::bouquetsMoved, this, &BouquetTreeModel::rebuild);
+    connect(&set, &FileSet::treeChanged, this, &BouquetTreeModel::reset);
+    connect(&set, &FileSet::bouquetAdded, this, &BouquetTreeModel::bouquetAdded);
+    connect(&set, &FileSet::bouquetRemoved, this, &BouquetTreeModel::bouquetRemoved);
+    connect(&set, &FileSet::bouquetMoved, this, &BouquetTreeModel::bouquetMoved);
+    connect(&set, &FileSet::bouquetRenamed, this, &BouquetTreeModel::bouquetRenamed);
+    connect(&set, &FileSet::bouquetRenumbered, this, &BouquetTreeModel::bouquetRenumbered);
+    connect(&set, &FileSet::bouquetsMoved, this, &BouquetTreeModel::bouquetsSorted);
     // Sub-bouquet entries are nodes of the tree.
-    connect(&set, &FileSet::entriesInserted, this, &BouquetTreeModel::rebuild);
-    connect(&set, &FileSet::entriesRemoved, this, &BouquetTreeModel::rebuild);
-    connect(&set, &FileSet::entriesReordered, this, &BouquetTreeModel::rebuild);
-    connect(&set, &FileSet::entriesChanged, this, &BouquetTreeModel::rebuild);
-    m_sections = snapshot();
+    connect(&set, &FileSet::entriesInserted, this, &BouquetTreeModel::entriesChanged);
+    connect(&set, &FileSet::entriesRemoved, this, &BouquetTreeModel::entriesChanged);
+    connect(&set, &FileSet::entriesReordered, this, &BouquetTreeModel::entriesChanged);
+    connect(&set, &FileSet::entriesChanged, this, &BouquetTreeModel::entriesChanged);
+    reset();
 }
 
-QList<BouquetTreeModel::Section> BouquetTreeModel::snapshot() const
+QStringList BouquetTreeModel::subBouquetsOf(const BouquetNode &node)
 {
-    QList<Section> sections;
-    for (const BouquetSection &section : m_set.tree().sections()) {
-        Section copy {section.letter, section.caption, {}};
-        copy.children.reserve(section.children.size());
-        for (const BouquetNode &node : section.children) {
-            Node child {node.caption, node.data.SetNr, node.data.Locked, {}};
-            for (const BouquetEntry &entry : node.entries) {
-                if (entry.T == 'b')
-                    child.subBouquets.append(entry.Name);
-            }
-            copy.children.append(child);
-        }
-        sections.append(copy);
+    QStringList captions;
+    for (const BouquetEntry &entry : node.entries) {
+        if (entry.T == 'b')
+            captions.append(entry.Name);
     }
-    return sections;
+    return captions;
 }
 
-bool BouquetTreeModel::sameShape(const QList<Section> &a, const QList<Section> &b)
+std::unique_ptr<BouquetTreeModel::Node> BouquetTreeModel::makeNode(const BouquetNode &node, int sectionRow)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a.at(i).letter != b.at(i).letter || a.at(i).children.size() != b.at(i).children.size())
-            return false;
-        for (qsizetype j = 0; j < a.at(i).children.size(); ++j) {
-            if (a.at(i).children.at(j).setNr != b.at(i).children.at(j).setNr
-                || a.at(i).children.at(j).subBouquets.size() != b.at(i).children.at(j).subBouquets.size())
-                return false;
-        }
-    }
-    return true;
+    return std::make_unique<Node>(
+        Node {node.caption, node.data.SetNr, node.data.Locked, sectionRow, subBouquetsOf(node)});
 }
 
-void BouquetTreeModel::rebuild()
+void BouquetTreeModel::reset()
 {
-    m_rebuildQueued = false;
-    QList<Section> fresh = snapshot();
-    if (sameShape(fresh, m_sections)) {
-        // Captions or locks only: the view keeps its selection and editors.
-        m_sections = std::move(fresh);
-        for (int row = 0; row < m_sections.size(); ++row) {
-            const QModelIndex section = index(row, 0);
-            emit dataChanged(section, section);
-            const QList<Node> &children = m_sections.at(row).children;
-            if (!children.isEmpty())
-                emit dataChanged(index(0, 0, section), index(static_cast<int>(children.size()) - 1, 0, section));
-            for (int child = 0; child < children.size(); ++child) {
-                if (children.at(child).subBouquets.isEmpty())
-                    continue;
-                const QModelIndex bouquet = index(child, 0, section);
-                emit dataChanged(index(0, 0, bouquet),
-                    index(static_cast<int>(children.at(child).subBouquets.size()) - 1, 0, bouquet));
-            }
-        }
-        return;
-    }
-    if (m_inSetData) {
-        // A rename moved a bouquet; the editor that sent it is still closing.
-        if (!m_rebuildQueued) {
-            m_rebuildQueued = true;
-            QMetaObject::invokeMethod(this, &BouquetTreeModel::rebuild, Qt::QueuedConnection);
-        }
-        return;
-    }
     beginResetModel();
-    m_sections = std::move(fresh);
+    m_sections.clear();
+    for (const BouquetSection &section : m_set.tree().sections()) {
+        SectionNode copy {section.letter, section.caption, {}};
+        const int row = static_cast<int>(m_sections.size());
+        copy.children.reserve(static_cast<size_t>(section.children.size()));
+        for (const BouquetNode &node : section.children)
+            copy.children.push_back(makeNode(node, row));
+        m_sections.push_back(std::move(copy));
+    }
     endResetModel();
+}
+
+int BouquetTreeModel::sectionRow(Section section) const
+{
+    for (size_t row = 0; row < m_sections.size(); ++row) {
+        if (m_sections[row].letter == kestrow::sectionLetter(section))
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+int BouquetTreeModel::bouquetRow(int sectionRow, qint32 number) const
+{
+    if (sectionRow < 0)
+        return -1;
+    const auto &children = m_sections[static_cast<size_t>(sectionRow)].children;
+    for (size_t row = 0; row < children.size(); ++row) {
+        if (children[row]->setNr == number)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+int BouquetTreeModel::rowOf(const Node *node) const
+{
+    const auto &children = m_sections[static_cast<size_t>(node->sectionRow)].children;
+    for (size_t row = 0; row < children.size(); ++row) {
+        if (children[row].get() == node)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+void BouquetTreeModel::bouquetAdded(Section section, int position)
+{
+    const int row = sectionRow(section);
+    const BouquetSection *owner = m_set.tree().section(kestrow::sectionLetter(section));
+    if (row < 0 || !owner || position < 0 || position >= owner->children.size())
+        return;
+    auto &children = m_sections[static_cast<size_t>(row)].children;
+    beginInsertRows(index(row, 0), position, position);
+    children.insert(children.begin() + position, makeNode(owner->children.at(position), row));
+    endInsertRows();
+}
+
+void BouquetTreeModel::bouquetRemoved(Section section, int position)
+{
+    const int row = sectionRow(section);
+    if (row < 0)
+        return;
+    auto &children = m_sections[static_cast<size_t>(row)].children;
+    if (position < 0 || static_cast<size_t>(position) >= children.size())
+        return;
+    beginRemoveRows(index(row, 0), position, position);
+    children.erase(children.begin() + position);
+    endRemoveRows();
+}
+
+void BouquetTreeModel::bouquetMoved(Section section, int from, int to)
+{
+    const int row = sectionRow(section);
+    if (row < 0)
+        return;
+    auto &children = m_sections[static_cast<size_t>(row)].children;
+    const int count = static_cast<int>(children.size());
+    if (from < 0 || to < 0 || from >= count || to >= count || from == to)
+        return;
+    const QModelIndex parent = index(row, 0);
+    if (!beginMoveRows(parent, from, from, parent, to > from ? to + 1 : to))
+        return;
+    if (from < to)
+        std::rotate(children.begin() + from, children.begin() + from + 1, children.begin() + to + 1);
+    else
+        std::rotate(children.begin() + to, children.begin() + from, children.begin() + from + 1);
+    endMoveRows();
+}
+
+void BouquetTreeModel::bouquetRenamed(BouquetId bouquet)
+{
+    const int section = sectionRow(bouquet.section);
+    const int row = bouquetRow(section, bouquet.number);
+    const BouquetNode *node = m_set.bouquet(bouquet);
+    if (row < 0 || !node)
+        return;
+    m_sections[static_cast<size_t>(section)].children[static_cast<size_t>(row)]->caption = node->caption;
+    const QModelIndex changed = index(row, 0, index(section, 0));
+    emit dataChanged(changed, changed);
+}
+
+void BouquetTreeModel::bouquetRenumbered(Section section, qint32 from, qint32 to)
+{
+    const int sectionAt = sectionRow(section);
+    const int row = bouquetRow(sectionAt, from);
+    if (row < 0)
+        return;
+    m_sections[static_cast<size_t>(sectionAt)].children[static_cast<size_t>(row)]->setNr = to;
+    const QModelIndex changed = index(row, 0, index(sectionAt, 0));
+    emit dataChanged(changed, changed);
+}
+
+void BouquetTreeModel::bouquetsSorted(Section section)
+{
+    const int row = sectionRow(section);
+    const BouquetSection *owner = m_set.tree().section(kestrow::sectionLetter(section));
+    if (row < 0 || !owner)
+        return;
+    const QModelIndex parent = index(row, 0);
+    emit layoutAboutToBeChanged({QPersistentModelIndex(parent)}, QAbstractItemModel::VerticalSortHint);
+    auto &children = m_sections[static_cast<size_t>(row)].children;
+    std::vector<std::unique_ptr<Node>> sorted;
+    sorted.reserve(children.size());
+    std::vector<int> newRow(children.size(), -1);
+    QHash<qint32, int> oldRow;
+    for (size_t i = 0; i < children.size(); ++i)
+        oldRow.insert(children[i]->setNr, static_cast<int>(i));
+    for (const BouquetNode &node : owner->children) {
+        const int old = oldRow.value(node.data.SetNr, -1);
+        if (old < 0 || !children[static_cast<size_t>(old)])
+            continue;
+        newRow[static_cast<size_t>(old)] = static_cast<int>(sorted.size());
+        sorted.push_back(std::move(children[static_cast<size_t>(old)]));
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex &old : before) {
+        const bool moves = isBouquet(old) && old.internalId() == static_cast<quintptr>(row) + 1;
+        after.append(moves ? createIndex(newRow[static_cast<size_t>(old.row())], 0, old.internalId()) : old);
+    }
+    children = std::move(sorted);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({QPersistentModelIndex(parent)}, QAbstractItemModel::VerticalSortHint);
+}
+
+void BouquetTreeModel::entriesChanged(BouquetId bouquet)
+{
+    const int section = sectionRow(bouquet.section);
+    const int row = bouquetRow(section, bouquet.number);
+    const BouquetNode *source = m_set.bouquet(bouquet);
+    if (row < 0 || !source)
+        return;
+    Node &node = *m_sections[static_cast<size_t>(section)].children[static_cast<size_t>(row)];
+    QStringList fresh = subBouquetsOf(*source);
+    if (fresh == node.subBouquets)
+        return;
+    const QModelIndex parent = index(row, 0, index(section, 0));
+    if (fresh.size() == node.subBouquets.size()) {
+        node.subBouquets = std::move(fresh);
+        emit dataChanged(index(0, 0, parent), index(static_cast<int>(node.subBouquets.size()) - 1, 0, parent));
+        return;
+    }
+    if (!node.subBouquets.isEmpty()) {
+        beginRemoveRows(parent, 0, static_cast<int>(node.subBouquets.size()) - 1);
+        node.subBouquets.clear();
+        endRemoveRows();
+    }
+    if (!fresh.isEmpty()) {
+        beginInsertRows(parent, 0, static_cast<int>(fresh.size()) - 1);
+        node.subBouquets = std::move(fresh);
+        endInsertRows();
+    }
 }
 
 QModelIndex BouquetTreeModel::index(int row, int column, const QModelIndex &parent) const
@@ -121,28 +235,28 @@ QModelIndex BouquetTreeModel::index(int row, int column, const QModelIndex &pare
     if (column != 0 || row < 0)
         return {};
     if (!parent.isValid())
-        return row < m_sections.size() ? createIndex(row, 0, SectionId) : QModelIndex();
+        return static_cast<size_t>(row) < m_sections.size() ? createIndex(row, 0, SectionId) : QModelIndex();
     if (isBouquet(parent)) {
         const Node *node = bouquetNode(parent);
         if (!node || row >= node->subBouquets.size())
             return {};
-        return createIndex(row, 0, subBouquetId(sectionRowOf(parent.internalId()), parent.row()));
+        return createIndex(row, 0, node);
     }
-    if (parent.internalId() != SectionId || parent.row() >= m_sections.size())
+    if (!isSection(parent) || static_cast<size_t>(parent.row()) >= m_sections.size())
         return {};
-    if (row >= m_sections.at(parent.row()).children.size())
+    if (static_cast<size_t>(row) >= m_sections[static_cast<size_t>(parent.row())].children.size())
         return {};
     return createIndex(row, 0, static_cast<quintptr>(parent.row()) + 1);
 }
 
 QModelIndex BouquetTreeModel::parent(const QModelIndex &child) const
 {
-    if (!child.isValid() || child.internalId() == SectionId)
+    if (!child.isValid() || isSection(child))
         return {};
     if (isSubBouquet(child)) {
-        const int sectionRow = sectionRowOf(child.internalId());
-        return createIndex(
-            static_cast<int>(child.internalId() & BouquetRowMask), 0, static_cast<quintptr>(sectionRow) + 1);
+        const auto *node = static_cast<const Node *>(child.constInternalPointer());
+        const int row = rowOf(node);
+        return row >= 0 ? createIndex(row, 0, static_cast<quintptr>(node->sectionRow) + 1) : QModelIndex();
     }
     return createIndex(static_cast<int>(child.internalId() - 1), 0, SectionId);
 }
@@ -151,8 +265,8 @@ int BouquetTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid())
         return static_cast<int>(m_sections.size());
-    if (parent.internalId() == SectionId && parent.row() < m_sections.size())
-        return static_cast<int>(m_sections.at(parent.row()).children.size());
+    if (isSection(parent) && static_cast<size_t>(parent.row()) < m_sections.size())
+        return static_cast<int>(m_sections[static_cast<size_t>(parent.row())].children.size());
     if (isBouquet(parent)) {
         const Node *node = bouquetNode(parent);
         return node ? static_cast<int>(node->subBouquets.size()) : 0;
@@ -162,13 +276,14 @@ int BouquetTreeModel::rowCount(const QModelIndex &parent) const
 
 const BouquetTreeModel::Node *BouquetTreeModel::bouquetNode(const QModelIndex &index) const
 {
-    if (!index.isValid() || isSection(index))
+    if (isSubBouquet(index))
+        return static_cast<const Node *>(index.constInternalPointer());
+    if (!isBouquet(index))
         return nullptr;
-    const int section = sectionRowOf(index.internalId());
-    const int row = isSubBouquet(index) ? static_cast<int>(index.internalId() & BouquetRowMask) : index.row();
-    if (section < 0 || section >= m_sections.size() || row >= m_sections.at(section).children.size())
+    const size_t section = index.internalId() - 1;
+    if (section >= m_sections.size() || static_cast<size_t>(index.row()) >= m_sections[section].children.size())
         return nullptr;
-    return &m_sections.at(section).children.at(row);
+    return m_sections[section].children[static_cast<size_t>(index.row())].get();
 }
 
 int BouquetTreeModel::columnCount(const QModelIndex &) const
@@ -181,9 +296,9 @@ QVariant BouquetTreeModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     if (isSection(index)) {
-        if (index.row() >= m_sections.size())
+        if (static_cast<size_t>(index.row()) >= m_sections.size())
             return {};
-        return role == Qt::DisplayRole ? QVariant(m_sections.at(index.row()).caption) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(m_sections[static_cast<size_t>(index.row())].caption) : QVariant();
     }
     if (isSubBouquet(index)) {
         const Node *owner = bouquetNode(index);
@@ -222,22 +337,18 @@ bool BouquetTreeModel::setData(const QModelIndex &index, const QVariant &value, 
 {
     if (role != Qt::EditRole || !isBouquet(index))
         return false;
-    const char section = sectionLetter(index);
-    const qint32 number = setNr(index);
-    m_inSetData = true;
-    BouquetCommands::renameBouquet(m_set, section, number, value.toString());
-    m_inSetData = false;
+    BouquetCommands::renameBouquet(m_set, sectionLetter(index), setNr(index), value.toString());
     return true;
 }
 
 bool BouquetTreeModel::isBouquet(const QModelIndex &index)
 {
-    return index.isValid() && index.internalId() != SectionId && !(index.internalId() & SubBouquetFlag);
+    return index.isValid() && index.internalId() != SectionId && index.internalId() <= LastBouquetId;
 }
 
 bool BouquetTreeModel::isSubBouquet(const QModelIndex &index)
 {
-    return index.isValid() && (index.internalId() & SubBouquetFlag);
+    return index.isValid() && index.internalId() > LastBouquetId;
 }
 
 bool BouquetTreeModel::isSection(const QModelIndex &index)
@@ -249,8 +360,12 @@ char BouquetTreeModel::sectionLetter(const QModelIndex &index) const
 {
     if (!index.isValid())
         return 0;
-    const int row = isSection(index) ? index.row() : sectionRowOf(index.internalId());
-    return row >= 0 && row < m_sections.size() ? m_sections.at(row).letter : char(0);
+    size_t row = static_cast<size_t>(index.row());
+    if (isBouquet(index))
+        row = index.internalId() - 1;
+    else if (isSubBouquet(index))
+        row = static_cast<size_t>(bouquetNode(index)->sectionRow);
+    return row < m_sections.size() ? m_sections[row].letter : char(0);
 }
 
 qint32 BouquetTreeModel::setNr(const QModelIndex &index) const
@@ -263,9 +378,9 @@ qint32 BouquetTreeModel::setNr(const QModelIndex &index) const
 
 QModelIndex BouquetTreeModel::sectionIndex(char section) const
 {
-    for (int row = 0; row < m_sections.size(); ++row) {
-        if (m_sections.at(row).letter == section)
-            return index(row, 0);
+    for (size_t row = 0; row < m_sections.size(); ++row) {
+        if (m_sections[row].letter == section)
+            return index(static_cast<int>(row), 0);
     }
     return {};
 }
@@ -273,14 +388,8 @@ QModelIndex BouquetTreeModel::sectionIndex(char section) const
 QModelIndex BouquetTreeModel::bouquetIndex(char section, qint32 number) const
 {
     const QModelIndex parent = sectionIndex(section);
-    if (!parent.isValid())
-        return {};
-    const QList<Node> &children = m_sections.at(parent.row()).children;
-    for (int row = 0; row < children.size(); ++row) {
-        if (children.at(row).setNr == number)
-            return index(row, 0, parent);
-    }
-    return {};
+    const int row = parent.isValid() ? bouquetRow(parent.row(), number) : -1;
+    return row >= 0 ? index(row, 0, parent) : QModelIndex();
 }
 
 } // namespace kestrow

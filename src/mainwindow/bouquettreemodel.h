@@ -1,26 +1,31 @@
 #pragma once
 
+#include "core/bouquetid.h"
+
 #include <QAbstractItemModel>
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 namespace kestrow {
 
 class FileSet;
+struct BouquetNode;
 
-// The bouquet tree of the set: sections with their bouquets. It keeps a
-// copy of the tree's shape taken at each change signal, so the view never
-// sees the tree half-built while a command fills it. Renaming in place
-// hands the new caption to the rename command.
+// The bouquet tree of the set: sections with their bouquets, and under a
+// bouquet the sub-bouquets its entries point to. It keeps a copy of the
+// tree's shape and follows the document's bouquet and entry events with row
+// inserts, removals and moves, so the view keeps its selection and open
+// editors; only a refilled set resets it. Renaming in place hands the new
+// caption to the rename command.
 class BouquetTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 
 public:
     explicit BouquetTreeModel(FileSet &set, QObject *parent = nullptr);
-
-    // Takes the tree of the set again.
-    void rebuild();
 
     [[nodiscard]] QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     [[nodiscard]] QModelIndex parent(const QModelIndex &child) const override;
@@ -46,25 +51,40 @@ private:
         QString caption;
         qint32 setNr = 0;
         bool locked = false;
+        int sectionRow = 0;
         // Captions of the sub-bouquets the bouquet's entries point to, in entry order.
         QStringList subBouquets;
     };
-    struct Section
+    struct SectionNode
     {
         char letter = 0;
         QString caption;
-        QList<Node> children;
+        // Owned one by one: a sub-bouquet's index points to its bouquet's node,
+        // which must stay put while bouquets move.
+        std::vector<std::unique_ptr<Node>> children;
     };
 
-    [[nodiscard]] QList<Section> snapshot() const;
-    // The section row and bouquet row of a bouquet node or of a sub-bouquet's bouquet.
+    void reset();
+    void bouquetAdded(Section section, int position);
+    void bouquetRemoved(Section section, int position);
+    void bouquetMoved(Section section, int from, int to);
+    void bouquetRenamed(BouquetId bouquet);
+    void bouquetRenumbered(Section section, qint32 from, qint32 to);
+    void bouquetsSorted(Section section);
+    // The sub-bouquets of a bouquet whose entries changed.
+    void entriesChanged(BouquetId bouquet);
+
+    [[nodiscard]] static std::unique_ptr<Node> makeNode(const BouquetNode &node, int sectionRow);
+    [[nodiscard]] static QStringList subBouquetsOf(const BouquetNode &node);
+    [[nodiscard]] int sectionRow(Section section) const;
+    // The row of a bouquet in the copy, or -1.
+    [[nodiscard]] int bouquetRow(int sectionRow, qint32 number) const;
+    [[nodiscard]] int rowOf(const Node *node) const;
+    // The bouquet of a bouquet node, or the one a sub-bouquet node hangs under.
     [[nodiscard]] const Node *bouquetNode(const QModelIndex &index) const;
-    [[nodiscard]] static bool sameShape(const QList<Section> &a, const QList<Section> &b);
 
     FileSet &m_set;
-    QList<Section> m_sections;
-    bool m_inSetData = false;
-    bool m_rebuildQueued = false;
+    std::vector<SectionNode> m_sections;
 };
 
 } // namespace kestrow

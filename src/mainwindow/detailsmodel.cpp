@@ -19,6 +19,7 @@ DetailsModel::DetailsModel(FileSet &set, QObject *parent)
     connect(&set, &FileSet::entriesAboutToBeReordered, this, &DetailsModel::aboutToReorder);
     connect(&set, &FileSet::entriesReordered, this, &DetailsModel::reordered);
     connect(&set, &FileSet::entriesChanged, this, &DetailsModel::changed);
+    connect(&set, &FileSet::bouquetRenumbered, this, &DetailsModel::renumbered);
     // Positions and locks of the rows come from the services.
     connect(&set, &FileSet::servicesChanged, this, [this] {
         if (m_rows > 0)
@@ -146,6 +147,16 @@ void DetailsModel::changed(BouquetId bouquet, const QList<int> &rows)
         return;
     for (const int row : rows)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void DetailsModel::renumbered(Section section, qint32 from, qint32 to)
+{
+    if (!isShown({section, from}))
+        return;
+    m_bouquet->number = to;
+    // The number is a sub-item of every row.
+    if (m_rows > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
 }
 
 void DetailsModel::movePersistentRows(const std::vector<int> &newRow)

@@ -469,6 +469,8 @@ void FormMain::connectCommands()
     connect(m_set.get(), &FileSet::servicesReset, this, &FormMain::onServicesReset);
     connect(m_set.get(), &FileSet::servicesChanged, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::shownBouquetChanged, this, &FormMain::onShownBouquetChanged);
+    // The name strip's hint tells a scanned provider bouquet from one the program numbered.
+    connect(m_set.get(), &FileSet::bouquetRenumbered, this, &FormMain::onShownBouquetChanged);
     connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::bouquetAdded, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::bouquetRemoved, this, &FormMain::UpdateCounters);

@@ -361,3 +361,28 @@ TEST_F(FileSetTest, BouquetOperationsPutBackExactly)
     // Providers keep the order of their captions.
     EXPECT_FALSE(set.moveBouquet({Section::Provider, 5}, 0));
 }
+
+TEST_F(FileSetTest, RenumberedBouquetTakesItsEntriesAndTheShowAlong)
+{
+    addBouquet('P', QString(), 5);
+    addBouquet('P', QString(), -1);
+    const BouquetId scanned {Section::Provider, 5};
+    set.insertEntries(scanned, 0, {entry("A", 1), entry("B", 2)});
+    set.showBouquet(scanned);
+    // A number the section has, or the same one, is refused.
+    EXPECT_FALSE(set.renumberBouquet(scanned, -1));
+    EXPECT_FALSE(set.renumberBouquet(scanned, 5));
+
+    BouquetNodeData fresh;
+    ASSERT_TRUE(set.NewUserBouquet('P', fresh));
+    EXPECT_EQ(fresh.SetNr, -2);
+    EXPECT_TRUE(set.renumberBouquet(scanned, fresh.SetNr));
+    EXPECT_EQ(set.bouquet(scanned), nullptr);
+    EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Provider, -2}));
+    ASSERT_EQ(set.shownEntries().size(), 2u);
+    EXPECT_EQ(set.shownEntries()[1].SetNr, -2);
+    // Back again, as an undo does.
+    EXPECT_TRUE(set.renumberBouquet({Section::Provider, -2}, 5));
+    EXPECT_EQ(set.shownBouquet(), scanned);
+    EXPECT_EQ(set.bouquet(scanned)->entries[0].SetNr, 5);
+}

@@ -3,6 +3,8 @@
 #include "support/testset.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -54,4 +56,65 @@ TEST(BouquetTreeModelTest, SubBouquetsUnderTheirBouquet)
     EXPECT_EQ(model.rowCount(model.bouquetIndex('T', 1)), 1);
     set.restoreEntries(removed);
     EXPECT_EQ(model.rowCount(model.bouquetIndex('T', 1)), 2);
+}
+
+// Bouquets added, removed, put back, moved, renamed and sorted come as row
+// changes: the view keeps the selected bouquet and no reset happens.
+TEST(BouquetTreeModelTest, FollowsBouquetEditsAndKeepsTheSelection)
+{
+    test::TestSet t;
+    FileSet &set = t.set;
+    set.addSection(Section::Tv);
+    set.addSection(Section::Provider);
+    for (const char *name : {"B", "C", "D"}) {
+        const qint32 number = static_cast<qint32>(set.tree().section('T')->children.size());
+        set.appendLoadedBouquet(Section::Tv,
+            {QString::fromLatin1(name), {QStringLiteral("userbouquet.%1.tv").arg(QLatin1String(name)), number, false}});
+    }
+    set.insertEntries({Section::Tv, 2}, 0, {subBouquet(QStringLiteral("Kids"))});
+
+    BouquetTreeModel model(set);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QTreeView view;
+    view.setModel(&model);
+    view.expandAll();
+    view.selectionModel()->setCurrentIndex(model.bouquetIndex('T', 2), QItemSelectionModel::ClearAndSelect);
+    const auto tvOrder = [&model] {
+        QString order;
+        const QModelIndex tv = model.sectionIndex('T');
+        for (int row = 0; row < model.rowCount(tv); ++row)
+            order += model.index(row, 0, tv).data().toString();
+        return order;
+    };
+    const auto current = [&view] { return view.currentIndex().data().toString(); };
+
+    std::optional<RemovedBouquet> removed = set.removeBouquet({Section::Tv, 0});
+    ASSERT_TRUE(removed.has_value());
+    EXPECT_EQ(tvOrder(), QStringLiteral("CD"));
+    EXPECT_EQ(current(), QStringLiteral("D"));
+    set.restoreBouquet(*removed);
+    EXPECT_EQ(tvOrder(), QStringLiteral("BCD"));
+    EXPECT_EQ(view.currentIndex(), model.bouquetIndex('T', 2));
+
+    set.moveBouquet({Section::Tv, 2}, 0);
+    EXPECT_EQ(tvOrder(), QStringLiteral("DBC"));
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    // The sub-bouquet moved along with its bouquet.
+    const QModelIndex kids = model.index(0, 0, view.currentIndex());
+    EXPECT_EQ(kids.data().toString(), QStringLiteral("Kids"));
+    EXPECT_EQ(model.parent(kids), view.currentIndex());
+
+    set.renameBouquet(Section::Tv, 2, QStringLiteral("A"));
+    set.sortBouquets(Section::Tv);
+    EXPECT_EQ(tvOrder(), QStringLiteral("ABC"));
+    EXPECT_EQ(current(), QStringLiteral("A"));
+
+    set.addBouquet(Section::Provider, {QStringLiteral("ZDF"), {QString(), -1, false}});
+    set.addBouquet(Section::Provider, {QStringLiteral("ARD"), {QString(), -2, false}});
+    EXPECT_EQ(model.index(0, 0, model.sectionIndex('P')).data().toString(), QStringLiteral("ARD"));
+    set.renameBouquet(Section::Provider, -2, QStringLiteral("ZZ"));
+    EXPECT_EQ(model.index(1, 0, model.sectionIndex('P')).data().toString(), QStringLiteral("ZZ"));
+    EXPECT_EQ(current(), QStringLiteral("A"));
+    EXPECT_EQ(resets.size(), 0);
 }

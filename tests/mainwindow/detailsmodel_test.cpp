@@ -1,5 +1,6 @@
 #include "mainwindow/detailsmodel.h"
 
+#include "core/bouquetdetails.h"
 #include "support/testset.h"
 
 #include <QAbstractItemModelTester>
@@ -83,9 +84,13 @@ TEST_F(DetailsModelTest, FollowsEveryEditOfTheBouquetWithoutAReset)
     EXPECT_EQ(captions(), QStringLiteral("BAhCxyDEFG"));
     EXPECT_EQ(changes.size(), 1);
 
-    // Edits of another bouquet pass the list by.
+    // Edits of another bouquet pass the list by; a new number does not.
     set.insertEntries(Other, 0, {entry('z')});
     EXPECT_EQ(model.rowCount(), 10);
+    ASSERT_TRUE(set.renumberBouquet(Shown, 7));
+    EXPECT_EQ(model.index(0, 0).data(DetailsModel::SubItemRole + BouquetDetails::SetNr), QStringLiteral("7"));
+    set.insertEntries({Section::Tv, 7}, -1, {entry('I')});
+    EXPECT_EQ(captions(), QStringLiteral("BAhCxyDEFGI"));
     EXPECT_EQ(resets.size(), 0);
 
     set.showBouquet(Other);
