@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_set>
 
 namespace kestrow {
@@ -72,9 +73,16 @@ std::vector<std::pair<int, int>> rangesOf(const std::vector<int> &rows)
     return ranges;
 }
 
+// Names are compared as folded texts; the other text fields, whose values
+// many services share, by the rank of their folded text.
 bool isTextField(ServiceField field)
 {
-    return field == ServiceField::CleanName || field == ServiceField::Package || field == ServiceField::TypeTxt;
+    return field == ServiceField::CleanName;
+}
+
+bool isRankedField(ServiceField field)
+{
+    return field == ServiceField::Package || field == ServiceField::TypeTxt;
 }
 
 qint64 numberOf(const Service &s, ServiceField field)
@@ -113,12 +121,9 @@ QString foldedText(const Service &s, ServiceField field)
     }
 }
 
-// Texts compared as folded; texts many services share are often one string.
-int compareFolded(const QString &a, const QString &b)
+bool foldedLess(const QString &a, const QString &b)
 {
-    if (a.constData() == b.constData() && a.size() == b.size())
-        return 0;
-    return QString::compare(a, b, Qt::CaseSensitive);
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
 const QList<ServiceField> KeyOrder {
@@ -295,7 +300,7 @@ bool ServicesView::before(int a, int b) const
     const auto y = static_cast<size_t>(b);
     for (const FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            const int c = compareFolded(keys.texts[x], keys.texts[y]);
+            const int c = QString::compare(keys.texts[x], keys.texts[y], Qt::CaseSensitive);
             if (c != 0)
                 return c < 0;
         } else if (keys.numbers[x] != keys.numbers[y]) {
@@ -310,10 +315,24 @@ void ServicesView::setKeys(int position, const Service &service)
 {
     const auto at = static_cast<size_t>(position);
     for (FieldKeys &keys : m_keys) {
-        if (isTextField(keys.field))
+        if (isTextField(keys.field)) {
             keys.texts[at] = foldedText(service, keys.field);
-        else
+        } else if (isRankedField(keys.field)) {
+            const QString folded = foldedText(service, keys.field);
+            const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
+            const auto rank = static_cast<qint64>(it - keys.distinct.begin());
+            if (it == keys.distinct.end() || *it != folded) {
+                // A text new to the set: the ranks above it make room.
+                keys.distinct.insert(it, folded);
+                for (qint64 &number : keys.numbers) {
+                    if (number >= rank)
+                        ++number;
+                }
+            }
+            keys.numbers[at] = rank;
+        } else {
             keys.numbers[at] = numberOf(service, keys.field);
+        }
     }
 }
 
@@ -323,6 +342,11 @@ bool ServicesView::keysEqual(int position, const Service &service) const
     for (const FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
             if (keys.texts[at] != foldedText(service, keys.field))
+                return false;
+        } else if (isRankedField(keys.field)) {
+            const QString folded = foldedText(service, keys.field);
+            const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
+            if (it == keys.distinct.end() || *it != folded || keys.numbers[at] != it - keys.distinct.begin())
                 return false;
         } else if (keys.numbers[at] != numberOf(service, keys.field)) {
             return false;
@@ -341,28 +365,39 @@ void ServicesView::rebuild()
     for (size_t at = 0; at < count; ++at)
         m_ids[at] = table.at(static_cast<int>(at)).servAceNr;
     m_keys.clear();
+    m_orderValid = false;
     for (const ServiceField field : std::as_const(m_fields)) {
-        FieldKeys keys {field, {}, {}};
-        if (field == ServiceField::Package) {
-            // Most services share their package: fold each text once and
-            // let the services share the folded string.
-            QHash<QByteArray, QString> folded;
-            keys.texts.reserve(count);
+        FieldKeys keys {field, {}, {}, {}};
+        if (isRankedField(field)) {
+            // Most services share these texts: each distinct stored value is
+            // folded once, and the services get the rank of its folded text.
+            QHash<QByteArray, qint64> packages;
+            QHash<QString, qint64> typeTexts;
+            std::vector<QString> folded;
+            const auto indexOf = [&folded](auto &hash, const auto &stored) {
+                auto it = hash.constFind(stored);
+                if (it == hash.constEnd())
+                    it = hash.insert(stored, static_cast<qint64>(folded.size()));
+                return it.value();
+            };
+            keys.numbers.reserve(count);
             for (const Service &service : table) {
-                auto it = folded.constFind(service.servPackage);
-                if (it == folded.constEnd())
-                    it = folded.insert(service.servPackage, foldedText(service, field));
-                keys.texts.push_back(it.value());
+                const qint64 index = field == ServiceField::Package ? indexOf(packages, service.servPackage)
+                                                                    : indexOf(typeTexts, service.servTypeTxt);
+                if (index == static_cast<qint64>(folded.size()))
+                    folded.push_back(foldedText(service, field));
+                keys.numbers.push_back(index);
             }
-        } else if (field == ServiceField::TypeTxt) {
-            QHash<QString, QString> folded;
-            keys.texts.reserve(count);
-            for (const Service &service : table) {
-                auto it = folded.constFind(service.servTypeTxt);
-                if (it == folded.constEnd())
-                    it = folded.insert(service.servTypeTxt, foldedText(service, field));
-                keys.texts.push_back(it.value());
+            keys.distinct = folded;
+            std::sort(keys.distinct.begin(), keys.distinct.end(), foldedLess);
+            keys.distinct.erase(std::unique(keys.distinct.begin(), keys.distinct.end()), keys.distinct.end());
+            std::vector<qint64> rank(folded.size());
+            for (size_t i = 0; i < folded.size(); ++i) {
+                rank[i] = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded[i], foldedLess)
+                    - keys.distinct.begin();
             }
+            for (qint64 &number : keys.numbers)
+                number = rank[static_cast<size_t>(number)];
         } else if (isTextField(field)) {
             keys.texts.reserve(count);
             for (const Service &service : table)
@@ -381,19 +416,27 @@ void ServicesView::rebuild()
 
 void ServicesView::rebuildRows()
 {
+    // Every service is kept in order, so a change of the filter only picks
+    // rows from that order (the order of a subset is the subset of the
+    // order); it is sorted again only after services came, went or moved.
+    if (!m_orderValid) {
+        m_order.resize(m_ids.size());
+        std::iota(m_order.begin(), m_order.end(), 0);
+        // A merge sort: fewer comparisons than a quick sort, and comparing
+        // texts is most of the time.
+        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) { return before(a, b); });
+        m_orderValid = true;
+    }
     const ServiceTable &table = m_set.services();
     m_shown.assign(m_ids.size(), 0);
     m_rows.clear();
     m_rows.reserve(m_ids.size());
-    for (int position = 0; position < table.size(); ++position) {
+    for (const int position : m_order) {
         if (passes(table.at(position))) {
             m_shown[static_cast<size_t>(position)] = 1;
             m_rows.push_back(position);
         }
     }
-    // Ties are broken by position: the order is total, and a plain sort
-    // gives what a stable one would.
-    std::sort(m_rows.begin(), m_rows.end(), [this](int a, int b) { return before(a, b); });
 }
 
 int ServicesView::rowOfPosition(int position) const
@@ -501,6 +544,7 @@ void ServicesView::onInserted(const QList<qint32> &ids)
             added.push_back(position);
     }
     std::sort(added.begin(), added.end());
+    m_orderValid = false;
     const size_t oldCount = m_ids.size();
     if (oldCount + added.size() != static_cast<size_t>(table.size())) {
         rebuild();
@@ -567,6 +611,7 @@ void ServicesView::onRemoved(const QList<qint32> &ids)
 {
     const ServiceTable &table = m_set.services();
     const QSet<qint32> gone(ids.begin(), ids.end());
+    m_orderValid = false;
     if (m_ids.size() != static_cast<size_t>(table.size() + gone.size())) {
         rebuild();
         return;
@@ -624,6 +669,8 @@ void ServicesView::onChanged(const QList<qint32> &ids)
         }
     }
     std::sort(changedRows.begin(), changedRows.end());
+    if (!moved.empty())
+        m_orderValid = false;
     if (m_listener && !changedRows.empty()) {
         const std::vector<std::pair<int, int>> ranges = rangesOf(changedRows);
         if (ranges.size() <= MaxRanges) {

@@ -95,12 +95,16 @@ public:
 
 private:
     // The sort key of one field for every record, made once per service
-    // (names folded, numbers taken out) and remade only for changed ones.
+    // (names folded, numbers taken out, shared texts ranked) and remade only
+    // for changed ones.
     struct FieldKeys
     {
         ServiceField field;
         std::vector<qint64> numbers;
         std::vector<QString> texts;
+        // For a ranked text field: every folded text met, in order; a
+        // service's number is the index of its text here.
+        std::vector<QString> distinct;
     };
 
     [[nodiscard]] bool rowContains(const Service &service, const QString &text, bool allColumns) const;
@@ -139,6 +143,10 @@ private:
     std::vector<qint32> m_ids;
     std::vector<char> m_shown;
     std::vector<int> m_rows;
+    // Every record position in list order, whatever the filter; kept while
+    // no service comes, goes or moves.
+    std::vector<int> m_order;
+    bool m_orderValid = false;
 };
 
 } // namespace kestrow

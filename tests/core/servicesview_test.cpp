@@ -294,10 +294,14 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         for (int row = 0; row < view.rowCount(); ++row)
             ASSERT_EQ(view.rowOfAceNr(view.serviceAt(row)->servAceNr), row) << what;
     };
-    for (const int typeFilter : {int(ServicesView::AllTypes), int(ServicesView::TvOnly)}) {
-        view.sortByColumn(0, true);
+    // By name, and by package (ranked texts) then name; with and without a filter.
+    const std::pair<int, int> cases[] = {
+        {0, ServicesView::AllTypes}, {0, ServicesView::TvOnly}, {1, ServicesView::AllTypes}, {1, ServicesView::TvOnly}};
+    qint32 nextId = 500;
+    for (const auto &[column, typeFilter] : cases) {
+        view.sortByColumn(column, true);
         view.setFilter(typeFilter, {}, {});
-        SCOPED_TRACE(typeFilter);
+        SCOPED_TRACE(column * 10 + typeFilter);
 
         // A flag is no sort key: nothing moves.
         t.set.updateService(110, [](Service &s) { s.servFlags = 4; });
@@ -314,6 +318,12 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         same("filtered out");
         t.set.updateService(104, [](Service &s) { s.servTypeTxt = QStringLiteral("TV"); });
         same("filtered in");
+        // A package text the set has not had yet, and one it has in other case.
+        const QByteArray newPackage = "New " + QByteArray::number(nextId);
+        t.set.updateService(105 + column, [&newPackage](Service &s) { s.servPackage = newPackage; });
+        same("new package");
+        t.set.updateService(106 + column, [](Service &s) { s.servPackage = "SKY"; });
+        same("package in other case");
         // Many renamed at once.
         QList<ServiceId> many;
         for (ServiceId id = 100; id < 140; id += 2)
@@ -336,10 +346,11 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
 
         // New services at the end, in and out of the filter.
         Service radio = t.set.services().at(0);
-        radio.servAceNr = 500 + typeFilter;
+        radio.servAceNr = nextId++;
         radio.servTypeTxt = QStringLiteral("Radio");
         Service tv = radio;
-        tv.servAceNr = 600 + typeFilter;
+        tv.servAceNr = nextId++;
+        tv.servPackage = "Another New";
         tv.servTypeTxt = QStringLiteral("TV");
         tv.servCleanName = QStringLiteral("alpha");
         t.set.insertServices({radio, tv});
