@@ -101,8 +101,8 @@ void BM_ShowBigBouquet(benchmark::State &state)
 std::vector<BouquetEntry> serviceEntries(const FileSet &set)
 {
     std::vector<BouquetEntry> entries;
-    for (int row = 0; row < set.cdsSERV.size() && entries.size() < 10000; row += 7) {
-        const Service &service = set.cdsSERV.at(row);
+    for (int row = 0; row < set.services().size() && entries.size() < 10000; row += 7) {
+        const Service &service = set.services().at(row);
         BouquetEntry entry;
         entry.Name = service.servCleanName;
         entry.SID = service.servSID;

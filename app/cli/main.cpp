@@ -97,7 +97,7 @@ int info(const QString &directory, bool acceptV4)
     for (const BouquetSection &section : set.tree().sections())
         out() << "bouquets " << section.caption << ": " << section.children.size() << '\n';
     out() << "transponders: " << set.transponders().size() << '\n'
-          << "services: " << set.cdsSERV.size() << '\n'
+          << "services: " << set.services().size() << '\n'
           << "positions: " << set.positions().size() << '\n'
           << "provider bouquet entries: " << set.entryCount(Section::Provider) << '\n'
           << "TV bouquet entries: " << set.entryCount(Section::Tv) << '\n'

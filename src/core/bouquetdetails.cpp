@@ -24,8 +24,8 @@ constexpr qint64 Cable = 100001;
 
 const Service *serviceOf(const FileSet &set, const BouquetEntry &entry)
 {
-    const int row = set.cdsSERV.findAceNr(entry.AceNr);
-    return row >= 0 ? &set.cdsSERV.at(row) : nullptr;
+    const int row = set.services().findAceNr(entry.AceNr);
+    return row >= 0 ? &set.services().at(row) : nullptr;
 }
 
 qint64 positionKey(const FileSet &set, const BouquetEntry &entry)

@@ -34,11 +34,7 @@ FileSet::FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent)
     , m_log(log)
     , m_messages(messages)
     , m_ui(ui)
-{
-    cdsSERV.setOrderingFields(
-        {ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type});
-    cdsServComp.setOrderingFields(cdsSERV.orderingFields());
-}
+{ }
 
 QString FileSet::msg(const QString &text, const QStringList &values, const QString &formName) const
 {
@@ -377,11 +373,7 @@ FileSet::KeptEntryCounts FileSet::keptEntryCounts() const
 void FileSet::clearSet()
 {
     m_transponders.clear();
-    cdsSERV.setFilterActive(false);
-    cdsSERV.setFilter({});
-    cdsSERV.clear();
-    cdsSERV.setOrderingFields(
-        {ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type});
+    m_services.clear();
     LastAceNr = 0;
     m_keptLocks.clear();
     m_alternatives.clear();
@@ -396,6 +388,71 @@ void FileSet::clearSet()
     emit treeChanged();
     emit servicesReset();
     emit statusTextChanged(2, SettingsVersion == 2 ? msg(QStringLiteral("Satellite")) : QString());
+}
+
+void FileSet::beginServicesLoad(int expectedCount)
+{
+    m_services.reserve(m_services.size() + expectedCount);
+    m_services.setIndexing(false);
+}
+
+void FileSet::loadService(Service service)
+{
+    m_services.append(std::move(service));
+}
+
+void FileSet::endServicesLoad()
+{
+    m_services.setIndexing(true);
+}
+
+QList<ServiceId> FileSet::insertServices(std::vector<Service> services)
+{
+    QList<ServiceId> ids;
+    ids.reserve(static_cast<qsizetype>(services.size()));
+    // No reserve here: adding one service at a time must not reallocate each time.
+    for (Service &service : services) {
+        ids.append(service.servAceNr);
+        LastAceNr = std::max(LastAceNr, service.servAceNr);
+        m_services.append(std::move(service));
+    }
+    if (!ids.isEmpty())
+        emit servicesInserted(ids);
+    return ids;
+}
+
+RemovedServices FileSet::removeServices(const QList<ServiceId> &ids)
+{
+    RemovedServices removed;
+    removed.positions.reserve(static_cast<size_t>(ids.size()));
+    for (const ServiceId id : ids) {
+        const int row = m_services.findAceNr(id);
+        if (row >= 0)
+            removed.positions.push_back(row);
+    }
+    std::sort(removed.positions.begin(), removed.positions.end());
+    removed.positions.erase(std::unique(removed.positions.begin(), removed.positions.end()), removed.positions.end());
+    if (removed.positions.empty())
+        return removed;
+    removed.services = m_services.take(removed.positions);
+    QList<ServiceId> gone;
+    gone.reserve(static_cast<qsizetype>(removed.services.size()));
+    for (const Service &service : removed.services)
+        gone.append(service.servAceNr);
+    emit servicesRemoved(gone);
+    return removed;
+}
+
+void FileSet::restoreServices(const RemovedServices &removed)
+{
+    if (removed.services.empty())
+        return;
+    QList<ServiceId> ids;
+    ids.reserve(static_cast<qsizetype>(removed.services.size()));
+    for (const Service &service : removed.services)
+        ids.append(service.servAceNr);
+    m_services.insertAt(removed.positions, removed.services);
+    emit servicesInserted(ids);
 }
 
 void FileSet::addTransponder(Transponder transponder)

@@ -9,6 +9,7 @@
 #include "core/removedbouquet.h"
 #include "core/removedentries.h"
 #include "core/reference.h"
+#include "core/removedservices.h"
 #include "core/satellitetransponder.h"
 #include "core/section.h"
 #include "core/servicetable.h"
@@ -54,7 +55,6 @@ public:
 
     FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent = nullptr);
 
-    ServiceTable cdsSERV;
     Table<SatelliteTransponder> cdsSatXML;
     ServiceTable cdsServComp;
 
@@ -82,6 +82,61 @@ public:
     QStringList TVTypes {QStringLiteral("1"), QStringLiteral("4")};
     QStringList RDTypes {QStringLiteral("2")};
     Options options;
+
+    // The services of the set, in the order of the services file.
+    [[nodiscard]] const ServiceTable &services() const { return m_services; }
+
+    // Reading a services file: indexing is off from beginServicesLoad to
+    // endServicesLoad (the indexes are built once at the end), and neither
+    // loading nor updateLoadedService sends events: whoever opens the set
+    // announces it whole with tablesRefilled().
+    void beginServicesLoad(int expectedCount);
+    void loadService(Service service);
+    void endServicesLoad();
+    template<typename Change>
+    void updateLoadedService(ServiceId id, Change change)
+    {
+        const int row = m_services.findAceNr(id);
+        if (row >= 0)
+            m_services.update(row, change);
+    }
+
+    // Adds services at the end of the set; each keeps its id (servAceNr),
+    // which must be new to the set. LastAceNr follows. Returns the ids.
+    QList<ServiceId> insertServices(std::vector<Service> services);
+    // Takes the services with these ids out of the set (unknown ids are
+    // skipped) and returns them with their positions for restoreServices.
+    RemovedServices removeServices(const QList<ServiceId> &ids);
+    // Puts removed services back where they were: the exact undo of removeServices.
+    void restoreServices(const RemovedServices &removed);
+    // Changes a service through change(Service &); the indexes follow a
+    // changed key. The id must stay. False when there is no such service.
+    template<typename Change>
+    bool updateService(ServiceId id, Change change)
+    {
+        const int row = m_services.findAceNr(id);
+        if (row < 0)
+            return false;
+        m_services.update(row, change);
+        emit servicesChanged({id});
+        return true;
+    }
+    // Changes several services alike; one event for all of them.
+    template<typename Change>
+    void updateServices(const QList<ServiceId> &ids, Change change)
+    {
+        QList<ServiceId> changed;
+        changed.reserve(ids.size());
+        for (const ServiceId id : ids) {
+            const int row = m_services.findAceNr(id);
+            if (row >= 0) {
+                m_services.update(row, change);
+                changed.append(id);
+            }
+        }
+        if (!changed.isEmpty())
+            emit servicesChanged(changed);
+    }
 
     // Transponders of the services file, as read.
     [[nodiscard]] const TransponderTable &transponders() const { return m_transponders; }
@@ -274,9 +329,13 @@ signals:
     // order[i] is the old position of the entry now at i.
     void entriesReordered(kestrow::BouquetId bouquet, const std::vector<int> &order);
     void entriesChanged(kestrow::BouquetId bouquet, const QList<int> &rows);
-    // Services were added, removed, changed or reloaded; lists showing them refresh.
-    void servicesChanged();
-    // The services table was emptied or refilled as a whole.
+    // Services were added at the end of the set or put back where they were.
+    void servicesInserted(const QList<qint32> &ids);
+    // Services left the set.
+    void servicesRemoved(const QList<qint32> &ids);
+    // Fields of these services changed; their ids stayed.
+    void servicesChanged(const QList<qint32> &ids);
+    // The services were emptied or refilled as a whole (open, version switch).
     void servicesReset();
     void captionChanged(const QString &caption);
 
@@ -286,6 +345,7 @@ private:
     Ui &m_ui;
     State m_state = State::Off;
     Delivery m_delivery = Delivery::Satellite;
+    ServiceTable m_services;
     TransponderTable m_transponders;
     PositionTable m_positions;
     Table<LockEntry> m_keptLocks;

@@ -2,12 +2,16 @@
 
 #include "core/fileset.h"
 #include "core/numbers.h"
+#include "core/servicesviewlistener.h"
 #include "core/text.h"
 #include "core/ui.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
+#include <unordered_set>
 
 namespace kestrow {
 
@@ -53,11 +57,105 @@ bool isSatellite(const Service &service)
     return service.servSTC == 's';
 }
 
+// More separate row ranges than this are announced as one change of layout.
+constexpr size_t MaxRanges = 16;
+
+// Groups ascending rows into runs of neighbours: (first, last) pairs.
+std::vector<std::pair<int, int>> rangesOf(const std::vector<int> &rows)
+{
+    std::vector<std::pair<int, int>> ranges;
+    for (const int row : rows) {
+        if (!ranges.empty() && ranges.back().second + 1 == row)
+            ranges.back().second = row;
+        else
+            ranges.emplace_back(row, row);
+    }
+    return ranges;
+}
+
+// Names are compared as folded texts; the other text fields, whose values
+// many services share, by the rank of their folded text.
+bool isTextField(ServiceField field)
+{
+    return field == ServiceField::CleanName;
+}
+
+bool isRankedField(ServiceField field)
+{
+    return field == ServiceField::Package || field == ServiceField::TypeTxt;
+}
+
+qint64 numberOf(const Service &s, ServiceField field)
+{
+    switch (field) {
+    case ServiceField::SID: return s.servSID;
+    case ServiceField::Uniq: return s.servUniq;
+    case ServiceField::TSID: return s.servTSID;
+    case ServiceField::NID: return s.servNID;
+    case ServiceField::Type: return s.servType;
+    case ServiceField::Nr: return s.servNr.value_or(0);
+    case ServiceField::Freq: return s.servFreq;
+    case ServiceField::Symb: return s.servSymb;
+    case ServiceField::Pol: return s.servPol;
+    case ServiceField::FEC: return s.servFEC;
+    case ServiceField::Pos: return s.servPos;
+    case ServiceField::VPID: return s.servVPID;
+    case ServiceField::APID: return s.servAPID;
+    case ServiceField::TPID: return s.servTPID;
+    case ServiceField::PPID: return s.servPPID;
+    case ServiceField::AC3PID: return s.serv3PID;
+    case ServiceField::Flags: return s.servFlags;
+    case ServiceField::Lock: return s.servLock;
+    case ServiceField::AceNr: return s.servAceNr;
+    case ServiceField::STC: return s.servSTC;
+    default: return 0;
+    }
+}
+
+QString foldedText(const Service &s, ServiceField field)
+{
+    switch (field) {
+    case ServiceField::CleanName: return s.servCleanName.toCaseFolded();
+    case ServiceField::Package: return QString::fromUtf8(s.servPackage).toCaseFolded();
+    default: return s.servTypeTxt.toCaseFolded();
+    }
+}
+
+bool foldedLess(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+const QList<ServiceField> KeyOrder {
+    ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type};
+const QList<ServiceField> NameOrder {ServiceField::CleanName, ServiceField::Package};
+
 } // namespace
 
 ServicesView::ServicesView(FileSet &set)
     : m_set(set)
-{ }
+    , m_fields(KeyOrder)
+{
+    m_connections.append(QObject::connect(&set, &FileSet::servicesReset, [this] {
+        // An opened set is listed by name; one refilled in place keeps its order.
+        if (m_set.services().isEmpty())
+            m_fields = NameOrder;
+        rebuild();
+    }));
+    m_connections.append(
+        QObject::connect(&set, &FileSet::servicesInserted, [this](const QList<qint32> &ids) { onInserted(ids); }));
+    m_connections.append(
+        QObject::connect(&set, &FileSet::servicesRemoved, [this](const QList<qint32> &ids) { onRemoved(ids); }));
+    m_connections.append(
+        QObject::connect(&set, &FileSet::servicesChanged, [this](const QList<qint32> &ids) { onChanged(ids); }));
+    rebuild();
+}
+
+ServicesView::~ServicesView()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        QObject::disconnect(connection);
+}
 
 void ServicesView::setFilter(int typeIndex, const QString &satellite, const QString &package)
 {
@@ -69,6 +167,20 @@ void ServicesView::setFilter(int typeIndex, const QString &satellite, const QStr
 }
 
 void ServicesView::reapplyFilter()
+{
+    makeFilter();
+    if (m_ids.size() != static_cast<size_t>(m_set.services().size())) {
+        rebuild();
+        return;
+    }
+    if (m_listener)
+        m_listener->beginReset();
+    rebuildRows();
+    if (m_listener)
+        m_listener->endReset();
+}
+
+void ServicesView::makeFilter()
 {
     const int type = m_typeIndex;
     bool satelliteFilter = false;
@@ -102,11 +214,10 @@ void ServicesView::reapplyFilter()
     }
     const QString package = m_package;
     if (type == AllTypes && !satelliteFilter && package.isEmpty()) {
-        m_set.cdsSERV.setFilterActive(false);
-        m_set.cdsSERV.setFilter({});
+        m_filter = {};
         return;
     }
-    m_set.cdsSERV.setFilter([=](const Service &service) {
+    m_filter = [=](const Service &service) {
         switch (type) {
         case TvOnly:
             if (service.servTypeTxt != QLatin1String("TV"))
@@ -132,8 +243,12 @@ void ServicesView::reapplyFilter()
         if (!package.isEmpty() && !QString::fromUtf8(service.servPackage).startsWith(package, Qt::CaseInsensitive))
             return false;
         return true;
-    });
-    m_set.cdsSERV.setFilterActive(true);
+    };
+}
+
+bool ServicesView::passes(const Service &service) const
+{
+    return !m_filter || m_filter(service);
 }
 
 QList<ServiceField> ServicesView::orderingForColumn(int column, bool useServiceName)
@@ -170,42 +285,522 @@ QList<ServiceField> ServicesView::orderingForColumn(int column, bool useServiceN
 
 void ServicesView::sortByColumn(int column, bool useServiceName)
 {
-    m_set.cdsSERV.setOrderingFields(orderingForColumn(column, useServiceName));
+    setOrdering(orderingForColumn(column, useServiceName));
 }
 
-const std::vector<int> &ServicesView::rows() const
+void ServicesView::setOrdering(const QList<ServiceField> &fields)
 {
-    return m_set.cdsSERV.rows();
+    m_fields = fields;
+    rebuild();
 }
 
-int ServicesView::rowCount() const
+bool ServicesView::before(int a, int b) const
 {
-    return static_cast<int>(rows().size());
+    const auto x = static_cast<size_t>(a);
+    const auto y = static_cast<size_t>(b);
+    for (const FieldKeys &keys : m_keys) {
+        if (isTextField(keys.field)) {
+            const int c = QString::compare(keys.texts[x], keys.texts[y], Qt::CaseSensitive);
+            if (c != 0)
+                return c < 0;
+        } else if (keys.numbers[x] != keys.numbers[y]) {
+            return keys.numbers[x] < keys.numbers[y];
+        }
+    }
+    // Equal services stay in the order of the set.
+    return a < b;
+}
+
+void ServicesView::setKeys(int position, const Service &service)
+{
+    const auto at = static_cast<size_t>(position);
+    for (FieldKeys &keys : m_keys) {
+        if (isTextField(keys.field)) {
+            keys.texts[at] = foldedText(service, keys.field);
+        } else if (isRankedField(keys.field)) {
+            const QString folded = foldedText(service, keys.field);
+            const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
+            const auto rank = static_cast<qint64>(it - keys.distinct.begin());
+            if (it == keys.distinct.end() || *it != folded) {
+                // A text new to the set: the ranks above it make room.
+                keys.distinct.insert(it, folded);
+                for (qint64 &number : keys.numbers) {
+                    if (number >= rank)
+                        ++number;
+                }
+            }
+            keys.numbers[at] = rank;
+        } else {
+            keys.numbers[at] = numberOf(service, keys.field);
+        }
+    }
+}
+
+bool ServicesView::keysEqual(int position, const Service &service) const
+{
+    const auto at = static_cast<size_t>(position);
+    for (const FieldKeys &keys : m_keys) {
+        if (isTextField(keys.field)) {
+            if (keys.texts[at] != foldedText(service, keys.field))
+                return false;
+        } else if (isRankedField(keys.field)) {
+            const QString folded = foldedText(service, keys.field);
+            const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
+            if (it == keys.distinct.end() || *it != folded || keys.numbers[at] != it - keys.distinct.begin())
+                return false;
+        } else if (keys.numbers[at] != numberOf(service, keys.field)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ServicesView::rebuild()
+{
+    if (m_listener)
+        m_listener->beginReset();
+    const ServiceTable &table = m_set.services();
+    const auto count = static_cast<size_t>(table.size());
+    m_ids.resize(count);
+    for (size_t at = 0; at < count; ++at)
+        m_ids[at] = table.at(static_cast<int>(at)).servAceNr;
+    m_keys.clear();
+    m_orderValid = false;
+    for (const ServiceField field : std::as_const(m_fields)) {
+        FieldKeys keys {field, {}, {}, {}};
+        if (isRankedField(field)) {
+            // Most services share these texts: each distinct stored value is
+            // folded once, and the services get the rank of its folded text.
+            QHash<QByteArray, qint64> packages;
+            QHash<QString, qint64> typeTexts;
+            std::vector<QString> folded;
+            const auto indexOf = [&folded](auto &hash, const auto &stored) {
+                auto it = hash.constFind(stored);
+                if (it == hash.constEnd())
+                    it = hash.insert(stored, static_cast<qint64>(folded.size()));
+                return it.value();
+            };
+            keys.numbers.reserve(count);
+            for (const Service &service : table) {
+                const qint64 index = field == ServiceField::Package ? indexOf(packages, service.servPackage)
+                                                                    : indexOf(typeTexts, service.servTypeTxt);
+                if (index == static_cast<qint64>(folded.size()))
+                    folded.push_back(foldedText(service, field));
+                keys.numbers.push_back(index);
+            }
+            keys.distinct = folded;
+            std::sort(keys.distinct.begin(), keys.distinct.end(), foldedLess);
+            keys.distinct.erase(std::unique(keys.distinct.begin(), keys.distinct.end()), keys.distinct.end());
+            std::vector<qint64> rank(folded.size());
+            for (size_t i = 0; i < folded.size(); ++i) {
+                rank[i] = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded[i], foldedLess)
+                    - keys.distinct.begin();
+            }
+            for (qint64 &number : keys.numbers)
+                number = rank[static_cast<size_t>(number)];
+        } else if (isTextField(field)) {
+            keys.texts.reserve(count);
+            for (const Service &service : table)
+                keys.texts.push_back(foldedText(service, field));
+        } else {
+            keys.numbers.reserve(count);
+            for (const Service &service : table)
+                keys.numbers.push_back(numberOf(service, field));
+        }
+        m_keys.push_back(std::move(keys));
+    }
+    rebuildRows();
+    if (m_listener)
+        m_listener->endReset();
+}
+
+void ServicesView::rebuildRows()
+{
+    // Every service is kept in order, so a change of the filter only picks
+    // rows from that order (the order of a subset is the subset of the
+    // order); it is sorted again only after services came, went or moved.
+    if (!m_orderValid) {
+        m_order.resize(m_ids.size());
+        std::iota(m_order.begin(), m_order.end(), 0);
+        // A merge sort: fewer comparisons than a quick sort, and comparing
+        // texts is most of the time.
+        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) { return before(a, b); });
+        m_orderValid = true;
+    }
+    const ServiceTable &table = m_set.services();
+    m_shown.assign(m_ids.size(), 0);
+    m_rows.clear();
+    m_rows.reserve(m_ids.size());
+    for (const int position : m_order) {
+        if (passes(table.at(position))) {
+            m_shown[static_cast<size_t>(position)] = 1;
+            m_rows.push_back(position);
+        }
+    }
+}
+
+int ServicesView::rowOfPosition(int position) const
+{
+    const auto it
+        = std::lower_bound(m_rows.begin(), m_rows.end(), position, [this](int a, int b) { return before(a, b); });
+    return it != m_rows.end() && *it == position ? static_cast<int>(it - m_rows.begin()) : -1;
+}
+
+void ServicesView::insertRows(const std::vector<int> &positions)
+{
+    if (positions.empty())
+        return;
+    const auto less = [this](int a, int b) { return before(a, b); };
+    // Where each new row goes among the present ones.
+    std::vector<int> places;
+    places.reserve(positions.size());
+    for (const int position : positions)
+        places.push_back(
+            static_cast<int>(std::lower_bound(m_rows.begin(), m_rows.end(), position, less) - m_rows.begin()));
+    size_t groups = 0;
+    for (size_t i = 0; i < places.size(); ++i)
+        groups += i == 0 || places[i] != places[i - 1] ? 1 : 0;
+    for (const int position : positions)
+        m_shown[static_cast<size_t>(position)] = 1;
+
+    if (groups <= MaxRanges || !m_listener) {
+        int inserted = 0;
+        for (size_t i = 0; i < places.size();) {
+            size_t end = i;
+            while (end < places.size() && places[end] == places[i])
+                ++end;
+            const int first = places[i] + inserted;
+            const int count = static_cast<int>(end - i);
+            if (m_listener)
+                m_listener->beginInsert(first, first + count - 1);
+            m_rows.insert(m_rows.begin() + first, positions.begin() + static_cast<std::ptrdiff_t>(i),
+                positions.begin() + static_cast<std::ptrdiff_t>(end));
+            if (m_listener)
+                m_listener->endInsert();
+            inserted += count;
+            i = end;
+        }
+        return;
+    }
+    m_listener->beginReorder();
+    std::vector<int> merged;
+    merged.reserve(m_rows.size() + positions.size());
+    std::vector<int> newRowOf(m_rows.size());
+    size_t next = 0;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        while (next < positions.size() && places[next] == static_cast<int>(row))
+            merged.push_back(positions[next++]);
+        newRowOf[row] = static_cast<int>(merged.size());
+        merged.push_back(m_rows[row]);
+    }
+    while (next < positions.size())
+        merged.push_back(positions[next++]);
+    m_rows.swap(merged);
+    m_listener->endReorder(newRowOf);
+}
+
+void ServicesView::removeMarkedRows()
+{
+    std::vector<int> marked;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row] < 0)
+            marked.push_back(static_cast<int>(row));
+    }
+    if (marked.empty())
+        return;
+    const std::vector<std::pair<int, int>> ranges = rangesOf(marked);
+    if (ranges.size() <= MaxRanges || !m_listener) {
+        // From the bottom up, so the rows above keep their numbers.
+        for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+            if (m_listener)
+                m_listener->beginRemove(range->first, range->second);
+            m_rows.erase(m_rows.begin() + range->first, m_rows.begin() + range->second + 1);
+            if (m_listener)
+                m_listener->endRemove();
+        }
+        return;
+    }
+    m_listener->beginReorder();
+    std::vector<int> newRowOf(m_rows.size(), -1);
+    size_t kept = 0;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row] >= 0) {
+            newRowOf[row] = static_cast<int>(kept);
+            m_rows[kept++] = m_rows[row];
+        }
+    }
+    m_rows.resize(kept);
+    m_listener->endReorder(newRowOf);
+}
+
+void ServicesView::onInserted(const QList<qint32> &ids)
+{
+    const ServiceTable &table = m_set.services();
+    std::vector<int> added;
+    added.reserve(static_cast<size_t>(ids.size()));
+    for (const qint32 id : ids) {
+        const int position = table.findAceNr(id);
+        if (position >= 0)
+            added.push_back(position);
+    }
+    std::sort(added.begin(), added.end());
+    m_orderValid = false;
+    const size_t oldCount = m_ids.size();
+    if (oldCount + added.size() != static_cast<size_t>(table.size())) {
+        rebuild();
+        return;
+    }
+    if (added.empty() || added.front() != static_cast<int>(oldCount)) {
+        // Put back between others: every later position moves up.
+        std::vector<int> newPositionOf(oldCount);
+        std::vector<qint32> ids2(table.size());
+        std::vector<char> shown(ids2.size(), 0);
+        size_t next = 0;
+        size_t old = 0;
+        for (size_t at = 0; at < ids2.size(); ++at) {
+            if (next < added.size() && static_cast<size_t>(added[next]) == at) {
+                ++next;
+                continue;
+            }
+            newPositionOf[old] = static_cast<int>(at);
+            ids2[at] = m_ids[old];
+            shown[at] = m_shown[old];
+            ++old;
+        }
+        for (FieldKeys &keys : m_keys) {
+            if (isTextField(keys.field)) {
+                std::vector<QString> texts(ids2.size());
+                for (size_t o = 0; o < oldCount; ++o)
+                    texts[static_cast<size_t>(newPositionOf[o])] = std::move(keys.texts[o]);
+                keys.texts.swap(texts);
+            } else {
+                std::vector<qint64> numbers(ids2.size());
+                for (size_t o = 0; o < oldCount; ++o)
+                    numbers[static_cast<size_t>(newPositionOf[o])] = keys.numbers[o];
+                keys.numbers.swap(numbers);
+            }
+        }
+        m_ids.swap(ids2);
+        m_shown.swap(shown);
+        // The rows keep their order; only the positions they name move.
+        for (int &position : m_rows)
+            position = newPositionOf[static_cast<size_t>(position)];
+    } else {
+        m_ids.resize(static_cast<size_t>(table.size()));
+        m_shown.resize(m_ids.size(), 0);
+        for (FieldKeys &keys : m_keys) {
+            if (isTextField(keys.field))
+                keys.texts.resize(m_ids.size());
+            else
+                keys.numbers.resize(m_ids.size());
+        }
+    }
+    std::vector<int> shownNew;
+    for (const int position : added) {
+        const Service &service = table.at(position);
+        m_ids[static_cast<size_t>(position)] = service.servAceNr;
+        setKeys(position, service);
+        if (passes(service))
+            shownNew.push_back(position);
+    }
+    std::sort(shownNew.begin(), shownNew.end(), [this](int a, int b) { return before(a, b); });
+    insertRows(shownNew);
+}
+
+void ServicesView::onRemoved(const QList<qint32> &ids)
+{
+    const ServiceTable &table = m_set.services();
+    const QSet<qint32> gone(ids.begin(), ids.end());
+    m_orderValid = false;
+    if (m_ids.size() != static_cast<size_t>(table.size() + gone.size())) {
+        rebuild();
+        return;
+    }
+    std::vector<int> newPositionOf(m_ids.size(), -1);
+    size_t kept = 0;
+    for (size_t at = 0; at < m_ids.size(); ++at) {
+        if (gone.contains(m_ids[at]))
+            continue;
+        newPositionOf[at] = static_cast<int>(kept);
+        m_ids[kept] = m_ids[at];
+        m_shown[kept] = m_shown[at];
+        for (FieldKeys &keys : m_keys) {
+            if (isTextField(keys.field))
+                keys.texts[kept] = std::move(keys.texts[at]);
+            else
+                keys.numbers[kept] = keys.numbers[at];
+        }
+        ++kept;
+    }
+    m_ids.resize(kept);
+    m_shown.resize(kept);
+    for (FieldKeys &keys : m_keys) {
+        if (isTextField(keys.field))
+            keys.texts.resize(kept);
+        else
+            keys.numbers.resize(kept);
+    }
+    // Rows of services that went are marked -1 and then taken out.
+    for (int &position : m_rows)
+        position = newPositionOf[static_cast<size_t>(position)];
+    removeMarkedRows();
+}
+
+void ServicesView::onChanged(const QList<qint32> &ids)
+{
+    const ServiceTable &table = m_set.services();
+    std::vector<int> changedRows;
+    std::vector<int> moved;
+    for (const qint32 id : ids) {
+        const int position = table.findAceNr(id);
+        if (position < 0 || static_cast<size_t>(position) >= m_ids.size()
+            || m_ids[static_cast<size_t>(position)] != id) {
+            rebuild();
+            return;
+        }
+        const Service &service = table.at(position);
+        const bool shown = m_shown[static_cast<size_t>(position)] != 0;
+        if (passes(service) == shown && keysEqual(position, service)) {
+            // Its place stays: no search beyond finding its row.
+            if (shown)
+                changedRows.push_back(rowOfPosition(position));
+        } else {
+            moved.push_back(position);
+        }
+    }
+    std::sort(changedRows.begin(), changedRows.end());
+    if (!moved.empty())
+        m_orderValid = false;
+    if (m_listener && !changedRows.empty()) {
+        const std::vector<std::pair<int, int>> ranges = rangesOf(changedRows);
+        if (ranges.size() <= MaxRanges) {
+            for (const auto &[first, last] : ranges)
+                m_listener->rowsChanged(first, last);
+        } else {
+            m_listener->rowsChanged(changedRows.front(), changedRows.back());
+        }
+    }
+    if (moved.size() > MaxRanges) {
+        for (const int position : moved) {
+            const Service &service = table.at(position);
+            setKeys(position, service);
+            m_shown[static_cast<size_t>(position)] = passes(service) ? 2 : 0;
+        }
+        resortRows();
+        return;
+    }
+    for (const int position : moved) {
+        const Service &service = table.at(position);
+        const bool shown = m_shown[static_cast<size_t>(position)] != 0;
+        const bool passing = passes(service);
+        // The row is found under the old key, before the key is remade.
+        const int row = shown ? rowOfPosition(position) : -1;
+        setKeys(position, service);
+        m_shown[static_cast<size_t>(position)] = passing ? 1 : 0;
+        if (shown && passing) {
+            moveRow(row);
+        } else if (shown) {
+            m_rows[static_cast<size_t>(row)] = -1;
+            removeMarkedRows();
+        } else if (passing) {
+            m_shown[static_cast<size_t>(position)] = 0;
+            insertRows({position});
+        }
+    }
+}
+
+void ServicesView::moveRow(int row)
+{
+    const int position = m_rows[static_cast<size_t>(row)];
+    const auto less = [this](int a, int b) { return before(a, b); };
+    int destination = row;
+    if (row > 0 && before(position, m_rows[static_cast<size_t>(row) - 1])) {
+        destination
+            = static_cast<int>(std::lower_bound(m_rows.begin(), m_rows.begin() + row, position, less) - m_rows.begin());
+    } else if (row + 1 < rowCount() && before(m_rows[static_cast<size_t>(row) + 1], position)) {
+        destination = static_cast<int>(
+            std::lower_bound(m_rows.begin() + row + 1, m_rows.end(), position, less) - m_rows.begin());
+    }
+    if (destination == row) {
+        if (m_listener)
+            m_listener->rowsChanged(row, row);
+        return;
+    }
+    if (m_listener)
+        m_listener->beginMove(row, destination);
+    int newRow = destination;
+    if (destination < row) {
+        std::rotate(m_rows.begin() + destination, m_rows.begin() + row, m_rows.begin() + row + 1);
+    } else {
+        std::rotate(m_rows.begin() + row, m_rows.begin() + row + 1, m_rows.begin() + destination);
+        newRow = destination - 1;
+    }
+    if (m_listener) {
+        m_listener->endMove();
+        m_listener->rowsChanged(newRow, newRow);
+    }
+}
+
+void ServicesView::resortRows()
+{
+    // Services whose key or filter result changed are marked 2 (to show) or
+    // 0 in m_shown; the other rows are still in order among themselves.
+    if (m_listener)
+        m_listener->beginReorder();
+    std::vector<int> stay;
+    stay.reserve(m_rows.size());
+    std::vector<int> oldRowOf(m_ids.size(), -1);
+    for (size_t row = 0; row < m_rows.size(); ++row)
+        oldRowOf[static_cast<size_t>(m_rows[row])] = static_cast<int>(row);
+    std::vector<int> coming;
+    for (size_t at = 0; at < m_shown.size(); ++at) {
+        if (m_shown[at] == 2) {
+            coming.push_back(static_cast<int>(at));
+            m_shown[at] = 1;
+        }
+    }
+    const std::unordered_set<int> comingSet(coming.begin(), coming.end());
+    for (const int position : m_rows) {
+        if (m_shown[static_cast<size_t>(position)] && !comingSet.count(position))
+            stay.push_back(position);
+    }
+    const auto less = [this](int a, int b) { return before(a, b); };
+    std::sort(coming.begin(), coming.end(), less);
+    std::vector<int> merged(stay.size() + coming.size());
+    std::merge(stay.begin(), stay.end(), coming.begin(), coming.end(), merged.begin(), less);
+    std::vector<int> newRowOf(m_rows.size(), -1);
+    for (size_t row = 0; row < merged.size(); ++row) {
+        const int old = oldRowOf[static_cast<size_t>(merged[row])];
+        if (old >= 0)
+            newRowOf[static_cast<size_t>(old)] = static_cast<int>(row);
+    }
+    m_rows.swap(merged);
+    if (m_listener)
+        m_listener->endReorder(newRowOf);
 }
 
 const Service *ServicesView::serviceAt(int row) const
 {
-    const std::vector<int> &list = rows();
-    if (row < 0 || row >= static_cast<int>(list.size()))
+    if (row < 0 || row >= rowCount())
         return nullptr;
-    return &m_set.cdsSERV.at(list[static_cast<size_t>(row)]);
+    const int position = m_rows[static_cast<size_t>(row)];
+    const ServiceTable &table = m_set.services();
+    return position >= 0 && position < table.size() ? &table.at(position) : nullptr;
 }
 
 int ServicesView::rowOfAceNr(qint32 aceNr) const
 {
-    const int record = m_set.cdsSERV.findAceNr(aceNr);
-    if (record < 0)
+    const int position = m_set.services().findAceNr(aceNr);
+    if (position < 0 || static_cast<size_t>(position) >= m_shown.size() || !m_shown[static_cast<size_t>(position)])
         return -1;
-    const std::vector<int> &list = rows();
-    const auto it = std::find(list.begin(), list.end(), record);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    return rowOfPosition(position);
 }
 
 QStringList ServicesView::satelliteNames() const
 {
     QSet<qint32> seen;
     QStringList names;
-    for (const Service &service : m_set.cdsSERV) {
+    for (const Service &service : m_set.services()) {
         if (seen.contains(service.servPos))
             continue;
         seen.insert(service.servPos);
@@ -237,7 +832,7 @@ int ServicesView::find(const QString &text, int from, bool allColumns) const
         return -1;
     const std::vector<int> &list = rows();
     for (int row = std::max(from, 0); row < static_cast<int>(list.size()); ++row) {
-        if (rowContains(m_set.cdsSERV.at(list[static_cast<size_t>(row)]), text, allColumns))
+        if (rowContains(m_set.services().at(list[static_cast<size_t>(row)]), text, allColumns))
             return row;
     }
     return -1;
@@ -249,7 +844,7 @@ int ServicesView::findByNameStart(const QString &text) const
         return -1;
     const std::vector<int> &list = rows();
     for (int row = 0; row < static_cast<int>(list.size()); ++row) {
-        if (m_set.cdsSERV.at(list[static_cast<size_t>(row)]).servCleanName.startsWith(text, Qt::CaseInsensitive))
+        if (m_set.services().at(list[static_cast<size_t>(row)]).servCleanName.startsWith(text, Qt::CaseInsensitive))
             return row;
     }
     return -1;

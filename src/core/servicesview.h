@@ -3,20 +3,24 @@
 #include "core/servicetable.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <Qt>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace kestrow {
 
 class FileSet;
+class ServicesViewListener;
 
 // The services list as the window shows it: the filter of the three
 // filter controls, the column the list is sorted by, the texts of every
-// column and the search. It works on the set's cdsSERV, whose filter and
-// ordering it sets, so every command sees the same rows the list shows.
+// column and the search. It keeps its own rows (the record positions of the
+// services that pass the filter, in list order) and follows the set's
+// service events row by row, telling its listener how the rows change.
 class ServicesView
 {
 public:
@@ -29,29 +33,38 @@ public:
     enum TypeFilter { AllTypes = 0, TvOnly = 1, RadioOnly = 2, TvAndRadio = 3, DataOnly = 4 };
 
     explicit ServicesView(FileSet &set);
+    ~ServicesView();
+    ServicesView(const ServicesView &) = delete;
+    ServicesView &operator=(const ServicesView &) = delete;
+
+    // The listener (an item model) or nullptr; the view does not own it.
+    void setListener(ServicesViewListener *listener) { m_listener = listener; }
 
     // The three filter controls; an empty satellite text or package means no
-    // part for it. Switches the table's filter on or off.
+    // part for it.
     void setFilter(int typeIndex, const QString &satellite, const QString &package);
     [[nodiscard]] int typeIndex() const { return m_typeIndex; }
     [[nodiscard]] const QString &satellite() const { return m_satellite; }
     [[nodiscard]] const QString &package() const { return m_package; }
-    // Applies the current filter again (after the table was refilled).
+    // Applies the current filter again (after the satellites were renamed).
     void reapplyFilter();
 
-    // Orders the table by a column, always ascending; the name is the second
+    // Orders the list by a column, always ascending; the name is the second
     // key when useServiceName is set.
     void sortByColumn(int column, bool useServiceName);
     [[nodiscard]] static QList<ServiceField> orderingForColumn(int column, bool useServiceName);
+    // Orders the list by these fields, texts without regard to case; equal
+    // services stay in the order of the set.
+    void setOrdering(const QList<ServiceField> &fields);
+    [[nodiscard]] const QList<ServiceField> &ordering() const { return m_fields; }
 
-    // The table rows in list order.
-    [[nodiscard]] const std::vector<int> &rows() const;
-    [[nodiscard]] int rowCount() const;
+    // The record positions of the services in list order.
+    [[nodiscard]] const std::vector<int> &rows() const { return m_rows; }
+    [[nodiscard]] int rowCount() const { return static_cast<int>(m_rows.size()); }
     // The service of a list row, or nullptr when the row is out of range.
     [[nodiscard]] const Service *serviceAt(int row) const;
     // The list row that shows the service with this number, or -1.
     [[nodiscard]] int rowOfAceNr(qint32 aceNr) const;
-
     // The texts of the satellite drop-down: every satellite of the set,
     // sorted and without duplicates, whatever the filter.
     [[nodiscard]] QStringList satelliteNames() const;
@@ -81,13 +94,59 @@ public:
     [[nodiscard]] static QString toolTip(const FileSet &set, const Service &service);
 
 private:
+    // The sort key of one field for every record, made once per service
+    // (names folded, numbers taken out, shared texts ranked) and remade only
+    // for changed ones.
+    struct FieldKeys
+    {
+        ServiceField field;
+        std::vector<qint64> numbers;
+        std::vector<QString> texts;
+        // For a ranked text field: every folded text met, in order; a
+        // service's number is the index of its text here.
+        std::vector<QString> distinct;
+    };
+
     [[nodiscard]] bool rowContains(const Service &service, const QString &text, bool allColumns) const;
+    [[nodiscard]] bool passes(const Service &service) const;
+    // Whether the record at position a stands before the one at b.
+    [[nodiscard]] bool before(int a, int b) const;
+    [[nodiscard]] int rowOfPosition(int position) const;
+    void makeFilter();
+    // Keys, shown marks and rows made afresh from the set.
+    void rebuild();
+    void rebuildRows();
+    void setKeys(int position, const Service &service);
+    [[nodiscard]] bool keysEqual(int position, const Service &service) const;
+    // Puts the positions (in list order, none of them in the list) into the rows.
+    void insertRows(const std::vector<int> &positions);
+    // Takes out the rows marked by a position of -1.
+    void removeMarkedRows();
+    // The rows put in order again after many keys changed.
+    void resortRows();
+    void onInserted(const QList<qint32> &ids);
+    void onRemoved(const QList<qint32> &ids);
+    void onChanged(const QList<qint32> &ids);
+    void moveRow(int row);
 
     FileSet &m_set;
+    ServicesViewListener *m_listener = nullptr;
+    QList<QMetaObject::Connection> m_connections;
     int m_typeIndex = AllTypes;
     QString m_satellite;
     QString m_package;
     QString m_searchText;
+    std::function<bool(const Service &)> m_filter;
+    QList<ServiceField> m_fields;
+    std::vector<FieldKeys> m_keys;
+    // Per record position: the service's id and whether it is in the rows.
+    std::vector<qint32> m_ids;
+    std::vector<char> m_shown;
+    std::vector<int> m_rows;
+    // Every record position in list order, whatever the filter; kept while
+    // no service comes, goes or moves.
+    std::vector<int> m_order;
+    bool m_orderValid = false;
 };
 
 } // namespace kestrow

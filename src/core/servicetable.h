@@ -4,9 +4,6 @@
 #include "core/service.h"
 #include "core/table.h"
 
-#include <QHash>
-#include <QList>
-
 #include <vector>
 
 namespace kestrow {
@@ -37,6 +34,10 @@ enum class ServiceField {
     CleanName,
 };
 
+// The id of a service: its servAceNr, given out from 1 upwards when the
+// service enters the set and never changed or given again while it is there.
+using ServiceId = qint32;
+
 // The services of a set with hash indexes on the service key and on
 // servAceNr, so every per-service lookup is constant time.
 class ServiceTable : public Table<Service>
@@ -46,23 +47,12 @@ public:
     // While indexing is off, appended rows are not indexed; switching it on
     // again indexes every row at once, which is faster for a whole file.
     void setIndexing(bool on);
-    template<typename Pred>
-    int removeIf(Pred pred)
-    {
-        const int removed = Table<Service>::removeIf(pred);
-        if (removed > 0)
-            rebuildIndexes();
-        return removed;
-    }
     void clear();
     void reserve(int count)
     {
         Table<Service>::reserve(count);
         m_byKey.reserve(static_cast<size_t>(count), keyAt());
     }
-    void copyFrom(const ServiceTable &other);
-    // Replaces a whole record; the indexes follow a changed key.
-    void replace(int row, Service service);
     // Changes a service in place through change(Service &); the indexes
     // follow a changed key or servAceNr.
     template<typename Change>
@@ -75,6 +65,12 @@ public:
         if (m_indexing && (!(service.key() == key) || service.servAceNr != aceNr))
             rebuildIndexes();
     }
+    // Takes out the records at the rows (ascending, no repeats) and returns
+    // them in that order.
+    [[nodiscard]] std::vector<Service> take(const std::vector<int> &rows);
+    // Puts records in so that record i ends at rows[i] (ascending): the
+    // inverse of take.
+    void insertAt(const std::vector<int> &rows, std::vector<Service> records);
 
     // Row of the first service with this key, or -1.
     [[nodiscard]] int findKey(const ServiceKey &key) const { return m_byKey.find(key, keyAt()); }
@@ -85,17 +81,7 @@ public:
                                                                            : -1;
     }
 
-    // Orders by the given fields, text fields without regard to case.
-    void setOrderingFields(const QList<ServiceField> &fields);
-    [[nodiscard]] const QList<ServiceField> &orderingFields() const { return m_orderingFields; }
-
-    static int compareField(const Service &a, const Service &b, ServiceField field);
-    // Sorts record rows by the fields as the ordering compares them.
-    static void sortByKeys(
-        const std::vector<Service> &records, std::vector<int> &rows, const QList<ServiceField> &fields);
-
 private:
-    [[nodiscard]] static qint64 numberOf(const Service &s, ServiceField field);
     void index(int row);
     void indexAceNr(int row);
     void rebuildIndexes();
@@ -112,7 +98,6 @@ private:
     // Identity numbers are given out from 1 upwards: a vector indexed by them,
     // holding row + 1 (0 for none).
     std::vector<int> m_byAceNr;
-    QList<ServiceField> m_orderingFields;
 };
 
 } // namespace kestrow

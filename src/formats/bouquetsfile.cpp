@@ -106,7 +106,7 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                     ++errors;
                     continue;
                 }
-                const int serviceRow = set.cdsSERV.findKey(key);
+                const int serviceRow = set.services().findKey(key);
                 if (serviceRow < 0) {
                     set.logMsg('w',
                         QStringLiteral(
@@ -117,7 +117,7 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                     ++errors;
                     continue;
                 }
-                const Service &service = set.cdsSERV.at(serviceRow);
+                const Service &service = set.services().at(serviceRow);
                 BouquetEntry entry;
                 entry.Name = service.servCleanName;
                 entry.SID = key.sid;

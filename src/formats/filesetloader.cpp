@@ -227,7 +227,6 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
         SatellitesFile::takePositions(set, setfiles::path(directory, QStringLiteral("satellites.xml")));
 
     busy.reset();
-    set.cdsSERV.setOrderingFields({ServiceField::CleanName, ServiceField::Package});
     set.setState(FileSet::State::Loaded);
     set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
     set.tablesRefilled();

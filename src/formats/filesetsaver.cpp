@@ -66,7 +66,7 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &sate
     set.logMsg('i', QStringLiteral("Saving file-set in %"), {directory});
 
     BusyScope busy(set.ui());
-    const int total = set.cdsSERV.size() + set.entryCount(Section::Tv) + set.entryCount(Section::Radio)
+    const int total = set.services().size() + set.entryCount(Section::Tv) + set.entryCount(Section::Radio)
         + set.entryCount(Section::Provider);
     set.ui().showProgress(0, total);
 
@@ -90,7 +90,7 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &sate
     }
     ok = ok && save.stage(lockFile, ParentalControlFile::write(set));
     save.planInstall(lockFile, {QStringLiteral("services.lock saved in %"), {directory}});
-    set.ui().setProgress(set.cdsSERV.size());
+    set.ui().setProgress(set.services().size());
     if (ok && set.SettingsVersion == 2) {
         ok = save.stage(QStringLiteral("bouquets"), BouquetsFile::write(set, now));
         save.planInstall(QStringLiteral("bouquets"), {QStringLiteral("bouquets saved in %"), {directory}});
@@ -98,7 +98,7 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &sate
     int markerCounter = 0;
     if (ok)
         stageUserBouquets(set, save, 'T', markerCounter, ok);
-    set.ui().setProgress(set.cdsSERV.size() + set.entryCount(Section::Tv));
+    set.ui().setProgress(set.services().size() + set.entryCount(Section::Tv));
     if (ok)
         stageUserBouquets(set, save, 'R', markerCounter, ok);
     // Sub-bouquet and alternatives files go along whole, so that a save into

@@ -115,10 +115,11 @@ int ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QStri
         // A plain service lock becomes the flag of its service; a line with a
         // path names a file or a stream, never a service of the database.
         if (entry.lockI2 == 0 && entry.lockString.isEmpty()) {
-            const int row = set.cdsSERV.findKey(
+            const int row = set.services().findKey(
                 ServiceKey {entry.lockSID, entry.lockUniq, entry.lockTSID, entry.lockNID, entry.lockServType});
             if (row >= 0) {
-                set.cdsSERV.update(row, [](Service &service) { service.servLock = 1; });
+                set.updateLoadedService(
+                    set.services().at(row).servAceNr, [](Service &service) { service.servLock = 1; });
                 continue;
             }
         }
@@ -160,7 +161,7 @@ QByteArray ParentalControlFile::write(const FileSet &set)
         out.append('\n');
     }
 
-    for (const Service &service : set.cdsSERV) {
+    for (const Service &service : set.services()) {
         if (service.servLock != 1)
             continue;
         out.append("1:0:");

@@ -304,7 +304,6 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         set.ServicesVersion4 = version4;
     }
 
-    ServiceTable &target = comparison ? set.cdsServComp : set.cdsSERV;
     const QString transponderLabel = path + QStringLiteral(" - Transponders");
     const QString serviceLabel = path + QStringLiteral(" - Services");
     int errors = 0;
@@ -379,8 +378,13 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
     QHash<qint32, QString> typeTexts;
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
-    target.reserve(target.size() + static_cast<int>(lineCount(data) / 3));
-    target.setIndexing(false);
+    const int expected = static_cast<int>(lineCount(data) / 3);
+    if (comparison) {
+        set.cdsServComp.reserve(set.cdsServComp.size() + expected);
+        set.cdsServComp.setIndexing(false);
+    } else {
+        set.beginServicesLoad(expected);
+    }
     while (const auto keyLine = lines.next()) {
         if (*keyLine == "end")
             break;
@@ -464,10 +468,16 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
             service.servPos = 9999;
             addPosition(set, 9999, QStringLiteral("Cab"), QStringLiteral("Cable"));
         }
-        target.append(std::move(service));
+        if (comparison)
+            set.cdsServComp.append(std::move(service));
+        else
+            set.loadService(std::move(service));
     }
 
-    target.setIndexing(true);
+    if (comparison)
+        set.cdsServComp.setIndexing(true);
+    else
+        set.endServicesLoad();
     if (!comparison)
         set.LastAceNr = stored;
     return errors;
@@ -486,7 +496,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     // hold them now; the document's own table is left as read.
     TransponderTable transponders;
     transponders.reserve(set.transponders().size());
-    for (const Service &service : set.cdsSERV) {
+    for (const Service &service : set.services()) {
         Transponder transponder;
         transponder.tsidUniq = service.servUniq;
         transponder.tsidTsid = service.servTSID;
@@ -516,7 +526,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
         [&transponders](int a, int b) { return transponders.at(a).key() < transponders.at(b).key(); });
 
     QByteArray out;
-    out.reserve(transponders.size() * 64 + set.cdsSERV.size() * 96 + 256);
+    out.reserve(transponders.size() * 64 + set.services().size() * 96 + 256);
     if (set.SettingsVersion == 2)
         out += "eDVB services /2/\n";
     else
@@ -566,7 +576,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     }
     out += "end\nservices\n";
     qint64 n = 0;
-    for (const Service &s : set.cdsSERV) {
+    for (const Service &s : set.services()) {
         numbers::appendHex(out, s.servSID, 4, true);
         out += ':';
         numbers::appendHex(out, s.servUniq, 8, true);

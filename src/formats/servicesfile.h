@@ -15,7 +15,7 @@ class ServiceTable;
 class ServicesFile
 {
 public:
-    // Reads the file into cdsSERV (or cdsServComp for a comparison), transponders()
+    // Reads the file into the services (or cdsServComp for a comparison), transponders()
     // and positions(). Returns the number of faulty blocks, or -1 when the file
     // cannot be used (after an error box).
     [[nodiscard]] static int read(FileSet &set, const QString &path, bool comparison);

@@ -594,7 +594,7 @@ private:
                         + QStringLiteral(")"));
             }
         }
-        const int serviceRow = m_set.cdsSERV.findKey(key);
+        const int serviceRow = m_set.services().findKey(key);
         if (serviceRow < 0) {
             // Kept in place: a receiver can still tune it when it knows the
             // transponder. Said once per entry, and not counted as an error.
@@ -611,7 +611,7 @@ private:
                 entry.Name = QString::fromUtf8(written);
             }
         } else {
-            const Service &service = m_set.cdsSERV.at(serviceRow);
+            const Service &service = m_set.services().at(serviceRow);
             entry.T = description ? 'r' : 'n';
             entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = service.servCleanName;

@@ -467,6 +467,8 @@ void FormMain::connectCommands()
     connect(m_set.get(), &FileSet::statusTextChanged, this, &FormMain::setStatusPanel);
     connect(m_set.get(), &FileSet::captionChanged, this, &FormMain::setWindowTitle);
     connect(m_set.get(), &FileSet::servicesReset, this, &FormMain::onServicesReset);
+    connect(m_set.get(), &FileSet::servicesInserted, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::servicesRemoved, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::servicesChanged, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::shownBouquetChanged, this, &FormMain::onShownBouquetChanged);
     // The name strip's hint tells a scanned provider bouquet from one the program numbered.
@@ -810,7 +812,6 @@ void FormMain::onServicesReset()
     m_ePackage->clear();
     m_filterBusy = false;
     m_servicesView->setFilter(0, {}, {});
-    m_servicesModel->refresh();
     m_collapsedSections.clear();
     UpdateCounters();
 }
@@ -868,7 +869,6 @@ void FormMain::cbServFilter()
         m_filterBusy = false;
     }
     m_servicesView->setFilter(m_cbTVRadio->currentIndex(), satellite, m_ePackage->text());
-    m_servicesModel->refresh();
     restoreServiceSelection(remembered);
     UpdateCounters();
     m_settings.setValue(SettingKey::TvAndRadioServicesSelection, m_cbTVRadio->currentIndex());
@@ -894,7 +894,6 @@ void FormMain::lvServColumnClick(int column)
     const qint32 remembered = selectedAceNr();
     m_lvServ->selectionModel()->clearSelection();
     m_servicesView->sortByColumn(column, m_sortUseServicename);
-    m_servicesModel->refresh();
     restoreServiceSelection(remembered);
 }
 
@@ -1046,7 +1045,7 @@ void FormMain::DetSortClick()
 
 void FormMain::UpdateCounters()
 {
-    m_lServT->setText(QString::number(m_set->cdsSERV.size()));
+    m_lServT->setText(QString::number(m_set->services().size()));
     m_lServD->setText(QString::number(m_servicesModel->rowCount()));
     m_lBouqT->setText(QString::number(m_set->tree().bouquetCount()));
     m_lDetT->setText(QString::number(m_detailsModel->rowCount()));

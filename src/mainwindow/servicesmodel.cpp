@@ -12,20 +12,17 @@ ServicesModel::ServicesModel(FileSet &set, ServicesView &view, QObject *parent)
     , m_set(set)
     , m_view(view)
 {
-    connect(&set, &FileSet::servicesReset, this, &ServicesModel::refresh);
-    connect(&set, &FileSet::servicesChanged, this, &ServicesModel::refresh);
+    m_view.setListener(this);
 }
 
-void ServicesModel::refresh()
+ServicesModel::~ServicesModel()
 {
-    beginResetModel();
-    m_rows = m_view.rowCount();
-    endResetModel();
+    m_view.setListener(nullptr);
 }
 
 int ServicesModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : m_view.rowCount();
 }
 
 int ServicesModel::columnCount(const QModelIndex &parent) const
@@ -35,7 +32,7 @@ int ServicesModel::columnCount(const QModelIndex &parent) const
 
 QVariant ServicesModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows)
+    if (!index.isValid())
         return {};
     const Service *service = m_view.serviceAt(index.row());
     if (!service)
@@ -66,6 +63,70 @@ QVariant ServicesModel::headerData(int section, Qt::Orientation orientation, int
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(ServicesView::columnAlignment(section));
     return {};
+}
+
+void ServicesModel::beginInsert(int first, int last)
+{
+    beginInsertRows({}, first, last);
+}
+
+void ServicesModel::endInsert()
+{
+    endInsertRows();
+}
+
+void ServicesModel::beginRemove(int first, int last)
+{
+    beginRemoveRows({}, first, last);
+}
+
+void ServicesModel::endRemove()
+{
+    endRemoveRows();
+}
+
+void ServicesModel::beginMove(int row, int destination)
+{
+    beginMoveRows({}, row, row, {}, destination);
+}
+
+void ServicesModel::endMove()
+{
+    endMoveRows();
+}
+
+void ServicesModel::beginReorder()
+{
+    emit QAbstractTableModel::layoutAboutToBeChanged();
+}
+
+void ServicesModel::endReorder(const std::vector<int> &newRowOf)
+{
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &index : from) {
+        const int row
+            = index.row() < static_cast<int>(newRowOf.size()) ? newRowOf[static_cast<size_t>(index.row())] : -1;
+        to.append(row >= 0 ? createIndex(row, index.column()) : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    emit QAbstractTableModel::layoutChanged();
+}
+
+void ServicesModel::rowsChanged(int first, int last)
+{
+    emit dataChanged(index(first, 0), index(last, ServicesView::ColumnCount - 1));
+}
+
+void ServicesModel::beginReset()
+{
+    beginResetModel();
+}
+
+void ServicesModel::endReset()
+{
+    endResetModel();
 }
 
 } // namespace kestrow

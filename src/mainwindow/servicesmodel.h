@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/servicesviewlistener.h"
+
 #include <QAbstractTableModel>
 
 namespace kestrow {
@@ -9,9 +11,9 @@ class ServicesView;
 
 // The services list over the set: one row per service the view shows, in
 // its order, produced when the list asks for it. Holds no copy of the data;
-// it only remembers the row count between refreshes so the list and the
-// table can never disagree while a command fills the table.
-class ServicesModel : public QAbstractTableModel
+// it announces the view's row changes as they happen, so the list keeps its
+// selection, current row and scroll position through every edit.
+class ServicesModel : public QAbstractTableModel, private ServicesViewListener
 {
     Q_OBJECT
 
@@ -20,9 +22,7 @@ public:
     static constexpr int AceNrRole = Qt::UserRole + 1;
 
     ServicesModel(FileSet &set, ServicesView &view, QObject *parent = nullptr);
-
-    // Takes the rows of the view again (filter, order or records changed).
-    void refresh();
+    ~ServicesModel() override;
     void setShowDetailsHint(bool show) { m_showDetailsHint = show; }
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
@@ -32,9 +32,20 @@ public:
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void beginInsert(int first, int last) override;
+    void endInsert() override;
+    void beginRemove(int first, int last) override;
+    void endRemove() override;
+    void beginMove(int row, int destination) override;
+    void endMove() override;
+    void beginReorder() override;
+    void endReorder(const std::vector<int> &newRowOf) override;
+    void rowsChanged(int first, int last) override;
+    void beginReset() override;
+    void endReset() override;
+
     FileSet &m_set;
     ServicesView &m_view;
-    int m_rows = 0;
     bool m_showDetailsHint = true;
 };
 

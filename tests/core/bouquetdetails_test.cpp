@@ -53,7 +53,7 @@ protected:
         s.servSTC = stc;
         s.servFreq = 11494000;
         s.servNr = number;
-        t.set.cdsSERV.append(s);
+        t.set.insertServices({s});
     }
 
     void addEntry(Section section, qint32 setNr, qint32 service, const char *name, char kind, const char *descr = "")

@@ -13,7 +13,7 @@ class ServicesViewTest : public ::testing::Test
 {
 protected:
     // Adds a service; the number names it in the tests (servAceNr and SID).
-    int add(qint32 number, const char *name, const char *package, qint32 type, qint32 pos, char stc = 's')
+    qint32 add(qint32 number, const char *name, const char *package, qint32 type, qint32 pos, char stc = 's')
     {
         Service s;
         s.servAceNr = number;
@@ -30,7 +30,8 @@ protected:
         s.servSTC = stc;
         s.servNr = number * 10;
         s.servFreq = 11000000 + number;
-        return t.set.cdsSERV.append(s);
+        t.set.insertServices({s});
+        return number;
     }
 
     // The service numbers of the list rows, in list order.
@@ -66,7 +67,7 @@ protected:
 TEST_F(ServicesViewTest, ColumnTextsFollowTheServiceKind)
 {
     const auto text = [this](qint32 number, int column) {
-        return ServicesView::columnText(t.set, t.set.cdsSERV.at(t.set.cdsSERV.findAceNr(number)), column);
+        return ServicesView::columnText(t.set, t.set.services().at(t.set.services().findAceNr(number)), column);
     };
     EXPECT_EQ(text(1, 4), QStringLiteral("Astra 1"));
     EXPECT_EQ(text(1, 9), QStringLiteral("19,2"));
@@ -93,7 +94,7 @@ TEST_F(ServicesViewTest, ColumnTextsFollowTheServiceKind)
 
 TEST_F(ServicesViewTest, FlagsTextAndTipNameLockAndNewMark)
 {
-    Service s = t.set.cdsSERV.at(0);
+    Service s = t.set.services().at(0);
     s.servLock = 1;
     s.servFlags = 1 | 128;
     s.servNew = true;
@@ -136,11 +137,7 @@ TEST_F(ServicesViewTest, TypeSatelliteAndPackageFiltersCombine)
     for (const Case &c : cases) {
         view.setFilter(c.type, QString::fromUtf8(c.satellite), QString::fromUtf8(c.package));
         EXPECT_EQ(shown(), c.expected) << c.type << " " << c.satellite << " " << c.package;
-        EXPECT_EQ(t.set.cdsSERV.count(), static_cast<int>(c.expected.size()));
     }
-    // Switching every part off removes the table's filter.
-    view.setFilter(ServicesView::AllTypes, {}, {});
-    EXPECT_FALSE(t.set.cdsSERV.filterActive());
 }
 
 TEST_F(ServicesViewTest, SortingByColumnsIsAscendingWithTheNameSecond)
@@ -207,43 +204,200 @@ TEST_F(ServicesViewTest, TypingFindsTheFirstNameThatBeginsWithTheText)
     EXPECT_EQ(view.findByNameStart(QStringLiteral("zz")), -1);
 }
 
-TEST_F(ServicesViewTest, OrderByKeysMatchesTheOrderingAndFollowsChanges)
+namespace {
+
+// The order the list must have, compared field by field as the user sees
+// it: texts without regard to case, equal services in the order of the set.
+bool listedBefore(const Service &a, int rowA, const Service &b, int rowB, const QList<ServiceField> &fields)
+{
+    const auto number = [](const Service &s, ServiceField field) -> qint64 {
+        switch (field) {
+        case ServiceField::SID: return s.servSID;
+        case ServiceField::Uniq: return s.servUniq;
+        case ServiceField::TSID: return s.servTSID;
+        case ServiceField::NID: return s.servNID;
+        case ServiceField::Type: return s.servType;
+        case ServiceField::Nr: return s.servNr.value_or(0);
+        case ServiceField::Freq: return s.servFreq;
+        case ServiceField::Symb: return s.servSymb;
+        case ServiceField::Pol: return s.servPol;
+        case ServiceField::FEC: return s.servFEC;
+        case ServiceField::Pos: return s.servPos;
+        case ServiceField::VPID: return s.servVPID;
+        case ServiceField::APID: return s.servAPID;
+        case ServiceField::TPID: return s.servTPID;
+        case ServiceField::PPID: return s.servPPID;
+        case ServiceField::AC3PID: return s.serv3PID;
+        case ServiceField::Flags: return s.servFlags;
+        default: ADD_FAILURE() << "no number field"; return 0;
+        }
+    };
+    for (const ServiceField field : fields) {
+        int c = 0;
+        if (field == ServiceField::CleanName)
+            c = QString::compare(a.servCleanName, b.servCleanName, Qt::CaseInsensitive);
+        else if (field == ServiceField::Package)
+            c = QString::compare(
+                QString::fromUtf8(a.servPackage), QString::fromUtf8(b.servPackage), Qt::CaseInsensitive);
+        else if (field == ServiceField::TypeTxt)
+            c = QString::compare(a.servTypeTxt, b.servTypeTxt, Qt::CaseInsensitive);
+        else
+            c = number(a, field) < number(b, field) ? -1 : (number(b, field) < number(a, field) ? 1 : 0);
+        if (c != 0)
+            return c < 0;
+    }
+    return rowA < rowB;
+}
+
+} // namespace
+
+TEST_F(ServicesViewTest, EveryColumnOrdersAscendingAndStable)
 {
     // More services with shared and differently cased texts, to give ties.
     for (int n = 0; n < 60; ++n) {
         const char *names[] = {"alpha", "Alpha", "beta", "ÄRD", "ard", ""};
         const char *packages[] = {"Sky", "sky", "ORF", "", "Ann's TV"};
-        const int row = add(100 + n, names[n % 6], packages[n % 5], n % 7, (n % 4) * 130, "sct"[n % 3]);
-        t.set.cdsSERV.update(row, [n](Service &s) {
+        const qint32 id = add(100 + n, names[n % 6], packages[n % 5], n % 7, (n % 4) * 130, "sct"[n % 3]);
+        t.set.updateService(id, [n](Service &s) {
             s.servFreq = n % 9;
             s.servFlags = n % 3;
         });
     }
-    const ServiceTable &table = t.set.cdsSERV;
+    const ServiceTable &table = t.set.services();
     for (int column = 0; column < ServicesView::ColumnCount; ++column) {
         for (const bool byName : {true, false}) {
             view.sortByColumn(column, byName);
+            const QList<ServiceField> fields = ServicesView::orderingForColumn(column, byName);
             const std::vector<int> &rows = view.rows();
             ASSERT_EQ(rows.size(), static_cast<size_t>(table.size()));
             for (size_t i = 1; i < rows.size(); ++i) {
-                const Service &a = table.at(rows[i - 1]);
-                const Service &b = table.at(rows[i]);
-                ASSERT_FALSE(table.ordering()(b, a)) << column << " " << i;
-                // Equal services keep the order they were added in.
-                if (!table.ordering()(a, b)) {
-                    ASSERT_LT(rows[i - 1], rows[i]) << column << " " << i;
-                }
+                ASSERT_TRUE(listedBefore(table.at(rows[i - 1]), rows[i - 1], table.at(rows[i]), rows[i], fields))
+                    << column << " " << i;
             }
         }
     }
+}
 
-    // A filter picks from the order; a change of a record sorts again.
-    view.sortByColumn(5, false);
-    view.setFilter(ServicesView::TvOnly, {}, {});
-    const std::vector<int> tv = view.rows();
-    for (size_t i = 1; i < tv.size(); ++i)
-        ASSERT_LE(table.at(tv[i - 1]).servFreq, table.at(tv[i]).servFreq);
-    const int last = tv.back();
-    t.set.cdsSERV.update(last, [](Service &s) { s.servFreq = -5; });
-    EXPECT_EQ(view.rows().front(), last);
+// The view follows inserts, removals, restores and changes row by row; after
+// any of them its rows are what a view made afresh shows.
+TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
+{
+    for (int n = 0; n < 40; ++n) {
+        const char *names[] = {"alpha", "Alpha", "beta", "ÄRD", "ard", "zulu", "Mid"};
+        add(100 + n, names[n % 7], n % 2 ? "Sky" : "ORF", n % 3 == 0 ? 2 : 1, 192);
+    }
+    const auto same = [this](const char *what) {
+        ServicesView fresh(t.set);
+        fresh.setOrdering(view.ordering());
+        fresh.setFilter(view.typeIndex(), view.satellite(), view.package());
+        ASSERT_EQ(view.rows(), fresh.rows()) << what;
+        for (int row = 0; row < view.rowCount(); ++row)
+            ASSERT_EQ(view.rowOfAceNr(view.serviceAt(row)->servAceNr), row) << what;
+    };
+    // By name, and by package (ranked texts) then name; with and without a filter.
+    const std::pair<int, int> cases[] = {
+        {0, ServicesView::AllTypes}, {0, ServicesView::TvOnly}, {1, ServicesView::AllTypes}, {1, ServicesView::TvOnly}};
+    qint32 nextId = 500;
+    for (const auto &[column, typeFilter] : cases) {
+        view.sortByColumn(column, true);
+        view.setFilter(typeFilter, {}, {});
+        SCOPED_TRACE(column * 10 + typeFilter);
+
+        // A flag is no sort key: nothing moves.
+        t.set.updateService(110, [](Service &s) { s.servFlags = 4; });
+        same("flag");
+        // Renamed: moves down, up, and to where an equal name stands.
+        t.set.updateService(101, [](Service &s) { s.servCleanName = QStringLiteral("zzz"); });
+        same("down");
+        t.set.updateService(101, [](Service &s) { s.servCleanName = QStringLiteral("AAA"); });
+        same("up");
+        t.set.updateService(101, [](Service &s) { s.servCleanName = QStringLiteral("BETA"); });
+        same("tie");
+        // Out of the filter and back.
+        t.set.updateService(104, [](Service &s) { s.servTypeTxt = QStringLiteral("Radio"); });
+        same("filtered out");
+        t.set.updateService(104, [](Service &s) { s.servTypeTxt = QStringLiteral("TV"); });
+        same("filtered in");
+        // A package text the set has not had yet, and one it has in other case.
+        const QByteArray newPackage = "New " + QByteArray::number(nextId);
+        t.set.updateService(105 + column, [&newPackage](Service &s) { s.servPackage = newPackage; });
+        same("new package");
+        t.set.updateService(106 + column, [](Service &s) { s.servPackage = "SKY"; });
+        same("package in other case");
+        // Many renamed at once.
+        QList<ServiceId> many;
+        for (ServiceId id = 100; id < 140; id += 2)
+            many.append(id);
+        t.set.updateServices(many, [](Service &s) { s.servCleanName = s.servCleanName.toUpper() + QLatin1Char('x'); });
+        same("many renamed");
+
+        // Removed at the top, scattered, and put back.
+        const RemovedServices one = t.set.removeServices({1});
+        same("one removed");
+        QList<ServiceId> scattered;
+        for (ServiceId id = 100; id < 140; id += 3)
+            scattered.append(id);
+        const RemovedServices several = t.set.removeServices(scattered);
+        same("scattered removed");
+        t.set.restoreServices(several);
+        same("scattered restored");
+        t.set.restoreServices(one);
+        same("one restored");
+
+        // New services at the end, in and out of the filter.
+        Service radio = t.set.services().at(0);
+        radio.servAceNr = nextId++;
+        radio.servTypeTxt = QStringLiteral("Radio");
+        Service tv = radio;
+        tv.servAceNr = nextId++;
+        tv.servPackage = "Another New";
+        tv.servTypeTxt = QStringLiteral("TV");
+        tv.servCleanName = QStringLiteral("alpha");
+        t.set.insertServices({radio, tv});
+        same("inserted");
+    }
+}
+
+TEST(FileSetServicesTest, RemoveAndRestoreGiveTheSetBackExactly)
+{
+    TestSet t;
+    std::vector<Service> services;
+    for (qint32 id = 1; id <= 6; ++id) {
+        Service s;
+        s.servAceNr = id;
+        s.servSID = id;
+        s.servName = QByteArray::number(id);
+        services.push_back(s);
+    }
+    QList<QList<qint32>> events;
+    QObject::connect(&t.set, &FileSet::servicesRemoved, [&events](const QList<qint32> &ids) { events.append(ids); });
+    QObject::connect(&t.set, &FileSet::servicesInserted, [&events](const QList<qint32> &ids) { events.append(ids); });
+    EXPECT_EQ(t.set.insertServices(services), (QList<qint32> {1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(t.set.LastAceNr, 6);
+
+    // Unknown and repeated ids are passed over.
+    const RemovedServices removed = t.set.removeServices({5, 2, 99, 5, 6});
+    EXPECT_EQ(removed.positions, (std::vector<int> {1, 4, 5}));
+    ASSERT_EQ(removed.services.size(), 3u);
+    EXPECT_EQ(removed.services[0].servAceNr, 2);
+    EXPECT_EQ(t.set.services().size(), 3);
+    EXPECT_EQ(t.set.services().findAceNr(4), 2);
+    EXPECT_EQ(t.set.services().findKey(services[1].key()), -1);
+    EXPECT_EQ(t.set.removeServices({99}).services.size(), 0u);
+
+    t.set.restoreServices(removed);
+    ASSERT_EQ(t.set.services().size(), 6);
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(t.set.services().at(row).servName, services[static_cast<size_t>(row)].servName);
+        EXPECT_EQ(t.set.services().findAceNr(row + 1), row);
+        EXPECT_EQ(t.set.services().findKey(services[static_cast<size_t>(row)].key()), row);
+    }
+    EXPECT_EQ(events, (QList<QList<qint32>> {{1, 2, 3, 4, 5, 6}, {2, 5, 6}, {2, 5, 6}}));
+
+    // A key change re-indexes: the service is found under its new key only.
+    const ServiceKey before = t.set.services().at(0).key();
+    EXPECT_TRUE(t.set.updateService(1, [](Service &s) { s.servSID = 0x77; }));
+    EXPECT_EQ(t.set.services().findKey(before), -1);
+    EXPECT_EQ(t.set.services().findKey(t.set.services().at(0).key()), 0);
+    EXPECT_FALSE(t.set.updateService(99, [](Service &s) { s.servSID = 1; }));
 }

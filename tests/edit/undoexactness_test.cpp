@@ -122,7 +122,7 @@ private:
     std::vector<BouquetEntry> someServices(int count)
     {
         std::vector<BouquetEntry> entries;
-        const ServiceTable &services = m_doc.set.cdsSERV;
+        const ServiceTable &services = m_doc.set.services();
         for (int i = 0; i < count && services.size() > 0; ++i) {
             const Service &s = services.at(below(services.size()));
             BouquetEntry e;

@@ -62,7 +62,7 @@ protected:
         service.servName = name;
         service.servCleanName = CleanServiceName(name);
         service.servAceNr = ++set().LastAceNr;
-        set().cdsSERV.append(service);
+        set().insertServices({service});
     }
 
     [[nodiscard]] int readTv() { return UserBouquets::read(set(), dir(), 'T'); }

@@ -239,7 +239,7 @@ TEST(FileSetOpen, VersionFourOffersTheOption)
     accepted.ui.queueAnswer(Ui::Answer::Yes);
     ASSERT_TRUE(accepted.open(dir.path()));
     EXPECT_EQ(accepted.ui.count(ScriptedUi::Kind::Error), 0);
-    EXPECT_EQ(accepted.set.cdsSERV.size(), 2);
+    EXPECT_EQ(accepted.set.services().size(), 2);
     EXPECT_TRUE(accepted.settings.boolValue(SettingKey::AcceptServicesVersion4));
     EXPECT_TRUE(accepted.logContains(QStringLiteral("Option \"Accept version 4 services files\" switched on")));
 
@@ -600,8 +600,8 @@ TEST(FileSetSave, TodaysSetKeepsEveryFile)
     QFile::remove(out.path() + QStringLiteral("/lamedb"));
     Document fromFive;
     ASSERT_TRUE(fromFive.open(out.path()));
-    ASSERT_EQ(fromFive.set.cdsSERV.size(), 1);
-    EXPECT_EQ(fromFive.set.cdsSERV.at(0).servName, QByteArray("ORF1 "));
+    ASSERT_EQ(fromFive.set.services().size(), 1);
+    EXPECT_EQ(fromFive.set.services().at(0).servName, QByteArray("ORF1 "));
     EXPECT_EQ(bouquetContents(fromFive.set), bouquetContents(doc.set));
     QTemporaryDir again;
     ASSERT_TRUE(fromFive.saveAs(again.path()));
@@ -681,14 +681,14 @@ TEST(FileSetSave, CorpusRoundTrip)
         ASSERT_TRUE(first.saveAs(out1.path()));
         Document second;
         ASSERT_TRUE(second.open(out1.path()));
-        EXPECT_EQ(second.set.cdsSERV.size(), first.set.cdsSERV.size());
+        EXPECT_EQ(second.set.services().size(), first.set.services().size());
         EXPECT_EQ(bouquetContents(second.set), bouquetContents(first.set));
         EXPECT_EQ(second.set.keptLocks().size(), first.set.keptLocks().size());
         int locked1 = 0;
         int locked2 = 0;
-        for (const Service &s : first.set.cdsSERV)
+        for (const Service &s : first.set.services())
             locked1 += s.servLock;
-        for (const Service &s : second.set.cdsSERV)
+        for (const Service &s : second.set.services())
             locked2 += s.servLock;
         EXPECT_EQ(locked2, locked1);
         EXPECT_EQ(second.set.positions().size(), first.set.positions().size());
@@ -949,7 +949,7 @@ TEST(FileSetSave, LinksAreWrittenThrough)
 
     Document doc;
     ASSERT_TRUE(doc.open(dir));
-    doc.set.cdsSERV.update(0, [](Service &service) { service.servName = "ORF1 HD"; });
+    doc.set.updateService(doc.set.services().at(0).servAceNr, [](Service &service) { service.servName = "ORF1 HD"; });
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
 
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/lamedb")).isSymLink());

@@ -90,11 +90,11 @@ TEST(Lamedb5, ServicesInBothForms)
     ASSERT_EQ(
         ServicesFile::readData(b.set, Lamedb5File::toServicesFile(withTransponders), QStringLiteral("lamedb5"), false),
         0);
-    ASSERT_EQ(a.set.cdsSERV.size(), 2);
-    ASSERT_EQ(b.set.cdsSERV.size(), 2);
+    ASSERT_EQ(a.set.services().size(), 2);
+    ASSERT_EQ(b.set.services().size(), 2);
     for (int row = 0; row < 2; ++row) {
-        const Service &x = a.set.cdsSERV.at(row);
-        const Service &y = b.set.cdsSERV.at(row);
+        const Service &x = a.set.services().at(row);
+        const Service &y = b.set.services().at(row);
         EXPECT_EQ(x.key(), y.key());
         EXPECT_EQ(x.servName, y.servName);
         EXPECT_EQ(x.servPackage, y.servPackage);
@@ -123,17 +123,17 @@ TEST(Lamedb5, CorpusFilesMatchTheirServicesDatabase)
         // The two files are written at different times: a few services were
         // renamed or moved in between, nearly all are alike.
         int same = 0;
-        for (const Service &service : four.set.cdsSERV) {
-            const int row = five.set.cdsSERV.findKey(service.key());
+        for (const Service &service : four.set.services()) {
+            const int row = five.set.services().findKey(service.key());
             if (row < 0)
                 continue;
-            const Service &other = five.set.cdsSERV.at(row);
+            const Service &other = five.set.services().at(row);
             if (service.servName == other.servName && service.servPackage == other.servPackage
                 && service.servFlags == other.servFlags && service.servExtra == other.servExtra
                 && service.servVPID == other.servVPID)
                 ++same;
         }
-        EXPECT_GT(same, four.set.cdsSERV.size() * 95 / 100);
+        EXPECT_GT(same, four.set.services().size() * 95 / 100);
         ++compared;
     }
     if (!corpusDir().isEmpty()) {

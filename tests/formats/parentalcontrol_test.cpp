@@ -36,7 +36,7 @@ struct Locks
         service.servType = type;
         service.servLock = lock;
         service.servAceNr = ++set.LastAceNr;
-        set.cdsSERV.append(service);
+        set.insertServices({service});
     }
 
     [[nodiscard]] int read(const QByteArray &content)
@@ -175,8 +175,8 @@ TEST(ParentalControlFileTest, Version2ReadAndWriteBack)
                                   "4097:7:0:ace00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ace00.tv\n"
                                   "1:15:fffffffd:12:fffffffe:ffffffff:0:0:0:0:\n");
     EXPECT_EQ(errors, 0);
-    EXPECT_EQ(locks.set.cdsSERV.at(0).servLock, 1);
-    EXPECT_EQ(locks.set.cdsSERV.at(1).servLock, 0);
+    EXPECT_EQ(locks.set.services().at(0).servLock, 1);
+    EXPECT_EQ(locks.set.services().at(1).servLock, 0);
 
     ASSERT_EQ(locks.set.keptLocks().size(), 3);
     const LockEntry &unknown = locks.set.keptLocks().at(0);
@@ -271,7 +271,7 @@ TEST(ParentalControlFileTest, KeptLinesWithPathAreWrittenBackWhole)
     for (const QByteArray &line : lines)
         content += line + "\r\n";
     EXPECT_EQ(locks.read(content), 0);
-    EXPECT_EQ(locks.set.cdsSERV.at(0).servLock, 0);
+    EXPECT_EQ(locks.set.services().at(0).servLock, 0);
     ASSERT_EQ(locks.set.keptLocks().size(), 4);
     EXPECT_EQ(locks.set.keptLocks().at(0).lockFilename, QByteArray("userbouquet.Ace05.tv"));
     EXPECT_EQ(locks.set.keptLocks().at(3).lockString, QByteArray("/media/My Files/a:b.tv"));

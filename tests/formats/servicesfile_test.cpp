@@ -54,8 +54,8 @@ TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
     ASSERT_EQ(l->result, 0);
     FileSet &set = l->t.set;
     EXPECT_EQ(set.SettingsVersion, 3);
-    ASSERT_EQ(set.cdsSERV.size(), 2);
-    const Service &orf = set.cdsSERV.at(0);
+    ASSERT_EQ(set.services().size(), 2);
+    const Service &orf = set.services().at(0);
     EXPECT_EQ(orf.servSID, 0x6d66);
     EXPECT_EQ(orf.servUniq, 0xc00000);
     EXPECT_EQ(orf.servName, "ORF1");
@@ -67,7 +67,7 @@ TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
     EXPECT_EQ(orf.servExtra, ":2:0");
     EXPECT_EQ(orf.servAceNr, 1);
     EXPECT_EQ(orf.servTypeTxt, QStringLiteral("TV"));
-    const Service &terra = set.cdsSERV.at(1);
+    const Service &terra = set.services().at(1);
     EXPECT_EQ(terra.servUniq, -286392320);
     EXPECT_EQ(terra.servPos, 8888);
     EXPECT_EQ(terra.servSTC, 't');
@@ -106,7 +106,7 @@ TEST(ServicesFile, ProviderLines)
     for (const Case &c : cases) {
         const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\n" + c.line + "\n"));
         ASSERT_EQ(l->result, 0) << c.line.constData();
-        const Service &s = l->t.set.cdsSERV.at(0);
+        const Service &s = l->t.set.services().at(0);
         EXPECT_EQ(s.servPackage, c.package) << c.line.constData();
         EXPECT_EQ(s.servVPID, c.vpid) << c.line.constData();
         EXPECT_EQ(s.servFlags, c.flags) << c.line.constData();
@@ -118,7 +118,7 @@ TEST(ServicesFile, ProviderLineWithoutPackageIsLoggedAndKeepsItsEntries)
 {
     const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\nc:000100,f:01\n"));
     ASSERT_EQ(l->result, 0);
-    const Service &s = l->t.set.cdsSERV.at(0);
+    const Service &s = l->t.set.services().at(0);
     EXPECT_TRUE(s.servPackage.isEmpty());
     EXPECT_EQ(s.servVPID, 256);
     EXPECT_EQ(s.servFlags, 1);
@@ -154,7 +154,7 @@ TEST(ServicesFile, RefusesUnusableFiles)
         const QStringList errors = l->t.ui.texts(ScriptedUi::Kind::Error);
         ASSERT_EQ(errors.size(), 1) << c.name;
         EXPECT_TRUE(errors.first().contains(c.box)) << c.name;
-        EXPECT_EQ(l->t.set.cdsSERV.size(), 0) << c.name;
+        EXPECT_EQ(l->t.set.services().size(), 0) << c.name;
     }
     // The final end may be the last line without its line end.
     EXPECT_EQ(load("eDVB services /3/\ntransponders\n" + Astra + "end\nservices\n" + Orf + "end")->result, 0);
@@ -189,7 +189,7 @@ TEST(ServicesFile, CountsFaultyBlocksAndGoesOn)
     for (const Case &c : cases) {
         const auto l = load(c.data);
         EXPECT_EQ(l->result, c.errors) << c.name;
-        EXPECT_EQ(l->t.set.cdsSERV.size(), c.services) << c.name;
+        EXPECT_EQ(l->t.set.services().size(), c.services) << c.name;
         EXPECT_TRUE(l->t.ui.texts(ScriptedUi::Kind::Error).isEmpty()) << c.name;
     }
 }
@@ -230,13 +230,13 @@ TEST(ServicesFile, WritesTheFileBack)
     const auto l = load(lamedb(Astra + "00c00000:0438:0001\n\ts 11836000:27500000:0:3:192:2:0\n/\n",
         Orf + "6d67:00c00000:0437:0001:1:12\nORF2\np:ORF\n"));
     FileSet &set = l->t.set;
-    Service added = set.cdsSERV.at(0);
+    Service added = set.services().at(0);
     added.servSID = 0x10;
     added.servNr.reset();
     added.servFlags = 0x84; // bit 7 from the file stays
     added.servNew = true;
     added.servAceNr = ++set.LastAceNr;
-    set.cdsSERV.append(added);
+    set.insertServices({added});
     const QByteArray out = save(set);
     EXPECT_EQ(out,
         QByteArray("eDVB services /3/\n"
@@ -278,7 +278,7 @@ TEST(ServicesFile, VersionTwoCable)
     FileSet &set = l->t.set;
     EXPECT_EQ(set.SettingsVersion, 2);
     EXPECT_EQ(set.delivery(), FileSet::Delivery::Cable);
-    EXPECT_EQ(set.cdsSERV.at(0).servPos, 9999);
+    EXPECT_EQ(set.services().at(0).servPos, 9999);
     EXPECT_TRUE(save(set).contains("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n"));
 
     const auto shortLine = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0\n/\n", "", "eDVB services /2/"));
@@ -334,10 +334,10 @@ TEST(ServicesFile, CorpusRoundTrip)
         ASSERT_EQ(second->result, 0);
         const FileSet &a = first->t.set;
         const FileSet &b = second->t.set;
-        ASSERT_EQ(a.cdsSERV.size(), b.cdsSERV.size());
-        for (int row = 0; row < a.cdsSERV.size(); ++row) {
-            const Service &x = a.cdsSERV.at(row);
-            const Service &y = b.cdsSERV.at(row);
+        ASSERT_EQ(a.services().size(), b.services().size());
+        for (int row = 0; row < a.services().size(); ++row) {
+            const Service &x = a.services().at(row);
+            const Service &y = b.services().at(row);
             ASSERT_TRUE(x.key() == y.key()) << row;
             EXPECT_EQ(x.servName, y.servName);
             EXPECT_EQ(x.servPackage, y.servPackage);
@@ -370,20 +370,20 @@ TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
             + "\np: Package with blanks ,c:03p:Fake,f:40\n"
               "0002:00c00000:0437:0001:1:0\n Lead\nSky \n"));
     ASSERT_EQ(l->result, 0);
-    const Service &first = l->t.set.cdsSERV.at(0);
+    const Service &first = l->t.set.services().at(0);
     EXPECT_EQ(first.servName, longName);
     EXPECT_EQ(first.servPackage, " Package with blanks ");
     // A tag inside an entry is the entry's text, never the package.
     EXPECT_EQ(first.servOtherCache, "c:03p:Fake");
-    EXPECT_EQ(l->t.set.cdsSERV.at(1).servName, " Lead");
-    EXPECT_EQ(l->t.set.cdsSERV.at(1).servPackage, "Sky ");
+    EXPECT_EQ(l->t.set.services().at(1).servName, " Lead");
+    EXPECT_EQ(l->t.set.services().at(1).servPackage, "Sky ");
 
     const QByteArray once = save(l->t.set);
     const auto again = load(once);
     ASSERT_EQ(again->result, 0);
     for (int row = 0; row < 2; ++row) {
-        const Service &a = l->t.set.cdsSERV.at(row);
-        const Service &b = again->t.set.cdsSERV.at(row);
+        const Service &a = l->t.set.services().at(row);
+        const Service &b = again->t.set.services().at(row);
         EXPECT_EQ(a.servName, b.servName);
         EXPECT_EQ(a.servPackage, b.servPackage);
         EXPECT_EQ(a.servOtherCache, b.servOtherCache);

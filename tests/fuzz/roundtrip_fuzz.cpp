@@ -28,7 +28,7 @@ QStringList summary(const FileSet &set)
         QStringLiteral("version %1 %2 %3 %4")
             .arg(number(set.SettingsVersion), number(set.ServicesVersion4),
                 QChar::fromLatin1(set.delivery() == FileSet::Delivery::Cable ? 'c' : 's'), number(set.BlacklistMode))};
-    for (const Service &s : set.cdsSERV) {
+    for (const Service &s : set.services()) {
         QStringList fields {number(s.servSID), number(s.servUniq), number(s.servTSID), number(s.servNID),
             number(s.servType), QString::fromUtf8(s.servName), QString::fromUtf8(s.servPackage),
             s.servNr ? number(*s.servNr) : QStringLiteral("-"), number(s.servVPID), number(s.servAPID),

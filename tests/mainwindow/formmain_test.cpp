@@ -119,7 +119,7 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
 {
     openThroughMenu(corpusSet());
     FormMain &w = *window;
-    const int total = w.fileSet().cdsSERV.size();
+    const int total = w.fileSet().services().size();
     ASSERT_GT(total, 4000);
     EXPECT_EQ(w.servicesModel()->rowCount(), total);
     EXPECT_EQ(w.counterText(QStringLiteral("_lServT")), QString::number(total));

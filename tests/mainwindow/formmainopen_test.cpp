@@ -132,7 +132,7 @@ TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(files.contains(QStringLiteral("lamedb"))) << files.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(DemoSet));
-    EXPECT_EQ(w.window->fileSet().cdsSERV.size(), 30);
+    EXPECT_EQ(w.window->fileSet().services().size(), 30);
     EXPECT_EQ(w.window->fileSet().fileSetState(), FileSet::State::Loaded);
 
     QTimer::singleShot(0, [&] {
