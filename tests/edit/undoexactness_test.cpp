@@ -6,6 +6,7 @@
 #include "edit/insertentriescommand.h"
 #include "edit/removebouquetcommand.h"
 #include "edit/removeentriescommand.h"
+#include "edit/removeservicescommand.h"
 #include "edit/renamebouquetcommand.h"
 #include "edit/renumberbouquetcommand.h"
 #include "edit/reorderbouquetscommand.h"
@@ -138,6 +139,31 @@ private:
         return entries;
     }
 
+    // Services with every entry that stands for them, as deleting services does.
+    void removeSomeServices(QUndoCommand *command)
+    {
+        FileSet &set = m_doc.set;
+        QList<ServiceId> gone;
+        QSet<ServiceId> isGone;
+        for (int i = 0; i < 1 + below(30) && set.services().size() > 0; ++i) {
+            const ServiceId id = set.services().at(below(set.services().size())).servAceNr;
+            if (!isGone.contains(id)) {
+                gone.append(id);
+                isGone.insert(id);
+            }
+        }
+        for (const BouquetId bouquet : bouquets()) {
+            std::vector<EntryId> entries;
+            for (const BouquetEntry &entry : set.bouquet(bouquet)->entries) {
+                if (entry.refersToService() && isGone.contains(entry.AceNr))
+                    entries.push_back(entry.id);
+            }
+            if (!entries.empty())
+                new RemoveEntriesCommand(set, bouquet, entries, command);
+        }
+        new RemoveServicesCommand(set, gone, command);
+    }
+
     void one()
     {
         FileSet &set = m_doc.set;
@@ -148,7 +174,7 @@ private:
         auto *command = new QUndoCommand(QStringLiteral("Random edit"));
         const std::vector<EntryId> ids = ReorderEntriesCommand::idsOf(set, target);
         const int size = static_cast<int>(ids.size());
-        switch (below(8)) {
+        switch (below(9)) {
         case 0:
             target = RenumberBouquetCommand::markChanged(set, target, command);
             new InsertEntriesCommand(set, target, below(size + 2), someServices(1 + below(20)), command);
