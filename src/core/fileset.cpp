@@ -631,17 +631,27 @@ void FileSet::sortBouquets(Section section)
     emit bouquetsMoved(section);
 }
 
-void FileSet::reorderBouquets(Section section, const std::vector<int> &order)
+bool FileSet::reorderBouquets(Section section, const std::vector<qint32> &numbers)
 {
     BouquetSection *owner = treeSection(section);
-    if (!owner || order.size() != static_cast<size_t>(owner->children.size()))
-        return;
-    QList<BouquetNode> sorted;
-    sorted.reserve(owner->children.size());
-    for (const int old : order)
-        sorted.append(std::move(owner->children[old]));
-    owner->children = std::move(sorted);
+    if (!owner || numbers.size() != static_cast<size_t>(owner->children.size()))
+        return false;
+    QHash<qint32, qsizetype> rowOf;
+    for (qsizetype row = 0; row < owner->children.size(); ++row)
+        rowOf.insert(owner->children.at(row).data.SetNr, row);
+    QList<BouquetNode> ordered;
+    ordered.reserve(owner->children.size());
+    for (const qint32 number : numbers) {
+        const auto found = rowOf.constFind(number);
+        if (found == rowOf.cend())
+            return false;
+        const qsizetype row = *found;
+        rowOf.erase(found);
+        ordered.append(owner->children.at(row));
+    }
+    owner->children = std::move(ordered);
     emit bouquetsMoved(section);
+    return true;
 }
 
 std::vector<EntryId> FileSet::insertEntries(BouquetId id, int position, std::vector<BouquetEntry> entries)

@@ -293,10 +293,9 @@ public:
     bool renumberBouquet(BouquetId id, qint32 number);
     // Puts the bouquets of a section in order of caption without regard to case.
     void sortBouquets(Section section);
-    // Puts the bouquets of a section in a new order: order[i] is the old
-    // position of the bouquet now at i.
-    void reorderBouquets(Section section, const std::vector<int> &order);
-
+    // Puts the bouquets of a section in the order of their numbers, as a sort
+    // is taken back; false unless `numbers` names each bouquet once.
+    bool reorderBouquets(Section section, const std::vector<qint32> &numbers);
     // Removes the entries of the user bouquets whose service is not in the
     // services file, the rows on show included; returns how many went.
     int removeEntriesWithoutService();

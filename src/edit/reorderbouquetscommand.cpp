@@ -2,7 +2,9 @@
 
 #include "core/fileset.h"
 
-#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -40,29 +42,22 @@ QList<qint32> ReorderBouquetsCommand::numbersOf(const FileSet &set, Section sect
 void ReorderBouquetsCommand::reorderTo(FileSet &set, Section section, const QList<qint32> &order)
 {
     const QList<qint32> now = numbersOf(set, section);
-    QHash<qint32, int> positionOf;
-    positionOf.reserve(now.size());
-    for (int i = 0; i < now.size(); ++i)
-        positionOf.insert(now.at(i), i);
-    std::vector<int> positions;
-    positions.reserve(static_cast<size_t>(now.size()));
-    std::vector<bool> placed(static_cast<size_t>(now.size()), false);
+    const QSet<qint32> present(now.cbegin(), now.cend());
+    QSet<qint32> placed;
+    std::vector<qint32> numbers;
+    numbers.reserve(static_cast<size_t>(now.size()));
     for (const qint32 number : order) {
-        const auto found = positionOf.constFind(number);
-        if (found == positionOf.cend() || placed[static_cast<size_t>(*found)])
-            continue;
-        placed[static_cast<size_t>(*found)] = true;
-        positions.push_back(*found);
+        if (present.contains(number) && !placed.contains(number)) {
+            placed.insert(number);
+            numbers.push_back(number);
+        }
     }
-    for (int i = 0; i < now.size(); ++i) {
-        if (!placed[static_cast<size_t>(i)])
-            positions.push_back(i);
+    for (const qint32 number : now) {
+        if (!placed.contains(number))
+            numbers.push_back(number);
     }
-    bool same = true;
-    for (size_t i = 0; i < positions.size() && same; ++i)
-        same = positions[i] == static_cast<int>(i);
-    if (!same)
-        set.reorderBouquets(section, positions);
+    if (!std::equal(numbers.cbegin(), numbers.cend(), now.cbegin(), now.cend()))
+        set.reorderBouquets(section, numbers);
 }
 
 } // namespace kestrow

@@ -358,6 +358,17 @@ TEST_F(FileSetTest, BouquetOperationsPutBackExactly)
     EXPECT_FALSE(set.moveBouquet({Section::Tv, 0}, 2));
     EXPECT_TRUE(set.moveBouquet({Section::Tv, 0}, 0));
     EXPECT_EQ(order(), QStringLiteral("012"));
+
+    // A sort is taken back by the order of the numbers before it.
+    set.renameBouquet(Section::Tv, 0, QStringLiteral("Z"));
+    set.sortBouquets(Section::Tv);
+    EXPECT_EQ(order(), QStringLiteral("120"));
+    EXPECT_FALSE(set.reorderBouquets(Section::Tv, {0, 1, 1}));
+    EXPECT_FALSE(set.reorderBouquets(Section::Tv, {0, 1}));
+    EXPECT_EQ(order(), QStringLiteral("120"));
+    EXPECT_TRUE(set.reorderBouquets(Section::Tv, {0, 1, 2}));
+    EXPECT_EQ(order(), QStringLiteral("012"));
+    EXPECT_EQ(names(set, second), (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
     // Providers keep the order of their captions.
     EXPECT_FALSE(set.moveBouquet({Section::Provider, 5}, 0));
 }
