@@ -30,7 +30,7 @@ const Service *serviceOf(const FileSet &set, const BouquetEntry &entry)
 
 qint64 positionKey(const FileSet &set, const BouquetEntry &entry)
 {
-    if (entry.T == 'm')
+    if (entry.kind == EntryKind::Marker)
         return NoPosition;
     const Service *service = serviceOf(set, entry);
     if (!service)
@@ -52,7 +52,7 @@ bool isScannedProviderBouquet(const FileSet &set)
 
 QString BouquetDetails::caption(const BouquetEntry &entry)
 {
-    return entry.T == 'r' ? CleanServiceName(entry.Descr) : entry.Name;
+    return entry.kind == EntryKind::RenamedService ? CleanServiceName(entry.Descr) : entry.Name;
 }
 
 bool BouquetDetails::isLocked(const FileSet &set, const BouquetEntry &entry)
@@ -71,14 +71,14 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, i
 {
     switch (index) {
     case TypeText:
-        switch (entry.T) {
-        case 'm': return QStringLiteral("----");
-        case 'x': return set.msg(QStringLiteral("Stream"));
-        case 'b': return set.msg(QStringLiteral("Bouquet"));
+        switch (entry.kind) {
+        case EntryKind::Marker: return QStringLiteral("----");
+        case EntryKind::Stream: return set.msg(QStringLiteral("Stream"));
+        case EntryKind::SubBouquet: return set.msg(QStringLiteral("Bouquet"));
         default: return set.ServTypeText(entry.ServType);
         }
     case PositionText: {
-        if (entry.T == 'm')
+        if (entry.kind == EntryKind::Marker)
             return {};
         const Service *service = serviceOf(set, entry);
         if (!service)
@@ -95,10 +95,10 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, i
     case ServType: return QString::number(entry.ServType);
     case Uniq: return QString::number(entry.Uniq);
     case SetNr: return QString::number(entry.SetNr);
-    case Description: return entry.T == 'r' ? entry.Name : CleanServiceName(entry.Descr);
+    case Description: return entry.kind == EntryKind::RenamedService ? entry.Name : CleanServiceName(entry.Descr);
     case Lock: return isLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");
     case AceNr: return QString::number(entry.AceNr);
-    case Kind: return QString(QLatin1Char(entry.T));
+    case Kind: return QString(QLatin1Char(kindLetter(entry.kind)));
     default: return {};
     }
 }
@@ -179,7 +179,7 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
     const QString name = caption(entry);
     const auto number = [](qint32 value) { return QString::number(value); };
     QString tip;
-    if (entry.T == 'n' || entry.T == 'r') {
+    if (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService) {
         const Service *service = serviceOf(set, entry);
         const Service none;
         const Service &s = service ? *service : none;
@@ -196,7 +196,7 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
         } else {
             position = set.msg(QStringLiteral("Cable service"));
         }
-        const QString head = entry.T == 'r'
+        const QString head = entry.kind == EntryKind::RenamedService
             ? set.msg(QStringLiteral("Renamed service: %~Real name: %"), {name, subItem(set, entry, Description)})
             : name;
         tip = set.msg(QStringLiteral("%~%~ChNr %~Package %~%~Frequency % %~%~SID %~Namespace %~TSID %~NID %~Type %"),
@@ -205,15 +205,15 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
                 number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID), number(entry.ServType)});
         if (isLocked(set, entry))
             tip = set.msg(QStringLiteral("%~Parental Lock ON"), {tip});
-    } else if (entry.T == 'm') {
+    } else if (entry.kind == EntryKind::Marker) {
         tip = set.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});
-    } else if (entry.T == 'x') {
+    } else if (entry.kind == EntryKind::Stream) {
         tip = set.msg(QStringLiteral("%~%~This is a stream, kept as the receiver wrote it:~%"),
             {name, line, QString::fromUtf8(entry.KeptText)});
-    } else if (entry.T == 'b') {
+    } else if (entry.kind == EntryKind::SubBouquet) {
         tip = set.msg(QStringLiteral("%~%~This is a sub-bouquet:~%"),
             {name, line, QString::fromUtf8(linkedFileName(entry.KeptText))});
-    } else if (entry.T == 's') {
+    } else if (entry.kind == EntryKind::MissingService) {
         tip = set.msg(QStringLiteral("%~%~The services file holds no service for this entry~%~SID %~Namespace %~TSID "
                                      "%~NID %~Type %"),
             {name, line, line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),

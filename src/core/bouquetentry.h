@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/entryid.h"
+#include "core/entrykind.h"
 #include "core/service.h"
 
 #include <QByteArray>
@@ -8,13 +9,7 @@
 
 namespace kestrow {
 
-// One entry of a provider or user bouquet. Kinds:
-//   'n' a service, 'r' a service with its own description,
-//   's' an entry whose service is not in the services file (kept as read),
-//   'm' a marker,
-//   'x' an entry the editor keeps as read: a stream (reference type other
-//       than 1) or a reference with flags it has no meaning for,
-//   'b' a sub-bouquet: a reference to a further bouquet file.
+// One entry of a provider or user bouquet.
 struct BouquetEntry
 {
     // Given by the document; nothing for an entry not taken in yet.
@@ -30,12 +25,12 @@ struct BouquetEntry
     // The description as the file holds it (UTF-8 bytes); empty when none.
     QByteArray Descr;
     qint32 AceNr = 0;
-    char T = 'n';
+    EntryKind kind = EntryKind::Service;
     // The file gave the entry a description line without text; it is
     // written back so.
     bool EmptyDescriptionLine = false;
     // What of the reference is written back as read. Kept entries and
-    // sub-bouquets ('x', 'b'): the whole reference. Services, entries
+    // sub-bouquets (Stream, SubBouquet): the whole reference. Services, entries
     // without a service and markers: what follows the fields the writer puts
     // itself (the seventh field of a service reference, the third of a
     // marker): "0:0:0:" and any stream URL or name behind it. Empty for
@@ -43,8 +38,11 @@ struct BouquetEntry
     QByteArray KeptText;
 
     [[nodiscard]] ServiceKey serviceKey() const { return {SID, Uniq, TSID, NID, ServType}; }
-    // Entries that stand for a service of the set or name one (n, r, s).
-    [[nodiscard]] bool refersToService() const { return T == 'n' || T == 'r' || T == 's'; }
+    // Entries that stand for a service of the set or name one.
+    [[nodiscard]] bool refersToService() const
+    {
+        return kind == EntryKind::Service || kind == EntryKind::RenamedService || kind == EntryKind::MissingService;
+    }
 };
 
 } // namespace kestrow

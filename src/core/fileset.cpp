@@ -358,11 +358,11 @@ FileSet::KeptEntryCounts FileSet::keptEntryCounts() const
             continue;
         for (const BouquetNode &node : owner->children) {
             for (const BouquetEntry &entry : node.entries) {
-                if (entry.T == 'x')
+                if (entry.kind == EntryKind::Stream)
                     ++counts.streams;
-                else if (entry.T == 'b')
+                else if (entry.kind == EntryKind::SubBouquet)
                     ++counts.subBouquets;
-                else if (entry.T == 's')
+                else if (entry.kind == EntryKind::MissingService)
                     ++counts.withoutService;
             }
         }
@@ -824,7 +824,7 @@ int FileSet::removeEntriesWithoutService()
         for (const BouquetNode &node : owner->children) {
             std::vector<EntryId> ids;
             for (const BouquetEntry &entry : node.entries) {
-                if (entry.T == 's')
+                if (entry.kind == EntryKind::MissingService)
                     ids.push_back(entry.id);
             }
             removed += static_cast<int>(removeEntries({section, node.data.SetNr}, ids).entries.size());

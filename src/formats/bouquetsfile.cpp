@@ -127,7 +127,7 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
                 entry.ServType = key.type;
                 entry.SetNr = setNr;
                 entry.AceNr = service.servAceNr;
-                entry.T = 'n';
+                entry.kind = EntryKind::Service;
                 keys.insert(key);
                 node.entries.push_back(std::move(entry));
             }

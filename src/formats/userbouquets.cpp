@@ -451,14 +451,14 @@ private:
     // shown under its description (or the name its reference carries) and
     // written back as read.
     void keepAsRead(
-        BouquetEntry &entry, char kind, QByteArrayView reference, const std::optional<QByteArrayView> &description)
+        BouquetEntry &entry, EntryKind kind, QByteArrayView reference, const std::optional<QByteArrayView> &description)
     {
-        entry.T = kind;
+        entry.kind = kind;
         entry.KeptText = reference.toByteArray();
         if (description) {
             entry.Descr = description->toByteArray();
             entry.Name = CleanServiceName(text::trimmed(*description));
-        } else if (kind == 'b') {
+        } else if (kind == EntryKind::SubBouquet) {
             entry.Name = QString::fromUtf8(linkedFileName(reference));
         } else if (const QByteArrayView name = streamName(reference); !name.isEmpty()) {
             entry.Name = CleanServiceName(name);
@@ -484,12 +484,12 @@ private:
         // Streams (a reference type other than 1) and sub-bouquets go back
         // to the receiver as they came.
         if (!is(own[1], "1")) {
-            keepAsRead(entry, 'x', reference, description);
+            keepAsRead(entry, EntryKind::Stream, reference, description);
             append(node, std::move(entry));
             return;
         }
         if (is(own[2], "7")) {
-            keepAsRead(entry, 'b', reference, description);
+            keepAsRead(entry, EntryKind::SubBouquet, reference, description);
             append(node, std::move(entry));
             return;
         }
@@ -553,7 +553,7 @@ private:
             const QByteArrayView inlined = inlineText(reference);
             // A marker without text is a spacer the user put there; it stays.
             const QByteArrayView markerText = description ? *description : inlined;
-            entry.T = 'm';
+            entry.kind = EntryKind::Marker;
             entry.ServType = 0;
             entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = CleanServiceName(text::trimmed(markerText));
@@ -570,7 +570,7 @@ private:
             && (!is(f[2], "0") || isUrl(textAfterColons(tail, ReferenceFieldCount - ServiceFieldsWritten)))) {
             // Flags the editor has no meaning for (hidden or numbered markers,
             // groups …), and services the receiver plays from a URL: kept as read.
-            keepAsRead(entry, 'x', reference, description);
+            keepAsRead(entry, EntryKind::Stream, reference, description);
             entry.SID = entry.TSID = entry.NID = entry.Uniq = 0;
             append(node, std::move(entry));
             return;
@@ -600,7 +600,7 @@ private:
             // transponder. Said once per entry, and not counted as an error.
             m_set.logMsg('w', m_texts.withoutService, {node.data.FileName});
             m_set.WriteLog('w', QStringLiteral("-- data: ") + QString::fromUtf8(line));
-            entry.T = 's';
+            entry.kind = EntryKind::MissingService;
             entry.Descr = description ? description->toByteArray() : QByteArray();
             if (description) {
                 entry.Name = CleanServiceName(text::trimmed(*description));
@@ -612,7 +612,7 @@ private:
             }
         } else {
             const Service &service = m_set.services().at(serviceRow);
-            entry.T = description ? 'r' : 'n';
+            entry.kind = description ? EntryKind::RenamedService : EntryKind::Service;
             entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = service.servCleanName;
             entry.AceNr = service.servAceNr;
@@ -691,7 +691,7 @@ QByteArray bouquetContent(
     for (const BouquetEntry &entry : node.entries) {
         QByteArray description = entry.Descr;
         out += serviceWord;
-        if (entry.T == 'm') {
+        if (entry.kind == EntryKind::Marker) {
             out += "1:64:";
             numbers::appendHex(out, ++markerCounter, 1, true);
             out += ':';
@@ -699,7 +699,7 @@ QByteArray bouquetContent(
             // A marker lives by its text; never let it go out without the one it has.
             if (description.isEmpty() && !entry.Name.isEmpty() && markerTailText(entry.KeptText).isEmpty())
                 description = entry.Name.toUtf8();
-        } else if (entry.T == 'x' || entry.T == 'b') {
+        } else if (entry.kind == EntryKind::Stream || entry.kind == EntryKind::SubBouquet) {
             out += entry.KeptText;
         } else {
             const QByteArray *link = nullptr;
@@ -740,7 +740,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
     for (const char letter : {'T', 'R'}) {
         for (const BouquetNode &node : set.tree().section(letter)->children) {
             for (const BouquetEntry &entry : node.entries) {
-                if (entry.T == 'b')
+                if (entry.kind == EntryKind::SubBouquet)
                     wanted.push_back(linkedFileName(entry.KeptText));
             }
         }
@@ -783,7 +783,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
     for (const Section section : {Section::Tv, Section::Radio}) {
         for (const BouquetNode &node : set.tree().section(sectionLetter(section))->children) {
             for (const BouquetEntry &entry : node.entries) {
-                if (entry.T != 'b' || !entry.Descr.isEmpty())
+                if (entry.kind != EntryKind::SubBouquet || !entry.Descr.isEmpty())
                     continue;
                 const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.KeptText)));
                 if (caption == captions.cend())

@@ -43,7 +43,7 @@ QStringList BouquetTreeModel::subBouquetsOf(const BouquetNode &node)
 {
     QStringList captions;
     for (const BouquetEntry &entry : node.entries) {
-        if (entry.T == 'b')
+        if (entry.kind == EntryKind::SubBouquet)
             captions.append(entry.Name);
     }
     return captions;

@@ -203,11 +203,11 @@ QVariant DetailsModel::data(const QModelIndex &index, int role) const
             return ListColours::locked(m_set.BlacklistMode);
         return ListColours::stripe(index.row());
     case Qt::ForegroundRole:
-        if (entry.T == 'm')
+        if (entry.kind == EntryKind::Marker)
             return ListColours::marker();
-        if (entry.T == 'r')
+        if (entry.kind == EntryKind::RenamedService)
             return ListColours::renamed();
-        if (entry.T == 's')
+        if (entry.kind == EntryKind::MissingService)
             return ListColours::withoutService();
         if (!BouquetDetails::subItem(m_set, entry, BouquetDetails::Description).isEmpty())
             return ListColours::described();

@@ -27,14 +27,14 @@ protected:
         t.set.addSection(Section::Provider);
         t.set.appendLoadedBouquet(Section::Provider, {QStringLiteral("ARD"), {QString(), 5, false}});
 
-        addEntry(Section::Tv, 0, 1, "Das Erste", 'n');
-        addEntry(Section::Tv, 0, 2, "arte", 'r', "my arte");
-        addEntry(Section::Tv, 0, 0, "News", 'm');
-        addEntry(Section::Tv, 0, 9, "Gone", 'n');
-        addEntry(Section::Tv, 0, 3, "Kabel eins", 'n');
-        addEntry(Section::Provider, 5, 4, "ZDF", 'n');
-        addEntry(Section::Provider, 5, 1, "Das Erste", 'n');
-        addEntry(Section::Provider, 5, 2, "arte", 'n');
+        addEntry(Section::Tv, 0, 1, "Das Erste", EntryKind::Service);
+        addEntry(Section::Tv, 0, 2, "arte", EntryKind::RenamedService, "my arte");
+        addEntry(Section::Tv, 0, 0, "News", EntryKind::Marker);
+        addEntry(Section::Tv, 0, 9, "Gone", EntryKind::Service);
+        addEntry(Section::Tv, 0, 3, "Kabel eins", EntryKind::Service);
+        addEntry(Section::Provider, 5, 4, "ZDF", EntryKind::Service);
+        addEntry(Section::Provider, 5, 1, "Das Erste", EntryKind::Service);
+        addEntry(Section::Provider, 5, 2, "arte", EntryKind::Service);
     }
 
     void addService(qint32 number, const char *name, qint32 pos, char stc)
@@ -56,13 +56,14 @@ protected:
         t.set.insertServices({s});
     }
 
-    void addEntry(Section section, qint32 setNr, qint32 service, const char *name, char kind, const char *descr = "")
+    void addEntry(
+        Section section, qint32 setNr, qint32 service, const char *name, EntryKind kind, const char *descr = "")
     {
         BouquetEntry e;
         e.Name = QString::fromUtf8(name);
         e.Descr = QByteArray(descr);
-        e.T = kind;
-        if (kind != 'm') {
+        e.kind = kind;
+        if (kind != EntryKind::Marker) {
             e.SID = service;
             e.Uniq = 0xC00000;
             e.TSID = 0x400;

@@ -36,10 +36,10 @@ protected:
             {fileName.isEmpty() ? QStringLiteral("Bouquet %1").arg(setNr) : fileName, {fileName, setNr, false}});
     }
 
-    static BouquetEntry entry(const char *name, qint32 sid, char kind = 'n')
+    static BouquetEntry entry(const char *name, qint32 sid, EntryKind kind = EntryKind::Service)
     {
         BouquetEntry e;
-        e.T = kind;
+        e.kind = kind;
         e.Name = QString::fromLatin1(name);
         e.SID = sid;
         e.Uniq = 0xC00000;
@@ -263,8 +263,8 @@ TEST_F(FileSetTest, EntryOperationsAnnounceOnceAndPutBackExactly)
     addBouquet('T', QStringLiteral("userbouquet.ace00.tv"), 0);
     addBouquet('T', QStringLiteral("userbouquet.ace01.tv"), 1);
     const BouquetId tv {Section::Tv, 0};
-    const std::vector<EntryId> ids = set.insertEntries(
-        tv, 0, {entry("A", 1), entry("B", 2), entry("C", 3), entry("D", 4), entry("E", 5), entry("F", 6, 'm')});
+    const std::vector<EntryId> ids = set.insertEntries(tv, 0,
+        {entry("A", 1), entry("B", 2), entry("C", 3), entry("D", 4), entry("E", 5), entry("F", 6, EntryKind::Marker)});
     ASSERT_EQ(ids.size(), 6u);
     EXPECT_EQ(set.bouquet(tv)->entries[0].SetNr, 0);
 

@@ -66,7 +66,7 @@ QStringList treeText(const FileSet &set)
                              .arg(node.data.Locked));
             for (const BouquetEntry &e : node.entries) {
                 lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8 %9 %10")
-                                 .arg(QString(QLatin1Char(e.T)), e.Name)
+                                 .arg(QString(QLatin1Char(kindLetter(e.kind))), e.Name)
                                  .arg(e.SID)
                                  .arg(e.Uniq)
                                  .arg(e.TSID)

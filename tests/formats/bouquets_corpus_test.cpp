@@ -88,7 +88,7 @@ void expectSameBouquets(const FileSet &first, const FileSet &second, const std::
             for (size_t r = 0; r < rowsA.size(); ++r) {
                 const BouquetEntry &x = rowsA[r];
                 const BouquetEntry &y = rowsB[r];
-                EXPECT_EQ(x.T, y.T) << where;
+                EXPECT_EQ(x.kind, y.kind) << where;
                 EXPECT_EQ(x.serviceKey(), y.serviceKey()) << where << " " << x.Name.toStdString();
                 EXPECT_EQ(x.Name, y.Name) << where;
                 EXPECT_EQ(x.Descr, y.Descr) << where;

@@ -119,29 +119,29 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
 
     const std::vector<BouquetEntry> got = entries('T', 0);
     ASSERT_EQ(got.size(), 7U);
-    EXPECT_EQ(got[0].T, 'r');
+    EXPECT_EQ(got[0].kind, EntryKind::RenamedService);
     EXPECT_EQ(got[0].ServType, 25);
     EXPECT_EQ(got[0].Name, QStringLiteral("ABC HD"));
     EXPECT_EQ(got[0].Descr, QByteArray("ABC HD"));
     EXPECT_EQ(got[0].AceNr, 1);
-    EXPECT_EQ(got[1].T, 'n');
+    EXPECT_EQ(got[1].kind, EntryKind::Service);
     EXPECT_EQ(got[1].Name, QStringLiteral("One"));
     EXPECT_TRUE(got[1].Descr.isEmpty());
-    EXPECT_EQ(got[2].T, 's');
+    EXPECT_EQ(got[2].kind, EntryKind::MissingService);
     EXPECT_EQ(got[2].Name, QStringLiteral("Gone but named"));
     EXPECT_EQ(got[2].Descr, QByteArray("Gone but named "));
     EXPECT_EQ(got[2].AceNr, 0);
     // Without a description it is shown by its reference.
-    EXPECT_EQ(got[3].T, 's');
+    EXPECT_EQ(got[3].kind, EntryKind::MissingService);
     EXPECT_EQ(got[3].Name, QStringLiteral("1:0:1:98:2:3:c00000:0:0:0:"));
     // A marker without text is a spacer.
-    EXPECT_EQ(got[4].T, 'm');
+    EXPECT_EQ(got[4].kind, EntryKind::Marker);
     EXPECT_TRUE(got[4].Name.isEmpty());
-    EXPECT_EQ(got[5].T, 'm');
+    EXPECT_EQ(got[5].kind, EntryKind::Marker);
     EXPECT_EQ(got[5].Name, QStringLiteral("--- News ---"));
     EXPECT_EQ(got[5].ServType, 0);
     // The receiver's inline marker form keeps its text instead of being dropped as empty.
-    EXPECT_EQ(got[6].T, 'm');
+    EXPECT_EQ(got[6].kind, EntryKind::Marker);
     EXPECT_EQ(got[6].Name, QStringLiteral("Inline text"));
     EXPECT_TRUE(got[6].Descr.isEmpty());
     EXPECT_EQ(set().keptEntryCounts().withoutService, 2);
@@ -191,7 +191,7 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
     EXPECT_EQ(children('T').first().caption, QStringLiteral("Canal (19.2°)"));
     const std::vector<BouquetEntry> got = entries('T', 0);
     ASSERT_EQ(got.size(), 3U);
-    EXPECT_EQ(got[0].T, 'm');
+    EXPECT_EQ(got[0].kind, EntryKind::Marker);
     EXPECT_EQ(got[1].ServType, 25);
     EXPECT_EQ(got[2].ServType, 0x1a);
     EXPECT_EQ(got[2].Name, QStringLiteral("Hex typed"));
@@ -391,8 +391,8 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
     EXPECT_EQ(readTv(), 1);
     const std::vector<BouquetEntry> got = entries('T', 0);
     ASSERT_EQ(got.size(), 2U);
-    EXPECT_EQ(got[1].T, 'x');
-    EXPECT_EQ(got[0].T, 'n');
+    EXPECT_EQ(got[1].kind, EntryKind::Stream);
+    EXPECT_EQ(got[0].kind, EntryKind::Service);
     EXPECT_EQ(got[0].SID, 0x283d);
     EXPECT_EQ(got[0].ServType, 25);
     ASSERT_EQ(set().alternatives().size(), 1);
@@ -660,7 +660,7 @@ TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)
     const std::vector<BouquetEntry> got = entries('P', 5);
     ASSERT_EQ(got.size(), 2U);
     EXPECT_EQ(got[0].Name, QStringLiteral("One"));
-    EXPECT_EQ(got[0].T, 'n');
+    EXPECT_EQ(got[0].kind, EntryKind::Service);
     EXPECT_EQ(got[0].AceNr, 1);
     EXPECT_EQ(got[1].ServType, 26);
     EXPECT_TRUE(logged(QStringLiteral(
@@ -822,9 +822,10 @@ TEST_F(Bouquets, EntriesOfTodaysReceiversWrittenBackAsRead)
     const std::vector<BouquetEntry> got = entries('T', 0);
     ASSERT_EQ(got.size(), 7U);
     // A service the receiver plays from a URL is a stream too.
-    const char kinds[] = {'x', 'x', 'x', 'b', 'x', 'm', 's'};
+    const EntryKind kinds[] = {EntryKind::Stream, EntryKind::Stream, EntryKind::Stream, EntryKind::SubBouquet,
+        EntryKind::Stream, EntryKind::Marker, EntryKind::MissingService};
     for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(got[i].T, kinds[i]) << i;
+        EXPECT_EQ(got[i].kind, kinds[i]) << i;
     // Shown under the description, else the name the reference carries.
     EXPECT_EQ(got[0].Name, QStringLiteral("News 24"));
     EXPECT_EQ(got[1].Name, QStringLiteral("Live"));

@@ -119,7 +119,7 @@ QStringList bouquetContents(const FileSet &set)
                              .arg(node.data.Locked));
             for (const BouquetEntry &e : node.entries) {
                 lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
-                                 .arg(QLatin1Char(e.T))
+                                 .arg(QLatin1Char(kindLetter(e.kind)))
                                  .arg(e.Name)
                                  .arg(e.SID)
                                  .arg(e.Uniq)

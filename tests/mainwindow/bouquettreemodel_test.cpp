@@ -15,7 +15,7 @@ namespace {
 BouquetEntry subBouquet(const QString &name)
 {
     BouquetEntry entry;
-    entry.T = 'b';
+    entry.kind = EntryKind::SubBouquet;
     entry.Name = name;
     entry.KeptText = "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.x.tv\" ORDER BY bouquet";
     return entry;
