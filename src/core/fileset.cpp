@@ -396,7 +396,7 @@ void FileSet::beginServicesLoad(int expectedCount)
     m_services.setIndexing(false);
 }
 
-void FileSet::loadService(Service service)
+void FileSet::loadService(Service &&service)
 {
     m_services.append(std::move(service));
 }

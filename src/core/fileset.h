@@ -91,7 +91,7 @@ public:
     // loading nor updateLoadedService sends events: whoever opens the set
     // announces it whole with tablesRefilled().
     void beginServicesLoad(int expectedCount);
-    void loadService(Service service);
+    void loadService(Service &&service);
     void endServicesLoad();
     template<typename Change>
     void updateLoadedService(ServiceId id, Change change)

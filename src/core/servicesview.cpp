@@ -696,14 +696,13 @@ void ServicesView::onChanged(const QList<qint32> &ids)
         // The row is found under the old key, before the key is remade.
         const int row = shown ? rowOfPosition(position) : -1;
         setKeys(position, service);
-        m_shown[static_cast<size_t>(position)] = passing ? 1 : 0;
         if (shown && passing) {
             moveRow(row);
         } else if (shown) {
+            m_shown[static_cast<size_t>(position)] = 0;
             m_rows[static_cast<size_t>(row)] = -1;
             removeMarkedRows();
         } else if (passing) {
-            m_shown[static_cast<size_t>(position)] = 0;
             insertRows({position});
         }
     }

@@ -46,7 +46,7 @@ public:
     [[nodiscard]] int typeIndex() const { return m_typeIndex; }
     [[nodiscard]] const QString &satellite() const { return m_satellite; }
     [[nodiscard]] const QString &package() const { return m_package; }
-    // Applies the current filter again (after the satellites were renamed).
+    // Applies the current filter again (after the positions were renamed).
     void reapplyFilter();
 
     // Orders the list by a column, always ascending; the name is the second
@@ -127,6 +127,7 @@ private:
     void onInserted(const QList<qint32> &ids);
     void onRemoved(const QList<qint32> &ids);
     void onChanged(const QList<qint32> &ids);
+    // Moves a row whose key changed to its place in the order.
     void moveRow(int row);
 
     FileSet &m_set;

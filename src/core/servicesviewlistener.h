@@ -4,9 +4,9 @@
 
 namespace kestrow {
 
-// Told by a ServicesView how its rows change, around each change, in the
-// order an item model announces them. Between an "about to" call and its
-// partner the view already shows the new rows only for the calls that say so.
+// Told by a ServicesView how its rows change, as an item model announces
+// it: each begin call comes before the rows change, its end call after;
+// rowsChanged comes after the texts changed.
 class ServicesViewListener
 {
 public:

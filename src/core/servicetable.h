@@ -82,6 +82,11 @@ public:
     }
 
 private:
+    // The table's own ways of taking out or replacing records would leave
+    // the indexes behind: take and clear keep them.
+    using Table<Service>::removeIf;
+    using Table<Service>::copyFrom;
+
     void index(int row);
     void indexAceNr(int row);
     void rebuildIndexes();
