@@ -4,7 +4,6 @@
 #include "core/numbers.h"
 #include "core/reference.h"
 #include "core/text.h"
-#include "core/ui.h"
 
 #include <QStringList>
 
@@ -42,13 +41,13 @@ qint64 positionKey(const FileSet &set, const BouquetEntry &entry)
     return service->servPos;
 }
 
-bool isScannedProviderBouquet(const FileSet &set)
+} // namespace
+
+bool BouquetDetails::isScannedProviderBouquet(const FileSet &set)
 {
     const std::optional<BouquetId> shown = set.shownBouquet();
     return shown && shown->section == Section::Provider && shown->number >= 0;
 }
-
-} // namespace
 
 QString BouquetDetails::caption(const BouquetEntry &entry)
 {
@@ -103,7 +102,7 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, i
     }
 }
 
-std::vector<int> BouquetDetails::sortRows(FileSet &set)
+std::vector<int> BouquetDetails::sortOrder(FileSet &set)
 {
     const std::optional<BouquetId> shown = set.shownBouquet();
     if (!shown)
@@ -139,33 +138,14 @@ std::vector<int> BouquetDetails::sortRows(FileSet &set)
         }
         return descending ? c > 0 : c < 0;
     });
-    set.reorderEntries(*shown, order);
     return order;
 }
 
-std::vector<int> BouquetDetails::DetSortClick(FileSet &set)
+std::vector<int> BouquetDetails::sortRows(FileSet &set)
 {
-    std::vector<int> order = sortRows(set);
-    if (!isScannedProviderBouquet(set))
-        set.SetFileSetState(QStringLiteral("changed"));
-    return order;
-}
-
-std::vector<int> BouquetDetails::lvDetColumnClick(FileSet &set, int column, bool confirmBeforeSort)
-{
-    if (set.shownEntries().empty())
-        return {};
-    if (confirmBeforeSort
-        && set.ui().confirm(set.msg(QStringLiteral("Are you sure you want to sort the services within this bouquet?")))
-            != Ui::Answer::Yes)
-        return {};
-    if (set.DetailsSortColumn == column)
-        set.DetailsSortDescending = !set.DetailsSortDescending;
-    else
-        set.DetailsSortDescending = false;
-    set.DetailsSortColumn = column;
-    std::vector<int> order = sortRows(set);
-    set.SetFileSetState(QStringLiteral("changed"));
+    std::vector<int> order = sortOrder(set);
+    if (const std::optional<BouquetId> shown = set.shownBouquet())
+        set.reorderEntries(*shown, order);
     return order;
 }
 

@@ -38,16 +38,15 @@ public:
     [[nodiscard]] static QString subItem(const FileSet &set, const BouquetEntry &entry, int index);
     [[nodiscard]] static bool isLocked(const FileSet &set, const BouquetEntry &entry);
 
-    // Sorts the rows on show by the current sort column and direction and
-    // returns, for every new position, the row's position before the sort.
+    // The order of the rows on show by the current sort column and
+    // direction (the caption, ascending, when there is none yet): for every
+    // new position, the row's position now.
+    static std::vector<int> sortOrder(FileSet &set);
+    // Puts the rows on show in that order (no edit: showing a bouquet as the
+    // receiver scanned it sorts it so).
     static std::vector<int> sortRows(FileSet &set);
-    // "Sort alphabetically": sorts and, unless the bouquet is one the
-    // receiver scanned, counts as a change of the bouquet.
-    static std::vector<int> DetSortClick(FileSet &set);
-    // A click on a column heading: asks when confirmBeforeSort is on, turns
-    // the direction round on a second click and sorts. Returns the old
-    // positions, or nothing when the list is empty or the user declined.
-    static std::vector<int> lvDetColumnClick(FileSet &set, int column, bool confirmBeforeSort);
+    // The bouquet on show is a provider bouquet as the receiver scanned it.
+    [[nodiscard]] static bool isScannedProviderBouquet(const FileSet &set);
 
     // The tip of a row; empty when hints are off.
     [[nodiscard]] static QString toolTip(const FileSet &set, int row, bool showDetailsHint);

@@ -1,6 +1,5 @@
 #include "mainwindow/bouquettreemodel.h"
 
-#include "core/bouquetcommands.h"
 #include "core/fileset.h"
 #include "mainwindow/listcolours.h"
 
@@ -337,7 +336,8 @@ bool BouquetTreeModel::setData(const QModelIndex &index, const QVariant &value, 
 {
     if (role != Qt::EditRole || !isBouquet(index))
         return false;
-    BouquetCommands::renameBouquet(m_set, sectionLetter(index), setNr(index), value.toString());
+    if (const std::optional<Section> section = sectionOf(sectionLetter(index)))
+        emit renameRequested({*section, setNr(index)}, value.toString());
     return true;
 }
 

@@ -33,6 +33,7 @@ public:
     [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A caption typed in place is handed on as a request to rename.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     [[nodiscard]] static bool isBouquet(const QModelIndex &index);
@@ -44,6 +45,9 @@ public:
     [[nodiscard]] qint32 setNr(const QModelIndex &index) const;
     [[nodiscard]] QModelIndex bouquetIndex(char section, qint32 setNr) const;
     [[nodiscard]] QModelIndex sectionIndex(char section) const;
+
+signals:
+    void renameRequested(kestrow::BouquetId bouquet, const QString &caption);
 
 private:
     struct Node

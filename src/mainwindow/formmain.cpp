@@ -1,8 +1,8 @@
 #include "mainwindow/formmain.h"
 
+#include "edit/bouquetcommands.h"
 #include "edit/edithistory.h"
 
-#include "core/bouquetcommands.h"
 #include "core/bouquetdetails.h"
 #include "core/messages.h"
 #include "core/programlog.h"
@@ -12,6 +12,7 @@
 #include "dialogs/formlog.h"
 #include "dialogs/formposition.h"
 #include "dialogs/plaintext.h"
+#include "edit/bouquetcommands.h"
 #include "edit/edithistory.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
@@ -367,6 +368,9 @@ void FormMain::buildLayout()
     m_tv->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     m_tv->setContextMenuPolicy(Qt::CustomContextMenu);
     m_treeModel = new BouquetTreeModel(*m_set, this);
+    connect(m_treeModel, &BouquetTreeModel::renameRequested, this, [this](BouquetId bouquet, const QString &caption) {
+        BouquetCommands::renameBouquet(*m_history, bouquet, caption);
+    });
     m_tv->setModel(m_treeModel);
     right->addWidget(m_tv, 1);
     auto *rightFooter = new QHBoxLayout;
@@ -985,7 +989,7 @@ void FormMain::tvInsertClick()
     const char section = current.isValid() && m_tv->selectionModel()->isSelected(current)
         ? m_treeModel->sectionLetter(current)
         : char(0);
-    const std::optional<qint32> number = BouquetCommands::insertBouquet(*m_set, section);
+    const std::optional<qint32> number = BouquetCommands::insertBouquet(*m_history, section);
     if (!number)
         return;
     const QModelIndex index = m_treeModel->bouquetIndex(section, *number);
@@ -1012,7 +1016,7 @@ void FormMain::tvSortClick()
 {
     const char section = m_treeModel->sectionLetter(m_tv->currentIndex());
     if (section != 0)
-        BouquetCommands::sortSection(*m_set, section);
+        BouquetCommands::sortSection(*m_history, section);
 }
 
 void FormMain::tvCollapseAllClick()
@@ -1031,7 +1035,7 @@ void FormMain::tvExpandAllClick()
 void FormMain::lvDetColumnClick(int column)
 {
     // The sort moves the rows under the selection; the current one stays in sight.
-    if (!BouquetDetails::lvDetColumnClick(*m_set, column, m_confirmBeforeSort).empty())
+    if (BouquetCommands::sortShownBouquetByColumn(*m_history, column, m_confirmBeforeSort))
         m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
@@ -1039,7 +1043,7 @@ void FormMain::DetSortClick()
 {
     if (!m_set->shownBouquet())
         return;
-    if (!BouquetDetails::DetSortClick(*m_set).empty())
+    if (BouquetCommands::sortShownBouquet(*m_history))
         m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 

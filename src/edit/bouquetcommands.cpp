@@ -1,0 +1,144 @@
+#include "edit/bouquetcommands.h"
+
+#include "core/bouquetdetails.h"
+#include "core/fileset.h"
+#include "core/ui.h"
+#include "edit/edithistory.h"
+#include "edit/insertbouquetcommand.h"
+#include "edit/renamebouquetcommand.h"
+#include "edit/reorderbouquetscommand.h"
+#include "edit/reorderentriescommand.h"
+
+#include <algorithm>
+
+namespace kestrow {
+
+bool BouquetCommands::renameBouquet(EditHistory &history, BouquetId bouquet, const QString &caption)
+{
+    FileSet &set = history.set();
+    const BouquetNode *node = set.bouquet(bouquet);
+    if (!node || node->caption == caption)
+        return false;
+    set.logMsg('i', QStringLiteral("Bouquet % renamed to %"), {node->caption, caption});
+    auto *command = new RenameBouquetCommand(set, bouquet, caption);
+    command->setText(QStringLiteral("Rename bouquet \"%1\"").arg(node->caption));
+    history.push(command);
+    return true;
+}
+
+std::optional<qint32> BouquetCommands::insertBouquet(EditHistory &history, char section)
+{
+    FileSet &set = history.set();
+    const std::optional<Section> owner = sectionOf(section);
+    const BouquetSection *target = set.tree().section(section);
+    if (!owner || !target) {
+        set.ui().error(set.msg(QStringLiteral(
+            "Please first select an entry in the part of the list where the new entry should be added")));
+        return std::nullopt;
+    }
+    BouquetNodeData data;
+    if (!set.NewUserBouquet(section, data))
+        return std::nullopt;
+    data.Locked = false;
+    auto *command = new InsertBouquetCommand(
+        set, *owner, static_cast<int>(target->children.size()), BouquetNode {newBouquetCaption(section), data});
+    command->setText(QStringLiteral("Insert new bouquet"));
+    history.push(command);
+    set.showBouquet({*owner, data.SetNr});
+    return data.SetNr;
+}
+
+void BouquetCommands::sortSection(EditHistory &history, char section)
+{
+    FileSet &set = history.set();
+    const std::optional<Section> owner = sectionOf(section);
+    const BouquetSection *target = set.tree().section(section);
+    if (!owner || !target)
+        return;
+    QList<const BouquetNode *> nodes;
+    for (const BouquetNode &node : target->children)
+        nodes.append(&node);
+    std::stable_sort(nodes.begin(), nodes.end(), [](const BouquetNode *a, const BouquetNode *b) {
+        return QString::compare(a->caption, b->caption, Qt::CaseInsensitive) < 0;
+    });
+    QList<qint32> order;
+    for (const BouquetNode *node : nodes)
+        order.append(node->data.SetNr);
+    if (order == ReorderBouquetsCommand::numbersOf(set, *owner))
+        return;
+    auto *command = new ReorderBouquetsCommand(set, *owner, order);
+    command->setText(QStringLiteral("Sort section alphabetically"));
+    history.push(command);
+}
+
+bool BouquetCommands::sortShownBouquetByColumn(EditHistory &history, int column, bool confirmBeforeSort)
+{
+    FileSet &set = history.set();
+    if (set.shownEntries().empty())
+        return false;
+    if (confirmBeforeSort
+        && set.ui().confirm(set.msg(QStringLiteral("Are you sure you want to sort the services within this bouquet?")))
+            != Ui::Answer::Yes)
+        return false;
+    if (set.DetailsSortColumn == column)
+        set.DetailsSortDescending = !set.DetailsSortDescending;
+    else
+        set.DetailsSortDescending = false;
+    set.DetailsSortColumn = column;
+    pushSortOfShownBouquet(history);
+    return true;
+}
+
+bool BouquetCommands::sortShownBouquet(EditHistory &history)
+{
+    FileSet &set = history.set();
+    if (!set.shownBouquet())
+        return false;
+    if (BouquetDetails::isScannedProviderBouquet(set))
+        (void)BouquetDetails::sortRows(set);
+    else
+        pushSortOfShownBouquet(history);
+    return true;
+}
+
+void BouquetCommands::pushSortOfShownBouquet(EditHistory &history)
+{
+    FileSet &set = history.set();
+    const BouquetId shown = *set.shownBouquet();
+    const std::vector<int> order = BouquetDetails::sortOrder(set);
+    const std::vector<BouquetEntry> &entries = set.shownEntries();
+    std::vector<EntryId> ids;
+    ids.reserve(order.size());
+    for (const int old : order)
+        ids.push_back(entries[static_cast<size_t>(old)].id);
+    // Even a sort that leaves the order as it was is an edit: the user
+    // sorted, and the set counts as changed.
+    auto *command = new ReorderEntriesCommand(set, shown, std::move(ids));
+    command->setText(QStringLiteral("Sort bouquet \"%1\"").arg(set.shownBouquetName()));
+    history.push(command);
+}
+
+QString BouquetCommands::newBouquetCaption(char section)
+{
+    return section == 'P' ? QStringLiteral("<new bouquet>") : QStringLiteral("<new user bouquet>");
+}
+
+int BouquetCommands::removeEntriesWithoutService(FileSet &set)
+{
+    const int count = set.keptEntryCounts().withoutService;
+    if (count == 0) {
+        set.ui().information(set.msg(QStringLiteral("No bouquet entry is without its service.")));
+        return 0;
+    }
+    if (set.ui().confirm(set.msg(QStringLiteral("Remove the % bouquet entries whose service is not in the services "
+                                                "file?"),
+            {QString::number(count)}))
+        != Ui::Answer::Yes)
+        return 0;
+    set.removeEntriesWithoutService();
+    set.logMsg('i', QStringLiteral("Bouquet entries without a service removed: %"), {QString::number(count)});
+    set.setState(FileSet::State::Changed);
+    return count;
+}
+
+} // namespace kestrow

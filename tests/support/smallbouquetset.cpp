@@ -1,0 +1,82 @@
+#include "support/smallbouquetset.h"
+
+#include "core/bouquetdetails.h"
+#include "core/text.h"
+
+namespace kestrow::test {
+
+SmallBouquetSet::SmallBouquetSet()
+{
+    set.addPosition({192, QStringLiteral("19.2E"), QStringLiteral("Astra 1")});
+    addService(1, "Das Erste", 192, 's');
+    addService(2, "arte", 130, 's');
+    addService(3, "Kabel eins", 0, 'c');
+    addService(4, "ZDF", 192, 's');
+
+    set.addSection(Section::Tv);
+    set.appendLoadedBouquet(
+        Section::Tv, {QStringLiteral("Favourites"), {QStringLiteral("userbouquet.ace00.tv"), 0, false}});
+    set.addSection(Section::Provider);
+    set.appendLoadedBouquet(Section::Provider, {QStringLiteral("ARD"), {QString(), 5, false}});
+
+    addEntry(Section::Tv, 0, 1, "Das Erste", EntryKind::Service);
+    addEntry(Section::Tv, 0, 2, "arte", EntryKind::RenamedService, "my arte");
+    addEntry(Section::Tv, 0, 0, "News", EntryKind::Marker);
+    addEntry(Section::Tv, 0, 9, "Gone", EntryKind::Service);
+    addEntry(Section::Tv, 0, 3, "Kabel eins", EntryKind::Service);
+    addEntry(Section::Provider, 5, 4, "ZDF", EntryKind::Service);
+    addEntry(Section::Provider, 5, 1, "Das Erste", EntryKind::Service);
+    addEntry(Section::Provider, 5, 2, "arte", EntryKind::Service);
+}
+
+void SmallBouquetSet::addService(qint32 number, const char *name, qint32 pos, char stc)
+{
+    Service s;
+    s.servAceNr = number;
+    s.servSID = number;
+    s.servUniq = 0xC00000;
+    s.servTSID = 0x400;
+    s.servNID = 1;
+    s.servType = 1;
+    s.servName = QByteArray(name);
+    s.servCleanName = CleanServiceName(s.servName);
+    s.servTypeTxt = QStringLiteral("TV");
+    s.servPos = pos;
+    s.servSTC = stc;
+    s.servFreq = 11494000;
+    s.servNr = number;
+    set.insertServices({s});
+}
+
+void SmallBouquetSet::addEntry(
+    Section section, qint32 setNr, qint32 service, const char *name, EntryKind kind, const char *descr)
+{
+    BouquetEntry e;
+    e.Name = QString::fromUtf8(name);
+    e.Descr = QByteArray(descr);
+    e.kind = kind;
+    if (kind != EntryKind::Marker) {
+        e.SID = service;
+        e.Uniq = 0xC00000;
+        e.TSID = 0x400;
+        e.NID = 1;
+        e.ServType = 1;
+        e.AceNr = service;
+    }
+    set.insertEntries({section, setNr}, -1, {e});
+}
+
+QStringList SmallBouquetSet::captions() const
+{
+    QStringList list;
+    for (const BouquetEntry &entry : set.shownEntries())
+        list.append(BouquetDetails::caption(entry));
+    return list;
+}
+
+QString SmallBouquetSet::item(int row, int subItem) const
+{
+    return BouquetDetails::subItem(set, set.shownEntries()[static_cast<size_t>(row)], subItem);
+}
+
+} // namespace kestrow::test
