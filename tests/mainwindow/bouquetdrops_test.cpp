@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -280,6 +281,50 @@ TEST_F(BouquetDropsTest, ABouquetMovesInTheTree)
     EXPECT_EQ(after.currentNode, QStringLiteral("Italia"));
     EXPECT_EQ(after.details, before.details);
     expectUndoAndRedo(before, after);
+}
+
+TEST_F(BouquetDropsTest, TheDetailsListScrollsWhileADragStaysNearItsEdges)
+{
+    show('T', QStringLiteral("Deutsch"));
+    window->fileSet().options.AllowDuplicates = true;
+    window->fileSet().options.ShowResultMessages = false;
+    QList<int> all;
+    for (int row = 0; row < window->servicesModel()->rowCount(); ++row)
+        all.append(row);
+    selectRows(window->lvServ(), all);
+    QTreeView *lvDet = window->lvDet();
+    ASSERT_TRUE(drop(lvDet, rowPoint(lvDet, window->detailsModel()->index(0, 0)), DragSource::Services));
+    window->resize(window->width(), 360);
+    QApplication::processEvents();
+    QScrollBar *bar = lvDet->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 4) << "the list must be taller than its window";
+    bar->setValue(0);
+
+    const std::unique_ptr<QMimeData> mime(DragPayload::make(DragSource::Services));
+    const auto hover = [&](int y) {
+        const QPoint at = lvDet->viewport()->mapFrom(lvDet, QPoint(lvDet->width() / 2, y));
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lvDet->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lvDet->viewport(), &move);
+    };
+    // In the middle nothing moves; near the bottom edge the list goes down
+    // tick by tick, near the top it comes back up.
+    hover(lvDet->height() / 2);
+    QTest::qWait(250);
+    EXPECT_EQ(bar->value(), 0);
+    hover(lvDet->height() - 3);
+    QTRY_VERIFY(bar->value() > 1);
+    const int down = bar->value();
+    hover(5);
+    QTRY_VERIFY(bar->value() < down);
+
+    // Once the drag has left, the list stays where it is.
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(lvDet->viewport(), &leave);
+    const int left = bar->value();
+    QTest::qWait(250);
+    EXPECT_EQ(bar->value(), left);
 }
 
 } // namespace
