@@ -203,6 +203,7 @@ void BouquetDrops::dragMoved(QAbstractItemView *view, QDragMoveEvent *event)
     if (m_dragOver && m_dragOver != view)
         dragEnded();
     m_dragOver = view;
+    m_dragSource = *source;
     m_pointer = view->viewport()->mapTo(view, position);
     if (accepted)
         showIndicator(view, position);
@@ -290,8 +291,10 @@ void BouquetDrops::scrollTree()
     else if (fromBottom < 15)
         scrollByLines(view, lines(fromBottom));
     const QPoint position = view->viewport()->mapFrom(view, m_pointer);
-    if (treeAccepts(DragSource::Services, position))
+    if (treeAccepts(m_dragSource, position))
         showIndicator(view, position);
+    else
+        hideIndicators();
 }
 
 void BouquetDrops::dropOnDetails(DragSource source, const QPoint &position)

@@ -84,8 +84,10 @@ private:
     QFrame *m_treeMark = nullptr;
     QTimer *m_detailsScroll = nullptr;
     QTimer *m_treeScroll = nullptr;
-    // The list a drag is over and the pointer's last place in it (list coordinates).
+    // The list a drag is over, where the drag came from and the pointer's
+    // last place in the list (list coordinates).
     QAbstractItemView *m_dragOver = nullptr;
+    DragSource m_dragSource = DragSource::Services;
     QPoint m_pointer;
     QList<DropRecord> m_records;
     int m_historyIndex = 0;
