@@ -1,3 +1,4 @@
+#include "core/bouquetdetails.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/messages.h"
@@ -126,6 +127,37 @@ protected:
         QApplication::processEvents();
     }
 
+    // Three rows of the services list whose services the bouquet does not hold, and their names.
+    [[nodiscard]] QList<int> servicesNotIn(BouquetId bouquet, QStringList &names) const
+    {
+        const FileSet &set = window->fileSet();
+        const QSet<ServiceKey> inBouquet = set.serviceKeys(bouquet);
+        QList<int> rows;
+        for (int row = 0; row < window->servicesModel()->rowCount() && rows.size() < 3; ++row) {
+            const int aceNr = window->servicesModel()->index(row, 0).data(ServicesModel::AceNrRole).toInt();
+            const Service &service = set.services().at(set.services().findAceNr(aceNr));
+            if (!inBouquet.contains(service.key())) {
+                rows.append(row);
+                names.append(service.servCleanName);
+            }
+        }
+        return rows;
+    }
+
+    // The row captions of a bouquet.
+    [[nodiscard]] QStringList captions(BouquetId bouquet) const
+    {
+        QStringList result;
+        for (const BouquetEntry &entry : window->fileSet().bouquet(bouquet)->entries)
+            result.append(BouquetDetails::caption(entry));
+        return result;
+    }
+
+    [[nodiscard]] BouquetId bouquetOf(const QModelIndex &node) const
+    {
+        return {*sectionOf(window->treeModel()->sectionLetter(node)), window->treeModel()->setNr(node)};
+    }
+
     [[nodiscard]] Look look() const
     {
         Look result;
@@ -204,18 +236,8 @@ TEST_F(BouquetDropsTest, ServicesDraggedIntoTheDetailsListUndoToTheSameFiles)
     ASSERT_TRUE(window->fmSaveAsClick());
 
     show('T', QStringLiteral("Deutsch"));
-    FileSet &set = window->fileSet();
-    const QSet<ServiceKey> inBouquet = set.serviceKeys(*set.shownBouquet());
-    QList<int> rows;
     QStringList names;
-    for (int row = 0; row < window->servicesModel()->rowCount() && rows.size() < 3; ++row) {
-        const int aceNr = window->servicesModel()->index(row, 0).data(ServicesModel::AceNrRole).toInt();
-        const Service &service = set.services().at(set.services().findAceNr(aceNr));
-        if (!inBouquet.contains(service.key())) {
-            rows.append(row);
-            names.append(service.servCleanName);
-        }
-    }
+    const QList<int> rows = servicesNotIn(*window->fileSet().shownBouquet(), names);
     ASSERT_EQ(rows.size(), 3);
     selectRows(window->lvServ(), rows);
     selectRows(window->lvDet(), {4});
@@ -325,6 +347,41 @@ TEST_F(BouquetDropsTest, TheDetailsListScrollsWhileADragStaysNearItsEdges)
     const int left = bar->value();
     QTest::qWait(250);
     EXPECT_EQ(bar->value(), left);
+}
+
+TEST_F(BouquetDropsTest, ServicesAndEntriesDroppedOnOtherBouquetsGoAfterTheirEntries)
+{
+    QTreeView *tv = window->tv();
+    show('T', QStringLiteral("Deutsch"));
+    const BouquetId uk = bouquetOf(node('T', QStringLiteral("UK")));
+    const BouquetId italia = bouquetOf(node('T', QStringLiteral("Italia")));
+    const QStringList ukBefore = captions(uk);
+    const QStringList italiaBefore = captions(italia);
+    QStringList names;
+    selectRows(window->lvServ(), servicesNotIn(uk, names));
+    ASSERT_EQ(names.size(), 3);
+    const Look before = look();
+
+    ASSERT_TRUE(drop(tv, rowPoint(tv, node('T', QStringLiteral("UK"))), DragSource::Services));
+    EXPECT_EQ(captions(uk), ukBefore + names);
+    const Look after = look();
+    EXPECT_TRUE(after.serviceRows.isEmpty());
+    EXPECT_EQ(after.details, before.details);
+    EXPECT_EQ(after.currentNode, QStringLiteral("Deutsch"));
+    expectUndoAndRedo(before, after);
+    EXPECT_EQ(captions(uk), ukBefore);
+
+    // Rows of the bouquet on show: copied after the other bouquet's entries,
+    // never onto a section node.
+    selectRows(window->lvDet(), {1, 2});
+    const QStringList rows = look().details.mid(1, 2);
+    EXPECT_FALSE(drop(tv, rowPoint(tv, window->treeModel()->sectionIndex('R')), DragSource::Details));
+    ASSERT_TRUE(drop(tv, rowPoint(tv, node('T', QStringLiteral("Italia"))), DragSource::Details));
+    EXPECT_EQ(captions(italia), italiaBefore + rows);
+    EXPECT_TRUE(look().detailRows.isEmpty());
+    window->mainActions().action(QStringLiteral("fmUndo"))->trigger();
+    EXPECT_EQ(captions(italia), italiaBefore);
+    EXPECT_EQ(look().detailRows, (QList<int> {1, 2}));
 }
 
 } // namespace
