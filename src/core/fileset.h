@@ -47,6 +47,7 @@ public:
     struct Options
     {
         bool AllowDuplicates = false;
+        bool ShowResultMessages = true;
         bool AcceptServicesVersion4 = true;
         // Receiver directories of the active connection, used in lines that name files there.
         QString PathServices = QStringLiteral("/var/tuxbox/config/enigma/");

@@ -11,6 +11,13 @@ EditHistory::EditHistory(FileSet &set)
     connect(&set, &FileSet::setReplaced, this, &EditHistory::onSetReplaced);
 }
 
+EditHistory::~EditHistory()
+{
+    // The undo stack empties itself in its own destructor and announces it;
+    // by then this object is only an undo stack, and no one may hear from it.
+    disconnect(this, nullptr, nullptr, nullptr);
+}
+
 void EditHistory::onCleanChanged(bool clean)
 {
     if (m_followingHistory || m_set.fileSetState() == FileSet::State::Off)

@@ -1,6 +1,7 @@
 #include "mainwindow/bouquettreemodel.h"
 
 #include "core/fileset.h"
+#include "mainwindow/dragpayload.h"
 #include "mainwindow/listcolours.h"
 
 #include <QHash>
@@ -326,10 +327,20 @@ Qt::ItemFlags BouquetTreeModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    // Only bouquets are renamed in place.
+    // Only bouquets are renamed in place and dragged.
     if (isBouquet(index))
-        flags |= Qt::ItemIsEditable;
+        flags |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
     return flags;
+}
+
+QStringList BouquetTreeModel::mimeTypes() const
+{
+    return {DragPayload::mimeType()};
+}
+
+QMimeData *BouquetTreeModel::mimeData(const QModelIndexList &) const
+{
+    return DragPayload::make(DragSource::Bouquets);
 }
 
 bool BouquetTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
     // A caption typed in place is handed on as a request to rename.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // A bouquet is dragged onto another; the drag names the tree, the bouquet is its current node.
+    [[nodiscard]] QStringList mimeTypes() const override;
+    [[nodiscard]] QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
     [[nodiscard]] static bool isBouquet(const QModelIndex &index);
     [[nodiscard]] static bool isSection(const QModelIndex &index);

@@ -3,6 +3,7 @@
 #include "core/bouquetdetails.h"
 #include "core/fileset.h"
 #include "dialogs/plaintext.h"
+#include "mainwindow/dragpayload.h"
 #include "mainwindow/listcolours.h"
 
 namespace kestrow {
@@ -231,6 +232,22 @@ QVariant DetailsModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::TextAlignmentRole && section == 2)
         return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
     return {};
+}
+
+Qt::ItemFlags DetailsModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
+QStringList DetailsModel::mimeTypes() const
+{
+    return {DragPayload::mimeType()};
+}
+
+QMimeData *DetailsModel::mimeData(const QModelIndexList &) const
+{
+    return DragPayload::make(DragSource::Details);
 }
 
 } // namespace kestrow

@@ -16,6 +16,7 @@
 #include "edit/edithistory.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
+#include "mainwindow/bouquetdrops.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/elidedlabel.h"
@@ -199,6 +200,7 @@ void FormMain::FormCreate()
     buildLayout();
     buildStatusBar();
     connectCommands();
+    new BouquetDrops(*this);
 
     m_set->SetFileSetState(QStringLiteral("off"));
     m_lDetName->setText(QStringLiteral(". . ."));
@@ -617,6 +619,7 @@ void FormMain::readOptions()
     m_detailsModel->setShowDetailsHint(m_showDetailsHint);
 
     m_set->options.AllowDuplicates = m_settings.boolValue(SettingKey::AllowDuplicates);
+    m_set->options.ShowResultMessages = m_settings.boolValue(SettingKey::ShowResultMessages);
     m_set->options.AcceptServicesVersion4 = m_settings.boolValue(SettingKey::AcceptServicesVersion4);
     m_set->options.PathServices = m_settings.stringValue(SettingKey::PathServices);
     m_set->options.PathUserBouquets = m_settings.stringValue(SettingKey::PathUserBouquets);

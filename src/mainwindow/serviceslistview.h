@@ -20,7 +20,15 @@ public:
 signals:
     void typedSearch(const QString &text);
 
+protected:
+    // While its services are dragged the list marks them by name only, so the
+    // rows under the pointer's way stay readable; the whole rows are marked
+    // again when the drag ends.
+    void startDrag(Qt::DropActions supportedActions) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
 private:
+    bool m_dragging = false;
     QString m_typed;
     QElapsedTimer m_lastKey;
 };

@@ -3,6 +3,7 @@
 #include "core/fileset.h"
 #include "core/servicesview.h"
 #include "dialogs/plaintext.h"
+#include "mainwindow/dragpayload.h"
 #include "mainwindow/listcolours.h"
 
 namespace kestrow {
@@ -127,6 +128,22 @@ void ServicesModel::beginReset()
 void ServicesModel::endReset()
 {
     endResetModel();
+}
+
+Qt::ItemFlags ServicesModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
+QStringList ServicesModel::mimeTypes() const
+{
+    return {DragPayload::mimeType()};
+}
+
+QMimeData *ServicesModel::mimeData(const QModelIndexList &) const
+{
+    return DragPayload::make(DragSource::Services);
 }
 
 } // namespace kestrow

@@ -3,6 +3,7 @@
 #include "core/servicesviewlistener.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 namespace kestrow {
 
@@ -30,6 +31,10 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     [[nodiscard]] QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Rows are dragged onto bouquets; the drag names this list, the rows are its selection.
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
+    [[nodiscard]] QStringList mimeTypes() const override;
+    [[nodiscard]] QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
 private:
     void beginInsert(int first, int last) override;

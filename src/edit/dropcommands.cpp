@@ -1,0 +1,257 @@
+#include "edit/dropcommands.h"
+
+#include "core/bouquetdetails.h"
+#include "core/fileset.h"
+#include "core/ui.h"
+#include "edit/edithistory.h"
+#include "edit/insertbouquetcommand.h"
+#include "edit/insertentriescommand.h"
+#include "edit/renumberbouquetcommand.h"
+#include "edit/reorderbouquetscommand.h"
+#include "edit/reorderentriescommand.h"
+#include "edit/showbouquetcommand.h"
+
+#include <QSet>
+
+namespace kestrow {
+
+namespace {
+
+// The duplicate rule of one drop: a service goes into a bouquet only once,
+// unless duplicates are allowed. The first refusal asks whether to stay
+// quiet about the others of this drop; the refused service is skipped
+// either way.
+class DuplicateRule
+{
+public:
+    DuplicateRule(FileSet &set, BouquetId bouquet, const QString &caption)
+        : m_set(set)
+        , m_caption(caption)
+        , m_check(!set.options.AllowDuplicates)
+    {
+        if (m_check)
+            m_keys = set.serviceKeys(bouquet);
+    }
+
+    // True when the service may go in; it then counts as in the bouquet.
+    bool admits(const ServiceKey &key, const QString &name)
+    {
+        if (!m_check)
+            return true;
+        if (!m_keys.contains(key)) {
+            m_keys.insert(key);
+            return true;
+        }
+        if (!m_quiet) {
+            m_quiet
+                = m_set.ui().confirm(m_set.msg(
+                      QStringLiteral(
+                          "Service % already exists in bouquet %~~Skip this warning for the remainder of this action?"),
+                      {name, m_caption}))
+                == Ui::Answer::Yes;
+        }
+        return false;
+    }
+
+private:
+    FileSet &m_set;
+    QString m_caption;
+    bool m_check;
+    bool m_quiet = false;
+    QSet<ServiceKey> m_keys;
+};
+
+// Provider bouquets hold plain service entries only: no markers, streams,
+// sub-bouquets or entries named in the bouquet.
+bool fitsProviderBouquet(const BouquetEntry &entry)
+{
+    return (entry.T == 'n' || entry.T == 's') && entry.Descr.isEmpty();
+}
+
+void tellResult(const FileSet &set, int added, const QString &bouquet)
+{
+    if (set.options.ShowResultMessages)
+        set.ui().information(
+            set.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(added), bouquet}));
+}
+
+// Adds services to a bouquet before `position`. `logText` is the log line
+// per service, none when empty. The bouquet on show counts as edited in the
+// list, which gives a scanned provider bouquet a number of its own.
+std::vector<EntryId> addServices(
+    EditHistory &history, const QList<ServiceId> &services, BouquetId target, int position, const QString &logText)
+{
+    FileSet &set = history.set();
+    const BouquetNode *node = set.bouquet(target);
+    if (!node)
+        return {};
+    const QString caption = node->caption;
+    DuplicateRule rule(set, target, caption);
+    std::vector<BouquetEntry> entries;
+    entries.reserve(static_cast<size_t>(services.size()));
+    for (const ServiceId id : services) {
+        const int row = set.services().findAceNr(id);
+        if (row < 0)
+            continue;
+        const Service &service = set.services().at(row);
+        if (!rule.admits(service.key(), service.servCleanName))
+            continue;
+        BouquetEntry entry;
+        entry.Name = service.servCleanName;
+        entry.SID = service.servSID;
+        entry.Uniq = service.servUniq;
+        entry.TSID = service.servTSID;
+        entry.NID = service.servNID;
+        entry.ServType = service.servType;
+        entry.AceNr = service.servAceNr;
+        entry.T = 'n';
+        entries.push_back(std::move(entry));
+        if (!logText.isEmpty())
+            set.logMsg('i', logText, {service.servCleanName, caption});
+    }
+    const int added = static_cast<int>(entries.size());
+    std::vector<EntryId> ids;
+    if (added > 0) {
+        auto *command = new QUndoCommand(QStringLiteral("Add %1 services to %2").arg(added).arg(caption));
+        const BouquetId into
+            = set.shownBouquet() == target ? RenumberBouquetCommand::markChanged(set, target, command) : target;
+        const auto *insert = new InsertEntriesCommand(set, into, position, std::move(entries), command);
+        history.push(command);
+        ids = insert->ids();
+    }
+    tellResult(set, added, caption);
+    return ids;
+}
+
+std::optional<BouquetId> moveBouquet(EditHistory &history, BouquetId bouquet, BouquetId target)
+{
+    FileSet &set = history.set();
+    // The Providers stay in order of caption.
+    if (bouquet.section == Section::Provider)
+        return std::nullopt;
+    const QList<qint32> before = ReorderBouquetsCommand::numbersOf(set, bouquet.section);
+    QList<qint32> order = before;
+    order.removeOne(bouquet.number);
+    order.insert(order.indexOf(target.number), bouquet.number);
+    if (order == before)
+        return std::nullopt;
+    auto *command = new QUndoCommand(QStringLiteral("Move bouquet %1").arg(set.bouquet(bouquet)->caption));
+    new ReorderBouquetsCommand(set, bouquet.section, order, command);
+    history.push(command);
+    return bouquet;
+}
+
+std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, BouquetId target)
+{
+    FileSet &set = history.set();
+    const BouquetNode &source = *set.bouquet(bouquet);
+    BouquetNodeData data;
+    if (!set.NewUserBouquet(sectionLetter(target.section), data))
+        return std::nullopt;
+    data.Locked = source.data.Locked;
+    BouquetNode copy {source.caption, data};
+    copy.entries.reserve(source.entries.size());
+    for (const BouquetEntry &entry : source.entries) {
+        if (target.section == Section::Provider && !fitsProviderBouquet(entry))
+            continue;
+        copy.entries.push_back(entry);
+        copy.entries.back().id = {};
+    }
+    const BouquetId made {target.section, data.SetNr};
+    const QString text = set.msg(QStringLiteral("Bouquet % copied from % to %"),
+        {source.caption, set.tree().section(sectionLetter(bouquet.section))->caption,
+            set.tree().section(sectionLetter(target.section))->caption});
+    auto *command = new QUndoCommand(QStringLiteral("Copy bouquet %1").arg(source.caption));
+    new InsertBouquetCommand(set, target.section, set.bouquetPosition(target), std::move(copy), command);
+    new ShowBouquetCommand(set, made, command);
+    history.push(command);
+    set.WriteLog('i', text);
+    if (set.options.ShowResultMessages)
+        set.ui().information(text);
+    return made;
+}
+
+} // namespace
+
+std::vector<EntryId> DropCommands::servicesOntoDetails(
+    EditHistory &history, const QList<ServiceId> &services, int position)
+{
+    const std::optional<BouquetId> shown = history.set().shownBouquet();
+    if (!shown)
+        return {};
+    return addServices(history, services, *shown, position, QStringLiteral("Service % added to list %"));
+}
+
+std::vector<EntryId> DropCommands::servicesOntoBouquet(
+    EditHistory &history, const QList<ServiceId> &services, BouquetId target)
+{
+    if (history.set().shownBouquet() == target)
+        return addServices(history, services, target, 0, QStringLiteral("Service % added to Bouquet %"));
+    return addServices(history, services, target, -1, {});
+}
+
+bool DropCommands::moveEntries(EditHistory &history, const std::vector<EntryId> &entries, int position)
+{
+    FileSet &set = history.set();
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    if (!shown)
+        return false;
+    const std::vector<EntryId> order = ReorderEntriesCommand::moved(set, *shown, entries, position);
+    if (order == ReorderEntriesCommand::idsOf(set, *shown))
+        return false;
+    auto *command = new QUndoCommand(QStringLiteral("Move entries in %1").arg(set.shownBouquetName()));
+    const BouquetId into = RenumberBouquetCommand::markChanged(set, *shown, command);
+    new ReorderEntriesCommand(set, into, order, command);
+    history.push(command);
+    return true;
+}
+
+int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &entries, BouquetId target)
+{
+    FileSet &set = history.set();
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    const BouquetNode *node = set.bouquet(target);
+    if (!shown || !node)
+        return 0;
+    // Onto its own bouquet the drop is one on the end of the list.
+    if (*shown == target) {
+        moveEntries(history, entries, -1);
+        return 0;
+    }
+    const QString caption = node->caption;
+    const QSet<EntryId> wanted(entries.begin(), entries.end());
+    DuplicateRule rule(set, target, caption);
+    std::vector<BouquetEntry> copies;
+    for (const BouquetEntry &entry : set.shownEntries()) {
+        if (!wanted.contains(entry.id))
+            continue;
+        if (target.section == Section::Provider && !fitsProviderBouquet(entry))
+            continue;
+        const QString name = BouquetDetails::caption(entry);
+        if (entry.refersToService() && !rule.admits(entry.serviceKey(), name))
+            continue;
+        copies.push_back(entry);
+        copies.back().id = {};
+        set.logMsg('i', QStringLiteral("Service % added to Bouquet %"), {name, caption});
+    }
+    const int added = static_cast<int>(copies.size());
+    if (added > 0) {
+        auto *command = new QUndoCommand(QStringLiteral("Add %1 entries to %2").arg(added).arg(caption));
+        new InsertEntriesCommand(set, target, -1, std::move(copies), command);
+        history.push(command);
+    }
+    tellResult(set, added, caption);
+    return added;
+}
+
+std::optional<BouquetId> DropCommands::dropBouquet(EditHistory &history, BouquetId bouquet, BouquetId target)
+{
+    const FileSet &set = history.set();
+    if (bouquet == target || !set.bouquet(bouquet) || !set.bouquet(target))
+        return std::nullopt;
+    if (bouquet.section == target.section)
+        return moveBouquet(history, bouquet, target);
+    return copyBouquet(history, bouquet, target);
+}
+
+} // namespace kestrow

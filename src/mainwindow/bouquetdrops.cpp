@@ -1,0 +1,450 @@
+#include "mainwindow/bouquetdrops.h"
+
+#include "core/fileset.h"
+#include "core/servicesview.h"
+#include "edit/dropcommands.h"
+#include "edit/edithistory.h"
+#include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+
+#include <QDropEvent>
+#include <QFrame>
+#include <QHash>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace kestrow {
+
+namespace {
+
+constexpr int ScrollInterval = 100;
+
+// The rows of a view's selection, top to bottom.
+QList<int> selectedRows(const QAbstractItemView *view)
+{
+    QList<int> rows;
+    const QModelIndexList indexes = view->selectionModel()->selectedRows();
+    rows.reserve(indexes.size());
+    for (const QModelIndex &index : indexes)
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void selectRows(QAbstractItemView *view, const QList<int> &rows, int current)
+{
+    QItemSelectionModel *selection = view->selectionModel();
+    const QAbstractItemModel *model = view->model();
+    const int lastColumn = model->columnCount() - 1;
+    QItemSelection wanted;
+    for (qsizetype i = 0; i < rows.size();) {
+        // Neighbouring rows go in as one range.
+        qsizetype end = i;
+        while (end + 1 < rows.size() && rows.at(end + 1) == rows.at(end) + 1)
+            ++end;
+        wanted.select(model->index(rows.at(i), 0), model->index(rows.at(end), lastColumn));
+        i = end + 1;
+    }
+    selection->select(wanted, QItemSelectionModel::ClearAndSelect);
+    if (current >= 0) {
+        const QModelIndex index = model->index(current, 0);
+        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        view->scrollTo(index);
+    }
+}
+
+// Scrolls a list by about `pixels`, at least one row.
+void scrollByPixels(QAbstractItemView *view, int pixels)
+{
+    QScrollBar *bar = view->verticalScrollBar();
+    if (view->verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+        bar->setValue(bar->value() + pixels);
+        return;
+    }
+    const int rowHeight = std::max(1, view->sizeHintForRow(0));
+    const int rows = std::max(1, (std::abs(pixels) + rowHeight / 2) / rowHeight);
+    bar->setValue(bar->value() + (pixels < 0 ? -rows : rows));
+}
+
+void scrollByLines(QAbstractItemView *view, int lines)
+{
+    QScrollBar *bar = view->verticalScrollBar();
+    const int step
+        = view->verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? std::max(1, view->sizeHintForRow(0)) : 1;
+    bar->setValue(bar->value() + lines * step);
+}
+
+} // namespace
+
+BouquetDrops::BouquetDrops(FormMain &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    window.lvServ()->setDragEnabled(true);
+    window.lvServ()->setDragDropMode(QAbstractItemView::DragOnly);
+    for (QAbstractItemView *view :
+        {static_cast<QAbstractItemView *>(window.lvDet()), static_cast<QAbstractItemView *>(window.tv())}) {
+        view->setDragEnabled(true);
+        view->setDragDropMode(QAbstractItemView::DragDrop);
+        view->setDropIndicatorShown(false);
+        view->viewport()->installEventFilter(this);
+    }
+
+    // Where the rows would go: a line between two rows of the details list,
+    // a frame round the bouquet of the tree.
+    m_detailsLine = new QFrame(window.lvDet()->viewport());
+    m_detailsLine->setAutoFillBackground(true);
+    m_detailsLine->setBackgroundRole(QPalette::Highlight);
+    m_treeMark = new QFrame(window.tv()->viewport());
+    m_treeMark->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_treeMark->setLineWidth(2);
+    m_treeMark->setForegroundRole(QPalette::Highlight);
+    for (QFrame *indicator : {m_detailsLine, m_treeMark}) {
+        indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+        indicator->hide();
+    }
+
+    m_detailsScroll = new QTimer(this);
+    m_detailsScroll->setObjectName(QStringLiteral("TimerDetScroll"));
+    m_detailsScroll->setInterval(ScrollInterval);
+    connect(m_detailsScroll, &QTimer::timeout, this, &BouquetDrops::scrollDetails);
+    m_treeScroll = new QTimer(this);
+    m_treeScroll->setObjectName(QStringLiteral("TimertvScroll"));
+    m_treeScroll->setInterval(ScrollInterval);
+    connect(m_treeScroll, &QTimer::timeout, this, &BouquetDrops::scrollTree);
+
+    m_historyIndex = window.history().index();
+    connect(&window.history(), &QUndoStack::indexChanged, this, &BouquetDrops::historyMoved);
+}
+
+bool BouquetDrops::eventFilter(QObject *watched, QEvent *event)
+{
+    QAbstractItemView *view = nullptr;
+    if (watched == m_window.lvDet()->viewport())
+        view = m_window.lvDet();
+    else if (watched == m_window.tv()->viewport())
+        view = m_window.tv();
+    if (!view)
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *move = static_cast<QDragMoveEvent *>(event);
+        const std::optional<DragSource> source = DragPayload::sourceOf(move->mimeData());
+        // A drag from elsewhere (a set folder) goes on to the window.
+        if (!source || (view == m_window.lvDet() && !detailsAccept(*source))) {
+            move->ignore();
+            dragEnded();
+            return true;
+        }
+        dragMoved(view, move);
+        return true;
+    }
+    case QEvent::DragLeave: dragEnded(); return true;
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const std::optional<DragSource> source = DragPayload::sourceOf(drop->mimeData());
+        dragEnded();
+        if (!source)
+            return false;
+        // Copying tells the source list to keep its rows: the drop commands
+        // did whatever moving there is.
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        const QPoint position = drop->position().toPoint();
+        m_dropping = true;
+        if (view == m_window.lvDet()) {
+            if (detailsAccept(*source))
+                dropOnDetails(*source, position);
+        } else if (treeAccepts(*source, position)) {
+            dropOnTree(*source, position);
+        }
+        m_dropping = false;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool BouquetDrops::detailsAccept(DragSource source) const
+{
+    return source != DragSource::Bouquets && m_window.fileSet().shownBouquet().has_value();
+}
+
+bool BouquetDrops::treeAccepts(DragSource source, const QPoint &position) const
+{
+    const QTreeView *tv = m_window.tv();
+    const QModelIndex target = tv->indexAt(position);
+    if (!BouquetTreeModel::isBouquet(target))
+        return false;
+    if (source != DragSource::Bouquets)
+        return true;
+    const QModelIndex selected = tv->currentIndex();
+    const BouquetTreeModel *model = m_window.treeModel();
+    return BouquetTreeModel::isBouquet(selected) && tv->selectionModel()->isSelected(selected)
+        && !(model->sectionLetter(target) == 'P' && model->sectionLetter(selected) == 'P');
+}
+
+void BouquetDrops::dragMoved(QAbstractItemView *view, QDragMoveEvent *event)
+{
+    const QPoint position = event->position().toPoint();
+    const std::optional<DragSource> source = DragPayload::sourceOf(event->mimeData());
+    const bool accepted = view == m_window.lvDet() || treeAccepts(*source, position);
+    // The tree takes the drag in and decides at every move where it may drop.
+    if (accepted || event->type() == QEvent::DragEnter)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+    if (m_dragOver && m_dragOver != view)
+        dragEnded();
+    m_dragOver = view;
+    m_dragSource = *source;
+    m_pointer = view->viewport()->mapTo(view, position);
+    if (accepted)
+        showIndicator(view, position);
+    else
+        hideIndicators();
+
+    // Near the top or bottom edge the list scrolls while the pointer stays there.
+    const int y = m_pointer.y();
+    if (view == m_window.lvDet()) {
+        if ((y < 25 || y > view->height() - 15) && !m_detailsScroll->isActive())
+            m_detailsScroll->start();
+    } else if ((y < 15 || y > view->height() - 15) && !m_treeScroll->isActive()) {
+        m_treeScroll->start();
+    }
+}
+
+void BouquetDrops::showIndicator(QAbstractItemView *view, const QPoint &position)
+{
+    const QWidget *viewport = view->viewport();
+    const QModelIndex under = view->indexAt(position);
+    if (view == m_window.lvDet()) {
+        // The rows go before the row under the pointer, or after the last one.
+        int y = 0;
+        if (under.isValid()) {
+            y = view->visualRect(under).top();
+        } else if (const int rows = view->model()->rowCount(); rows > 0) {
+            y = view->visualRect(view->model()->index(rows - 1, 0)).bottom() + 1;
+        }
+        m_detailsLine->setGeometry(0, std::max(0, y - 1), viewport->width(), 2);
+        m_detailsLine->show();
+        m_detailsLine->raise();
+        return;
+    }
+    const QRect row = view->visualRect(under);
+    m_treeMark->setGeometry(0, row.top(), viewport->width(), row.height());
+    m_treeMark->show();
+    m_treeMark->raise();
+}
+
+void BouquetDrops::hideIndicators()
+{
+    m_detailsLine->hide();
+    m_treeMark->hide();
+}
+
+void BouquetDrops::dragEnded()
+{
+    hideIndicators();
+    m_dragOver = nullptr;
+}
+
+void BouquetDrops::scrollDetails()
+{
+    QAbstractItemView *view = m_window.lvDet();
+    if (m_dragOver != view) {
+        m_detailsScroll->stop();
+        return;
+    }
+    if (m_pointer.x() < 0 || m_pointer.x() >= view->width())
+        return;
+    const int fromTop = m_pointer.y();
+    const int fromBottom = view->height() - m_pointer.y();
+    if (fromTop < 25)
+        scrollByPixels(view, fromTop < 12 ? -32 : -8);
+    else if (fromBottom < 15)
+        scrollByPixels(view, fromBottom < 7 ? 32 : 8);
+    showIndicator(view, view->viewport()->mapFrom(view, m_pointer));
+}
+
+void BouquetDrops::scrollTree()
+{
+    QAbstractItemView *view = m_window.tv();
+    if (m_dragOver != view) {
+        m_treeScroll->stop();
+        return;
+    }
+    if (m_pointer.x() < 0 || m_pointer.x() >= view->width())
+        return;
+    // One line a tick, two nearer the edge, four right at it.
+    const auto lines = [](int distance) { return distance < 3 ? 4 : distance < 7 ? 2 : 1; };
+    const int fromTop = m_pointer.y();
+    const int fromBottom = view->height() - m_pointer.y();
+    if (fromTop < 15)
+        scrollByLines(view, -lines(fromTop));
+    else if (fromBottom < 15)
+        scrollByLines(view, lines(fromBottom));
+    const QPoint position = view->viewport()->mapFrom(view, m_pointer);
+    if (treeAccepts(m_dragSource, position))
+        showIndicator(view, position);
+    else
+        hideIndicators();
+}
+
+void BouquetDrops::dropOnDetails(DragSource source, const QPoint &position)
+{
+    QTreeView *lvDet = m_window.lvDet();
+    const QModelIndex under = lvDet->indexAt(position);
+    const int row = under.isValid() ? under.row() : lvDet->model()->rowCount();
+    const ViewSelection before = viewSelection();
+    const int indexBefore = m_window.history().index();
+    if (source == DragSource::Details) {
+        (void)DropCommands::moveEntries(m_window.history(), selectedEntries(), row);
+        lvDet->selectionModel()->clearSelection();
+    } else {
+        const QList<ServiceId> services = selectedServices();
+        lvDet->selectionModel()->clearSelection();
+        const std::vector<EntryId> added = DropCommands::servicesOntoDetails(m_window.history(), services, row);
+        m_window.lvServ()->selectionModel()->clearSelection();
+        if (!added.empty())
+            selectEntries(added, under.isValid() ? added.front() : added.back());
+    }
+    remember(indexBefore, before);
+}
+
+void BouquetDrops::dropOnTree(DragSource source, const QPoint &position)
+{
+    const QTreeView *tv = m_window.tv();
+    const BouquetTreeModel *model = m_window.treeModel();
+    if (!tv->selectionModel()->hasSelection())
+        return;
+    const QModelIndex targetIndex = tv->indexAt(position);
+    const std::optional<Section> section = sectionOf(model->sectionLetter(targetIndex));
+    if (!section)
+        return;
+    const BouquetId target {*section, model->setNr(targetIndex)};
+    const ViewSelection before = viewSelection();
+    const int indexBefore = m_window.history().index();
+    switch (source) {
+    case DragSource::Bouquets: {
+        const QModelIndex selected = tv->currentIndex();
+        if (const std::optional<Section> from = sectionOf(model->sectionLetter(selected)))
+            (void)DropCommands::dropBouquet(m_window.history(), {*from, model->setNr(selected)}, target);
+        break;
+    }
+    case DragSource::Details:
+        (void)DropCommands::copyEntries(m_window.history(), selectedEntries(), target);
+        m_window.lvDet()->selectionModel()->clearSelection();
+        break;
+    case DragSource::Services:
+        (void)DropCommands::servicesOntoBouquet(m_window.history(), selectedServices(), target);
+        m_window.lvServ()->selectionModel()->clearSelection();
+        break;
+    }
+    remember(indexBefore, before);
+}
+
+QList<ServiceId> BouquetDrops::selectedServices() const
+{
+    QList<ServiceId> ids;
+    const ServicesModel *model = m_window.servicesModel();
+    const QList<int> rows = selectedRows(m_window.lvServ());
+    ids.reserve(rows.size());
+    for (const int row : rows)
+        ids.append(model->index(row, 0).data(ServicesModel::AceNrRole).toInt());
+    return ids;
+}
+
+std::vector<EntryId> BouquetDrops::selectedEntries() const
+{
+    std::vector<EntryId> ids;
+    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
+    for (const int row : selectedRows(m_window.lvDet())) {
+        if (row < static_cast<int>(entries.size()))
+            ids.push_back(entries[static_cast<size_t>(row)].id);
+    }
+    return ids;
+}
+
+BouquetDrops::ViewSelection BouquetDrops::viewSelection() const
+{
+    ViewSelection selection {selectedServices(), std::nullopt, selectedEntries(), std::nullopt};
+    if (const QModelIndex current = m_window.lvServ()->currentIndex(); current.isValid())
+        selection.currentService = current.siblingAtColumn(0).data(ServicesModel::AceNrRole).toInt();
+    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
+    if (const QModelIndex current = m_window.lvDet()->currentIndex();
+        current.isValid() && current.row() < static_cast<int>(entries.size()))
+        selection.currentEntry = entries[static_cast<size_t>(current.row())].id;
+    return selection;
+}
+
+void BouquetDrops::select(const ViewSelection &selection)
+{
+    const ServicesView &services = m_window.servicesView();
+    QList<int> rows;
+    rows.reserve(selection.services.size());
+    for (const ServiceId id : selection.services) {
+        if (const int row = services.rowOfAceNr(id); row >= 0)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    selectRows(m_window.lvServ(), rows, selection.currentService ? services.rowOfAceNr(*selection.currentService) : -1);
+    selectEntries(selection.entries, selection.currentEntry);
+}
+
+void BouquetDrops::selectEntries(const std::vector<EntryId> &entries, std::optional<EntryId> current)
+{
+    const std::vector<BouquetEntry> &shown = m_window.fileSet().shownEntries();
+    QHash<EntryId, int> rowOf;
+    rowOf.reserve(static_cast<qsizetype>(shown.size()));
+    for (size_t i = 0; i < shown.size(); ++i)
+        rowOf.insert(shown[i].id, static_cast<int>(i));
+    QList<int> rows;
+    rows.reserve(static_cast<qsizetype>(entries.size()));
+    for (const EntryId id : entries) {
+        if (const auto found = rowOf.constFind(id); found != rowOf.cend())
+            rows.append(*found);
+    }
+    std::sort(rows.begin(), rows.end());
+    selectRows(m_window.lvDet(), rows, current ? rowOf.value(*current, -1) : -1);
+}
+
+void BouquetDrops::remember(int indexBefore, const ViewSelection &before)
+{
+    const EditHistory &history = m_window.history();
+    const int position = history.index() - 1;
+    if (history.index() == indexBefore || position < 0)
+        return;
+    // Records of commands the history no longer holds go.
+    m_records.removeIf([&](const DropRecord &record) { return record.position >= position; });
+    const QUndoCommand *command = history.command(position);
+    m_records.append({position, command, command->text(), before, viewSelection()});
+}
+
+void BouquetDrops::historyMoved(int index)
+{
+    const int previous = m_historyIndex;
+    m_historyIndex = index;
+    const EditHistory &history = m_window.history();
+    m_records.removeIf([&](const DropRecord &record) { return record.position >= history.count(); });
+    const bool undone = index == previous - 1;
+    const bool redone = index == previous + 1;
+    if (m_dropping || (!undone && !redone))
+        return;
+    const int position = undone ? index : index - 1;
+    for (const DropRecord &record : std::as_const(m_records)) {
+        const QUndoCommand *command = history.command(position);
+        if (record.position == position && record.command == command && command->text() == record.text) {
+            select(undone ? record.before : record.after);
+            return;
+        }
+    }
+}
+
+} // namespace kestrow

@@ -1,0 +1,409 @@
+#include "edit/dropcommands.h"
+
+#include "core/bouquetdetails.h"
+#include "edit/edithistory.h"
+#include "support/testset.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kestrow;
+using kestrow::test::TestSet;
+using Kind = ScriptedUi::Kind;
+
+namespace {
+
+// Lists of row captions written as C strings.
+QStringList texts(const std::vector<const char *> &list)
+{
+    QStringList result;
+    for (const char *text : list)
+        result.append(QString::fromUtf8(text));
+    return result;
+}
+
+const BouquetId Sport {Section::Tv, 0};
+const BouquetId News {Section::Tv, 1};
+const BouquetId Film {Section::Tv, 2};
+const BouquetId Music {Section::Radio, 0};
+const BouquetId Astra {Section::Provider, 5};
+const BouquetId Hotbird {Section::Provider, -1};
+
+BouquetEntry serviceEntry(int n)
+{
+    BouquetEntry e;
+    e.Name = QStringLiteral("S%1").arg(n);
+    e.SID = n;
+    e.Uniq = 0xC00000;
+    e.TSID = 1;
+    e.NID = 1;
+    e.ServType = 1;
+    e.AceNr = n;
+    return e;
+}
+
+BouquetEntry renamed(int n, const char *name)
+{
+    BouquetEntry e = serviceEntry(n);
+    e.T = 'r';
+    e.Descr = name;
+    return e;
+}
+
+BouquetEntry marker(const char *text)
+{
+    BouquetEntry e;
+    e.T = 'm';
+    e.Name = QString::fromUtf8(text);
+    return e;
+}
+
+BouquetNode bouquetOf(const char *caption, qint32 number, const char *file, std::vector<BouquetEntry> entries)
+{
+    return BouquetNode {QString::fromUtf8(caption), {QString::fromUtf8(file), number, false}, {}, std::move(entries)};
+}
+
+// A small opened set: services S1 to S9; TV bouquets Sport (S1 to S7),
+// News (S1, a marker, S3 renamed, S4) and Film (empty); the radio bouquet
+// Music; the provider bouquets Astra (as scanned, S1) and Hotbird (S2).
+struct Fixture : TestSet
+{
+    EditHistory &history = *new EditHistory(set);
+
+    Fixture()
+    {
+        set.beginServicesLoad(9);
+        for (int n = 1; n <= 9; ++n) {
+            Service s;
+            const BouquetEntry e = serviceEntry(n);
+            s.servSID = e.SID;
+            s.servUniq = e.Uniq;
+            s.servTSID = e.TSID;
+            s.servNID = e.NID;
+            s.servType = e.ServType;
+            s.servName = e.Name.toUtf8();
+            s.servCleanName = e.Name;
+            s.servAceNr = n;
+            set.loadService(s);
+        }
+        set.endServicesLoad();
+        set.LastAceNr = 9;
+        for (const Section section : {Section::Tv, Section::Radio, Section::Provider})
+            set.addSection(section);
+        std::vector<BouquetEntry> sport;
+        for (int n = 1; n <= 7; ++n)
+            sport.push_back(serviceEntry(n));
+        set.appendLoadedBouquet(Section::Tv, bouquetOf("Sport", 0, "userbouquet.sport.tv", sport));
+        set.appendLoadedBouquet(Section::Tv,
+            bouquetOf("News", 1, "userbouquet.news.tv",
+                {serviceEntry(1), marker("-- News --"), renamed(3, "My Three"), serviceEntry(4)}));
+        set.appendLoadedBouquet(Section::Tv, bouquetOf("Film", 2, "userbouquet.film.tv", {}));
+        set.appendLoadedBouquet(Section::Radio, bouquetOf("Music", 0, "userbouquet.music.radio", {}));
+        set.appendLoadedBouquet(Section::Provider, bouquetOf("Astra", 5, "", {serviceEntry(1)}));
+        set.appendLoadedBouquet(Section::Provider, bouquetOf("Hotbird", -1, "", {serviceEntry(2)}));
+        set.tablesRefilled();
+        set.setState(FileSet::State::Loaded);
+    }
+
+    // The whole tree with every entry and its id, and the bouquet on show.
+    [[nodiscard]] QStringList snapshot() const
+    {
+        QStringList lines;
+        const std::optional<BouquetId> shown = set.shownBouquet();
+        lines.append(shown ? QStringLiteral("shown %1 %2").arg(sectionLetter(shown->section)).arg(shown->number)
+                           : QStringLiteral("shown none"));
+        for (const BouquetSection &section : set.tree().sections()) {
+            for (const BouquetNode &node : section.children) {
+                lines.append(QStringLiteral("%1 %2 %3 %4 %5")
+                                 .arg(QLatin1Char(section.letter))
+                                 .arg(node.caption)
+                                 .arg(node.data.SetNr)
+                                 .arg(node.data.FileName)
+                                 .arg(node.data.Locked));
+                for (const BouquetEntry &e : node.entries) {
+                    lines.append(QStringLiteral("  #%1 %2 %3 %4 %5 %6 set %7")
+                                     .arg(e.id.value)
+                                     .arg(QLatin1Char(e.T))
+                                     .arg(e.Name, QString::fromUtf8(e.Descr))
+                                     .arg(e.SID)
+                                     .arg(e.AceNr)
+                                     .arg(e.SetNr));
+                }
+            }
+        }
+        return lines;
+    }
+
+    // The row captions of a bouquet.
+    [[nodiscard]] QStringList rows(BouquetId bouquet) const
+    {
+        QStringList captions;
+        for (const BouquetEntry &e : set.bouquet(bouquet)->entries)
+            captions.append(BouquetDetails::caption(e));
+        return captions;
+    }
+
+    [[nodiscard]] std::vector<EntryId> ids(BouquetId bouquet, const std::vector<int> &rows) const
+    {
+        std::vector<EntryId> result;
+        for (const int row : rows)
+            result.push_back(set.bouquet(bouquet)->entries.at(static_cast<size_t>(row)).id);
+        return result;
+    }
+
+    // One command was pushed; undoing it gives `before` back exactly (the
+    // set unchanged again) and redoing it gives the state after the drop.
+    void expectUndoRedo(const QStringList &before) const
+    {
+        ASSERT_EQ(history.count(), 1);
+        EXPECT_TRUE(set.hasUnsavedChanges());
+        const QStringList after = snapshot();
+        history.undo();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(set.hasUnsavedChanges());
+        history.redo();
+        EXPECT_EQ(snapshot(), after);
+        EXPECT_TRUE(set.hasUnsavedChanges());
+    }
+};
+
+struct DuplicateCase
+{
+    const char *name;
+    QList<ServiceId> services;
+    bool allowDuplicates;
+    std::vector<Ui::Answer> answers;
+    std::vector<const char *> firstRows;
+};
+
+TEST(DropServicesOntoDetails, DuplicatesAreAskedAboutOnceUntilNoAndSkipped)
+{
+    const DuplicateCase cases[] = {
+        {"second is in the bouquet, Yes", {8, 1, 9}, false, {Ui::Answer::Yes}, {"S1", "S2", "S8", "S9", "S3"}},
+        {"second is in the bouquet, No", {8, 1, 9}, false, {Ui::Answer::No}, {"S1", "S2", "S8", "S9", "S3"}},
+        {"duplicates allowed", {8, 1, 9}, true, {}, {"S1", "S2", "S8", "S1", "S9", "S3"}},
+        {"all in, Yes stays quiet", {1, 2, 3}, false, {Ui::Answer::Yes}, {"S1", "S2", "S3"}},
+        {"all in, No asks again", {1, 2, 3}, false, {Ui::Answer::No, Ui::Answer::No, Ui::Answer::No},
+            {"S1", "S2", "S3"}},
+    };
+    for (const DuplicateCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.set.options.AllowDuplicates = c.allowDuplicates;
+        f.set.showBouquet(Sport);
+        const QStringList before = f.snapshot();
+        for (const Ui::Answer answer : c.answers)
+            f.ui.queueAnswer(answer);
+
+        const std::vector<EntryId> added = DropCommands::servicesOntoDetails(f.history, c.services, 2);
+
+        EXPECT_EQ(f.rows(Sport).mid(0, static_cast<qsizetype>(c.firstRows.size())), texts(c.firstRows));
+        EXPECT_EQ(f.ui.count(Kind::Confirm), static_cast<int>(c.answers.size()));
+        if (!c.answers.empty()) {
+            EXPECT_EQ(f.ui.texts(Kind::Confirm).first(),
+                QStringLiteral("Service S1 already exists in bouquet Sport\r\rSkip this warning for the remainder of "
+                               "this action?"));
+        }
+        const int count = static_cast<int>(f.set.bouquet(Sport)->entries.size()) - 7;
+        EXPECT_EQ(static_cast<int>(added.size()), count);
+        EXPECT_EQ(f.ui.texts(Kind::Information),
+            QStringList {QStringLiteral("%1 Services added to Bouquet Sport").arg(count)});
+        if (count == 0) {
+            EXPECT_EQ(f.history.count(), 0);
+            EXPECT_FALSE(f.set.hasUnsavedChanges());
+            continue;
+        }
+        EXPECT_TRUE(f.logContains(QStringLiteral("Service S8 added to list Sport")));
+        EXPECT_EQ(f.set.entryPosition(Sport, added.front()), 2);
+        f.expectUndoRedo(before);
+    }
+}
+
+TEST(DropServicesOntoBouquet, TheShownBouquetGetsThemOnTopOthersAtTheEnd)
+{
+    Fixture f;
+    f.set.options.ShowResultMessages = false;
+    f.set.showBouquet(Sport);
+    QStringList before = f.snapshot();
+    DropCommands::servicesOntoBouquet(f.history, {9, 8}, Sport);
+    EXPECT_EQ(f.rows(Sport).mid(0, 3), texts({"S9", "S8", "S1"}));
+    EXPECT_TRUE(f.logContains(QStringLiteral("Service S9 added to Bouquet Sport")));
+    EXPECT_TRUE(f.ui.messages().empty());
+    f.expectUndoRedo(before);
+
+    Fixture g;
+    g.set.showBouquet(Sport);
+    before = g.snapshot();
+    DropCommands::servicesOntoBouquet(g.history, {9, 8}, News);
+    EXPECT_EQ(g.rows(News), texts({"S1", "-- News --", "My Three", "S4", "S9", "S8"}));
+    EXPECT_FALSE(g.logContains(QStringLiteral("Service S9 added to Bouquet News")));
+    EXPECT_EQ(g.ui.texts(Kind::Information), QStringList {QStringLiteral("2 Services added to Bouquet News")});
+    g.expectUndoRedo(before);
+}
+
+TEST(DropServicesOntoBouquet, AScannedProviderBouquetOnShowTakesANumberOfItsOwn)
+{
+    Fixture f;
+    f.set.showBouquet(Astra);
+    const QStringList before = f.snapshot();
+    DropCommands::servicesOntoBouquet(f.history, {3}, Astra);
+    const BouquetId changed {Section::Provider, -2};
+    ASSERT_NE(f.set.bouquet(changed), nullptr);
+    EXPECT_EQ(f.set.shownBouquet(), changed);
+    EXPECT_EQ(f.rows(changed), texts({"S3", "S1"}));
+    f.expectUndoRedo(before);
+    EXPECT_EQ(f.set.shownBouquet(), changed);
+
+    // A provider bouquet that is not on show keeps its number.
+    Fixture g;
+    DropCommands::servicesOntoBouquet(g.history, {3}, Astra);
+    EXPECT_EQ(g.rows(Astra), texts({"S1", "S3"}));
+}
+
+struct MoveCase
+{
+    std::vector<int> rows;
+    int position;
+    std::vector<const char *> order;
+};
+
+TEST(MoveEntries, TheRowsGoTogetherBeforeTheDropRowInTheirOrder)
+{
+    const std::vector<const char *> unchanged {"S1", "S2", "S3", "S4", "S5", "S6", "S7"};
+    const MoveCase cases[] = {
+        {{5, 6}, 2, {"S1", "S2", "S6", "S7", "S3", "S4", "S5"}},
+        {{1, 2}, 5, {"S1", "S4", "S5", "S2", "S3", "S6", "S7"}},
+        {{0}, -1, {"S2", "S3", "S4", "S5", "S6", "S7", "S1"}},
+        {{2, 5}, 2, {"S1", "S2", "S3", "S6", "S4", "S5", "S7"}},
+        {{3}, 3, unchanged},
+        {{2, 3}, 2, unchanged},
+        {{6}, 7, unchanged},
+    };
+    for (const MoveCase &c : cases) {
+        SCOPED_TRACE(texts(c.order).join(QLatin1Char(' ')).toStdString());
+        Fixture f;
+        f.set.showBouquet(Sport);
+        const QStringList before = f.snapshot();
+        const bool moved = DropCommands::moveEntries(f.history, f.ids(Sport, c.rows), c.position);
+        EXPECT_EQ(f.rows(Sport), texts(c.order));
+        EXPECT_EQ(moved, texts(c.order) != texts(unchanged));
+        EXPECT_TRUE(f.ui.messages().empty());
+        if (moved)
+            f.expectUndoRedo(before);
+        else
+            EXPECT_EQ(f.history.count(), 0);
+    }
+}
+
+TEST(CopyEntries, TargetsTakeWhatFitsThemAndRefuseDuplicates)
+{
+    // All of News onto an empty TV bouquet: everything, in order.
+    Fixture f;
+    f.set.showBouquet(News);
+    QStringList before = f.snapshot();
+    EXPECT_EQ(DropCommands::copyEntries(f.history, f.ids(News, {0, 1, 2, 3}), Film), 4);
+    EXPECT_EQ(f.rows(Film), f.rows(News));
+    EXPECT_EQ(f.set.bouquet(Film)->entries.at(2).Descr, QByteArray("My Three"));
+    EXPECT_TRUE(f.logContains(QStringLiteral("Service My Three added to Bouquet Film")));
+    EXPECT_EQ(f.ui.texts(Kind::Information), QStringList {QStringLiteral("4 Services added to Bouquet Film")});
+    f.expectUndoRedo(before);
+
+    // A provider bouquet takes no marker and no entry named in the bouquet.
+    Fixture g;
+    g.set.showBouquet(News);
+    before = g.snapshot();
+    EXPECT_EQ(DropCommands::copyEntries(g.history, g.ids(News, {0, 1, 2, 3}), Hotbird), 2);
+    EXPECT_EQ(g.rows(Hotbird), texts({"S2", "S1", "S4"}));
+    EXPECT_EQ(g.ui.count(Kind::Confirm), 0);
+    g.expectUndoRedo(before);
+
+    // Onto Sport, which holds S1, S3 and S4: only the marker goes in, after one question.
+    Fixture h;
+    h.set.showBouquet(News);
+    h.ui.queueAnswer(Ui::Answer::Yes);
+    EXPECT_EQ(DropCommands::copyEntries(h.history, h.ids(News, {0, 1, 2, 3}), Sport), 1);
+    EXPECT_EQ(h.rows(Sport).last(), QStringLiteral("-- News --"));
+    EXPECT_EQ(h.ui.count(Kind::Confirm), 1);
+}
+
+TEST(CopyEntries, OntoTheBouquetOnShowTheyMoveToItsEnd)
+{
+    Fixture f;
+    f.set.showBouquet(News);
+    EXPECT_EQ(DropCommands::copyEntries(f.history, f.ids(News, {0}), News), 0);
+    EXPECT_EQ(f.rows(News), texts({"-- News --", "My Three", "S4", "S1"}));
+    EXPECT_EQ(f.history.count(), 1);
+    EXPECT_TRUE(f.ui.messages().empty());
+}
+
+TEST(DropBouquet, WithinItsSectionItMovesBeforeTheTarget)
+{
+    struct Case
+    {
+        BouquetId bouquet;
+        BouquetId target;
+        QList<qint32> order;
+    };
+    const Case cases[] = {
+        {Film, Sport, {2, 0, 1}},
+        {Sport, Film, {1, 0, 2}},
+        {Sport, News, {0, 1, 2}},
+        {Sport, Sport, {0, 1, 2}},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        f.set.showBouquet(News);
+        const QStringList before = f.snapshot();
+        const std::optional<BouquetId> result = DropCommands::dropBouquet(f.history, c.bouquet, c.target);
+        QList<qint32> order;
+        for (const BouquetNode &node : f.set.tree().section('T')->children)
+            order.append(node.data.SetNr);
+        EXPECT_EQ(order, c.order);
+        if (c.order == QList<qint32> {0, 1, 2}) {
+            EXPECT_FALSE(result);
+            EXPECT_EQ(f.history.count(), 0);
+        } else {
+            EXPECT_EQ(result, c.bouquet);
+            f.expectUndoRedo(before);
+        }
+    }
+
+    // The Providers keep their order of caption.
+    Fixture p;
+    EXPECT_FALSE(DropCommands::dropBouquet(p.history, Hotbird, Astra));
+    EXPECT_EQ(p.history.count(), 0);
+}
+
+TEST(DropBouquet, IntoAnotherSectionItIsCopiedBeforeTheTargetAndShown)
+{
+    Fixture f;
+    f.set.showBouquet(Sport);
+    QStringList before = f.snapshot();
+    const std::optional<BouquetId> made = DropCommands::dropBouquet(f.history, Astra, News);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->section, Section::Tv);
+    EXPECT_EQ(f.set.bouquetPosition(*made), 1);
+    const BouquetNode *copy = f.set.bouquet(*made);
+    EXPECT_EQ(copy->caption, QStringLiteral("Astra"));
+    EXPECT_EQ(copy->data.FileName, QStringLiteral("userbouquet.ace00.tv"));
+    EXPECT_EQ(f.rows(*made), texts({"S1"}));
+    EXPECT_EQ(f.set.shownBouquet(), made);
+    const QString text = QStringLiteral("Bouquet Astra copied from Providers to TV User Bouquets");
+    EXPECT_TRUE(f.logContains(text));
+    EXPECT_EQ(f.ui.texts(Kind::Information), QStringList {text});
+    f.expectUndoRedo(before);
+
+    // Into the Providers: in order of caption, without the marker and the renamed entry.
+    Fixture g;
+    g.set.showBouquet(Sport);
+    before = g.snapshot();
+    const std::optional<BouquetId> provider = DropCommands::dropBouquet(g.history, News, Hotbird);
+    ASSERT_TRUE(provider);
+    EXPECT_EQ(*provider, (BouquetId {Section::Provider, -2}));
+    EXPECT_EQ(g.set.bouquetPosition(*provider), 2);
+    EXPECT_EQ(g.rows(*provider), texts({"S1", "S4"}));
+    g.expectUndoRedo(before);
+}
+
+} // namespace
