@@ -26,10 +26,6 @@ public:
     // Sorts the bouquets of a section by caption without regard to case.
     static void sortSection(FileSet &set, char section);
 
-    // Removes, after asking, every entry of the user bouquets whose service
-    // is not in the services file. Returns how many went.
-    static int removeEntriesWithoutService(FileSet &set);
-
     [[nodiscard]] static QString newBouquetCaption(char section);
 };
 

@@ -297,10 +297,6 @@ public:
     // position of the bouquet now at i.
     void reorderBouquets(Section section, const std::vector<int> &order);
 
-    // Removes the entries of the user bouquets whose service is not in the
-    // services file, the rows on show included; returns how many went.
-    int removeEntriesWithoutService();
-
 signals:
     void fileSetStateChanged(kestrow::FileSet::State state);
     // Status-bar panels: 2 delivery, 3 settings type, 4 parental-control mode.

@@ -12,6 +12,7 @@
 #include "dialogs/formlog.h"
 #include "dialogs/formposition.h"
 #include "dialogs/plaintext.h"
+#include "edit/bouquetdeletion.h"
 #include "edit/edithistory.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
@@ -457,7 +458,7 @@ void FormMain::connectCommands()
     on(QStringLiteral("RenameBouquet1"), [this] { tvRenameClick(); });
     on(QStringLiteral("tvInsert"), [this] { tvInsertClick(); });
     on(QStringLiteral("tvSort"), [this] { tvSortClick(); });
-    on(QStringLiteral("tvRemoveWithoutService"), [this] { BouquetCommands::removeEntriesWithoutService(*m_set); });
+    on(QStringLiteral("tvRemoveWithoutService"), [this] { BouquetDeletion::removeEntriesWithoutService(*m_history); });
     on(QStringLiteral("tvCollapseAll"), [this] { tvCollapseAllClick(); });
     on(QStringLiteral("tvExpandAll"), [this] { tvExpandAllClick(); });
     on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });

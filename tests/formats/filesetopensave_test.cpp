@@ -4,7 +4,6 @@
 #include "formats/lamedb5file.h"
 #include "formats/savetransaction.h"
 
-#include "core/bouquetcommands.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/settings.h"
@@ -634,30 +633,6 @@ TEST(FileSetSave, SetsThatNameTheirOwnFilesStillSave)
     // The services file is still the services file.
     EXPECT_TRUE(readFile(in.path() + QStringLiteral("/lamedb")).startsWith("eDVB services /3/"));
     EXPECT_TRUE(readFile(in.path() + QStringLiteral("/bouquets.radio")).contains("\"lamedb\""));
-}
-
-// The clean-up of entries whose service is gone, on request.
-TEST(FileSetSave, EntriesWithoutAServiceRemovedOnRequest)
-{
-    QTemporaryDir in;
-    writeTodaysSet(in.path());
-    Document doc;
-    ASSERT_TRUE(doc.open(in.path()));
-    doc.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_EQ(BouquetCommands::removeEntriesWithoutService(doc.set), 0);
-    EXPECT_EQ(doc.set.keptEntryCounts().withoutService, 1);
-    QStringList removedFrom;
-    QObject::connect(&doc.set, &FileSet::entriesRemoved, &doc.set, [&removedFrom](BouquetId bouquet) {
-        removedFrom.append(QChar::fromLatin1(sectionLetter(bouquet.section)) + QString::number(bouquet.number));
-    });
-    doc.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(BouquetCommands::removeEntriesWithoutService(doc.set), 1);
-    EXPECT_EQ(doc.set.keptEntryCounts().withoutService, 0);
-    const qint32 tvBouquet = doc.set.tree().section('T')->children.first().data.SetNr;
-    EXPECT_EQ(removedFrom, QStringList {QStringLiteral("T") + QString::number(tvBouquet)});
-    // The bouquet on show follows, and the other entries stay.
-    EXPECT_EQ(doc.set.shownEntries().size(), 3U);
-    EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 }
 
 // Every real set opens, saves and opens again with the same content; a
