@@ -17,6 +17,7 @@
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/deleteactions.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/fulltextdelegate.h"
@@ -462,6 +463,7 @@ void FormMain::connectCommands()
     on(QStringLiteral("tvCollapseAll"), [this] { tvCollapseAllClick(); });
     on(QStringLiteral("tvExpandAll"), [this] { tvExpandAllClick(); });
     on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });
+    m_deleteActions = new DeleteActions(*this, m_settings);
 
     connect(m_set.get(), &FileSet::fileSetStateChanged, this,
         [this](FileSet::State state) { m_actions->applyFileSetState(state); });
