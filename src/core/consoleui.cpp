@@ -42,6 +42,12 @@ Ui::Answer ConsoleUi::confirmWithCancel(const QString &text)
     return Answer::Cancel;
 }
 
+Ui::Answer ConsoleUi::confirmYesToAll(const QString &text)
+{
+    print(QStringLiteral("Question (answered No)"), text);
+    return Answer::No;
+}
+
 bool ConsoleUi::inputText(const QString &, const QString &, QString &)
 {
     return false;

@@ -814,23 +814,4 @@ int FileSet::entryPosition(BouquetId id, EntryId entry) const
     return -1;
 }
 
-int FileSet::removeEntriesWithoutService()
-{
-    int removed = 0;
-    for (const Section section : {Section::Tv, Section::Radio}) {
-        const BouquetSection *owner = treeSection(section);
-        if (!owner)
-            continue;
-        for (const BouquetNode &node : owner->children) {
-            std::vector<EntryId> ids;
-            for (const BouquetEntry &entry : node.entries) {
-                if (entry.kind == EntryKind::MissingService)
-                    ids.push_back(entry.id);
-            }
-            removed += static_cast<int>(removeEntries({section, node.data.SetNr}, ids).entries.size());
-        }
-    }
-    return removed;
-}
-
 } // namespace kestrow

@@ -297,9 +297,6 @@ public:
     // Puts the bouquets of a section in the order of their numbers, as a sort
     // is taken back; false unless `numbers` names each bouquet once.
     bool reorderBouquets(Section section, const std::vector<qint32> &numbers);
-    // Removes the entries of the user bouquets whose service is not in the
-    // services file, the rows on show included; returns how many went.
-    int removeEntriesWithoutService();
 
 signals:
     void fileSetStateChanged(kestrow::FileSet::State state);

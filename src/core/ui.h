@@ -10,7 +10,7 @@ namespace kestrow {
 class Ui
 {
 public:
-    enum class Answer { Yes, No, Cancel };
+    enum class Answer { Yes, No, Cancel, YesToAll };
 
     virtual ~Ui() = default;
 
@@ -21,6 +21,9 @@ public:
     [[nodiscard]] virtual Answer confirm(const QString &text) = 0;
     // Yes, No or Cancel; the box is a warning box.
     [[nodiscard]] virtual Answer confirmWithCancel(const QString &text) = 0;
+    // Yes, No or YesToAll, for a question put once for each of several
+    // things; closing the box is No.
+    [[nodiscard]] virtual Answer confirmYesToAll(const QString &text) = 0;
     // False when the user cancels.
     [[nodiscard]] virtual bool inputText(const QString &caption, const QString &prompt, QString &value) = 0;
     // Starts at directory; false on Cancel. With allowNew the user may name a

@@ -96,6 +96,16 @@ Ui::Answer DialogUi::confirmWithCancel(const QString &text)
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes));
 }
 
+Ui::Answer DialogUi::confirmYesToAll(const QString &text)
+{
+    const int button = showBox(QMessageBox::Question, QStringLiteral("Confirm"), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll, QMessageBox::Yes);
+    if (button == QMessageBox::YesToAll)
+        return Answer::YesToAll;
+    // Closing the box is no consent.
+    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 bool DialogUi::inputText(const QString &caption, const QString &prompt, QString &value)
 {
     if (!m_input)

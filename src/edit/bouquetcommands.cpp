@@ -123,22 +123,4 @@ QString BouquetCommands::newBouquetCaption(char section)
     return section == 'P' ? QStringLiteral("<new bouquet>") : QStringLiteral("<new user bouquet>");
 }
 
-int BouquetCommands::removeEntriesWithoutService(FileSet &set)
-{
-    const int count = set.keptEntryCounts().withoutService;
-    if (count == 0) {
-        set.ui().information(set.msg(QStringLiteral("No bouquet entry is without its service.")));
-        return 0;
-    }
-    if (set.ui().confirm(set.msg(QStringLiteral("Remove the % bouquet entries whose service is not in the services "
-                                                "file?"),
-            {QString::number(count)}))
-        != Ui::Answer::Yes)
-        return 0;
-    set.removeEntriesWithoutService();
-    set.logMsg('i', QStringLiteral("Bouquet entries without a service removed: %"), {QString::number(count)});
-    set.setState(FileSet::State::Changed);
-    return count;
-}
-
 } // namespace kestrow

@@ -40,10 +40,6 @@ public:
     // it is only put back in its order on show, which is no change.
     static bool sortShownBouquet(EditHistory &history);
 
-    // Removes, after asking, every entry of the user bouquets whose service
-    // is not in the services file. Returns how many went.
-    static int removeEntriesWithoutService(FileSet &set);
-
     [[nodiscard]] static QString newBouquetCaption(char section);
 
 private:

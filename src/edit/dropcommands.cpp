@@ -65,7 +65,7 @@ private:
 // sub-bouquets or entries named in the bouquet.
 bool fitsProviderBouquet(const BouquetEntry &entry)
 {
-    return (entry.T == 'n' || entry.T == 's') && entry.Descr.isEmpty();
+    return (entry.T == 'n' || entry.kind == EntryKind::MissingService) && entry.Descr.isEmpty();
 }
 
 void tellResult(const FileSet &set, int added, const QString &bouquet)
@@ -104,7 +104,7 @@ std::vector<EntryId> addServices(
         entry.NID = service.servNID;
         entry.ServType = service.servType;
         entry.AceNr = service.servAceNr;
-        entry.T = 'n';
+        entry.kind = EntryKind::Service;
         entries.push_back(std::move(entry));
         if (!logText.isEmpty())
             set.logMsg('i', logText, {service.servCleanName, caption});

@@ -13,11 +13,13 @@
 #include "dialogs/formposition.h"
 #include "dialogs/plaintext.h"
 #include "edit/bouquetcommands.h"
+#include "edit/bouquetdeletion.h"
 #include "edit/edithistory.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "mainwindow/bouquetdrops.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/deleteactions.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/fulltextdelegate.h"
@@ -463,10 +465,11 @@ void FormMain::connectCommands()
     on(QStringLiteral("RenameBouquet1"), [this] { tvRenameClick(); });
     on(QStringLiteral("tvInsert"), [this] { tvInsertClick(); });
     on(QStringLiteral("tvSort"), [this] { tvSortClick(); });
-    on(QStringLiteral("tvRemoveWithoutService"), [this] { BouquetCommands::removeEntriesWithoutService(*m_set); });
+    on(QStringLiteral("tvRemoveWithoutService"), [this] { BouquetDeletion::removeEntriesWithoutService(*m_history); });
     on(QStringLiteral("tvCollapseAll"), [this] { tvCollapseAllClick(); });
     on(QStringLiteral("tvExpandAll"), [this] { tvExpandAllClick(); });
     on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });
+    m_deleteActions = new DeleteActions(*this, m_settings);
 
     connect(m_set.get(), &FileSet::fileSetStateChanged, this,
         [this](FileSet::State state) { m_actions->applyFileSetState(state); });

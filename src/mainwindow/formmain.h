@@ -21,6 +21,7 @@ class QTreeView;
 namespace kestrow {
 
 class BouquetTreeModel;
+class DeleteActions;
 class DetailsModel;
 class DialogUi;
 class EditHistory;
@@ -49,6 +50,7 @@ public:
     [[nodiscard]] FileSet &fileSet() { return *m_set; }
     [[nodiscard]] ServicesView &servicesView() { return *m_servicesView; }
     [[nodiscard]] MainActions &mainActions() { return *m_actions; }
+    [[nodiscard]] DeleteActions &deleteActions() { return *m_deleteActions; }
     [[nodiscard]] EditHistory &history() { return *m_history; }
     [[nodiscard]] ServicesListView *lvServ() const { return m_lvServ; }
     [[nodiscard]] QTreeView *lvDet() const { return m_lvDet; }
@@ -142,6 +144,7 @@ private:
     EditHistory *m_history = nullptr;
     std::unique_ptr<ServicesView> m_servicesView;
     MainActions *m_actions = nullptr;
+    DeleteActions *m_deleteActions = nullptr;
     FormLog *m_formLog = nullptr;
     RecentSets m_recentSets;
 

@@ -46,7 +46,7 @@ BouquetEntry serviceEntry(int n)
 BouquetEntry renamed(int n, const char *name)
 {
     BouquetEntry e = serviceEntry(n);
-    e.T = 'r';
+    e.kind = EntryKind::RenamedService;
     e.Descr = name;
     return e;
 }
@@ -54,7 +54,7 @@ BouquetEntry renamed(int n, const char *name)
 BouquetEntry marker(const char *text)
 {
     BouquetEntry e;
-    e.T = 'm';
+    e.kind = EntryKind::Marker;
     e.Name = QString::fromUtf8(text);
     return e;
 }
@@ -124,7 +124,7 @@ struct Fixture : TestSet
                 for (const BouquetEntry &e : node.entries) {
                     lines.append(QStringLiteral("  #%1 %2 %3 %4 %5 %6 set %7")
                                      .arg(e.id.value)
-                                     .arg(QLatin1Char(e.T))
+                                     .arg(QLatin1Char(kindLetter(e.kind)))
                                      .arg(e.Name, QString::fromUtf8(e.Descr))
                                      .arg(e.SID)
                                      .arg(e.AceNr)

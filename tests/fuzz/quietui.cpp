@@ -19,6 +19,11 @@ Ui::Answer QuietUi::confirmWithCancel(const QString &)
     return Answer::Cancel;
 }
 
+Ui::Answer QuietUi::confirmYesToAll(const QString &)
+{
+    return Answer::No;
+}
+
 bool QuietUi::inputText(const QString &, const QString &, QString &)
 {
     return false;

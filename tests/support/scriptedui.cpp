@@ -65,8 +65,8 @@ Ui::Answer ScriptedUi::confirm(const QString &text)
         return Answer::No;
     }
     const Answer answer = m_answers.dequeue();
-    if (answer == Answer::Cancel) {
-        ADD_FAILURE() << "ScriptedUi: Cancel queued for a Yes/No question: " << text.toStdString();
+    if (answer == Answer::Cancel || answer == Answer::YesToAll) {
+        ADD_FAILURE() << "ScriptedUi: no such button on a Yes/No question: " << text.toStdString();
         return Answer::No;
     }
     return answer;
@@ -80,6 +80,21 @@ Ui::Answer ScriptedUi::confirmWithCancel(const QString &text)
         return Answer::Cancel;
     }
     return m_answers.dequeue();
+}
+
+Ui::Answer ScriptedUi::confirmYesToAll(const QString &text)
+{
+    m_messages.push_back({Kind::ConfirmYesToAll, text});
+    if (m_answers.isEmpty()) {
+        ADD_FAILURE() << "ScriptedUi: no answer queued for the question: " << text.toStdString();
+        return Answer::No;
+    }
+    const Answer answer = m_answers.dequeue();
+    if (answer == Answer::Cancel) {
+        ADD_FAILURE() << "ScriptedUi: Cancel queued for a Yes/No/Yes to all question: " << text.toStdString();
+        return Answer::No;
+    }
+    return answer;
 }
 
 bool ScriptedUi::inputText(const QString &caption, const QString &prompt, QString &value)

@@ -24,6 +24,7 @@ public:
         Information,
         Confirm,
         ConfirmWithCancel,
+        ConfirmYesToAll,
         InputText,
         SelectDirectory,
         OpenFileName,
@@ -49,7 +50,7 @@ public:
     ScriptedUi(const ScriptedUi &) = delete;
     ScriptedUi &operator=(const ScriptedUi &) = delete;
 
-    // Answers for confirm and confirmWithCancel, in the order asked.
+    // Answers for confirm, confirmWithCancel and confirmYesToAll, in the order asked.
     void queueAnswer(Answer answer) { m_answers.enqueue(answer); }
     // Text for inputText; nothing means the user cancels.
     void queueInput(std::optional<QString> text) { m_inputs.enqueue(std::move(text)); }
@@ -71,6 +72,7 @@ public:
     void information(const QString &text) override;
     [[nodiscard]] Answer confirm(const QString &text) override;
     [[nodiscard]] Answer confirmWithCancel(const QString &text) override;
+    [[nodiscard]] Answer confirmYesToAll(const QString &text) override;
     [[nodiscard]] bool inputText(const QString &caption, const QString &prompt, QString &value) override;
     [[nodiscard]] bool selectDirectory(QString &directory, bool allowNew) override;
     [[nodiscard]] QString openFileName(

@@ -1,0 +1,193 @@
+#include "edit/servicedeletion.h"
+
+#include "core/fileset.h"
+#include "core/servicesview.h"
+#include "core/ui.h"
+#include "edit/edithistory.h"
+#include "edit/progresssteps.h"
+#include "edit/removeentriescommand.h"
+#include "edit/removeservicescommand.h"
+#include "edit/renumberbouquetcommand.h"
+
+#include <QHash>
+#include <QSet>
+#include <QUndoCommand>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kestrow {
+
+namespace {
+
+// Every entry that stands for one of a few services, found in one walk over
+// the bouquets: Providers, then TV, then Radio, each in tree order.
+struct ServiceEntries
+{
+    struct Place
+    {
+        Section section;
+        qint32 setNr;
+    };
+
+    std::vector<std::pair<BouquetId, std::vector<EntryId>>> byBouquet;
+    QHash<ServiceId, std::vector<Place>> byService;
+    int total = 0;
+};
+
+ServiceEntries entriesOf(const FileSet &set, const QSet<ServiceId> &services)
+{
+    ServiceEntries found;
+    for (const Section section : {Section::Provider, Section::Tv, Section::Radio}) {
+        const BouquetSection *owner = set.tree().section(sectionLetter(section));
+        if (!owner)
+            continue;
+        for (const BouquetNode &node : owner->children) {
+            std::vector<EntryId> ids;
+            for (const BouquetEntry &entry : node.entries) {
+                if (entry.refersToService() && services.contains(entry.AceNr)) {
+                    ids.push_back(entry.id);
+                    found.byService[entry.AceNr].push_back({section, entry.SetNr});
+                }
+            }
+            if (!ids.empty()) {
+                found.total += static_cast<int>(ids.size());
+                found.byBouquet.emplace_back(BouquetId {section, node.data.SetNr}, std::move(ids));
+            }
+        }
+    }
+    return found;
+}
+
+// One removal per bouquet. The bouquet on show counts as edited by it, so a
+// provider bouquet as the receiver scanned it takes a number of the program's.
+void addRemovals(FileSet &set, const ServiceEntries &entries, QUndoCommand *command)
+{
+    for (const auto &[bouquet, ids] : entries.byBouquet) {
+        const BouquetId target
+            = set.shownBouquet() == bouquet ? RenumberBouquetCommand::markChanged(set, bouquet, command) : bouquet;
+        new RemoveEntriesCommand(set, target, ids, command);
+    }
+}
+
+// The services of the set among the ids, each once, in the order given.
+QList<ServiceId> knownServices(const FileSet &set, const QList<ServiceId> &services, QSet<ServiceId> &known)
+{
+    QList<ServiceId> result;
+    result.reserve(services.size());
+    for (const ServiceId id : services) {
+        if (!known.contains(id) && set.services().findAceNr(id) >= 0) {
+            known.insert(id);
+            result.append(id);
+        }
+    }
+    return result;
+}
+
+QString captionOf(const FileSet &set, ServiceId id)
+{
+    const int row = set.services().findAceNr(id);
+    return row >= 0 ? set.services().at(row).servCleanName : QString();
+}
+
+} // namespace
+
+int ServiceDeletion::deleteServices(EditHistory &history, const QList<ServiceId> &services, Options options)
+{
+    FileSet &set = history.set();
+    QSet<ServiceId> known;
+    const QList<ServiceId> ids = knownServices(set, services, known);
+    if (ids.isEmpty())
+        return 0;
+    const bool several = ids.size() > 1;
+    const QString count = QString::number(ids.size());
+    const QString first = captionOf(set, ids.first());
+    if (options.confirm) {
+        const QString question = several
+            ? set.msg(QStringLiteral("Are you sure you want to delete % services from all lists?"), {count})
+            : set.msg(QStringLiteral("Are you sure you want to delete service \"%\" from all lists?"), {first});
+        if (set.ui().confirm(question) != Ui::Answer::Yes)
+            return 0;
+    }
+    std::optional<ProgressSteps> progress;
+    if (several)
+        progress.emplace(set.ui(), static_cast<int>(ids.size()));
+
+    const ServiceEntries entries = entriesOf(set, known);
+    auto *command = new QUndoCommand(set.msg(QStringLiteral("Delete % service(s)"), {count}));
+    addRemovals(set, entries, command);
+    new RemoveServicesCommand(set, ids, command);
+    // The list is worked through from its last row up.
+    for (qsizetype i = ids.size() - 1; i >= 0; --i) {
+        const auto places = entries.byService.constFind(ids.at(i));
+        const int removed = places == entries.byService.cend() ? 0 : static_cast<int>(places->size());
+        set.logMsg('i', QStringLiteral("Service % deleted from services and from % bouquet(s)"),
+            {captionOf(set, ids.at(i)), QString::number(removed)});
+        if (progress)
+            progress->step();
+    }
+    history.push(command);
+    progress.reset();
+
+    if (options.showResults) {
+        set.ui().information(several
+                ? set.msg(QStringLiteral("% services deleted from services and from  % bouquet(s)"),
+                    {count, QString::number(entries.total)})
+                : set.msg(QStringLiteral("Service % deleted from services and from % bouquet(s)"),
+                    {first, QString::number(entries.total)}));
+    }
+    return static_cast<int>(ids.size());
+}
+
+int ServiceDeletion::deleteFromAllBouquets(EditHistory &history, const QList<ServiceId> &services, bool showResults)
+{
+    FileSet &set = history.set();
+    QSet<ServiceId> known;
+    const QList<ServiceId> ids = knownServices(set, services, known);
+    if (ids.isEmpty())
+        return 0;
+    std::optional<ProgressSteps> progress;
+    if (ids.size() > 1)
+        progress.emplace(set.ui(), static_cast<int>(ids.size()));
+
+    const ServiceEntries entries = entriesOf(set, known);
+    for (const ServiceId id : ids) {
+        const QString caption = captionOf(set, id);
+        for (const ServiceEntries::Place &place : entries.byService.value(id)) {
+            const QString line = place.section == Section::Tv
+                ? QStringLiteral("Deleted % from TV user bouquet number %")
+                : place.section == Section::Radio ? QStringLiteral("Deleted % from Radio user bouquet number %")
+                                                  : QStringLiteral("Deleted % from bouquet number %");
+            set.logMsg('i', line, {caption, QString::number(place.setNr)});
+        }
+        if (progress)
+            progress->step();
+    }
+    if (entries.total > 0) {
+        auto *command = new QUndoCommand(set.msg(QStringLiteral("Delete service(s) from all Bouquets")));
+        addRemovals(set, entries, command);
+        history.push(command);
+    }
+    progress.reset();
+
+    if (showResults) {
+        set.ui().information(
+            set.msg(QStringLiteral("% entries deleted from one or more bouquets."), {QString::number(entries.total)}));
+    }
+    return entries.total;
+}
+
+QList<ServiceId> ServiceDeletion::servicesOfSatellite(
+    const FileSet &set, const ServicesView &view, const QString &satellite)
+{
+    QList<ServiceId> ids;
+    for (int row = 0; row < view.rowCount(); ++row) {
+        const Service *service = view.serviceAt(row);
+        if (service && ServicesView::satelliteText(set, *service) == satellite)
+            ids.append(service->servAceNr);
+    }
+    return ids;
+}
+
+} // namespace kestrow

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/servicetable.h"
+
+#include <QList>
+#include <QString>
+
+namespace kestrow {
+
+class EditHistory;
+class FileSet;
+class ServicesView;
+
+// Deleting services, and the entries that stand for them in the bouquets.
+// Each function asks what it has to ask, logs and reports, and pushes one
+// command on the history (none when nothing goes).
+class ServiceDeletion
+{
+public:
+    struct Options
+    {
+        // "ConfirmBeforeDelete": ask before services go.
+        bool confirm = true;
+        // "ShowResultMessages": tell what went.
+        bool showResults = true;
+    };
+
+    // Deletes the services (in list order; unknown ids are passed over)
+    // with every entry in every bouquet that stands for them. Returns how
+    // many services went: 0 when the user declined or none was given.
+    static int deleteServices(EditHistory &history, const QList<ServiceId> &services, Options options);
+
+    // Deletes every entry that stands for one of the services from every
+    // bouquet; the services stay. Nothing is asked. Returns how many entries went.
+    static int deleteFromAllBouquets(EditHistory &history, const QList<ServiceId> &services, bool showResults);
+
+    // The services of the list's rows, as filtered and in list order, whose
+    // satellite text is `satellite`: what "Delete Satellite" deletes.
+    [[nodiscard]] static QList<ServiceId> servicesOfSatellite(
+        const FileSet &set, const ServicesView &view, const QString &satellite);
+};
+
+} // namespace kestrow

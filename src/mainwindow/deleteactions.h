@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/bouquetid.h"
+#include "core/servicetable.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace kestrow {
+
+class FormMain;
+class Settings;
+
+// The window's delete commands: the popup items and the Delete key of the
+// services list, the details list and the tree. Each reads the selection,
+// runs its command and selects what the command says comes next. Services
+// a deletion took and an undo brings back are selected again.
+class DeleteActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    DeleteActions(FormMain &window, Settings &settings);
+
+    void DeleteService1Click();
+    void DeletefromallBouquets1Click();
+    // Deletes the listed services whose satellite text is `satellite`.
+    void DeleteSatelliteServices(const QString &satellite);
+    void DetDeleteEntryClick();
+    void tvDeleteClick();
+    // "Remove empty bouquets" and, asking for the number, "Remove bouquets with only x service(s)".
+    void tvCleanUpBouquets(bool askCount);
+    void Removeemptymarkers1Click();
+
+    // The "Delete Satellite" submenu: one item per satellite of the set.
+    void fillSatelliteMenu();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The selected services in list order.
+    [[nodiscard]] QList<ServiceId> selectedServices() const;
+    void selectServices(const QList<ServiceId> &ids);
+    void selectBouquet(const std::optional<BouquetId> &bouquet);
+    [[nodiscard]] bool confirmBeforeDelete() const;
+    [[nodiscard]] bool showResultMessages() const;
+
+    FormMain &m_window;
+    Settings &m_settings;
+    // Services the window deleted, and the one that was current, to select
+    // again when an undo brings them back.
+    QSet<ServiceId> m_deleted;
+    QSet<ServiceId> m_wasCurrent;
+};
+
+} // namespace kestrow

@@ -1,0 +1,270 @@
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/servicesview.h"
+#include "core/settings.h"
+#include "edit/edithistory.h"
+#include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/deleteactions.h"
+#include "mainwindow/detailsmodel.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+#include "support/scriptedui.h"
+#include "support/testset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDirIterator>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace kestrow;
+
+namespace {
+
+// What the user sees of the set: the lists, the selection and current row
+// of the services list, the bouquet on show and the tree's current node.
+struct WindowState
+{
+    int services = 0;
+    QList<qint32> selectedServices;
+    qint32 currentService = 0;
+    QStringList details;
+    QStringList tree;
+    QString shown;
+    QString treeCurrent;
+
+    friend bool operator==(const WindowState &, const WindowState &) = default;
+};
+
+void PrintTo(const WindowState &state, std::ostream *out)
+{
+    *out << state.services << " services, selected " << state.selectedServices.size() << ", current "
+         << state.currentService << ", shown " << state.shown.toStdString() << ", tree at "
+         << state.treeCurrent.toStdString() << ", details " << state.details.join(QLatin1Char('|')).toStdString();
+}
+
+// The window on the demo set, copied to a directory of its own, answering through a script.
+class DeleteActionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
+        }
+        window = std::make_unique<FormMain>(settings, log, messages, &ui);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(window->openDirectory(setDir.path()));
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->fileSet().setState(FileSet::State::Loaded);
+            window->close();
+        }
+    }
+
+    [[nodiscard]] WindowState state() const
+    {
+        WindowState s;
+        const ServicesModel *services = window->servicesModel();
+        s.services = services->rowCount();
+        QModelIndexList rows = window->lvServ()->selectionModel()->selectedRows();
+        std::sort(rows.begin(), rows.end());
+        for (const QModelIndex &row : rows)
+            s.selectedServices.append(row.data(ServicesModel::AceNrRole).toInt());
+        s.currentService = window->lvServ()->currentIndex().data(ServicesModel::AceNrRole).toInt();
+        const DetailsModel *details = window->detailsModel();
+        for (int row = 0; row < details->rowCount(); ++row)
+            s.details.append(details->index(row, 0).data().toString());
+        const BouquetTreeModel *tree = window->treeModel();
+        for (int section = 0; section < tree->rowCount(); ++section) {
+            const QModelIndex parent = tree->index(section, 0);
+            for (int row = 0; row < tree->rowCount(parent); ++row)
+                s.tree.append(tree->index(row, 0, parent).data().toString());
+        }
+        s.shown = window->fileSet().shownBouquet() ? window->fileSet().shownBouquetName() : QString();
+        s.treeCurrent = window->tv()->currentIndex().data().toString();
+        return s;
+    }
+
+    // Shows a TV bouquet by selecting it in the tree.
+    void showTvBouquet(const QString &caption)
+    {
+        for (const BouquetNode &node : window->fileSet().tree().section('T')->children) {
+            if (node.caption == caption) {
+                const QModelIndex index = window->treeModel()->bouquetIndex('T', node.data.SetNr);
+                window->tv()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+                return;
+            }
+        }
+        FAIL() << "no TV bouquet " << caption.toStdString();
+    }
+
+    // Selects the services of the list with these ids, the last one current.
+    void selectServices(const QList<qint32> &ids)
+    {
+        QItemSelectionModel *selection = window->lvServ()->selectionModel();
+        selection->clearSelection();
+        for (const qint32 id : ids) {
+            const int row = window->servicesView().rowOfAceNr(id);
+            ASSERT_GE(row, 0);
+            selection->setCurrentIndex(
+                window->servicesModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    // Saves the set as it is into a new directory and returns the files by
+    // name, without the lines that carry the date.
+    QMap<QString, QByteArray> saveAs(const QTemporaryDir &directory)
+    {
+        ui.queueDirectory(directory.path());
+        EXPECT_TRUE(window->fmSaveAsClick());
+        QMap<QString, QByteArray> files;
+        QDirIterator it(directory.path(), QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.contains(QStringLiteral("_org")) && !path.contains(QStringLiteral("_bak")))
+                files.insert(QFileInfo(path).fileName(), test::withoutDateLines(test::readFile(path)));
+        }
+        return files;
+    }
+
+    QAction *action(const QString &name) const { return window->mainActions().action(name); }
+
+    QTemporaryDir setDir;
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    ProgramLog log;
+    Messages messages;
+    ScriptedUi ui;
+    std::unique_ptr<FormMain> window;
+};
+
+} // namespace
+
+TEST_F(DeleteActionsTest, DeletedServicesLeaveTheBouquetOnShowAndUndoBringsTheWindowBack)
+{
+    QTemporaryDir reference;
+    const QMap<QString, QByteArray> asOpened = saveAs(reference);
+    showTvBouquet(QStringLiteral("Deutsch"));
+    const std::vector<BouquetEntry> &shown = window->fileSet().shownEntries();
+    ASSERT_GE(shown.size(), 3U);
+    // The marker comes first; the two services after it.
+    const QList<qint32> gone {shown[1].AceNr, shown[2].AceNr};
+    const QStringList goneNames {shown[1].Name, shown[2].Name};
+    selectServices(gone);
+    window->lvServ()->setFocus();
+    const WindowState before = state();
+    ASSERT_EQ(before.selectedServices.size(), 2);
+
+    window->prepareServicesPopup();
+    EXPECT_TRUE(action(QStringLiteral("DeleteService1"))->isEnabled());
+    EXPECT_TRUE(action(QStringLiteral("DeletefromallBouquets1"))->isEnabled());
+    EXPECT_FALSE(action(QStringLiteral("Deletesatellite1"))->isEnabled());
+
+    ui.queueAnswer(Ui::Answer::Yes);
+    QTest::keyClick(window->lvServ(), Qt::Key_Delete);
+    const WindowState after = state();
+    EXPECT_EQ(after.services, before.services - 2);
+    for (const QString &name : goneNames)
+        EXPECT_FALSE(after.details.contains(name)) << name.toStdString();
+    EXPECT_EQ(after.details.size(), before.details.size() - 2);
+    EXPECT_EQ(window->counterText(QStringLiteral("_lDetT")), QString::number(after.details.size()));
+    EXPECT_EQ(ui.texts(ScriptedUi::Kind::Confirm),
+        QStringList {QStringLiteral("Are you sure you want to delete 2 services from all lists?")});
+    EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
+
+    window->history().undo();
+    EXPECT_EQ(state(), before);
+    window->history().redo();
+    EXPECT_EQ(state(), after);
+    window->history().undo();
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
+
+    QTemporaryDir afterUndo;
+    EXPECT_EQ(saveAs(afterUndo), asOpened);
+}
+
+TEST_F(DeleteActionsTest, DeletedBouquetComesBackOnShowWithUndo)
+{
+    QTemporaryDir reference;
+    const QMap<QString, QByteArray> asOpened = saveAs(reference);
+    selectServices({window->servicesModel()->index(3, 0).data(ServicesModel::AceNrRole).toInt()});
+    showTvBouquet(QStringLiteral("Deutsch"));
+    window->tv()->setFocus();
+    const WindowState before = state();
+    ASSERT_EQ(before.shown, QStringLiteral("Deutsch"));
+
+    window->prepareTreePopup();
+    EXPECT_TRUE(action(QStringLiteral("tvDelete"))->isEnabled());
+    ui.queueAnswer(Ui::Answer::Yes);
+    QTest::keyClick(window->tv(), Qt::Key_Delete);
+    EXPECT_EQ(ui.texts(ScriptedUi::Kind::ConfirmYesToAll),
+        QStringList {QStringLiteral("Are you sure you want to delete \"Deutsch\" from TV User Bouquets?")});
+    const WindowState after = state();
+    EXPECT_FALSE(after.tree.contains(QStringLiteral("Deutsch")));
+    EXPECT_EQ(after.tree.size(), before.tree.size() - 1);
+    // The first bouquet of the section is selected and on show.
+    const QString first = window->fileSet().tree().section('T')->children.first().caption;
+    EXPECT_EQ(after.shown, first);
+    EXPECT_EQ(after.treeCurrent, first);
+    EXPECT_EQ(after.selectedServices, before.selectedServices);
+
+    window->history().undo();
+    EXPECT_EQ(state(), before);
+    window->history().redo();
+    EXPECT_FALSE(state().tree.contains(QStringLiteral("Deutsch")));
+    window->history().undo();
+    EXPECT_EQ(state(), before);
+
+    QTemporaryDir afterUndo;
+    EXPECT_EQ(saveAs(afterUndo), asOpened);
+}
+
+TEST_F(DeleteActionsTest, DeleteSatelliteListsEverySatelliteAndDeletesOnlyListedServices)
+{
+    settings.setValue(SettingKey::ConfirmBeforeDelete, false);
+    settings.setValue(SettingKey::ShowResultMessages, false);
+    selectServices({window->servicesModel()->index(0, 0).data(ServicesModel::AceNrRole).toInt()});
+    window->prepareServicesPopup();
+    ASSERT_TRUE(action(QStringLiteral("Deletesatellite1"))->isEnabled());
+    window->deleteActions().fillSatelliteMenu();
+    QMenu *menu = action(QStringLiteral("Deletesatellite1"))->menu<QMenu *>();
+    QStringList satellites;
+    for (const QAction *item : menu->actions())
+        satellites.append(item->text());
+    EXPECT_EQ(satellites, window->servicesView().satelliteNames());
+    ASSERT_GE(satellites.size(), 2);
+
+    // Filtered to the first satellite, the second one's services are not in the list: nothing goes.
+    window->servicesView().setFilter(0, satellites.first(), {});
+    const int total = window->fileSet().services().size();
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(window->fileSet().services().size(), total);
+    EXPECT_EQ(window->history().count(), 0);
+
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(window->servicesModel()->rowCount(), 0);
+    EXPECT_LT(window->fileSet().services().size(), total);
+    EXPECT_TRUE(window->lvServ()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(window->history().count(), 1);
+}
