@@ -1,5 +1,7 @@
-// Edits of the services through the document on a set of 100,000 services
-// while the services list, sorted by name, and its item model follow them.
+// Edits through the document on a set of 100,000 services while the
+// services list (sorted by name), the details list and their item models
+// follow them: single service edits, and the user's commands with their
+// undo and redo.
 
 #include "generatedset.h"
 
@@ -8,13 +10,19 @@
 #include "core/messages.h"
 #include "core/programlog.h"
 #include "core/servicesview.h"
+#include "edit/dropcommands.h"
+#include "edit/edithistory.h"
+#include "edit/servicedeletion.h"
 #include "formats/filesetloader.h"
+#include "mainwindow/detailsmodel.h"
 #include "mainwindow/servicesmodel.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <vector>
@@ -31,15 +39,38 @@ struct LoadedSet
     FileSet set {log, messages, ui};
     ServicesView view {set};
     ServicesModel model {set, view};
+    DetailsModel details {set};
+    EditHistory &history = *new EditHistory(set);
+    BouquetId big;
 
     LoadedSet()
     {
         static QTemporaryDir dir;
         bench::writeGeneratedSet(dir.path());
         set.options.AcceptServicesVersion4 = true;
+        // Commands run as the user's would, without the boxes that report them.
+        set.options.ShowResultMessages = false;
         set.SetSettingsType(3);
         (void)FileSetLoader::load(set, dir.path());
         view.sortByColumn(0, true);
+        // The biggest bouquet (10,000 entries) is on show.
+        big = {Section::Tv, set.tree().section('T')->children.at(0).data.SetNr};
+        set.showBouquet(big);
+    }
+
+    // `count` services, spread over the list, that the bouquet on show does
+    // not hold yet: a drop of them asks nothing.
+    [[nodiscard]] QList<ServiceId> notInBouquet(int count) const
+    {
+        const QSet<ServiceKey> present = set.serviceKeys(big);
+        QList<ServiceId> ids;
+        const int step = std::max(1, set.services().size() / (2 * count));
+        for (int row = 0; row < set.services().size() && ids.size() < count; row += step) {
+            const Service &service = set.services().at(row);
+            if (!present.contains(service.key()))
+                ids.append(service.servAceNr);
+        }
+        return ids;
     }
 
     // Every tenth service of the set: 10,000 spread over the whole list.
@@ -123,6 +154,127 @@ void BM_InsertServicesSorted(benchmark::State &state)
     state.counters["services"] = static_cast<double>(ids.size());
 }
 
+void BM_DropServices(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const QList<ServiceId> ids = l.notInBouquet(10000);
+    for (auto _ : state) {
+        // Into the middle of the bouquet on show, with the duplicate check.
+        benchmark::DoNotOptimize(DropCommands::servicesOntoDetails(l.history, ids, 5000).size());
+        state.PauseTiming();
+        l.history.undo();
+        state.ResumeTiming();
+    }
+    state.counters["services"] = static_cast<double>(ids.size());
+}
+
+void BM_UndoDropServices(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const QList<ServiceId> ids = l.notInBouquet(10000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)DropCommands::servicesOntoDetails(l.history, ids, 5000);
+        state.ResumeTiming();
+        l.history.undo();
+        benchmark::DoNotOptimize(l.details.rowCount());
+    }
+}
+
+void BM_RedoDropServices(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const QList<ServiceId> ids = l.notInBouquet(10000);
+    (void)DropCommands::servicesOntoDetails(l.history, ids, 5000);
+    l.history.undo();
+    for (auto _ : state) {
+        l.history.redo();
+        benchmark::DoNotOptimize(l.details.rowCount());
+        state.PauseTiming();
+        l.history.undo();
+        state.ResumeTiming();
+    }
+}
+
+// 10,000 services spread over the list, with their entries in every bouquet.
+void BM_DeleteServices(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const QList<ServiceId> ids = l.everyTenth();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ServiceDeletion::deleteServices(l.history, ids, {false, false}));
+        state.PauseTiming();
+        l.history.undo();
+        state.ResumeTiming();
+    }
+    state.counters["services"] = static_cast<double>(ids.size());
+}
+
+void BM_UndoDeleteServices(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const QList<ServiceId> ids = l.everyTenth();
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)ServiceDeletion::deleteServices(l.history, ids, {false, false});
+        state.ResumeTiming();
+        l.history.undo();
+        benchmark::DoNotOptimize(l.view.rowCount());
+    }
+}
+
+void BM_RedoDeleteServices(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const QList<ServiceId> ids = l.everyTenth();
+    (void)ServiceDeletion::deleteServices(l.history, ids, {false, false});
+    l.history.undo();
+    for (auto _ : state) {
+        l.history.redo();
+        benchmark::DoNotOptimize(l.view.rowCount());
+        state.PauseTiming();
+        l.history.undo();
+        state.ResumeTiming();
+    }
+}
+
+// The heap a history of 100 commands of 1,000 services each holds beyond
+// the document: drops (into 100 bouquets) keep a copy of the entries they
+// made, deletions the services and entries they took out of the document.
+void BM_HistoryOf100Commands(benchmark::State &state)
+{
+    LoadedSet &l = loaded();
+    const bool deleting = state.range(0) == 1;
+    QList<ServiceId> all;
+    for (const Service &service : l.set.services())
+        all.append(service.servAceNr);
+    const QList<BouquetNode> &bouquets = l.set.tree().section('T')->children;
+    // Nothing is asked: a drop that meets a service already there takes it again.
+    l.set.options.AllowDuplicates = true;
+    double heapMB = 0;
+    for (auto _ : state) {
+        l.history.clear();
+        const size_t before = mallinfo2().uordblks;
+        for (int command = 0; command < 100; ++command) {
+            const QList<ServiceId> thousand = all.mid(static_cast<qsizetype>(command) * 1000, 1000);
+            if (deleting)
+                (void)ServiceDeletion::deleteServices(l.history, thousand, {false, false});
+            else
+                (void)DropCommands::servicesOntoBouquet(
+                    l.history, thousand, {Section::Tv, bouquets.at(command + 1).data.SetNr});
+        }
+        heapMB = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+        state.PauseTiming();
+        while (l.history.canUndo())
+            l.history.undo();
+        l.history.clear();
+        state.ResumeTiming();
+    }
+    l.set.options.AllowDuplicates = false;
+    state.counters["heapMB"] = heapMB;
+    state.SetLabel(deleting ? "deletions" : "drops");
+}
+
 // On a shared machine the fastest of several runs is the steadiest figure.
 double fastest(const std::vector<double> &values)
 {
@@ -135,6 +287,13 @@ BENCHMARK(BM_EditOneFlagSorted)->Unit(benchmark::kMicrosecond)->ComputeStatistic
 BENCHMARK(BM_RemoveServicesSorted)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_RestoreServicesSorted)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_InsertServicesSorted)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_DropServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_UndoDropServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_RedoDropServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_DeleteServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_UndoDeleteServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_RedoDeleteServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_HistoryOf100Commands)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

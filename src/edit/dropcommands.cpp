@@ -65,7 +65,7 @@ private:
 // sub-bouquets or entries named in the bouquet.
 bool fitsProviderBouquet(const BouquetEntry &entry)
 {
-    return (entry.T == 'n' || entry.kind == EntryKind::MissingService) && entry.Descr.isEmpty();
+    return (entry.kind == EntryKind::Service || entry.kind == EntryKind::MissingService) && entry.Descr.isEmpty();
 }
 
 void tellResult(const FileSet &set, int added, const QString &bouquet)

@@ -45,7 +45,7 @@ struct Fixture
             s.servName = names[id - 1];
             s.servCleanName = QString::fromLatin1(names[id - 1]);
             s.servPos = id <= 3 ? 192 : 130;
-            set.loadService(s);
+            set.loadService(std::move(s));
         }
         set.endServicesLoad();
         set.LastAceNr = 5;

@@ -85,7 +85,7 @@ struct Fixture : TestSet
             s.servName = e.Name.toUtf8();
             s.servCleanName = e.Name;
             s.servAceNr = n;
-            set.loadService(s);
+            set.loadService(std::move(s));
         }
         set.endServicesLoad();
         set.LastAceNr = 9;
