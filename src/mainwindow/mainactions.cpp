@@ -345,6 +345,10 @@ void MainActions::useHistory(QUndoStack &history)
     // Ctrl+Shift+Z is the platform's key, Ctrl+Y the one many people know.
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redo->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"), style->standardIcon(QStyle::SP_ArrowForward)));
+    // The toolbar buttons keep short captions; the menu items and the tips
+    // name the edit.
+    undo->setIconText(QStringLiteral("Undo"));
+    redo->setIconText(QStringLiteral("Redo"));
     for (QAction *a : {undo, redo}) {
         m_actions.insert(a->objectName(), a);
         m_available.insert(a->objectName());
