@@ -1,6 +1,9 @@
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/settings.h"
+#include "edit/bouquetcommands.h"
+#include "edit/bouquetdeletion.h"
+#include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "edit/insertbouquetcommand.h"
 #include "edit/insertentriescommand.h"
@@ -11,6 +14,7 @@
 #include "edit/renumberbouquetcommand.h"
 #include "edit/reorderbouquetscommand.h"
 #include "edit/reorderentriescommand.h"
+#include "edit/servicedeletion.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "support/testset.h"
@@ -78,6 +82,20 @@ QStringList treeText(const FileSet &set)
         }
     }
     return lines;
+}
+
+// The first line where two texts of a tree part, for a readable failure.
+std::string firstDifference(const QStringList &actual, const QStringList &expected)
+{
+    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        if (actual.value(i) != expected.value(i)) {
+            return QStringLiteral("line %1: \"%2\" where \"%3\" was expected")
+                .arg(i)
+                .arg(actual.value(i), expected.value(i))
+                .toStdString();
+        }
+    }
+    return {};
 }
 
 // The files of a directory by name, without the lines that carry the date.
@@ -230,6 +248,94 @@ private:
     std::mt19937 m_random;
 };
 
+// Random commands as the user gives them (drops, deletions, renames,
+// sorts), each one step on the history.
+class RandomCommands
+{
+public:
+    RandomCommands(Document &doc, unsigned seed)
+        : m_doc(doc)
+        , m_random(seed)
+    {
+        // Nothing is asked on the way: duplicates are let in, results not shown.
+        doc.set.options.AllowDuplicates = true;
+        doc.set.options.ShowResultMessages = false;
+    }
+
+    void run(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            one();
+    }
+
+private:
+    int below(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    BouquetId anyBouquet()
+    {
+        std::vector<BouquetId> ids;
+        for (const BouquetSection &section : m_doc.set.tree().sections()) {
+            for (const BouquetNode &node : section.children)
+                ids.push_back({*sectionOf(section.letter), node.data.SetNr});
+        }
+        return ids[static_cast<size_t>(below(static_cast<int>(ids.size())))];
+    }
+
+    QList<ServiceId> someServices(int count)
+    {
+        QList<ServiceId> ids;
+        const ServiceTable &services = m_doc.set.services();
+        for (int i = 0; i < count && services.size() > 0; ++i)
+            ids.append(services.at(below(services.size())).servAceNr);
+        return ids;
+    }
+
+    std::vector<EntryId> someShownEntries()
+    {
+        std::vector<EntryId> ids;
+        for (const BouquetEntry &entry : m_doc.set.shownEntries()) {
+            if (below(4) == 0)
+                ids.push_back(entry.id);
+        }
+        return ids;
+    }
+
+    void one()
+    {
+        FileSet &set = m_doc.set;
+        EditHistory &history = m_doc.history;
+        set.showBouquet(anyBouquet());
+        const int shown = static_cast<int>(set.shownEntries().size());
+        switch (below(13)) {
+        case 0: (void)DropCommands::servicesOntoDetails(history, someServices(1 + below(20)), below(shown + 1)); break;
+        case 1: (void)DropCommands::servicesOntoBouquet(history, someServices(1 + below(20)), anyBouquet()); break;
+        case 2: (void)DropCommands::moveEntries(history, someShownEntries(), below(shown + 1)); break;
+        case 3: (void)DropCommands::copyEntries(history, someShownEntries(), anyBouquet()); break;
+        case 4: (void)DropCommands::dropBouquet(history, *set.shownBouquet(), anyBouquet()); break;
+        case 5: (void)ServiceDeletion::deleteServices(history, someServices(1 + below(30)), {false, false}); break;
+        case 6: (void)ServiceDeletion::deleteFromAllBouquets(history, someServices(1 + below(30)), false); break;
+        case 7: {
+            const std::vector<EntryId> entries = someShownEntries();
+            if (!entries.empty()) {
+                m_doc.ui.queueAnswer(Ui::Answer::Yes);
+                (void)BouquetDeletion::deleteEntries(history, entries, false);
+            }
+            break;
+        }
+        case 8: (void)BouquetDeletion::deleteBouquets(history, {*set.shownBouquet()}, false); break;
+        case 9: (void)BouquetDeletion::removeEmptyMarkers(history); break;
+        case 10:
+            (void)BouquetCommands::renameBouquet(history, anyBouquet(), QStringLiteral("renamed %1").arg(below(1000)));
+            break;
+        case 11: (void)BouquetCommands::sortShownBouquetByColumn(history, below(3), false); break;
+        case 12: BouquetCommands::sortSection(history, sectionLetter(anyBouquet().section)); break;
+        }
+    }
+
+    Document &m_doc;
+    std::mt19937 m_random;
+};
+
 std::vector<std::string> setsToEdit()
 {
     std::vector<std::string> sets {std::string(KESTROW_DEMO_SET_DIR)};
@@ -242,22 +348,39 @@ class UndoExactness : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST_P(UndoExactness, UndoingEveryEditGivesTheSetAsOpened)
+// Showing a provider bouquet as the receiver scanned it orders it by name,
+// which is no edit (the random edits show bouquets as the user does): sets
+// are compared with every such bouquet shown once.
+void showScannedProviders(FileSet &set)
 {
-    const QString directory = QString::fromStdString(GetParam());
+    if (const BouquetSection *providers = set.tree().section('P')) {
+        for (const BouquetNode &node : providers->children) {
+            if (node.data.SetNr >= 0)
+                set.showBouquet({Section::Provider, node.data.SetNr});
+        }
+    }
+}
+
+// Runs random edits on a set, undoes them all and compares the set with a
+// freshly opened one: every bouquet in order, and the files a save writes.
+template<typename Edits>
+void undoEverything(const QString &directory)
+{
     Document edited(directory);
     Document fresh(directory);
     if (!edited.loaded)
         GTEST_SKIP() << "the set does not open";
 
-    RandomEdits(edited, 20261213).run(60);
+    Edits(edited, 20261213).run(60);
+    showScannedProviders(edited.set);
     const QStringList afterEdits = treeText(edited.set);
     EXPECT_NE(afterEdits, treeText(fresh.set));
     EXPECT_TRUE(edited.set.hasUnsavedChanges());
     while (edited.history.canUndo())
         edited.history.undo();
     EXPECT_FALSE(edited.set.hasUnsavedChanges());
-    EXPECT_EQ(treeText(edited.set), treeText(fresh.set));
+    showScannedProviders(fresh.set);
+    EXPECT_EQ(firstDifference(treeText(edited.set), treeText(fresh.set)), std::string());
 
     QTemporaryDir editedDir;
     QTemporaryDir freshDir;
@@ -272,7 +395,18 @@ TEST_P(UndoExactness, UndoingEveryEditGivesTheSetAsOpened)
     // Redoing everything gives the edited set again.
     while (edited.history.canRedo())
         edited.history.redo();
-    EXPECT_EQ(treeText(edited.set), afterEdits);
+    showScannedProviders(edited.set);
+    EXPECT_EQ(firstDifference(treeText(edited.set), afterEdits), std::string());
+}
+
+TEST_P(UndoExactness, UndoingEveryEditGivesTheSetAsOpened)
+{
+    undoEverything<RandomEdits>(QString::fromStdString(GetParam()));
+}
+
+TEST_P(UndoExactness, UndoingEveryCommandGivesTheSetAsOpened)
+{
+    undoEverything<RandomCommands>(QString::fromStdString(GetParam()));
 }
 
 std::string testName(const testing::TestParamInfo<std::string> &info)
