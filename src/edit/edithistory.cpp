@@ -11,6 +11,13 @@ EditHistory::EditHistory(FileSet &set)
     connect(&set, &FileSet::setReplaced, this, &EditHistory::onSetReplaced);
 }
 
+EditHistory::~EditHistory()
+{
+    // The stack's own destructor still announces that it is clean again; by
+    // then this object is only a QUndoStack and must not take the call.
+    disconnect(this, &QUndoStack::cleanChanged, this, &EditHistory::onCleanChanged);
+}
+
 void EditHistory::onCleanChanged(bool clean)
 {
     if (m_followingHistory || m_set.fileSetState() == FileSet::State::Off)

@@ -18,6 +18,7 @@ class EditHistory : public QUndoStack
 
 public:
     explicit EditHistory(FileSet &set);
+    ~EditHistory() override;
 
     [[nodiscard]] FileSet &set() const { return m_set; }
 
