@@ -101,18 +101,8 @@ void BM_ShowBigBouquet(benchmark::State &state)
 std::vector<BouquetEntry> serviceEntries(const FileSet &set)
 {
     std::vector<BouquetEntry> entries;
-    for (int row = 0; row < set.services().size() && entries.size() < 10000; row += 7) {
-        const Service &service = set.services().at(row);
-        BouquetEntry entry;
-        entry.Name = service.servCleanName;
-        entry.SID = service.servSID;
-        entry.Uniq = service.servUniq;
-        entry.TSID = service.servTSID;
-        entry.NID = service.servNID;
-        entry.ServType = service.servType;
-        entry.AceNr = service.servAceNr;
-        entries.push_back(entry);
-    }
+    for (int row = 0; row < set.services().size() && entries.size() < 10000; row += 7)
+        entries.push_back(BouquetEntry::forService(set.services().at(row)));
     return entries;
 }
 

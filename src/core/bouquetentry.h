@@ -37,6 +37,21 @@ struct BouquetEntry
     // entries the program made.
     QByteArray KeptText;
 
+    // A plain entry for a service of the set, named as the service.
+    [[nodiscard]] static BouquetEntry forService(const Service &service)
+    {
+        BouquetEntry entry;
+        entry.Name = service.servCleanName;
+        entry.SID = service.servSID;
+        entry.Uniq = service.servUniq;
+        entry.TSID = service.servTSID;
+        entry.NID = service.servNID;
+        entry.ServType = service.servType;
+        entry.AceNr = service.servAceNr;
+        entry.kind = EntryKind::Service;
+        return entry;
+    }
+
     [[nodiscard]] ServiceKey serviceKey() const { return {SID, Uniq, TSID, NID, ServType}; }
     // Entries that stand for a service of the set or name one.
     [[nodiscard]] bool refersToService() const

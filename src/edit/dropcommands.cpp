@@ -96,16 +96,7 @@ std::vector<EntryId> addServices(
         const Service &service = set.services().at(row);
         if (!rule.admits(service.key(), service.servCleanName))
             continue;
-        BouquetEntry entry;
-        entry.Name = service.servCleanName;
-        entry.SID = service.servSID;
-        entry.Uniq = service.servUniq;
-        entry.TSID = service.servTSID;
-        entry.NID = service.servNID;
-        entry.ServType = service.servType;
-        entry.AceNr = service.servAceNr;
-        entry.kind = EntryKind::Service;
-        entries.push_back(std::move(entry));
+        entries.push_back(BouquetEntry::forService(service));
         if (!logText.isEmpty())
             set.logMsg('i', logText, {service.servCleanName, caption});
     }

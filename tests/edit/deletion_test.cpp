@@ -78,15 +78,7 @@ struct Fixture
 
     BouquetEntry entry(int service) const
     {
-        const Service &s = set.services().at(set.services().findAceNr(service));
-        BouquetEntry e;
-        e.Name = s.servCleanName;
-        e.SID = s.servSID;
-        e.TSID = s.servTSID;
-        e.NID = s.servNID;
-        e.ServType = s.servType;
-        e.AceNr = service;
-        return e;
+        return BouquetEntry::forService(set.services().at(set.services().findAceNr(service)));
     }
 
     static BouquetEntry marker(const char *text)

@@ -143,16 +143,7 @@ private:
         std::vector<BouquetEntry> entries;
         const ServiceTable &services = m_doc.set.services();
         for (int i = 0; i < count && services.size() > 0; ++i) {
-            const Service &s = services.at(below(services.size()));
-            BouquetEntry e;
-            e.Name = QString::fromUtf8(s.servName);
-            e.SID = s.servSID;
-            e.Uniq = s.servUniq;
-            e.TSID = s.servTSID;
-            e.NID = s.servNID;
-            e.ServType = s.servType;
-            e.AceNr = s.servAceNr;
-            entries.push_back(e);
+            entries.push_back(BouquetEntry::forService(services.at(below(services.size()))));
         }
         return entries;
     }
