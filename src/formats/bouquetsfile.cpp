@@ -19,7 +19,7 @@ const QString FileName = QStringLiteral("bouquets");
 
 } // namespace
 
-int BouquetsFile::read(FileSet &set, const QString &directory)
+ReadResult BouquetsFile::read(FileSet &set, const QString &directory)
 {
     if (!set.tree().section('P'))
         set.addSection(Section::Provider);
@@ -139,7 +139,7 @@ int BouquetsFile::read(FileSet &set, const QString &directory)
     if (set.tree().section('P')->children.isEmpty())
         set.appendLoadedBouquet(
             Section::Provider, BouquetNode {QStringLiteral("Empty"), BouquetNodeData {QString(), 1, false}});
-    return errors;
+    return ReadResult(errors);
 }
 
 QByteArray BouquetsFile::write(const FileSet &set, const QDateTime &when)

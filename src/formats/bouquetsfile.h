@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/readresult.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -16,8 +18,8 @@ public:
     // Reads the file of the directory into the Providers section (which the
     // caller has made) with their entries, takes the provider-bouquet locks out of
     // the kept lock lines, sorts the bouquets by name and adds the "Empty" bouquet when
-    // there is none. Returns the number of rejected lines.
-    [[nodiscard]] static int read(FileSet &set, const QString &directory);
+    // there is none. Gives the number of rejected lines.
+    [[nodiscard]] static ReadResult read(FileSet &set, const QString &directory);
 
     // The whole file for the Providers section as it stands, LF line ends.
     [[nodiscard]] static QByteArray write(const FileSet &set, const QDateTime &when);

@@ -9,6 +9,7 @@
 #include "formats/interruptedsave.h"
 #include "formats/lamedb5file.h"
 #include "formats/parentalcontrolfile.h"
+#include "formats/readresult.h"
 #include "formats/satellitesfile.h"
 #include "formats/servicesfile.h"
 #include "formats/setfiles.h"
@@ -194,32 +195,35 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
     // A set with only `lamedb5` is read from it; one with both keeps both.
     const QString lamedb5 = QString::fromLatin1(Lamedb5File::FileName);
     const bool hasLamedb5 = set.SettingsVersion != 2 && setfiles::exists(directory, lamedb5);
-    int servicesErrors = -1;
+    ReadResult services;
     if (setfiles::exists(directory, set.ServicesFileName) || !hasLamedb5) {
-        servicesErrors = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
+        services = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
     } else if (const auto data = setfiles::read(setfiles::path(directory, lamedb5))) {
-        servicesErrors = ServicesFile::readData(
+        services = ServicesFile::readData(
             set, Lamedb5File::toServicesFile(*data), setfiles::path(directory, lamedb5), false);
     } else {
-        ui.error(set.msg(QStringLiteral("Unable to read file %"), {setfiles::path(directory, lamedb5)}));
+        services = ReadResult::unusableBecause(
+            set.msg(QStringLiteral("Unable to read file %"), {setfiles::path(directory, lamedb5)}));
     }
     set.HasLamedb5 = hasLamedb5;
-    if (servicesErrors < 0) {
+    if (!services.usable()) {
+        ui.error(*services.unusable);
         set.tablesRefilled();
         return false;
     }
     ui.setProgress(2);
-    servicesErrors += ParentalControlFile::read(set, directory);
+    services += ParentalControlFile::read(set, directory);
+    const int servicesErrors = services.faults;
 
     ui.setProgress(3);
     set.addSection(Section::Provider);
-    const int bouquetsErrors = BouquetsFile::read(set, directory);
+    const int bouquetsErrors = BouquetsFile::read(set, directory).faults;
     ui.setProgress(4);
     set.addSection(Section::Tv, Section::Provider);
-    const int tvErrors = UserBouquets::read(set, directory, 'T');
+    const int tvErrors = UserBouquets::read(set, directory, 'T').faults;
     ui.setProgress(6);
     set.addSection(Section::Radio, Section::Provider);
-    const int radioErrors = UserBouquets::read(set, directory, 'R');
+    const int radioErrors = UserBouquets::read(set, directory, 'R').faults;
     UserBouquets::readLinkedFiles(set, directory);
     ui.setProgress(8);
     const bool hasSatellites = setfiles::exists(directory, QStringLiteral("satellites.xml"));

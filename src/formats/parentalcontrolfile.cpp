@@ -62,7 +62,7 @@ QString ParentalControlFile::fileName(const FileSet &set)
     return set.BlacklistMode ? QStringLiteral("blacklist") : QStringLiteral("whitelist");
 }
 
-int ParentalControlFile::read(FileSet &set, const QString &directory)
+ReadResult ParentalControlFile::read(FileSet &set, const QString &directory)
 {
     set.BlacklistMode = true;
     const QString settingsName = QStringLiteral("settings");
@@ -75,14 +75,14 @@ int ParentalControlFile::read(FileSet &set, const QString &directory)
     const QString name = fileName(set);
     const QString path = setfiles::path(directory, name);
     if (!QFileInfo(path).isFile())
-        return 0;
+        return {};
     const auto data = setfiles::read(path);
     if (!data)
-        return 0;
+        return {};
     return readData(set, *data, QDir::toNativeSeparators(QDir(directory).filePath(name)));
 }
 
-int ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QString &sourceLabel)
+ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QString &sourceLabel)
 {
     int errors = 0;
     LineReader lines(data);
@@ -125,7 +125,7 @@ int ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QStri
         }
         set.keepLock(std::move(entry));
     }
-    return errors;
+    return ReadResult(errors);
 }
 
 QByteArray ParentalControlFile::write(const FileSet &set)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/readresult.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -19,11 +21,11 @@ public:
     [[nodiscard]] static QString fileName(const FileSet &set);
 
     // Chooses blacklist or whitelist by the directory's `settings` file, then
-    // reads the list. A missing file gives no locks. Returns the number of
+    // reads the list. A missing file gives no locks. Gives the number of
     // rejected lines.
-    [[nodiscard]] static int read(FileSet &set, const QString &directory);
+    [[nodiscard]] static ReadResult read(FileSet &set, const QString &directory);
     // Reads the lines of a list already in memory; the label names it in the log.
-    [[nodiscard]] static int readData(FileSet &set, QByteArrayView data, const QString &sourceLabel);
+    [[nodiscard]] static ReadResult readData(FileSet &set, QByteArrayView data, const QString &sourceLabel);
 
     // The whole file content with LF line ends. The caller writes it and
     // logs the save.

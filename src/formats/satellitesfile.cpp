@@ -217,17 +217,17 @@ void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
     }
 }
 
-int SatellitesFile::readTransponders(FileSet &set, const QString &path, QList<QByteArray> &header)
+ReadResult SatellitesFile::readTransponders(FileSet &set, const QString &path, QList<QByteArray> &header)
 {
     if (!QFileInfo(path).isFile()) {
         set.cdsSatXML.clear();
         header.clear();
-        return 0;
+        return {};
     }
     return readTransponderData(set, setfiles::read(path).value_or(QByteArray()), header);
 }
 
-int SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data, QList<QByteArray> &header)
+ReadResult SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data, QList<QByteArray> &header)
 {
     set.cdsSatXML.clear();
     header.clear();
@@ -332,7 +332,7 @@ int SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data, QList
         record.SeqNr = seqNr++;
         set.cdsSatXML.append(std::move(record));
     }
-    return skipped;
+    return ReadResult(skipped);
 }
 
 QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, const QDateTime &when)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/readresult.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -22,13 +24,13 @@ public:
     static void takePositions(FileSet &set, const QString &path);
     static void takePositionsData(FileSet &set, QByteArrayView data);
 
-    // Empties and fills cdsSatXML and the kept header. Returns the number of
+    // Empties and fills cdsSatXML and the kept header. Gives the number of
     // transponder lines skipped as invalid (an attribute missing or not a
     // whole number, no satellite before it, or a satellite whose position is
     // not a whole number); duplicates are logged, not counted. Every line is
     // looked at, the last one included.
-    [[nodiscard]] static int readTransponders(FileSet &set, const QString &path, QList<QByteArray> &header);
-    [[nodiscard]] static int readTransponderData(FileSet &set, QByteArrayView data, QList<QByteArray> &header);
+    [[nodiscard]] static ReadResult readTransponders(FileSet &set, const QString &path, QList<QByteArray> &header);
+    [[nodiscard]] static ReadResult readTransponderData(FileSet &set, QByteArrayView data, QList<QByteArray> &header);
 
     // The file content for cdsSatXML in its active ordering, LF line ends.
     // Puts the program's dated comment line into the header first, so a

@@ -5,7 +5,6 @@
 #include "core/programlog.h"
 #include "core/reference.h"
 #include "core/text.h"
-#include "core/ui.h"
 #include "formats/linereader.h"
 #include "formats/setfiles.h"
 
@@ -264,25 +263,22 @@ void addPosition(FileSet &set, qint32 pos, const QString &text, const QString &n
 
 } // namespace
 
-int ServicesFile::read(FileSet &set, const QString &path, bool comparison)
+ReadResult ServicesFile::read(FileSet &set, const QString &path, bool comparison)
 {
     const auto data = setfiles::read(path);
-    if (!data) {
-        set.ui().error(set.msg(QStringLiteral("Unable to read file %"), {path}));
-        return -1;
-    }
+    if (!data)
+        return ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {path}));
     return readData(set, *data, path, comparison);
 }
 
-int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison)
+ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison)
 {
     if (!sectionsInOrder(data)) {
-        set.ui().error(set.msg(QStringLiteral(
+        return ReadResult::unusableBecause(set.msg(QStringLiteral(
             "Invalid or damaged services file found, unable to continue loading!The services file is missing one or "
             "more "
             "required sections.~~Check that the file contains the following sections:~~transponders~ -- data --~ "
             "end~~services~ -- data --~end")));
-        return -1;
     }
     const QByteArrayView header = firstLine(data);
     const bool version4 = header.contains("/4/") && !header.contains("/2/") && !header.contains("/3/");
@@ -292,11 +288,10 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
                 QStringLiteral("The services file has version 4. Switch on the option \"Accept version 4 "
                                "services files\" (Options, Advanced) to load it."));
         }
-        set.ui().error(set.msg(QStringLiteral(
+        return ReadResult::unusableBecause(set.msg(QStringLiteral(
             "The directory you selected contains either no services data or an old version of the setting files.~This "
             "version of Kestrow 3 only supports file-sets belonging to (unofficial) images 1.04.a.5 released after "
             "february 14th 2003.~~To edit older file-sets use Kestrow version 1.41 or older.")));
-        return -1;
     }
     const bool version2 = header.contains("/2/");
     if (!comparison) {
@@ -480,7 +475,7 @@ int ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &pat
         set.endServicesLoad();
     if (!comparison)
         set.LastAceNr = stored;
-    return errors;
+    return ReadResult(errors);
 }
 
 QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *droppedTransponders)

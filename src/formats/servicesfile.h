@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/readresult.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -16,10 +18,10 @@ class ServicesFile
 {
 public:
     // Reads the file into the services (or cdsServComp for a comparison), transponders()
-    // and positions(). Returns the number of faulty blocks, or -1 when the file
-    // cannot be used (after an error box).
-    [[nodiscard]] static int read(FileSet &set, const QString &path, bool comparison);
-    [[nodiscard]] static int readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison);
+    // and positions(). Gives the number of faulty blocks, or the error box text
+    // when the file cannot be used (the caller shows it).
+    [[nodiscard]] static ReadResult read(FileSet &set, const QString &path, bool comparison);
+    [[nodiscard]] static ReadResult readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison);
 
     // The file content: the services and the transponders they use. The
     // caller writes it and logs the save. droppedTransponders receives how

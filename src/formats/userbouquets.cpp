@@ -728,10 +728,10 @@ QByteArray bouquetContent(
 
 } // namespace
 
-int UserBouquets::read(FileSet &set, const QString &directory, char section)
+ReadResult UserBouquets::read(FileSet &set, const QString &directory, char section)
 {
     SectionReader reader(set, directory, section == 'R' ? 'R' : 'T');
-    return reader.run();
+    return ReadResult(reader.run());
 }
 
 void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)

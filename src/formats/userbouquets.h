@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/readresult.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,8 +22,8 @@ public:
     // Reads the index of the section ('T' or 'R') and every bouquet file it
     // names, with their entries, into the section (which the caller has made) and
     // the alternatives; attaches the bouquet locks the set keeps; adds "Favorites" when
-    // the section stays empty. Returns the number of rejected entries.
-    [[nodiscard]] static int read(FileSet &set, const QString &directory, char section);
+    // the section stays empty. Gives the number of rejected entries.
+    [[nodiscard]] static ReadResult read(FileSet &set, const QString &directory, char section);
     // After both sections: reads the sub-bouquet and alternatives files the
     // entries point to (and those they point to in turn) that are no bouquet
     // of the tree, into FileSet::linkedBouquetFiles.

@@ -38,15 +38,15 @@ std::unique_ptr<Loaded> load(const QString &directory)
     set.options.AcceptServicesVersion4 = true;
     set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) ? 3 : 2);
     if (setfiles::exists(directory, set.ServicesFileName)) {
-        const int servicesErrors = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
-        EXPECT_GE(servicesErrors, 0) << directory.toStdString();
+        const ReadResult services = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
+        EXPECT_TRUE(services.usable()) << directory.toStdString();
     }
     set.addSection(Section::Provider);
-    loaded->providerErrors = BouquetsFile::read(set, directory);
+    loaded->providerErrors = BouquetsFile::read(set, directory).faults;
     set.addSection(Section::Tv, Section::Provider);
-    loaded->tvErrors = UserBouquets::read(set, directory, 'T');
+    loaded->tvErrors = UserBouquets::read(set, directory, 'T').faults;
     set.addSection(Section::Radio, Section::Provider);
-    loaded->radioErrors = UserBouquets::read(set, directory, 'R');
+    loaded->radioErrors = UserBouquets::read(set, directory, 'R').faults;
     return loaded;
 }
 

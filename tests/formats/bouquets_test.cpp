@@ -65,9 +65,9 @@ protected:
         set().insertServices({service});
     }
 
-    [[nodiscard]] int readTv() { return UserBouquets::read(set(), dir(), 'T'); }
-    [[nodiscard]] int readRadio() { return UserBouquets::read(set(), dir(), 'R'); }
-    [[nodiscard]] int readProviders() { return BouquetsFile::read(set(), dir()); }
+    [[nodiscard]] int readTv() { return UserBouquets::read(set(), dir(), 'T').faults; }
+    [[nodiscard]] int readRadio() { return UserBouquets::read(set(), dir(), 'R').faults; }
+    [[nodiscard]] int readProviders() { return BouquetsFile::read(set(), dir()).faults; }
 
     [[nodiscard]] const QList<BouquetNode> &children(char section) { return set().tree().section(section)->children; }
     [[nodiscard]] std::vector<BouquetEntry> entries(char section, qint32 setNr)

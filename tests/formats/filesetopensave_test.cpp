@@ -195,6 +195,36 @@ TEST(FileSetOpen, RefusesDirectoriesWithoutTheirFiles)
     EXPECT_TRUE(v2.logContains(QStringLiteral("File bouquets not found in")));
 }
 
+// The services reader only says why its file is unusable; the open shows
+// that message and stops.
+TEST(FileSetOpen, UnusableServicesFileStopsTheOpen)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray lamedb;
+        QString box;
+    } cases[] = {
+        {"damaged", "eDVB services /3/\ntransponders\nend\n",
+            QStringLiteral("Invalid or damaged services file found, unable to continue loading!")},
+        {"old version", QByteArray(Lamedb).replace("/3/", "/1/"),
+            QStringLiteral("The directory you selected contains either no services data or an old version")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        writeSmallSet(dir.path());
+        writeFile(dir.path() + QStringLiteral("/lamedb"), c.lamedb);
+        Document doc;
+        EXPECT_FALSE(doc.open(dir.path()));
+        const QStringList errors = doc.ui.texts(ScriptedUi::Kind::Error);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().startsWith(c.box)) << errors.first().toStdString();
+        EXPECT_NE(doc.set.fileSetState(), FileSet::State::Loaded);
+        EXPECT_TRUE(doc.set.services().isEmpty());
+    }
+}
+
 TEST(FileSetOpen, HeaderDecidesTheVersion)
 {
     QTemporaryDir dir;

@@ -41,7 +41,7 @@ struct Locks
 
     [[nodiscard]] int read(const QByteArray &content)
     {
-        return ParentalControlFile::readData(set, content, QStringLiteral("test"));
+        return ParentalControlFile::readData(set, content, QStringLiteral("test")).faults;
     }
 
     // What a save writes: the services as they stand.
@@ -126,7 +126,7 @@ TEST(ParentalControlFileTest, SettingsFileChoosesWhitelistInAnyCase)
             if (panel == 4)
                 panel4.append(text);
         });
-        EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), 0);
+        EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), ReadResult {});
         EXPECT_EQ(locks.set.BlacklistMode, c.blacklist);
         if (c.blacklist) {
             EXPECT_TRUE(panel4.isEmpty());
@@ -144,7 +144,7 @@ TEST(ParentalControlFileTest, MissingFileGivesNoLocksAndNoMessage)
 {
     QTemporaryDir dir;
     Locks locks;
-    EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), 0);
+    EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), ReadResult {});
     EXPECT_TRUE(locks.set.keptLocks().isEmpty());
     EXPECT_EQ(locks.log.size(), 0);
     EXPECT_TRUE(locks.ui.messages().empty());
@@ -155,7 +155,7 @@ TEST(ParentalControlFileTest, FileNameIsFoundWithoutRegardToCase)
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("BlackList")), "1:0:1:1:2:3:4:0:0:0:\n");
     Locks locks;
-    EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), 0);
+    EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), ReadResult {});
     EXPECT_EQ(locks.set.keptLocks().size(), 1);
 }
 
@@ -368,7 +368,7 @@ TEST(ParentalControlFileTest, CorpusFilesLoadAndWriteBack)
             SCOPED_TRACE((name + QLatin1Char('/') + file).toStdString());
             ++filesSeen;
             Locks locks(file == QLatin1String("services.locked") ? 2 : 3);
-            EXPECT_EQ(ParentalControlFile::read(locks.set, directory), 0);
+            EXPECT_EQ(ParentalControlFile::read(locks.set, directory), ReadResult {});
             EXPECT_TRUE(locks.set.BlacklistMode);
             // Without services loaded every line is kept; the lines come back as they were.
             EXPECT_EQ(sortedLines(locks.write()), sortedLines(readFile(QDir(directory).filePath(file))));

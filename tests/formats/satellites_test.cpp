@@ -24,7 +24,7 @@ struct Satellites
 
     [[nodiscard]] int read(const QByteArray &content)
     {
-        return SatellitesFile::readTransponderData(set, content, header);
+        return SatellitesFile::readTransponderData(set, content, header).faults;
     }
 
     [[nodiscard]] QStringList logLines(const QString &severity) const
@@ -422,14 +422,14 @@ TEST(SatellitesFileTest, FileFunctionsReadFromDisk)
     Satellites sats;
     sats.header = {"stale"};
     sats.add("Stale", 1, 1, 0);
-    EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), 0);
+    EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), ReadResult {});
     EXPECT_TRUE(sats.set.cdsSatXML.isEmpty());
     EXPECT_TRUE(sats.header.isEmpty());
     SatellitesFile::takePositions(sats.set, path);
     EXPECT_TRUE(sats.set.positions().isEmpty());
 
     writeFile(path, Sample);
-    EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), 0);
+    EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), ReadResult {});
     EXPECT_EQ(sats.set.cdsSatXML.size(), 3);
     SatellitesFile::takePositions(sats.set, path);
     EXPECT_EQ(sats.set.positions().size(), 3);
@@ -456,7 +456,7 @@ TEST(SatellitesFileTest, CorpusFilesLoadAndWriteBack)
         SCOPED_TRACE(path.toStdString());
         const QByteArray content = readFile(path);
         Satellites sats;
-        EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), 0);
+        EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), ReadResult {});
         const int duplicates = static_cast<int>(sats.logLines(QStringLiteral("Info")).size() / 2);
         EXPECT_EQ(sats.set.cdsSatXML.size() + duplicates, content.count("<transponder "));
         EXPECT_GT(sats.set.cdsSatXML.size(), 0);

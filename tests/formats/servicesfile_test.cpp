@@ -29,7 +29,7 @@ const QByteArray Orf = "6d66:00c00000:0437:0001:1:0\nORF1\np:ORF,c:0000a0,c:0100
 struct Loaded
 {
     TestSet t;
-    int result = 0;
+    ReadResult result;
 };
 
 std::unique_ptr<Loaded> load(const QByteArray &data, bool acceptV4 = false)
@@ -51,7 +51,7 @@ TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
 {
     const auto l = load(lamedb(Astra + "eeee0000:0001:0002\n\tt 474000000:0:5:5:3:2:4:4:2:0:0:0\n/\n",
         Orf + "0001:eeee0000:0001:0002:1:7\nTerra\np:\n"));
-    ASSERT_EQ(l->result, 0);
+    ASSERT_EQ(l->result, ReadResult {});
     FileSet &set = l->t.set;
     EXPECT_EQ(set.SettingsVersion, 3);
     ASSERT_EQ(set.services().size(), 2);
@@ -105,7 +105,7 @@ TEST(ServicesFile, ProviderLines)
     };
     for (const Case &c : cases) {
         const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\n" + c.line + "\n"));
-        ASSERT_EQ(l->result, 0) << c.line.constData();
+        ASSERT_EQ(l->result, ReadResult {}) << c.line.constData();
         const Service &s = l->t.set.services().at(0);
         EXPECT_EQ(s.servPackage, c.package) << c.line.constData();
         EXPECT_EQ(s.servVPID, c.vpid) << c.line.constData();
@@ -117,7 +117,7 @@ TEST(ServicesFile, ProviderLines)
 TEST(ServicesFile, ProviderLineWithoutPackageIsLoggedAndKeepsItsEntries)
 {
     const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\nc:000100,f:01\n"));
-    ASSERT_EQ(l->result, 0);
+    ASSERT_EQ(l->result, ReadResult {});
     const Service &s = l->t.set.services().at(0);
     EXPECT_TRUE(s.servPackage.isEmpty());
     EXPECT_EQ(s.servVPID, 256);
@@ -150,14 +150,15 @@ TEST(ServicesFile, RefusesUnusableFiles)
     };
     for (const Case &c : cases) {
         const auto l = load(c.data, c.acceptV4);
-        EXPECT_EQ(l->result, -1) << c.name;
-        const QStringList errors = l->t.ui.texts(ScriptedUi::Kind::Error);
-        ASSERT_EQ(errors.size(), 1) << c.name;
-        EXPECT_TRUE(errors.first().contains(c.box)) << c.name;
+        ASSERT_FALSE(l->result.usable()) << c.name;
+        EXPECT_TRUE(l->result.unusable->contains(c.box)) << c.name;
+        // The reader only says why; the command that called it shows the box.
+        EXPECT_EQ(l->t.ui.count(ScriptedUi::Kind::Error), 0) << c.name;
         EXPECT_EQ(l->t.set.services().size(), 0) << c.name;
     }
     // The final end may be the last line without its line end.
-    EXPECT_EQ(load("eDVB services /3/\ntransponders\n" + Astra + "end\nservices\n" + Orf + "end")->result, 0);
+    EXPECT_EQ(
+        load("eDVB services /3/\ntransponders\n" + Astra + "end\nservices\n" + Orf + "end")->result, ReadResult {});
 
     const auto refused = load(lamedb(Astra, Orf, "eDVB services /4/"));
     EXPECT_TRUE(refused->t.logContains(QStringLiteral("Accept version 4 services files")));
@@ -188,7 +189,7 @@ TEST(ServicesFile, CountsFaultyBlocksAndGoesOn)
     };
     for (const Case &c : cases) {
         const auto l = load(c.data);
-        EXPECT_EQ(l->result, c.errors) << c.name;
+        EXPECT_EQ(l->result, ReadResult(c.errors)) << c.name;
         EXPECT_EQ(l->t.set.services().size(), c.services) << c.name;
         EXPECT_TRUE(l->t.ui.texts(ScriptedUi::Kind::Error).isEmpty()) << c.name;
     }
@@ -219,10 +220,10 @@ TEST(ServicesFile, BlocksOfWrongLengthEndAtTheEndOfTheFile)
     const QByteArray twoLines = "eDVB services /3/\ntransponders\n00c00000:0437:0001\n\ts 1:2:3:4:5\nend\nservices\n"
                                 "6d66:00c00000:0437:0001:1:0\nORF1\nend\n";
     const auto a = load(twoLines);
-    EXPECT_GE(a->result, 0);
+    EXPECT_TRUE(a->result.usable());
     const QByteArray fourLines = lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nORF1\np:ORF\nextra\n");
     const auto b = load(fourLines);
-    EXPECT_GE(b->result, 1);
+    EXPECT_GE(b->result.faults, 1);
 }
 
 TEST(ServicesFile, WritesTheFileBack)
@@ -261,7 +262,7 @@ TEST(ServicesFile, KeepsWhatTheEditorDoesNotShow)
         "0001:eeee0000:014a:2028:1:0:0\nT\np:T\n",
         "eDVB services /4/");
     const auto l = load(v4, true);
-    ASSERT_EQ(l->result, 0);
+    ASSERT_EQ(l->result, ReadResult {});
     const QByteArray out = save(l->t.set);
     EXPECT_TRUE(out.startsWith("eDVB services /4/\n"));
     EXPECT_TRUE(out.contains("\ts 11229000:22000000:1:2:192:2:0:1:2:2:2\n"));
@@ -274,7 +275,7 @@ TEST(ServicesFile, VersionTwoCable)
 {
     const auto l = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n",
         "0001:ffff0000:0001:0002:1:0\nK\np:K\n", "eDVB services /2/"));
-    ASSERT_EQ(l->result, 0);
+    ASSERT_EQ(l->result, ReadResult {});
     FileSet &set = l->t.set;
     EXPECT_EQ(set.SettingsVersion, 2);
     EXPECT_EQ(set.delivery(), FileSet::Delivery::Cable);
@@ -282,7 +283,7 @@ TEST(ServicesFile, VersionTwoCable)
     EXPECT_TRUE(save(set).contains("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n"));
 
     const auto shortLine = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0\n/\n", "", "eDVB services /2/"));
-    EXPECT_EQ(shortLine->result, 1);
+    EXPECT_EQ(shortLine->result, ReadResult(1));
 
     // Values after the FEC stay.
     const auto longer = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3:0:0:5\n/\n",
@@ -292,7 +293,7 @@ TEST(ServicesFile, VersionTwoCable)
     // A satellite transponder beside the cable ones keeps its own form.
     const auto mixed = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n" + Astra,
         "0001:ffff0000:0001:0002:1:0\nK\np:K\n" + Orf, "eDVB services /2/"));
-    ASSERT_EQ(mixed->result, 0);
+    ASSERT_EQ(mixed->result, ReadResult {});
     const QByteArray written = save(mixed->t.set);
     EXPECT_TRUE(written.contains("\tc 346000:6875000:0:3\n")) << written.toStdString();
     EXPECT_TRUE(written.contains("\ts 11778000:27500000:1:2:192:2:0\n")) << written.toStdString();
@@ -303,8 +304,7 @@ TEST(ServicesFile, ComparisonReadLeavesTheLoadedSetAlone)
     const auto l = load(lamedb(Astra, Orf + "6d67:00c00000:0437:0001:1:99\nORF2\np:ORF\n"));
     FileSet &set = l->t.set;
     ASSERT_EQ(set.LastAceNr, 2);
-    const int result = ServicesFile::readData(set, lamedb(Astra, Orf, "eDVB services /2/"), Path, true);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ServicesFile::readData(set, lamedb(Astra, Orf, "eDVB services /2/"), Path, true), ReadResult {});
     EXPECT_EQ(set.cdsServComp.size(), 1);
     EXPECT_EQ(set.LastAceNr, 2);
     EXPECT_EQ(set.HighestServiceNr, 99);
@@ -327,11 +327,11 @@ TEST(ServicesFile, CorpusRoundTrip)
         ++checked;
         SCOPED_TRACE(dir.toStdString());
         const auto first = load(readFile(setfiles::path(dir, name)), true);
-        ASSERT_EQ(first->result, 0);
+        ASSERT_EQ(first->result, ReadResult {});
         int dropped = 0;
         const QByteArray written = save(first->t.set, &dropped);
         const auto second = load(written, true);
-        ASSERT_EQ(second->result, 0);
+        ASSERT_EQ(second->result, ReadResult {});
         const FileSet &a = first->t.set;
         const FileSet &b = second->t.set;
         ASSERT_EQ(a.services().size(), b.services().size());
@@ -369,7 +369,7 @@ TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
         "0001:00c00000:0437:0001:1:0\n" + longName
             + "\np: Package with blanks ,c:03p:Fake,f:40\n"
               "0002:00c00000:0437:0001:1:0\n Lead\nSky \n"));
-    ASSERT_EQ(l->result, 0);
+    ASSERT_EQ(l->result, ReadResult {});
     const Service &first = l->t.set.services().at(0);
     EXPECT_EQ(first.servName, longName);
     EXPECT_EQ(first.servPackage, " Package with blanks ");
@@ -380,7 +380,7 @@ TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
 
     const QByteArray once = save(l->t.set);
     const auto again = load(once);
-    ASSERT_EQ(again->result, 0);
+    ASSERT_EQ(again->result, ReadResult {});
     for (int row = 0; row < 2; ++row) {
         const Service &a = l->t.set.services().at(row);
         const Service &b = again->t.set.services().at(row);
@@ -396,7 +396,7 @@ TEST(ServicesFile, DeliveryLetterOfOneCharacterOnly)
 {
     // "sx" would be written back as "s" with the values shifted.
     const auto l = load(lamedb("00c00000:0437:0001\n\tsx 11778000:27500000:1:2:192:2:0\n/\n", Orf));
-    EXPECT_EQ(l->result, 2);
+    EXPECT_EQ(l->result, ReadResult(2));
     EXPECT_EQ(l->t.set.transponders().size(), 0);
     EXPECT_TRUE(l->t.logContains(
         QStringLiteral("Invalid line in settings found and skipped: missing or invalid letter parameter 1")));
@@ -408,7 +408,7 @@ TEST(ServicesFile, TransponderValuesApartByBlanksReadBackAlike)
 {
     const auto l = load(lamedb(
         "ffff0000:0004:0085\n\tc 37800 522000:6900000:2:5:0:d\n/\n", "000e:ffff0000:0004:0085:1:0\nKabel\np:SKY\n"));
-    ASSERT_EQ(l->result, 0);
+    ASSERT_EQ(l->result, ReadResult {});
     const QByteArray once = save(l->t.set);
     EXPECT_TRUE(once.contains("\tc 37800 522000:6900000:2:5:0:d\n")) << once.toStdString();
     const auto again = load(once);
@@ -419,7 +419,7 @@ TEST(ServicesFile, TransponderValuesApartByBlanksReadBackAlike)
 TEST(ServicesFile, CountsTheTranspondersNoServiceUses)
 {
     const auto l = load(lamedb(Astra + "00c00000:0438:0001\n\ts 11800000:27500000:1:2:192:2:0\n/\n", Orf));
-    ASSERT_EQ(l->result, 0);
+    ASSERT_EQ(l->result, ReadResult {});
     int dropped = -1;
     const QByteArray content = save(l->t.set, &dropped);
     EXPECT_EQ(dropped, 1);
