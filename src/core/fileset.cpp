@@ -802,6 +802,33 @@ bool FileSet::changeEntry(BouquetId id, const BouquetEntry &entry)
     return true;
 }
 
+std::vector<BouquetEntry> FileSet::changeEntries(BouquetId id, const std::vector<BouquetEntry> &entries)
+{
+    std::vector<BouquetEntry> before;
+    BouquetNode *node = bouquetNode(id);
+    if (!node || entries.empty())
+        return before;
+    QHash<EntryId, int> rowOf;
+    rowOf.reserve(static_cast<qsizetype>(node->entries.size()));
+    for (size_t i = 0; i < node->entries.size(); ++i)
+        rowOf.insert(node->entries[i].id, static_cast<int>(i));
+    QList<int> rows;
+    before.reserve(entries.size());
+    for (const BouquetEntry &entry : entries) {
+        const auto found = rowOf.constFind(entry.id);
+        if (found == rowOf.cend())
+            continue;
+        BouquetEntry &target = node->entries[static_cast<size_t>(*found)];
+        before.push_back(target);
+        target = entry;
+        target.SetNr = id.number;
+        rows.append(*found);
+    }
+    if (!rows.isEmpty())
+        emit entriesChanged(id, rows);
+    return before;
+}
+
 int FileSet::entryPosition(BouquetId id, EntryId entry) const
 {
     const BouquetNode *node = bouquet(id);

@@ -269,6 +269,9 @@ public:
     void reorderEntries(BouquetId id, const std::vector<int> &order);
     // Replaces an entry by another with the same id; false when there is no such entry.
     bool changeEntry(BouquetId id, const BouquetEntry &entry);
+    // Replaces several entries of a bouquet at once (ids not in it are passed
+    // over) and returns them as they were, in the order given.
+    std::vector<BouquetEntry> changeEntries(BouquetId id, const std::vector<BouquetEntry> &entries);
     // Position of an entry in its bouquet, or -1.
     [[nodiscard]] int entryPosition(BouquetId id, EntryId entry) const;
     // Gives a bouquet a new caption, taken as entered; Providers stay in

@@ -1,0 +1,82 @@
+#include "core/fileset.h"
+#include "edit/changeentriescommand.h"
+#include "edit/changeservicescommand.h"
+#include "support/smallbouquetset.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrow;
+using kestrow::test::SmallBouquetSet;
+
+namespace {
+
+const BouquetId Favourites {Section::Tv, 0};
+
+const Service &serviceOf(const FileSet &set, ServiceId id)
+{
+    return set.services().at(set.services().findAceNr(id));
+}
+
+TEST(ChangeCommands, ServicesChangeOnceEachAndUndoGivesTheRecordsBack)
+{
+    SmallBouquetSet t;
+    QList<QList<ServiceId>> changed;
+    QObject::connect(&t.set, &FileSet::servicesChanged, [&](const QList<ServiceId> &ids) { changed.append(ids); });
+    // A change of the key must re-index the service; an unknown id is passed over.
+    ChangeServicesCommand command(t.set, {1, 4, 77}, [](Service &service) {
+        service.servFlags |= 0x01;
+        service.servSID += 1000;
+    });
+    command.redo();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.first(), (QList<ServiceId> {1, 4}));
+    EXPECT_EQ(serviceOf(t.set, 4).servSID, 1004);
+    EXPECT_EQ(t.set.services().findKey({1001, 0xC00000, 0x400, 1, 1}), t.set.services().findAceNr(1));
+
+    command.undo();
+    EXPECT_EQ(serviceOf(t.set, 1).servFlags, 0);
+    EXPECT_EQ(serviceOf(t.set, 4).servSID, 4);
+    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findAceNr(4));
+    EXPECT_LT(t.set.services().findKey({1004, 0xC00000, 0x400, 1, 1}), 0);
+
+    command.redo();
+    EXPECT_EQ(serviceOf(t.set, 1).servSID, 1001);
+    EXPECT_EQ(serviceOf(t.set, 1).servFlags, 1);
+}
+
+TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
+{
+    SmallBouquetSet t;
+    const std::vector<BouquetEntry> original = t.set.bouquet(Favourites)->entries;
+    BouquetEntry marker = original[2];
+    marker.Name = QStringLiteral("Sport");
+    BouquetEntry renamed = original[0];
+    renamed.kind = EntryKind::RenamedService;
+    renamed.Descr = "First";
+    BouquetEntry stranger;
+    stranger.id = EntryId {999999};
+
+    QList<QList<int>> changed;
+    QObject::connect(
+        &t.set, &FileSet::entriesChanged, [&](BouquetId, const QList<int> &rows) { changed.append(rows); });
+    ChangeEntriesCommand command(t.set, Favourites, {marker, renamed, stranger});
+    command.redo();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.first(), (QList<int> {2, 0}));
+    const auto &entries = t.set.bouquet(Favourites)->entries;
+    EXPECT_EQ(entries[2].Name, QStringLiteral("Sport"));
+    EXPECT_EQ(entries[0].kind, EntryKind::RenamedService);
+    EXPECT_EQ(entries.size(), original.size());
+
+    command.undo();
+    const auto &back = t.set.bouquet(Favourites)->entries;
+    ASSERT_EQ(back.size(), original.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].id, original[i].id);
+        EXPECT_EQ(back[i].Name, original[i].Name);
+        EXPECT_EQ(back[i].kind, original[i].kind);
+        EXPECT_EQ(back[i].Descr, original[i].Descr);
+    }
+}
+
+} // namespace
