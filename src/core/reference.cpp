@@ -3,6 +3,8 @@
 #include "core/numbers.h"
 #include "core/text.h"
 
+#include <array>
+
 namespace kestrow {
 
 namespace {
@@ -10,6 +12,54 @@ namespace {
 bool isBlank(char c)
 {
     return static_cast<unsigned char>(c) <= ' ';
+}
+
+enum class CharClass : unsigned char { Text, Colon, Space, OtherBlank };
+
+constexpr std::array<CharClass, 256> charClasses = [] {
+    std::array<CharClass, 256> table {};
+    for (int c = 0; c <= ' '; ++c)
+        table[static_cast<size_t>(c)] = CharClass::OtherBlank;
+    table[static_cast<size_t>(' ')] = CharClass::Space;
+    table[static_cast<size_t>(':')] = CharClass::Colon;
+    return table;
+}();
+
+CharClass classOf(char c)
+{
+    return charClasses[static_cast<unsigned char>(c)];
+}
+
+// Splits a line whose only blanks are single spaces between two fields
+// ("#SERVICE 1:0:..."), in one pass: every ':' and ' ' ends a field and
+// nothing is skipped. False, with `fields` to be thrown away, for any other
+// blank.
+bool splitPlain(const char *at, const char *end, ReferenceFields &fields)
+{
+    while (at < end) {
+        if (fields.size() == 10 && *at == '/') {
+            fields.append(QByteArrayView(at, end));
+            return true;
+        }
+        const char *fieldEnd = at;
+        while (fieldEnd < end && classOf(*fieldEnd) == CharClass::Text)
+            ++fieldEnd;
+        if (fieldEnd < end) {
+            const CharClass separator = classOf(*fieldEnd);
+            if (separator == CharClass::OtherBlank)
+                return false;
+            // A space must stand alone between two fields.
+            if (separator == CharClass::Space
+                && (fieldEnd == at || fieldEnd + 1 == end || classOf(fieldEnd[1]) != CharClass::Text))
+                return false;
+            // A blank after a colon is skipped by the careful way.
+            if (separator == CharClass::Colon && fieldEnd + 1 < end && classOf(fieldEnd[1]) >= CharClass::Space)
+                return false;
+        }
+        fields.append(QByteArrayView(at, fieldEnd));
+        at = fieldEnd < end ? fieldEnd + 1 : end;
+    }
+    return true;
 }
 
 } // namespace
@@ -20,6 +70,13 @@ ReferenceFields SplitReference(QByteArrayView line)
     QByteArrayView rest = text::trimmed(line);
     while (rest.endsWith(':'))
         rest.chop(1);
+    // The lines of a set have no blanks but the one after "#SERVICE": they
+    // are split in one pass. Other blanks take the careful way below.
+    if (splitPlain(rest.data(), rest.data() + rest.size(), fields)) {
+        fields.append(QByteArrayView(""));
+        return fields;
+    }
+    fields.clear();
     while (!rest.isEmpty()) {
         qsizetype separator = -1;
         for (qsizetype i = 0; i < rest.size(); ++i) {

@@ -1,24 +1,28 @@
 #include "core/text.h"
 
+#include <QVarLengthArray>
+
+#include <cstring>
+
 namespace kestrow {
 
 QString CleanServiceName(QByteArrayView raw)
 {
-    qsizetype mark = raw.indexOf('\xC2');
-    if (mark < 0)
+    // Most names have no emphasis marks: one scan, one conversion.
+    const char *from = raw.data();
+    const char *const end = from + raw.size();
+    const char *mark = static_cast<const char *>(std::memchr(from, '\xC2', static_cast<size_t>(raw.size())));
+    if (!mark)
         return QString::fromUtf8(raw);
-    QByteArray cleaned;
-    cleaned.reserve(raw.size());
-    qsizetype from = 0;
-    while (mark >= 0 && mark + 1 < raw.size()) {
-        if (raw.at(mark + 1) == '\x86' || raw.at(mark + 1) == '\x87') {
-            cleaned.append(raw.sliced(from, mark - from));
+    QVarLengthArray<char, 256> cleaned;
+    for (; mark; mark = static_cast<const char *>(std::memchr(mark + 1, '\xC2', static_cast<size_t>(end - mark - 1)))) {
+        if (mark + 1 < end && (mark[1] == '\x86' || mark[1] == '\x87')) {
+            cleaned.append(from, mark - from);
             from = mark + 2;
         }
-        mark = raw.indexOf('\xC2', mark + 1);
     }
-    cleaned.append(raw.sliced(from));
-    return QString::fromUtf8(cleaned);
+    cleaned.append(from, end - from);
+    return QString::fromUtf8(cleaned.data(), cleaned.size());
 }
 
 namespace text {

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QVarLengthArray>
 
+#include <cstring>
+
 #include <array>
 #include <cstring>
 
@@ -97,7 +99,16 @@ QByteArrayView firstLine(QByteArrayView data)
 // Whether an entry tag (cache "c:NN", CAID "C:", flags "f:") begins here.
 bool isEntryTag(QByteArrayView text)
 {
-    return text.startsWith("f:") || text.startsWith("C:") || text.startsWith("c:");
+    return text.size() >= 2 && text[1] == ':' && (text[0] == 'f' || text[0] == 'C' || text[0] == 'c');
+}
+
+// Position of the next ',' at or after `from`, or the size when none.
+qsizetype nextComma(QByteArrayView text, qsizetype from)
+{
+    const char *const data = text.data();
+    while (from < text.size() && data[from] != ',')
+        ++from;
+    return from;
 }
 
 // Reads the provider line into package, cache values and flags. Entries
@@ -152,16 +163,18 @@ using OtherEntries = QVarLengthArray<char, 256>;
 void readProviderLine(
     const FileSet &set, Service &service, QByteArrayView line, QByteArrayView &package, OtherEntries &other)
 {
-    const ProviderTags tags = findProviderTags(line);
+    // Nearly every line starts with its package: then it is the first tag.
+    const bool startsWithPackage = line.size() >= 2 && line[0] == 'p' && line[1] == ':';
+    const ProviderTags tags = startsWithPackage ? ProviderTags {0, false} : findProviderTags(line);
     const qsizetype pTag = tags.package;
     const bool hasEntries = tags.entries;
     QByteArrayView entries;
     if (pTag == 0 || !hasEntries) {
         if (line.size() >= 2 && (line.at(0) == 'p' || line.at(0) == 'P') && line.at(1) == ':') {
-            qsizetype end = 2;
-            while ((end = line.indexOf(',', end)) >= 0 && !isEntryTag(line.sliced(end + 1)))
-                ++end;
-            if (end >= 0) {
+            qsizetype end = nextComma(line, 2);
+            while (end < line.size() && !isEntryTag(line.sliced(end + 1)))
+                end = nextComma(line, end + 1);
+            if (end < line.size()) {
                 package = line.sliced(2, end - 2);
                 entries = line.sliced(end + 1);
             } else {
@@ -184,9 +197,7 @@ void readProviderLine(
 
     qsizetype pos = 0;
     while (pos <= entries.size()) {
-        qsizetype comma = entries.indexOf(',', pos);
-        if (comma < 0)
-            comma = entries.size();
+        const qsizetype comma = nextComma(entries, pos);
         const QByteArrayView entry = entries.sliced(pos, comma - pos);
         pos = comma + 1;
         if (entry.isEmpty())
@@ -256,9 +267,18 @@ QByteArray shared(TextPool &pool, QByteArrayView text)
     return pool.last;
 }
 
+// The first transponder or service of a position names it; the others
+// need not format it again.
 void addPosition(FileSet &set, qint32 pos, const QString &text, const QString &name)
 {
-    set.addPosition({pos, text, name});
+    if (!set.positions().contains(pos))
+        set.addPosition({pos, text, name});
+}
+
+void addSatellitePosition(FileSet &set, qint32 pos)
+{
+    if (!set.positions().contains(pos))
+        set.addPosition({pos, numbers::formatPosition(pos), numbers::formatPosition(pos)});
 }
 
 } // namespace
@@ -358,8 +378,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         if (from > line.data() && from < end)
             transponder.tsidExtra = QByteArrayView(from, end - from).toByteArray();
         if (transponder.tsidSTC == 's')
-            addPosition(set, transponder.tsidPos, numbers::formatPosition(transponder.tsidPos),
-                numbers::formatPosition(transponder.tsidPos));
+            addSatellitePosition(set, transponder.tsidPos);
         set.addTransponder(std::move(transponder));
         (void)lines.next();
     }
@@ -419,17 +438,17 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             set.HighestServiceNr = *service.servNr;
         // Key fields after the number (version-4 files) are kept as written.
         const QByteArrayView trimmedKey = text::trimmed(*keyLine);
-        qsizetype sixth = -1;
-        for (int colon = 0, at = 0; colon < 6; ++colon) {
-            at = static_cast<int>(trimmedKey.indexOf(':', at));
-            if (at < 0)
-                break;
-            if (colon == 5)
-                sixth = at;
-            ++at;
+        int colons = 0;
+        const char *const keyEnd = trimmedKey.data() + trimmedKey.size();
+        const char *sixth = nullptr;
+        for (const char *from = trimmedKey.data(); from && from < keyEnd;) {
+            const auto *colon = static_cast<const char *>(std::memchr(from, ':', size_t(keyEnd - from)));
+            if (colon && ++colons == 6)
+                sixth = colon;
+            from = colon && !sixth ? colon + 1 : nullptr;
         }
-        if (sixth >= 0)
-            service.servKeyExtra = shared(keyExtras, trimmedKey.sliced(sixth));
+        if (sixth)
+            service.servKeyExtra = shared(keyExtras, QByteArrayView(sixth, keyEnd));
 
         // Names are kept whole, blanks included: the width limit is for what the user types.
         service.servName = nameLine.toByteArray();

@@ -423,6 +423,9 @@ private:
         while (const auto line = reader.next())
             keep(*line);
         const QString label = QDir::toNativeSeparators(bouquet.path);
+        // Room for every entry at once: growing costs more than the entries.
+        m_firstOfKey.reserve(static_cast<qsizetype>(kept.size()));
+        node.entries.reserve(kept.size());
         for (size_t i = 0; i < kept.size(); ++i) {
             if (!kept[i].startsWith("#SERVICE"))
                 continue;
@@ -585,7 +588,7 @@ private:
             // put it there: it stays. The rule against duplicates is for
             // what is added in the program.
             const auto found = m_firstOfKey.constFind(key);
-            const BouquetEntry *existing = found != m_firstOfKey.cend() ? &node.entries[*found] : nullptr;
+            const BouquetEntry *existing = found != m_firstOfKey.cend() ? &node.entries[*found - 1] : nullptr;
             if (existing && existing->refersToService()) {
                 m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
                 m_set.WriteLog('w',
@@ -635,8 +638,10 @@ private:
     void append(BouquetNode &node, BouquetEntry entry)
     {
         const ServiceKey key = entry.serviceKey();
-        if (!m_firstOfKey.contains(key))
-            m_firstOfKey.insert(key, node.entries.size());
+        // One lookup: a new key finds 0, which is no position plus one.
+        size_t &firstPlusOne = m_firstOfKey[key];
+        if (firstPlusOne == 0)
+            firstPlusOne = node.entries.size() + 1;
         node.entries.push_back(std::move(entry));
     }
 
@@ -647,7 +652,8 @@ private:
     const bool m_versionTwo;
     const SectionTexts m_texts;
     LockFinder<QByteArray> m_locks;
-    // The first entry of each service key in the bouquet being read.
+    // The position plus one of the first entry of each service key in the
+    // bouquet being read.
     QHash<ServiceKey, size_t> m_firstOfKey;
     int m_errors = 0;
 };

@@ -39,6 +39,9 @@ TEST(SplitReference, SplitsAtBlanksAndColons)
         {"a  :  b", list({"a", "", "b", ""})},
         {"a::b", list({"a", "", "b", ""})},
         {"a:  b", list({"a", "b", ""})},
+        // Only ':' and ' ' separate; other blanks inside a line belong to the field.
+        {"a\tb:c d", list({"a\tb", "c", "d", ""})},
+        {"a b :c", list({"a", "b", "", "c", ""})},
         {"1:0:1:6d66:437:1:c00000:0:0:0:", list({"1", "0", "1", "6d66", "437", "1", "c00000", "0", "0", "0", ""})},
         {"  1:0:19:2b66:3f3:1:c00000:0:0:0:\r",
             list({"1", "0", "19", "2b66", "3f3", "1", "c00000", "0", "0", "0", ""})},
