@@ -1,5 +1,7 @@
 #include "core/numbers.h"
 
+#include "core/bytewriter.h"
+
 #include <algorithm>
 #include <array>
 
@@ -100,30 +102,28 @@ qint32 parseTypeField(QByteArrayView text)
     return parseHex(text).value_or(0);
 }
 
-// Both write the digits backwards into a small buffer and append them in
-// one piece: the writers append millions of numbers, and a character at a
-// time costs a capacity check each.
-void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper)
+namespace {
+
+// Writes the digits backwards into the end of `buffer`; returns where they begin.
+template<size_t Size>
+const char *writeHex(char (&buffer)[Size], qint32 value, int minDigits, bool upper)
 {
     const char *digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    constexpr int Size = 16;
-    char buffer[Size];
     char *at = buffer + Size;
     auto u = static_cast<quint32>(value);
     do {
         *--at = digits[u & 0xF];
         u >>= 4;
     } while (u != 0);
-    const char *const padded = buffer + Size - std::clamp(minDigits, 0, Size);
+    const char *const padded = buffer + Size - std::clamp(minDigits, 0, static_cast<int>(Size));
     while (at > padded)
         *--at = '0';
-    out.append(at, buffer + Size - at);
+    return at;
 }
 
-void appendDecimal(QByteArray &out, qint64 value)
+template<size_t Size>
+const char *writeDecimal(char (&buffer)[Size], qint64 value)
 {
-    constexpr int Size = 24;
-    char buffer[Size];
     char *at = buffer + Size;
     const bool negative = value < 0;
     auto u = negative ? static_cast<quint64>(-(value + 1)) + 1 : static_cast<quint64>(value);
@@ -133,7 +133,42 @@ void appendDecimal(QByteArray &out, qint64 value)
     } while (u != 0);
     if (negative)
         *--at = '-';
-    out.append(at, buffer + Size - at);
+    return at;
+}
+
+constexpr size_t HexSize = 16;
+constexpr size_t DecimalSize = 24;
+
+} // namespace
+
+// Both write the digits into a small buffer and append them in one piece:
+// the writers append millions of numbers.
+void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper)
+{
+    char buffer[HexSize];
+    const char *at = writeHex(buffer, value, minDigits, upper);
+    out.append(at, buffer + HexSize - at);
+}
+
+void appendHex(ByteWriter &out, qint32 value, int minDigits, bool upper)
+{
+    char buffer[HexSize];
+    const char *at = writeHex(buffer, value, minDigits, upper);
+    out.append(at, buffer + HexSize - at);
+}
+
+void appendDecimal(QByteArray &out, qint64 value)
+{
+    char buffer[DecimalSize];
+    const char *at = writeDecimal(buffer, value);
+    out.append(at, buffer + DecimalSize - at);
+}
+
+void appendDecimal(ByteWriter &out, qint64 value)
+{
+    char buffer[DecimalSize];
+    const char *at = writeDecimal(buffer, value);
+    out.append(at, buffer + DecimalSize - at);
 }
 
 QByteArray hex(qint32 value, int minDigits, bool upper)

@@ -9,6 +9,8 @@
 
 namespace kestrow {
 
+class ByteWriter;
+
 // Number reading and writing in the forms the set files and the lists use.
 namespace numbers {
 
@@ -25,7 +27,9 @@ namespace numbers {
 
 // Appends the value as two's-complement hexadecimal with at least minDigits digits.
 void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper);
+void appendHex(ByteWriter &out, qint32 value, int minDigits, bool upper);
 void appendDecimal(QByteArray &out, qint64 value);
+void appendDecimal(ByteWriter &out, qint64 value);
 [[nodiscard]] QByteArray hex(qint32 value, int minDigits = 1, bool upper = false);
 
 // A position in tenths of a degree as text with one decimal, "," as decimal

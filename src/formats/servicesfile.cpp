@@ -1,5 +1,6 @@
 #include "formats/servicesfile.h"
 
+#include "core/bytewriter.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/programlog.h"
@@ -539,8 +540,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     std::sort(order.begin(), order.end(),
         [&transponders](int a, int b) { return transponders.at(a).key() < transponders.at(b).key(); });
 
-    QByteArray out;
-    out.reserve(transponders.size() * 64 + set.services().size() * 96 + 256);
+    ByteWriter out(transponders.size() * 64 + set.services().size() * 96 + 256);
     if (set.SettingsVersion == 2)
         out += "eDVB services /2/\n";
     else
@@ -631,7 +631,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     out += "end\n";
     out += setfiles::editedComment(when);
     out += '\n';
-    return out;
+    return out.take();
 }
 
 } // namespace kestrow

@@ -1,5 +1,6 @@
 #include "formats/userbouquets.h"
 
+#include "core/bytewriter.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/reference.h"
@@ -156,7 +157,7 @@ SectionTexts sectionTexts(char section)
         QStringLiteral("TV Favourite (%) without corresponding service not loaded")};
 }
 
-void appendServiceReference(QByteArray &out, const BouquetEntry &entry, bool versionTwo)
+void appendServiceReference(ByteWriter &out, const BouquetEntry &entry, bool versionTwo)
 {
     out += "1:0:";
     if (versionTwo)
@@ -609,9 +610,9 @@ private:
                 entry.Name = CleanServiceName(text::trimmed(*description));
             } else {
                 // Shown by its reference, in the form a save gives it.
-                QByteArray written;
+                ByteWriter written;
                 appendServiceReference(written, entry, m_versionTwo);
-                entry.Name = QString::fromUtf8(written);
+                entry.Name = QString::fromUtf8(written.take());
             }
         } else {
             const Service &service = m_set.services().at(serviceRow);
@@ -689,8 +690,7 @@ QByteArray bouquetContent(
     const QByteArrayView descriptionWord = versionTwo ? "#DESCRIPTION: " : "#DESCRIPTION ";
     const auto links = versionTwo ? alternatives.cend() : alternatives.constFind(node.caption);
 
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(node.entries.size()) * 48 + 64);
+    ByteWriter out(static_cast<qsizetype>(node.entries.size()) * 48 + 64);
     out += "#NAME ";
     out += node.caption.toUtf8();
     out += "\r\n";
@@ -729,7 +729,7 @@ QByteArray bouquetContent(
             out += "\r\n";
         }
     }
-    return out;
+    return out.take();
 }
 
 } // namespace
