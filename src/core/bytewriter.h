@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kestrow {
@@ -39,6 +40,39 @@ public:
         m_size += size;
     }
 
+    // A value in hexadecimal, at least minDigits long (zeros in front);
+    // negative values as their 32-bit pattern.
+    void appendHex(qint32 value, int minDigits, bool upper)
+    {
+        const char *const digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+        const auto u = static_cast<quint32>(value);
+        const int significant = u == 0 ? 1 : (32 - std::countl_zero(u) + 3) / 4;
+        const int count = std::max(significant, std::min(minDigits, MaxPadding));
+        ensure(count);
+        char *at = m_at + m_size + count;
+        for (int shift = 0; shift < count * 4; shift += 4)
+            *--at = shift < 32 ? digits[(u >> shift) & 0xF] : '0';
+        m_size += count;
+    }
+
+    void appendDecimal(qint64 value)
+    {
+        const bool negative = value < 0;
+        auto u = negative ? static_cast<quint64>(-(value + 1)) + 1 : static_cast<quint64>(value);
+        int count = 1;
+        for (quint64 rest = u / 10; rest != 0; rest /= 10)
+            ++count;
+        ensure(count + 1);
+        if (negative)
+            m_at[m_size++] = '-';
+        char *at = m_at + m_size + count;
+        do {
+            *--at = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        m_size += count;
+    }
+
     [[nodiscard]] qsizetype size() const { return m_size; }
 
     // The bytes written; the writer is empty afterwards.
@@ -53,6 +87,8 @@ public:
     }
 
 private:
+    static constexpr int MaxPadding = 16;
+
     void ensure(qsizetype more)
     {
         if (m_size + more > m_bytes.size())

@@ -152,9 +152,7 @@ void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper)
 
 void appendHex(ByteWriter &out, qint32 value, int minDigits, bool upper)
 {
-    char buffer[HexSize];
-    const char *at = writeHex(buffer, value, minDigits, upper);
-    out.append(at, buffer + HexSize - at);
+    out.appendHex(value, minDigits, upper);
 }
 
 void appendDecimal(QByteArray &out, qint64 value)
@@ -166,9 +164,7 @@ void appendDecimal(QByteArray &out, qint64 value)
 
 void appendDecimal(ByteWriter &out, qint64 value)
 {
-    char buffer[DecimalSize];
-    const char *at = writeDecimal(buffer, value);
-    out.append(at, buffer + DecimalSize - at);
+    out.appendDecimal(value);
 }
 
 QByteArray hex(qint32 value, int minDigits, bool upper)

@@ -1,3 +1,4 @@
+#include "core/bytewriter.h"
 #include "core/numbers.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,37 @@ TEST(Numbers, WriteHexInTheCaseAndWidthAsked)
     QByteArray out("x:");
     numbers::appendDecimal(out, std::numeric_limits<qint64>::min());
     EXPECT_EQ(out, QByteArray("x:-9223372036854775808"));
+}
+
+// The writers build files with ByteWriter: it must give the very bytes the
+// QByteArray forms give, also across its growing.
+TEST(Numbers, ByteWriterWritesWhatQByteArrayWrites)
+{
+    const qint32 hexValues[] = {0, 1, 0xF, 0x10, 0x437, 0xC00000, -1, -3, std::numeric_limits<qint32>::min(),
+        std::numeric_limits<qint32>::max()};
+    const int widths[] = {-1, 0, 1, 4, 8, 12, 20};
+    const qint64 decimals[] = {0, 7, 10, 99, 1000, -1, -10, 2147483647, std::numeric_limits<qint64>::min(),
+        std::numeric_limits<qint64>::max()};
+    QByteArray expected;
+    ByteWriter written;
+    for (int round = 0; round < 50; ++round) {
+        for (const qint32 value : hexValues) {
+            for (const int width : widths) {
+                numbers::appendHex(expected, value, width, round % 2 == 0);
+                numbers::appendHex(written, value, width, round % 2 == 0);
+                expected += ':';
+                written += ':';
+            }
+        }
+        for (const qint64 value : decimals) {
+            numbers::appendDecimal(expected, value);
+            numbers::appendDecimal(written, value);
+            expected += "\r\n";
+            written += "\r\n";
+        }
+    }
+    EXPECT_EQ(written.take(), expected);
+    EXPECT_TRUE(written.take().isEmpty());
 }
 
 TEST(Numbers, PositionsShowOneDecimalWithCommaAndThousandsDot)
