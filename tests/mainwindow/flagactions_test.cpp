@@ -133,7 +133,7 @@ TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
     lvDet->setFocus();
     QTest::keyClick(lvDet, Qt::Key_Return);
     EXPECT_TRUE(window->lvServ()->selectionModel()->selectedRows().isEmpty());
-    EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
-        QStringList {QStringLiteral("The service you selected in the details panel is currently not available in the "
-                                    "services panel~due to the there made selection on type or satellite")});
+    EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error).join(QLatin1Char('|')).toStdString(),
+        "The service you selected in the details panel is currently not available in the services panel\rdue to "
+        "the there made selection on type or satellite");
 }
