@@ -492,6 +492,26 @@ void FileSet::removeKeptLocks(const std::vector<bool> &rows)
         m_keptLocks.append(std::move(lock));
 }
 
+std::vector<LockEntry> FileSet::replaceKeptLocks(std::vector<LockEntry> locks)
+{
+    std::vector<LockEntry> before(m_keptLocks.begin(), m_keptLocks.end());
+    m_keptLocks.clear();
+    for (LockEntry &lock : locks)
+        m_keptLocks.append(std::move(lock));
+    emit keptLocksChanged();
+    return before;
+}
+
+bool FileSet::setBouquetLocked(BouquetId id, bool locked)
+{
+    BouquetNode *node = bouquetNode(id);
+    if (!node || node->data.Locked == locked)
+        return false;
+    node->data.Locked = locked;
+    emit bouquetLockChanged(id);
+    return true;
+}
+
 void FileSet::addAlternative(Alternative alternative)
 {
     m_alternatives.append(std::move(alternative));

@@ -128,13 +128,16 @@ public:
     {
         QList<ServiceId> changed;
         changed.reserve(ids.size());
+        std::vector<int> rows;
+        rows.reserve(static_cast<size_t>(ids.size()));
         for (const ServiceId id : ids) {
             const int row = m_services.findAceNr(id);
             if (row >= 0) {
-                m_services.update(row, change);
+                rows.push_back(row);
                 changed.append(id);
             }
         }
+        m_services.updateRows(rows, change);
         if (!changed.isEmpty())
             emit servicesChanged(changed);
     }
@@ -156,6 +159,12 @@ public:
     void keepLock(LockEntry lock);
     // Removes the kept lines whose row is marked in `rows` (one mark per row).
     void removeKeptLocks(const std::vector<bool> &rows);
+    // Puts other kept lines in place of all of them and returns those there
+    // were, in their order.
+    std::vector<LockEntry> replaceKeptLocks(std::vector<LockEntry> locks);
+    // Locks or unlocks a bouquet as a whole; false when there is no such
+    // bouquet or it is so already.
+    bool setBouquetLocked(BouquetId id, bool locked);
     // References of the alternatives files the bouquets point to.
     [[nodiscard]] const Table<Alternative> &alternatives() const { return m_alternatives; }
     void addAlternative(Alternative alternative);
@@ -315,6 +324,9 @@ signals:
     void bouquetAdded(kestrow::Section section, int position);
     void bouquetRemoved(kestrow::Section section, int position);
     void bouquetRenamed(kestrow::BouquetId bouquet);
+    void bouquetLockChanged(kestrow::BouquetId bouquet);
+    // The kept parental-control lines were replaced.
+    void keptLocksChanged();
     void bouquetMoved(kestrow::Section section, int from, int to);
     void bouquetRenumbered(kestrow::Section section, qint32 from, qint32 to);
     // The bouquets of a section were put in another order.

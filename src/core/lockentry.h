@@ -17,6 +17,8 @@ struct LockEntry
     // The path that ends a bouquet-file reference, exactly as read.
     QByteArray lockString;
     QByteArray lockFilename;
+
+    friend bool operator==(const LockEntry &, const LockEntry &) = default;
 };
 
 } // namespace kestrow

@@ -651,6 +651,14 @@ void ServicesView::onChanged(const QList<qint32> &ids)
     const ServiceTable &table = m_set.services();
     std::vector<int> changedRows;
     std::vector<int> moved;
+    // Rows of many changed services are read off one map of the rows rather
+    // than searched for one by one.
+    std::vector<int> rowAt;
+    if (ids.size() > 64) {
+        rowAt.assign(m_ids.size(), -1);
+        for (size_t row = 0; row < m_rows.size(); ++row)
+            rowAt[static_cast<size_t>(m_rows[row])] = static_cast<int>(row);
+    }
     for (const qint32 id : ids) {
         const int position = table.findAceNr(id);
         if (position < 0 || static_cast<size_t>(position) >= m_ids.size()
@@ -663,7 +671,7 @@ void ServicesView::onChanged(const QList<qint32> &ids)
         if (passes(service) == shown && keysEqual(position, service)) {
             // Its place stays: no search beyond finding its row.
             if (shown)
-                changedRows.push_back(rowOfPosition(position));
+                changedRows.push_back(rowAt.empty() ? rowOfPosition(position) : rowAt[static_cast<size_t>(position)]);
         } else {
             moved.push_back(position);
         }

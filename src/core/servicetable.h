@@ -65,6 +65,22 @@ public:
         if (m_indexing && (!(service.key() == key) || service.servAceNr != aceNr))
             rebuildIndexes();
     }
+    // Changes several services alike; the indexes are made again once at
+    // the end when a key changed, not once per service.
+    template<typename Change>
+    void updateRows(const std::vector<int> &rows, Change change)
+    {
+        bool rekeyed = false;
+        for (const int row : rows) {
+            const ServiceKey key = at(row).key();
+            const qint32 aceNr = at(row).servAceNr;
+            Service &service = edit(row);
+            change(service);
+            rekeyed = rekeyed || !(service.key() == key) || service.servAceNr != aceNr;
+        }
+        if (m_indexing && rekeyed)
+            rebuildIndexes();
+    }
     // Takes out the records at the rows (ascending, no repeats) and returns
     // them in that order.
     [[nodiscard]] std::vector<Service> take(const std::vector<int> &rows);

@@ -26,8 +26,11 @@ void ChangeServicesCommand::redo()
 
 void ChangeServicesCommand::undo()
 {
-    size_t next = 0;
-    m_set.updateServices(m_changed, [this, &next](Service &service) { service = m_before[next++]; });
+    // Backwards: a service named twice was changed twice, and its first
+    // record before is the one to keep.
+    QList<ServiceId> backwards(m_changed.crbegin(), m_changed.crend());
+    size_t next = m_before.size();
+    m_set.updateServices(backwards, [this, &next](Service &service) { service = m_before[--next]; });
     m_changed.clear();
     m_before.clear();
 }

@@ -29,6 +29,7 @@ BouquetTreeModel::BouquetTreeModel(FileSet &set, QObject *parent)
     connect(&set, &FileSet::bouquetRemoved, this, &BouquetTreeModel::bouquetRemoved);
     connect(&set, &FileSet::bouquetMoved, this, &BouquetTreeModel::bouquetMoved);
     connect(&set, &FileSet::bouquetRenamed, this, &BouquetTreeModel::bouquetRenamed);
+    connect(&set, &FileSet::bouquetLockChanged, this, &BouquetTreeModel::bouquetLockChanged);
     connect(&set, &FileSet::bouquetRenumbered, this, &BouquetTreeModel::bouquetRenumbered);
     connect(&set, &FileSet::bouquetsMoved, this, &BouquetTreeModel::bouquetsSorted);
     // Sub-bouquet entries are nodes of the tree.
@@ -153,6 +154,18 @@ void BouquetTreeModel::bouquetRenamed(BouquetId bouquet)
     if (row < 0 || !node)
         return;
     m_sections[static_cast<size_t>(section)].children[static_cast<size_t>(row)]->caption = node->caption;
+    const QModelIndex changed = index(row, 0, index(section, 0));
+    emit dataChanged(changed, changed);
+}
+
+void BouquetTreeModel::bouquetLockChanged(BouquetId bouquet)
+{
+    const int section = sectionRow(bouquet.section);
+    const int row = bouquetRow(section, bouquet.number);
+    const BouquetNode *node = m_set.bouquet(bouquet);
+    if (row < 0 || !node)
+        return;
+    m_sections[static_cast<size_t>(section)].children[static_cast<size_t>(row)]->locked = node->data.Locked;
     const QModelIndex changed = index(row, 0, index(section, 0));
     emit dataChanged(changed, changed);
 }

@@ -76,6 +76,7 @@ private:
     void bouquetRemoved(Section section, int position);
     void bouquetMoved(Section section, int from, int to);
     void bouquetRenamed(BouquetId bouquet);
+    void bouquetLockChanged(BouquetId bouquet);
     void bouquetRenumbered(Section section, qint32 from, qint32 to);
     void bouquetsSorted(Section section);
     // The sub-bouquets of a bouquet whose entries changed.

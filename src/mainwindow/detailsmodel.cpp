@@ -21,11 +21,13 @@ DetailsModel::DetailsModel(FileSet &set, QObject *parent)
     connect(&set, &FileSet::entriesReordered, this, &DetailsModel::reordered);
     connect(&set, &FileSet::entriesChanged, this, &DetailsModel::changed);
     connect(&set, &FileSet::bouquetRenumbered, this, &DetailsModel::renumbered);
-    // Positions and locks of the rows come from the services.
-    connect(&set, &FileSet::servicesChanged, this, [this] {
+    // Positions and locks of the rows come from the services and the kept lock lines.
+    const auto allRowsChanged = [this] {
         if (m_rows > 0)
             emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
-    });
+    };
+    connect(&set, &FileSet::servicesChanged, this, allRowsChanged);
+    connect(&set, &FileSet::keptLocksChanged, this, allRowsChanged);
     connect(&set, &FileSet::servicesReset, this, &DetailsModel::refresh);
 }
 

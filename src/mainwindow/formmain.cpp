@@ -22,6 +22,7 @@
 #include "mainwindow/deleteactions.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/elidedlabel.h"
+#include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
 #include "mainwindow/listcolours.h"
 #include "mainwindow/mainactions.h"
@@ -470,6 +471,7 @@ void FormMain::connectCommands()
     on(QStringLiteral("tvExpandAll"), [this] { tvExpandAllClick(); });
     on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });
     m_deleteActions = new DeleteActions(*this, m_settings);
+    new FlagActions(*this, m_settings);
 
     connect(m_set.get(), &FileSet::fileSetStateChanged, this,
         [this](FileSet::State state) { m_actions->applyFileSetState(state); });
@@ -1153,9 +1155,13 @@ void FormMain::prepareServicesPopup()
     a.enableIf(QStringLiteral("AddaNewService1"), rows > 0);
     a.enableIf(QStringLiteral("EditTransponder"), selected == 1);
     a.enableIf(QStringLiteral("SetKeepFlag"), selected > 0);
+    a.enableIf(QStringLiteral("SetKeepFlagOn"), selected > 0);
+    a.enableIf(QStringLiteral("SetKeepFlagOff"), selected > 0);
     a.enableIf(QStringLiteral("ServCut"), selected > 0);
     a.enableIf(QStringLiteral("ServCopy"), selected > 0);
     a.enableIf(QStringLiteral("Massserviceedit1"), selected > 0);
+    for (const char *item : {"EditPackagename1", "EditNetworkID1", "EditTransponderID1", "ChangetypetoTV1"})
+        a.enableIf(QString::fromLatin1(item), selected > 0);
     a.enableIf(QStringLiteral("servLock"), selected > 0);
     a.enableIf(QStringLiteral("MarkservicesnotinBouquet1"), selected > 0);
     a.enableIf(QStringLiteral("Renumberallservices1"), rows > 0);

@@ -80,3 +80,13 @@ TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
 }
 
 } // namespace
+
+TEST(ChangeCommands, AServiceNamedTwiceIsChangedTwiceAndUndoneToItsFirstRecord)
+{
+    SmallBouquetSet t;
+    ChangeServicesCommand command(t.set, {2, 2}, [](Service &service) { service.servFreq += 1000; });
+    command.redo();
+    EXPECT_EQ(serviceOf(t.set, 2).servFreq, 11496000);
+    command.undo();
+    EXPECT_EQ(serviceOf(t.set, 2).servFreq, 11494000);
+}

@@ -6,6 +6,7 @@
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "edit/insertbouquetcommand.h"
+#include "edit/massedits.h"
 #include "edit/insertentriescommand.h"
 #include "edit/removebouquetcommand.h"
 #include "edit/removeentriescommand.h"
@@ -15,6 +16,7 @@
 #include "edit/reorderbouquetscommand.h"
 #include "edit/reorderentriescommand.h"
 #include "edit/servicedeletion.h"
+#include "edit/serviceflags.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "support/testset.h"
@@ -297,7 +299,7 @@ private:
         EditHistory &history = m_doc.history;
         set.showBouquet(anyBouquet());
         const int shown = static_cast<int>(set.shownEntries().size());
-        switch (below(13)) {
+        switch (below(24)) {
         case 0: (void)DropCommands::servicesOntoDetails(history, someServices(1 + below(20)), below(shown + 1)); break;
         case 1: (void)DropCommands::servicesOntoBouquet(history, someServices(1 + below(20)), anyBouquet()); break;
         case 2: (void)DropCommands::moveEntries(history, someShownEntries(), below(shown + 1)); break;
@@ -320,6 +322,33 @@ private:
             break;
         case 11: (void)BouquetCommands::sortShownBouquetByColumn(history, below(3), false); break;
         case 12: BouquetCommands::sortSection(history, sectionLetter(anyBouquet().section)); break;
+        case 13: (void)ServiceFlags::toggleServiceLocks(history, someServices(1 + below(30))); break;
+        case 14: ServiceFlags::toggleEntryLocks(history, someShownEntries()); break;
+        case 15: (void)ServiceFlags::toggleBouquetLock(history, anyBouquet()); break;
+        case 16: (void)ServiceFlags::clearAllLocks(history, false); break;
+        case 17: (void)ServiceFlags::setKeepFlag(history, someServices(1 + below(30)), below(2) == 0); break;
+        case 18: (void)MassEdits::changeTypeToTv(history, someServices(1 + below(10))); break;
+        case 19:
+        case 20:
+        case 21: {
+            const QList<ServiceId> ids = someServices(1 + below(30));
+            if (ids.isEmpty())
+                break;
+            const int which = below(3);
+            if (which == 2)
+                m_doc.ui.queueAnswer(Ui::Answer::Yes);
+            m_doc.ui.queueInput(
+                which == 0 ? QStringLiteral("package %1").arg(below(1000)) : QString::number(below(65536)));
+            if (which == 0)
+                (void)MassEdits::editPackage(history, ids);
+            else if (which == 1)
+                (void)MassEdits::editNetworkId(history, ids);
+            else
+                (void)MassEdits::editTransponderId(history, ids);
+            break;
+        }
+        case 22: (void)MassEdits::convertToDishPro(history, someServices(1 + below(200)), false); break;
+        case 23: (void)MassEdits::convertToLegacy(history, someServices(1 + below(200)), false); break;
         }
     }
 

@@ -1,0 +1,253 @@
+#include "edit/massedits.h"
+
+#include "core/busyscope.h"
+#include "core/fileset.h"
+#include "core/servicesview.h"
+#include "core/text.h"
+#include "core/ui.h"
+#include "edit/changeentriescommand.h"
+#include "edit/changeservicescommand.h"
+#include "edit/edithistory.h"
+#include "edit/progresssteps.h"
+#include "edit/renumberbouquetcommand.h"
+#include "edit/selectedservices.h"
+
+#include <QSet>
+#include <QUndoCommand>
+
+#include <functional>
+#include <vector>
+
+namespace kestrow {
+
+namespace {
+
+// Frequencies are held in kHz; the DishPro band plan mirrors them about 25.6 GHz.
+constexpr qint32 MirrorFrequency = 25'600'000;
+constexpr qint32 LowestDishProFrequency = 12'700'000;
+constexpr qint32 HighestId = 0xFFFF;
+// Columns of the services list that pre-fill the questions.
+constexpr int PackageColumn = 1;
+constexpr int TsidColumn = 11;
+constexpr int NidColumn = 12;
+
+const Service &serviceOf(const FileSet &set, ServiceId id)
+{
+    return set.services().at(set.services().findAceNr(id));
+}
+
+// Asks for the new value of a field, pre-filled with the first service's
+// column; nothing when the user cancels.
+std::optional<QString> askValue(
+    FileSet &set, const QString &caption, const QString &prompt, ServiceId first, int column)
+{
+    QString value = ServicesView::columnText(set, serviceOf(set, first), column);
+    if (!set.ui().inputText(set.msg(caption), set.msg(prompt), value))
+        return std::nullopt;
+    return value;
+}
+
+// Asks for a network or transport stream id and checks it.
+std::optional<qint32> askId(
+    FileSet &set, const QString &caption, const QString &prompt, ServiceId first, int column, const QString &name)
+{
+    const std::optional<QString> answer = askValue(set, caption, prompt, first, column);
+    if (!answer)
+        return std::nullopt;
+    const std::optional<qint32> id = MassEdits::parseId(*answer);
+    if (!id) {
+        set.ui().error(set.msg(
+            QStringLiteral("\"%\" is not a valid %.~Enter a whole number from 0 to 65535."), {*answer, set.msg(name)}));
+    }
+    return id;
+}
+
+bool pushChange(EditHistory &history, const QList<ServiceId> &services, const QString &errorText,
+    const QString &caption, ChangeServicesCommand::Change change)
+{
+    FileSet &set = history.set();
+    const QList<ServiceId> ids = SelectedServices::upToUnknown(set, services, errorText);
+    if (ids.isEmpty())
+        return false;
+    auto *command = new ChangeServicesCommand(set, ids, std::move(change));
+    command->setText(set.msg(caption));
+    history.push(command);
+    return true;
+}
+
+int convert(EditHistory &history, const QList<ServiceId> &shown, const std::function<bool(const Service &)> &converts,
+    const ChangeServicesCommand::Change &change, const QString &caption, const QString &result, bool showResults)
+{
+    FileSet &set = history.set();
+    QList<ServiceId> ids;
+    {
+        ProgressSteps progress(set.ui(), static_cast<int>(shown.size()));
+        QSet<ServiceId> seen;
+        for (const ServiceId id : shown) {
+            const int row = set.services().findAceNr(id);
+            if (row >= 0 && !seen.contains(id) && converts(set.services().at(row))) {
+                seen.insert(id);
+                ids.append(id);
+            }
+            progress.step();
+        }
+    }
+    // The set counts as changed even when no service needed converting.
+    auto *command = new ChangeServicesCommand(set, ids, change);
+    command->setText(set.msg(caption));
+    history.push(command);
+    if (showResults)
+        set.ui().information(set.msg(result, {QString::number(ids.size())}));
+    return static_cast<int>(ids.size());
+}
+
+} // namespace
+
+std::optional<qint32> MassEdits::parseId(const QString &text)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 5)
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const qint32 value = digits.toInt();
+    if (value > HighestId)
+        return std::nullopt;
+    return value;
+}
+
+int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &services)
+{
+    FileSet &set = history.set();
+    QSet<ServiceId> known;
+    QList<ServiceId> ids;
+    for (const ServiceId id : services) {
+        if (!known.contains(id) && set.services().findAceNr(id) >= 0) {
+            known.insert(id);
+            ids.append(id);
+        }
+    }
+    if (ids.isEmpty())
+        return 0;
+    BusyScope busy(set.ui());
+
+    auto *command = new QUndoCommand(set.msg(QStringLiteral("Change type to TV")));
+    // One change per bouquet, over every bouquet of the three sections.
+    for (const Section section : {Section::Provider, Section::Tv, Section::Radio}) {
+        const BouquetSection *owner = set.tree().section(sectionLetter(section));
+        if (!owner)
+            continue;
+        for (const BouquetNode &node : owner->children) {
+            std::vector<BouquetEntry> changed;
+            for (const BouquetEntry &entry : node.entries) {
+                if (entry.refersToService() && entry.ServType != 1 && known.contains(entry.AceNr)) {
+                    changed.push_back(entry);
+                    changed.back().ServType = 1;
+                }
+            }
+            if (changed.empty())
+                continue;
+            const BouquetId bouquet {section, node.data.SetNr};
+            // The bouquet on show counts as edited: a provider bouquet as the
+            // receiver scanned it takes a number of the program's.
+            const BouquetId target
+                = set.shownBouquet() == bouquet ? RenumberBouquetCommand::markChanged(set, bouquet, command) : bouquet;
+            for (BouquetEntry &entry : changed)
+                entry.SetNr = target.number;
+            new ChangeEntriesCommand(set, target, std::move(changed), command);
+        }
+    }
+    const QString typeText = set.ServTypeText(1);
+    new ChangeServicesCommand(
+        set, ids,
+        [typeText](Service &service) {
+            service.servType = 1;
+            service.servTypeTxt = typeText;
+        },
+        command);
+    // The list is worked through from its last row up.
+    for (qsizetype i = ids.size() - 1; i >= 0; --i)
+        set.logMsg('i', QStringLiteral("Service % set to type TV"), {serviceOf(set, ids.at(i)).servCleanName});
+    history.push(command);
+    return static_cast<int>(ids.size());
+}
+
+bool MassEdits::editPackage(EditHistory &history, const QList<ServiceId> &services)
+{
+    FileSet &set = history.set();
+    if (services.isEmpty() || set.services().findAceNr(services.first()) < 0)
+        return false;
+    const std::optional<QString> answer = askValue(
+        set, QStringLiteral("Edit package name"), QStringLiteral("Package name"), services.first(), PackageColumn);
+    if (!answer)
+        return false;
+    // Taken as typed, blanks included; only a line break or another control
+    // character could not go into the services file.
+    const QByteArray package = text::withoutControlCharacters(*answer).toUtf8();
+    return pushChange(history, services,
+        QStringLiteral("Internal error finding service for editing package name.\rOperation canceled."),
+        QStringLiteral("Edit Package name"), [package](Service &service) { service.servPackage = package; });
+}
+
+bool MassEdits::editNetworkId(EditHistory &history, const QList<ServiceId> &services)
+{
+    FileSet &set = history.set();
+    if (services.isEmpty() || set.services().findAceNr(services.first()) < 0)
+        return false;
+    const std::optional<qint32> nid = askId(set, QStringLiteral("Edit network ID"), QStringLiteral("Network ID"),
+        services.first(), NidColumn, QStringLiteral("Network ID"));
+    if (!nid)
+        return false;
+    return pushChange(history, services,
+        QStringLiteral("Internal error finding service for editing Network ID.\rOperation canceled."),
+        QStringLiteral("Edit Network ID (NID)"), [value = *nid](Service &service) { service.servNID = value; });
+}
+
+bool MassEdits::editTransponderId(EditHistory &history, const QList<ServiceId> &services)
+{
+    FileSet &set = history.set();
+    if (services.isEmpty() || set.services().findAceNr(services.first()) < 0)
+        return false;
+    if (set.ui().confirm(set.msg(QStringLiteral(
+            "Transponder Data Change~~Changing TP data only on selected services~can have serious side affects!~~Use "
+            "the Edit Transponder Data option instead~~Continue at your own risk!!~~Do you REALLY want to continue?")))
+        != Ui::Answer::Yes)
+        return false;
+    const std::optional<qint32> tsid = askId(set, QStringLiteral("Edit Transponder ID"),
+        QStringLiteral("Transponder ID"), services.first(), TsidColumn, QStringLiteral("Transponder ID"));
+    if (!tsid)
+        return false;
+    return pushChange(history, services,
+        QStringLiteral("Internal error finding service for editing Transponder ID.\rOperation canceled."),
+        QStringLiteral("Edit Transponder ID (TSID)"), [value = *tsid](Service &service) { service.servTSID = value; });
+}
+
+int MassEdits::convertToDishPro(EditHistory &history, const QList<ServiceId> &shown, bool showResults)
+{
+    return convert(
+        history, shown, [](const Service &service) { return service.servPol == 0; },
+        [](Service &service) {
+            if (service.servPol == 0) {
+                service.servFreq = MirrorFrequency - service.servFreq;
+                service.servPol = 1;
+            }
+        },
+        QStringLiteral("Convert to DishPro"), QStringLiteral("% services converted to DishPro format"), showResults);
+}
+
+int MassEdits::convertToLegacy(EditHistory &history, const QList<ServiceId> &shown, bool showResults)
+{
+    return convert(
+        history, shown, [](const Service &service) { return service.servFreq >= LowestDishProFrequency; },
+        [](Service &service) {
+            if (service.servFreq >= LowestDishProFrequency) {
+                service.servFreq = MirrorFrequency - service.servFreq;
+                service.servPol = 0;
+            }
+        },
+        QStringLiteral("Convert to Legacy"), QStringLiteral("% services converted to Legacy format"), showResults);
+}
+
+} // namespace kestrow

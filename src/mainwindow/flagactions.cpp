@@ -1,0 +1,238 @@
+#include "mainwindow/flagactions.h"
+
+#include "core/bouquetdetails.h"
+#include "core/servicesview.h"
+#include "core/settings.h"
+#include "core/ui.h"
+#include "edit/edithistory.h"
+#include "edit/massedits.h"
+#include "edit/serviceflags.h"
+#include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QTreeView>
+
+#include <algorithm>
+#include <vector>
+
+namespace kestrow {
+
+FlagActions::FlagActions(FormMain &window, Settings &settings)
+    : QObject(&window)
+    , m_window(window)
+    , m_settings(settings)
+{
+    MainActions &a = window.mainActions();
+    const auto on = [this, &a](const QString &name, auto handler) {
+        a.setAvailable(name);
+        connect(a.action(name), &QAction::triggered, this, handler);
+    };
+    on(QStringLiteral("servLock"), [this] { servLockClick(); });
+    on(QStringLiteral("DetLock"), [this] { DetLockClick(); });
+    on(QStringLiteral("oggleParentalLock1"), [this] { tvToggleParentalLock1Click(); });
+    on(QStringLiteral("fmClearLocks"), [this] { fmClearLocksClick(); });
+    on(QStringLiteral("SetKeepFlagOn"), [this] { SetKeepFlagClick(true); });
+    on(QStringLiteral("SetKeepFlagOff"), [this] { SetKeepFlagClick(false); });
+    on(QStringLiteral("ChangetypetoTV1"), [this] { ChangetypetoTV1Click(); });
+    on(QStringLiteral("EditPackagename1"), [this] { SetPackagename1Click(); });
+    on(QStringLiteral("EditNetworkID1"), [this] { EditNetworkIDNID1Click(); });
+    on(QStringLiteral("EditTransponderID1"), [this] { EditTransponderIDTSID1Click(); });
+    on(QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"),
+        [this] { ConverttoDishProDisplayedSatelliteonly1Click(); });
+    on(QStringLiteral("ConverttoLegacyDisplayedservicesonly1"),
+        [this] { ConverttoLegacyDisplayedservicesonly1Click(); });
+    on(QStringLiteral("LocateInServices1"), [this] { DetLocateInServices1Click(); });
+    a.setAvailable(QStringLiteral("SetKeepFlag"));
+    a.setAvailable(QStringLiteral("Massserviceedit1"));
+
+    window.lvServ()->installEventFilter(this);
+    window.lvDet()->installEventFilter(this);
+    connect(window.lvDet(), &QTreeView::doubleClicked, this, [this] {
+        if (m_settings.intValue(SettingKey::ZapKey) != 0)
+            DetLocateInServices1Click();
+    });
+}
+
+bool FlagActions::showResultMessages() const
+{
+    return m_settings.boolValue(SettingKey::ShowResultMessages);
+}
+
+QList<ServiceId> FlagActions::selectedServices() const
+{
+    QModelIndexList rows = m_window.lvServ()->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QList<ServiceId> ids;
+    ids.reserve(rows.size());
+    for (const QModelIndex &row : rows)
+        ids.append(row.data(ServicesModel::AceNrRole).toInt());
+    return ids;
+}
+
+QList<ServiceId> FlagActions::shownServices() const
+{
+    const ServicesView &view = m_window.servicesView();
+    QList<ServiceId> ids;
+    ids.reserve(view.rowCount());
+    for (int row = 0; row < view.rowCount(); ++row)
+        ids.append(view.serviceAt(row)->servAceNr);
+    return ids;
+}
+
+void FlagActions::clearServiceSelection()
+{
+    m_window.lvServ()->selectionModel()->clearSelection();
+}
+
+void FlagActions::servLockClick()
+{
+    const QList<ServiceId> ids = selectedServices();
+    if (ids.isEmpty())
+        return;
+    ServiceFlags::toggleServiceLocks(m_window.history(), ids);
+    // Each service is deselected when it is done.
+    clearServiceSelection();
+}
+
+void FlagActions::DetLockClick()
+{
+    QModelIndexList rows = m_window.lvDet()->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
+    std::vector<EntryId> ids;
+    ids.reserve(static_cast<size_t>(rows.size()));
+    for (const QModelIndex &row : rows) {
+        if (static_cast<size_t>(row.row()) < entries.size())
+            ids.push_back(entries[static_cast<size_t>(row.row())].id);
+    }
+    if (!ids.empty())
+        ServiceFlags::toggleEntryLocks(m_window.history(), ids);
+}
+
+void FlagActions::tvToggleParentalLock1Click()
+{
+    const QModelIndex current = m_window.tv()->currentIndex();
+    if (!current.isValid() || !BouquetTreeModel::isBouquet(current))
+        return;
+    const BouquetTreeModel *model = m_window.treeModel();
+    if (const std::optional<Section> section = sectionOf(model->sectionLetter(current)))
+        ServiceFlags::toggleBouquetLock(m_window.history(), {*section, model->setNr(current)});
+}
+
+void FlagActions::fmClearLocksClick()
+{
+    if (m_window.fileSet().fileSetState() == FileSet::State::Off)
+        return;
+    ServiceFlags::clearAllLocks(m_window.history(), showResultMessages());
+}
+
+void FlagActions::SetKeepFlagClick(bool on)
+{
+    const QList<ServiceId> ids = selectedServices();
+    if (ids.isEmpty())
+        return;
+    ServiceFlags::setKeepFlag(m_window.history(), ids, on);
+    clearServiceSelection();
+}
+
+void FlagActions::ChangetypetoTV1Click()
+{
+    MassEdits::changeTypeToTv(m_window.history(), selectedServices());
+}
+
+void FlagActions::SetPackagename1Click()
+{
+    MassEdits::editPackage(m_window.history(), selectedServices());
+}
+
+void FlagActions::EditNetworkIDNID1Click()
+{
+    MassEdits::editNetworkId(m_window.history(), selectedServices());
+}
+
+void FlagActions::EditTransponderIDTSID1Click()
+{
+    MassEdits::editTransponderId(m_window.history(), selectedServices());
+}
+
+void FlagActions::ConverttoDishProDisplayedSatelliteonly1Click()
+{
+    if (m_window.fileSet().fileSetState() == FileSet::State::Off)
+        return;
+    clearServiceSelection();
+    MassEdits::convertToDishPro(m_window.history(), shownServices(), showResultMessages());
+}
+
+void FlagActions::ConverttoLegacyDisplayedservicesonly1Click()
+{
+    if (m_window.fileSet().fileSetState() == FileSet::State::Off)
+        return;
+    clearServiceSelection();
+    MassEdits::convertToLegacy(m_window.history(), shownServices(), showResultMessages());
+}
+
+void FlagActions::DetLocateInServices1Click()
+{
+    QTreeView *lvDet = m_window.lvDet();
+    QModelIndex row = lvDet->currentIndex();
+    if (!row.isValid() || !lvDet->selectionModel()->isRowSelected(row.row(), row.parent())) {
+        const QModelIndexList selected = lvDet->selectionModel()->selectedRows();
+        if (selected.isEmpty())
+            return;
+        row = selected.first();
+    }
+    FileSet &set = m_window.fileSet();
+    const std::vector<BouquetEntry> &entries = set.shownEntries();
+    if (static_cast<size_t>(row.row()) >= entries.size())
+        return;
+    const BouquetEntry &entry = entries[static_cast<size_t>(row.row())];
+    if (entry.kind == EntryKind::Marker)
+        return;
+    if (entry.kind != EntryKind::Service && entry.kind != EntryKind::RenamedService) {
+        set.ui().information(set.msg(QStringLiteral("The entry you selected in the details panel is not a regular "
+                                                    "service but a \"sub service\",~which means there is no "
+                                                    "corresponding service definition.")));
+        return;
+    }
+    set.ui().setBusy(true);
+    clearServiceSelection();
+    const int found = m_window.servicesView().rowOfAceNr(entry.AceNr);
+    set.ui().setBusy(false);
+    if (found < 0) {
+        set.ui().error(set.msg(QStringLiteral("The service you selected in the details panel is currently not "
+                                              "available in the services panel~due to the there made selection on "
+                                              "type or satellite")));
+        return;
+    }
+    m_window.selectServiceRow(found);
+}
+
+bool FlagActions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool ctrlL = key->key() == Qt::Key_L && key->modifiers() == Qt::ControlModifier;
+    if (watched == m_window.lvServ() && ctrlL) {
+        servLockClick();
+        return true;
+    }
+    if (watched == m_window.lvDet()) {
+        if (ctrlL) {
+            DetLockClick();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            DetLocateInServices1Click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kestrow

@@ -1,0 +1,206 @@
+#include "edit/edithistory.h"
+#include "edit/massedits.h"
+#include "support/smallbouquetset.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrow;
+using kestrow::test::SmallBouquetSet;
+using Kind = ScriptedUi::Kind;
+
+namespace {
+
+constexpr BouquetId Favourites {Section::Tv, 0};
+constexpr BouquetId Ard {Section::Provider, 5};
+
+struct Edits : SmallBouquetSet
+{
+    EditHistory &history = *new EditHistory(set);
+
+    Edits() { set.setState(FileSet::State::Loaded); }
+
+    const Service &service(ServiceId id) const { return set.services().at(set.services().findAceNr(id)); }
+};
+
+TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
+{
+    Edits t;
+    t.set.setTypeLists({QStringLiteral("1")}, {QStringLiteral("2")});
+    // arte as a radio service, in Favourites (renamed), a second TV bouquet and the scanned provider bouquet.
+    t.set.updateService(2, [](Service &s) { s.servType = 2; });
+    t.set.appendLoadedBouquet(
+        Section::Tv, {QStringLiteral("More"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
+    t.addEntry(Section::Tv, 1, 2, "arte", EntryKind::Service);
+    for (const BouquetId id : {Favourites, BouquetId {Section::Tv, 1}, Ard}) {
+        std::vector<BouquetEntry> entries;
+        for (BouquetEntry entry : t.set.bouquet(id)->entries) {
+            if (entry.AceNr == 2) {
+                entry.ServType = 2;
+                entries.push_back(entry);
+            }
+        }
+        t.set.changeEntries(id, entries);
+    }
+    t.set.showBouquet(Ard);
+
+    EXPECT_EQ(MassEdits::changeTypeToTv(t.history, {2}), 1);
+    EXPECT_EQ(t.history.count(), 1);
+    EXPECT_EQ(t.service(2).servType, 1);
+    EXPECT_EQ(t.service(2).servTypeTxt, t.set.ServTypeText(1));
+    EXPECT_EQ(t.set.services().findKey({2, 0xC00000, 0x400, 1, 1}), t.set.services().findAceNr(2));
+    EXPECT_TRUE(t.logContains(QStringLiteral("Service arte set to type TV")));
+    // The scanned provider bouquet on show was edited: it takes a number of the program's.
+    const BouquetId edited = *t.set.shownBouquet();
+    EXPECT_LT(edited.number, 0);
+    for (const BouquetId id : {Favourites, BouquetId {Section::Tv, 1}, edited}) {
+        for (const BouquetEntry &entry : t.set.bouquet(id)->entries) {
+            if (entry.AceNr == 2) {
+                EXPECT_EQ(entry.ServType, 1) << entry.Name.toStdString();
+            }
+        }
+    }
+
+    t.history.undo();
+    EXPECT_EQ(t.service(2).servType, 2);
+    EXPECT_EQ(t.set.shownBouquet(), Ard);
+    for (const BouquetId id : {Favourites, BouquetId {Section::Tv, 1}, Ard}) {
+        for (const BouquetEntry &entry : t.set.bouquet(id)->entries) {
+            if (entry.AceNr == 2) {
+                EXPECT_EQ(entry.ServType, 2) << entry.Name.toStdString();
+            }
+        }
+    }
+}
+
+TEST(MassEdits, IdsAreWholeNumbersOfSixteenBits)
+{
+    struct Case
+    {
+        const char *text;
+        std::optional<qint32> expected;
+    };
+    const Case cases[] = {
+        {"0", 0}, {"1", 1}, {" 1079 ", 1079}, {"65535", 65535}, {"065535", std::nullopt}, {"65536", std::nullopt},
+        {"-1", std::nullopt}, {"+5", std::nullopt}, {"", std::nullopt}, {"   ", std::nullopt}, {"12a", std::nullopt},
+        {"0x10", std::nullopt}, {"1.5", std::nullopt}, {"1 2", std::nullopt}, {"99999999999", std::nullopt},
+        {"\xd9\xa3", std::nullopt}, // an Arabic-Indic digit
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MassEdits::parseId(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST(MassEdits, NetworkIdGoesToTheServicesOnly)
+{
+    Edits t;
+    t.ui.queueInput(QStringLiteral("133"));
+    EXPECT_TRUE(MassEdits::editNetworkId(t.history, {1, 4}));
+    EXPECT_EQ(t.ui.texts(Kind::InputText), QStringList {QStringLiteral("Edit network ID\nNetwork ID")});
+    EXPECT_EQ(t.service(1).servNID, 133);
+    EXPECT_EQ(t.service(4).servNID, 133);
+    EXPECT_EQ(t.service(2).servNID, 1);
+    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 133, 1}), t.set.services().findAceNr(4));
+    EXPECT_EQ(t.set.bouquet(Favourites)->entries[0].NID, 1);
+    t.history.undo();
+    EXPECT_EQ(t.service(1).servNID, 1);
+    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findAceNr(4));
+}
+
+TEST(MassEdits, CancelledDeclinedOrInvalidAnswersChangeNothing)
+{
+    Edits t;
+    t.ui.queueInput(std::nullopt);
+    EXPECT_FALSE(MassEdits::editNetworkId(t.history, {1}));
+    t.ui.queueInput(QStringLiteral("70000"));
+    EXPECT_FALSE(MassEdits::editNetworkId(t.history, {1}));
+    EXPECT_EQ(t.ui.texts(Kind::Error).join(QLatin1Char('|')).toStdString(),
+        "\"70000\" is not a valid Network ID.\rEnter a whole number from 0 to 65535.");
+    t.ui.queueAnswer(Ui::Answer::No);
+    EXPECT_FALSE(MassEdits::editTransponderId(t.history, {1}));
+    t.ui.queueInput(std::nullopt);
+    EXPECT_FALSE(MassEdits::editPackage(t.history, {1}));
+    EXPECT_EQ(t.ui.count(Kind::InputText), 3);
+    EXPECT_EQ(t.history.count(), 0);
+    EXPECT_FALSE(t.set.hasUnsavedChanges());
+}
+
+TEST(MassEdits, TransponderIdAfterTheWarning)
+{
+    Edits t;
+    t.ui.queueAnswer(Ui::Answer::Yes);
+    t.ui.queueInput(QStringLiteral("1101"));
+    EXPECT_TRUE(MassEdits::editTransponderId(t.history, {2, 3}));
+    EXPECT_TRUE(t.ui.texts(Kind::Confirm).first().startsWith(QStringLiteral("Transponder Data Change\r\r")));
+    EXPECT_EQ(t.service(2).servTSID, 1101);
+    EXPECT_EQ(t.service(3).servTSID, 1101);
+    EXPECT_EQ(t.service(1).servTSID, 0x400);
+    EXPECT_EQ(t.history.undoText(), QStringLiteral("Edit Transponder ID (TSID)"));
+}
+
+TEST(MassEdits, PackageIsTakenAsTypedWithoutControlCharacters)
+{
+    Edits t;
+    t.ui.queueInput(QStringLiteral(" Sky  D\n"));
+    EXPECT_TRUE(MassEdits::editPackage(t.history, {3, 1}));
+    EXPECT_EQ(t.service(1).servPackage, QByteArray(" Sky  D"));
+    EXPECT_EQ(t.service(3).servPackage, QByteArray(" Sky  D"));
+    t.history.undo();
+    EXPECT_EQ(t.service(1).servPackage, QByteArray());
+}
+
+TEST(MassEdits, BandPlanConversions)
+{
+    struct Case
+    {
+        qint32 freq;
+        qint32 pol;
+        qint32 dishProFreq;
+        qint32 dishProPol;
+        qint32 legacyFreq;
+        qint32 legacyPol;
+    };
+    const Case cases[] = {
+        // Horizontal becomes vertical about 25.6 GHz, and Legacy turns it back.
+        {11494000, 0, 14106000, 1, 11494000, 0},
+        // Vertical services are no DishPro candidates; below 12.7 GHz Legacy leaves them too.
+        {11494000, 1, 11494000, 1, 11494000, 1},
+        {12700000, 1, 12700000, 1, 12900000, 0},
+        {12699999, 0, 12900001, 1, 12699999, 0},
+        {14106000, 1, 14106000, 1, 11494000, 0},
+    };
+    for (const Case &c : cases) {
+        Edits t;
+        t.set.updateService(1, [&c](Service &s) {
+            s.servFreq = c.freq;
+            s.servPol = c.pol;
+        });
+        MassEdits::convertToDishPro(t.history, {1}, false);
+        EXPECT_EQ(t.service(1).servFreq, c.dishProFreq) << c.freq;
+        EXPECT_EQ(t.service(1).servPol, c.dishProPol) << c.freq;
+        MassEdits::convertToLegacy(t.history, {1}, false);
+        EXPECT_EQ(t.service(1).servFreq, c.legacyFreq) << c.freq;
+        EXPECT_EQ(t.service(1).servPol, c.legacyPol) << c.freq;
+        t.history.undo();
+        t.history.undo();
+        EXPECT_EQ(t.service(1).servFreq, c.freq);
+        EXPECT_EQ(t.service(1).servPol, c.pol);
+    }
+}
+
+TEST(MassEdits, EveryShownServiceIsConvertedOnce)
+{
+    Edits t;
+    // The list names a service twice (as a list sorted anew might); it is converted once.
+    EXPECT_EQ(MassEdits::convertToDishPro(t.history, {4, 1, 4, 2}, true), 3);
+    EXPECT_EQ(t.service(4).servFreq, 25600000 - 11494000);
+    EXPECT_EQ(t.service(3).servFreq, 11494000);
+    EXPECT_EQ(
+        t.ui.texts(Kind::Information).join(QLatin1Char('|')).toStdString(), "3 services converted to DishPro format");
+    // Nothing left to convert: the set still counts as changed.
+    t.history.clear();
+    t.set.setState(FileSet::State::Loaded);
+    EXPECT_EQ(MassEdits::convertToDishPro(t.history, {4, 1}, true), 0);
+    EXPECT_TRUE(t.set.hasUnsavedChanges());
+    EXPECT_EQ(t.ui.texts(Kind::Information).last(), QStringLiteral("0 services converted to DishPro format"));
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "core/bouquetdetails.h"
+#include "edit/edithistory.h"
+#include "edit/lockbouquetscommand.h"
+#include "edit/replacekeptlockscommand.h"
+#include "edit/serviceflags.h"
+#include "formats/parentalcontrolfile.h"
+#include "support/smallbouquetset.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrow;
+using kestrow::test::SmallBouquetSet;
+using Kind = ScriptedUi::Kind;
+
+namespace {
+
+constexpr BouquetId Favourites {Section::Tv, 0};
+constexpr BouquetId Ard {Section::Provider, 5};
+
+// The small set with Favourites on show: Das Erste (1), arte renamed (2), the
+// marker "News", "Gone" (no service behind it) and Kabel eins (3).
+struct Flags : SmallBouquetSet
+{
+    EditHistory &history = *new EditHistory(set);
+
+    Flags()
+    {
+        set.showBouquet(Favourites);
+        set.setState(FileSet::State::Loaded);
+    }
+
+    const Service &service(ServiceId id) const { return set.services().at(set.services().findAceNr(id)); }
+    EntryId row(int at) const { return set.shownEntries()[static_cast<size_t>(at)].id; }
+    QString lockColumn(int at) const { return item(at, BouquetDetails::Lock); }
+    QByteArray lockFile() const { return ParentalControlFile::write(set); }
+};
+
+TEST(ServiceFlags, ToggleServiceLocksSwapsEachServiceAndUndoes)
+{
+    Flags t;
+    ServiceFlags::toggleServiceLocks(t.history, {1});
+    ASSERT_EQ(t.history.count(), 1);
+    // One locked, one not: both swap in one step.
+    EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.history, {1, 4}), 2);
+    EXPECT_EQ(t.service(1).servLock, 0);
+    EXPECT_EQ(t.service(4).servLock, 1);
+    EXPECT_EQ(t.lockColumn(0), QStringLiteral("0"));
+    EXPECT_EQ(t.history.count(), 2);
+    EXPECT_EQ(t.history.undoText(), QStringLiteral("Toggle Parental Lock"));
+    t.history.undo();
+    EXPECT_EQ(t.service(1).servLock, 1);
+    EXPECT_EQ(t.service(4).servLock, 0);
+    EXPECT_EQ(t.lockColumn(0), QStringLiteral("1"));
+}
+
+TEST(ServiceFlags, AServiceThatIsNotThereStopsTheCommandAfterTheOnesBefore)
+{
+    Flags t;
+    EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.history, {1, 77, 4}), 1);
+    EXPECT_EQ(t.ui.texts(Kind::Error).join(QLatin1Char('|')).toStdString(),
+        "Internal error finding service for toggle parental lock.\rOperation canceled.");
+    EXPECT_EQ(t.service(1).servLock, 1);
+    EXPECT_EQ(t.service(4).servLock, 0);
+
+    EXPECT_EQ(ServiceFlags::setKeepFlag(t.history, {77}, true), 0);
+    EXPECT_EQ(t.ui.texts(Kind::Error).last(),
+        QStringLiteral("Internal error finding service for setting keep flag.\rOperation canceled."));
+    EXPECT_EQ(t.history.count(), 1);
+}
+
+TEST(ServiceFlags, EntryLocksGoToTheServiceOrToAKeptLine)
+{
+    Flags t;
+    // Das Erste locks its service; the marker and the entry without a
+    // service get lines of their own.
+    ServiceFlags::toggleEntryLocks(t.history, {t.row(0), t.row(2), t.row(3)});
+    EXPECT_EQ(t.history.count(), 1);
+    EXPECT_EQ(t.service(1).servLock, 1);
+    ASSERT_EQ(t.set.keptLocks().size(), 2);
+    const LockEntry &gone = t.set.keptLocks().at(1);
+    EXPECT_EQ(gone.lockI1, 1);
+    EXPECT_EQ(gone.lockI2, 0);
+    EXPECT_EQ(gone.lockSID, 9);
+    EXPECT_EQ(gone.lockUniq, 0xC00000);
+    EXPECT_TRUE(gone.lockString.isEmpty());
+    for (const int row : {0, 2, 3})
+        EXPECT_EQ(t.lockColumn(row), QStringLiteral("1")) << row;
+    EXPECT_EQ(t.lockColumn(1), QStringLiteral("0"));
+    EXPECT_EQ(t.lockFile(),
+        QByteArray("1:0:0:0:0:0:0:0:0:0:\n"
+                   "1:0:1:9:400:1:C00000:0:0:0:\n"
+                   "1:0:1:1:400:1:C00000:0:0:0:\n"));
+
+    // Toggling the marker again takes its line away; the rest stays.
+    ServiceFlags::toggleEntryLocks(t.history, {t.row(2)});
+    EXPECT_EQ(t.set.keptLocks().size(), 1);
+    EXPECT_EQ(t.lockColumn(2), QStringLiteral("0"));
+
+    t.history.undo();
+    t.history.undo();
+    EXPECT_EQ(t.set.keptLocks().size(), 0);
+    EXPECT_EQ(t.service(1).servLock, 0);
+    EXPECT_EQ(t.lockFile(), QByteArray());
+}
+
+TEST(ServiceFlags, AnEntryMetTwiceIsToggledTwice)
+{
+    Flags t;
+    t.addEntry(Section::Tv, 0, 1, "Das Erste", EntryKind::Service);
+    ServiceFlags::toggleEntryLocks(t.history, {t.row(0), t.row(5)});
+    ServiceFlags::toggleEntryLocks(t.history, {t.row(2), t.row(2)});
+    EXPECT_EQ(t.history.count(), 0);
+    EXPECT_EQ(t.service(1).servLock, 0);
+    EXPECT_EQ(t.set.keptLocks().size(), 0);
+}
+
+TEST(ServiceFlags, AStreamIsLockedByItsWholeReference)
+{
+    Flags t;
+    BouquetEntry stream;
+    stream.kind = EntryKind::Stream;
+    stream.Name = QStringLiteral("Radio stream");
+    stream.SID = 0x12;
+    stream.ServType = 1;
+    stream.KeptText = "4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream";
+    t.set.insertEntries(Favourites, -1, {stream});
+    ServiceFlags::toggleEntryLocks(t.history, {t.row(5)});
+    EXPECT_EQ(t.lockFile(), QByteArray("4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream\n"));
+    EXPECT_EQ(t.lockColumn(5), QStringLiteral("1"));
+}
+
+TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)
+{
+    Flags t;
+    t.set.options.PathServices = QStringLiteral("/etc/enigma2/");
+    EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.history, Favourites));
+    EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.history, Ard));
+    EXPECT_FALSE(ServiceFlags::toggleBouquetLock(t.history, {Section::Radio, 0}));
+    ServiceFlags::toggleServiceLocks(t.history, {3, 4});
+    ServiceFlags::toggleEntryLocks(t.history, {t.row(2)});
+    EXPECT_EQ(t.lockFile(),
+        QByteArray("1:0:0:0:0:0:0:0:0:0:\n"
+                   "1:0:1:3:400:1:C00000:0:0:0:\n"
+                   "1:0:1:4:400:1:C00000:0:0:0:\n"
+                   "4097:7:0:ace00:0:0:0:0:0:0:/etc/enigma2/userbouquet.ace00.tv\n"
+                   "1:15:fffffffd:12:5:ffffffff:0:0:0:0:\n"));
+    const QByteArray locked = t.lockFile();
+    const int before = t.history.count();
+
+    const ServiceFlags::ClearedLocks cleared = ServiceFlags::clearAllLocks(t.history, true);
+    EXPECT_EQ(cleared.services, 2);
+    EXPECT_EQ(cleared.bouquets, 2);
+    EXPECT_EQ(cleared.others, 1);
+    EXPECT_EQ(t.ui.texts(Kind::Information).join(QLatin1Char('|')).toStdString(),
+        "2 locks from services removed,\r2 locks from bouquets removed,\r1 other locks removed.");
+    EXPECT_EQ(t.lockFile(), QByteArray());
+    EXPECT_EQ(t.history.count(), before + 1);
+    t.history.undo();
+    EXPECT_EQ(t.lockFile(), locked);
+    EXPECT_TRUE(t.set.bouquet(Favourites)->data.Locked);
+}
+
+TEST(ServiceFlags, ClearingWithoutLocksReportsNoughtsAndChangesNothing)
+{
+    Flags t;
+    const ServiceFlags::ClearedLocks cleared = ServiceFlags::clearAllLocks(t.history, true);
+    EXPECT_EQ(cleared.services + cleared.bouquets + cleared.others, 0);
+    EXPECT_EQ(t.history.count(), 0);
+    EXPECT_FALSE(t.set.hasUnsavedChanges());
+    EXPECT_EQ(t.ui.count(Kind::Information), 1);
+}
+
+TEST(ServiceFlags, KeepFlagTouchesOnlyBitZero)
+{
+    struct Case
+    {
+        qint32 flags;
+        bool on;
+        qint32 expected;
+    };
+    const Case cases[] = {
+        {0, true, 1},
+        {128, true, 129},
+        {129, false, 128},
+        {1, true, 1},
+        {0x4C0, true, 0x4C1},
+        {0x4C1, false, 0x4C0},
+    };
+    for (const Case &c : cases) {
+        Flags t;
+        t.set.updateService(2, [&c](Service &s) {
+            s.servFlags = c.flags;
+            s.servNew = true;
+        });
+        EXPECT_EQ(ServiceFlags::setKeepFlag(t.history, {2}, c.on), 1);
+        EXPECT_EQ(t.service(2).servFlags, c.expected) << c.flags << " " << c.on;
+        EXPECT_TRUE(t.service(2).servNew);
+        EXPECT_TRUE(t.set.hasUnsavedChanges());
+        t.history.undo();
+        EXPECT_EQ(t.service(2).servFlags, c.flags);
+    }
+}
+
+TEST(LockPrimitives, UndoGivesTheLocksBackAsTheyWere)
+{
+    Flags t;
+    t.set.keepLock({1, 0, 1, 7, 1, 1, 1, {}, {}});
+    t.set.keepLock({4097, 7, 0, 0, 0, 0, 0, "/var/etc/userbouquet.x.tv", "userbouquet.x.tv"});
+    t.set.setBouquetLocked(Ard, true);
+    const QByteArray before = t.lockFile();
+
+    LockBouquetsCommand lock(t.set, {Favourites, Ard}, true);
+    ReplaceKeptLocksCommand replace(t.set, {{1, 0, 1, 8, 1, 1, 1, {}, {}}});
+    lock.redo();
+    replace.redo();
+    EXPECT_TRUE(t.set.bouquet(Favourites)->data.Locked);
+    EXPECT_EQ(t.set.keptLocks().size(), 1);
+    replace.undo();
+    lock.undo();
+    // Ard was locked before: the command did not change it, so undo leaves it locked.
+    EXPECT_TRUE(t.set.bouquet(Ard)->data.Locked);
+    EXPECT_FALSE(t.set.bouquet(Favourites)->data.Locked);
+    EXPECT_EQ(t.lockFile(), before);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/servicesview.h"
+#include "core/settings.h"
+#include "edit/edithistory.h"
+#include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+#include "support/scriptedui.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kestrow;
+
+namespace {
+
+// The window on the demo set, copied to a directory of its own, answering through a script.
+class FlagActionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
+        }
+        settings.setValue(SettingKey::ShowResultMessages, false);
+        window = std::make_unique<FormMain>(settings, log, messages, &ui);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(window->openDirectory(setDir.path()));
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->fileSet().setState(FileSet::State::Loaded);
+            window->close();
+        }
+    }
+
+    void selectServiceRows(const QList<int> &rows)
+    {
+        QItemSelectionModel *selection = window->lvServ()->selectionModel();
+        selection->clearSelection();
+        for (const int row : rows) {
+            selection->setCurrentIndex(
+                window->servicesModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    const Service &serviceAt(int row) const { return *window->servicesView().serviceAt(row); }
+    QAction *action(const QString &name) const { return window->mainActions().action(name); }
+
+    QTemporaryDir setDir;
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    ProgramLog log;
+    Messages messages;
+    ScriptedUi ui;
+    std::unique_ptr<FormMain> window;
+};
+
+} // namespace
+
+TEST_F(FlagActionsTest, PackageFromThePopupAndLocksByKeyAreUndoneWithCtrlZ)
+{
+    selectServiceRows({1, 3});
+    const QByteArray package = serviceAt(1).servPackage;
+    window->prepareServicesPopup();
+    ASSERT_TRUE(action(QStringLiteral("Massserviceedit1"))->isEnabled());
+    ASSERT_TRUE(action(QStringLiteral("EditPackagename1"))->isEnabled());
+    ui.queueInput(QStringLiteral("Mine"));
+    action(QStringLiteral("EditPackagename1"))->trigger();
+    EXPECT_EQ(serviceAt(1).servPackage, QByteArray("Mine"));
+    EXPECT_EQ(serviceAt(3).servPackage, QByteArray("Mine"));
+    EXPECT_EQ(window->servicesModel()->index(1, 1).data().toString(), QStringLiteral("Mine"));
+    EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
+
+    // Ctrl+L in the list locks both and leaves none selected.
+    window->lvServ()->setFocus();
+    QTest::keyClick(window->lvServ(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(serviceAt(1).servLock, 1);
+    EXPECT_EQ(serviceAt(3).servLock, 1);
+    EXPECT_TRUE(window->lvServ()->selectionModel()->selectedRows().isEmpty());
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(serviceAt(1).servLock, 0);
+    EXPECT_EQ(serviceAt(1).servPackage, QByteArray("Mine"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(serviceAt(1).servPackage, package);
+    EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
+}
+
+TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
+{
+    const BouquetNode &first = window->fileSet().tree().section('T')->children.at(0);
+    window->tv()->selectionModel()->setCurrentIndex(
+        window->treeModel()->bouquetIndex('T', first.data.SetNr), QItemSelectionModel::ClearAndSelect);
+    const std::vector<BouquetEntry> &entries = window->fileSet().shownEntries();
+    int row = 0;
+    while (row < static_cast<int>(entries.size()) && entries[static_cast<size_t>(row)].kind != EntryKind::Service)
+        ++row;
+    ASSERT_LT(row, static_cast<int>(entries.size()));
+    const qint32 aceNr = entries[static_cast<size_t>(row)].AceNr;
+    QTreeView *lvDet = window->lvDet();
+    lvDet->selectionModel()->setCurrentIndex(
+        lvDet->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lvDet->setFocus();
+    QTest::keyClick(lvDet, Qt::Key_Return);
+    const QModelIndexList selected = window->lvServ()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().data(ServicesModel::AceNrRole).toInt(), aceNr);
+
+    // Hidden by the type filter: said so, and nothing is selected.
+    const int type = window->servicesView().serviceAt(selected.first().row())->servType;
+    window->servicesView().setFilter(type == 2 ? ServicesView::TvOnly : ServicesView::RadioOnly, {}, {});
+    lvDet->setFocus();
+    QTest::keyClick(lvDet, Qt::Key_Return);
+    EXPECT_TRUE(window->lvServ()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error).join(QLatin1Char('|')).toStdString(),
+        "The service you selected in the details panel is currently not available in the services panel\rdue to "
+        "the there made selection on type or satellite");
+}
