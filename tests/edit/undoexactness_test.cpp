@@ -1,8 +1,10 @@
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "edit/bouquetcommands.h"
 #include "edit/bouquetdeletion.h"
+#include "edit/bouquetgeneration.h"
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "edit/insertbouquetcommand.h"
@@ -15,6 +17,7 @@
 #include "edit/reorderbouquetscommand.h"
 #include "edit/reorderentriescommand.h"
 #include "edit/servicedeletion.h"
+#include "edit/servicenumbering.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "support/testset.h"
@@ -297,7 +300,7 @@ private:
         EditHistory &history = m_doc.history;
         set.showBouquet(anyBouquet());
         const int shown = static_cast<int>(set.shownEntries().size());
-        switch (below(13)) {
+        switch (below(20)) {
         case 0: (void)DropCommands::servicesOntoDetails(history, someServices(1 + below(20)), below(shown + 1)); break;
         case 1: (void)DropCommands::servicesOntoBouquet(history, someServices(1 + below(20)), anyBouquet()); break;
         case 2: (void)DropCommands::moveEntries(history, someShownEntries(), below(shown + 1)); break;
@@ -320,6 +323,36 @@ private:
             break;
         case 11: (void)BouquetCommands::sortShownBouquetByColumn(history, below(3), false); break;
         case 12: BouquetCommands::sortSection(history, sectionLetter(anyBouquet().section)); break;
+        case 13: (void)BouquetGeneration::bouquetPerSatellite(history, someServices(1 + below(40))); break;
+        case 14: (void)BouquetGeneration::bouquetPerPackage(history, someServices(1 + below(40))); break;
+        case 15: {
+            const QList<ServiceId> services = someServices(1 + below(40));
+            const int row = set.services().findAceNr(services.first());
+            if (row >= 0) {
+                (void)BouquetGeneration::bouquetForPackage(
+                    history, services, CleanServiceName(set.services().at(row).servPackage));
+            }
+            break;
+        }
+        case 16: {
+            const QList<ServiceId> services = someServices(1 + below(40));
+            BouquetGeneration::Target target;
+            const BouquetId bouquet = anyBouquet();
+            if (bouquet.section == Section::Provider && below(2) == 0)
+                target.existing = bouquet.number;
+            else
+                target.newName = QStringLiteral("@made %1").arg(below(1000));
+            (void)BouquetGeneration::bouquetForSatellite(history, services, services.first(), target);
+            break;
+        }
+        case 17: (void)BouquetGeneration::prefixProviderBouquets(history); break;
+        case 18:
+            (void)ServiceNumbering::markServicesNotInUserBouquets(
+                history, someServices(1 + below(set.services().size())));
+            break;
+        case 19:
+            (void)ServiceNumbering::renumberServices(history, someServices(1 + below(set.services().size())));
+            break;
         }
     }
 
