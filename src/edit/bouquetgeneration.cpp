@@ -166,6 +166,38 @@ private:
     int m_added = 0;
 };
 
+// A log line written once per service: translated once, then filled as
+// FormatMsg fills it (each "%" once, left to right; "~" a line break), which
+// on 100,000 services is most of a command's time otherwise.
+class LogLine
+{
+public:
+    LogLine(const FileSet &set, const QString &text)
+        : m_set(set)
+        , m_parts(set.msg(text).split(QLatin1Char('%')))
+    { }
+
+    void write(char severity, const QStringList &values) const
+    {
+        QString line = m_parts.first();
+        qsizetype next = 0;
+        for (qsizetype i = 1; i < m_parts.size(); ++i) {
+            if (next < values.size()) {
+                QString value = values.at(next++);
+                line += value.replace(QLatin1Char('~'), QLatin1Char('\r'));
+            } else {
+                line += QLatin1Char('%');
+            }
+            line += m_parts.at(i);
+        }
+        m_set.WriteLog(severity, line);
+    }
+
+private:
+    const FileSet &m_set;
+    QStringList m_parts;
+};
+
 const Service *serviceOf(const FileSet &set, ServiceId id)
 {
     const int row = set.services().findAceNr(id);
@@ -191,6 +223,8 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, N
     // Name (case-folded when the names are compared without regard to
     // case) to bouquet; -1 for a name whose bouquet could not be made.
     QHash<QString, int> byName;
+    const LogLine duplicate(set, texts.duplicate);
+    const LogLine added(set, QStringLiteral("Service % added to bouquet % (%)"));
     std::optional<ProgressSteps> progress;
     if (services.size() > 1)
         progress.emplace(set.ui(), static_cast<int>(services.size()));
@@ -219,11 +253,10 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, N
         if (target < 0)
             continue;
         if (!bouquets.add(target, BouquetEntry::forService(*service))) {
-            set.logMsg('w', texts.duplicate, {service->servCleanName, bouquets.caption(target)});
+            duplicate.write('w', {service->servCleanName, bouquets.caption(target)});
             continue;
         }
-        set.logMsg('i', QStringLiteral("Service % added to bouquet % (%)"),
-            {service->servCleanName, bouquets.caption(target), QString::number(bouquets.number(target))});
+        added.write('i', {service->servCleanName, bouquets.caption(target), QString::number(bouquets.number(target))});
     }
     if (bouquets.added() > 0) {
         auto *command = new QUndoCommand(commandText);
