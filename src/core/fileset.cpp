@@ -157,7 +157,7 @@ bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QB
     return true;
 }
 
-bool FileSet::NewUserBouquet(char section, BouquetNodeData &result) const
+bool FileSet::NewUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken) const
 {
     const char letter = static_cast<char>(QChar::toUpper(static_cast<char16_t>(section)));
     result.Locked = false;
@@ -168,7 +168,7 @@ bool FileSet::NewUserBouquet(char section, BouquetNodeData &result) const
     if (letter == 'T' || letter == 'R') {
         const QString kind = letter == 'T' ? QStringLiteral("tv") : QStringLiteral("radio");
         QSet<QString> fileNames;
-        QSet<qint32> numbers;
+        QSet<qint32> numbers = alsoTaken;
         for (const BouquetNode &node : children) {
             fileNames.insert(node.data.FileName);
             numbers.insert(node.data.SetNr);
@@ -200,7 +200,7 @@ bool FileSet::NewUserBouquet(char section, BouquetNodeData &result) const
         return false;
     }
     if (letter == 'P') {
-        QSet<qint32> numbers;
+        QSet<qint32> numbers = alsoTaken;
         for (const BouquetNode &node : children)
             numbers.insert(node.data.SetNr);
         for (qint32 setNr = -1; setNr >= -999; --setNr) {

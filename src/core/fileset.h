@@ -198,8 +198,10 @@ public:
     [[nodiscard]] bool ValidateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
         const ReferenceFields &fields, qint32 *values = nullptr) const;
 
-    // A free file name and number for a new bouquet of the section.
-    [[nodiscard]] bool NewUserBouquet(char section, BouquetNodeData &result) const;
+    // A free file name and number for a new bouquet of the section. A command
+    // that makes several bouquets before any is in the tree names the numbers
+    // it gave out already in `alsoTaken`.
+    [[nodiscard]] bool NewUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken = {}) const;
 
     // Entries of the user bouquets that the program keeps as read or
     // without their service, counted for the open's summary.

@@ -439,6 +439,29 @@ void ServicesView::rebuildRows()
     }
 }
 
+QList<qint32> ServicesView::servicesInOrder(bool filtered) const
+{
+    QList<qint32> ids;
+    if (filtered) {
+        ids.reserve(static_cast<qsizetype>(m_rows.size()));
+        for (const int position : m_rows)
+            ids.append(m_ids[static_cast<size_t>(position)]);
+        return ids;
+    }
+    std::vector<int> order;
+    if (m_orderValid) {
+        order = m_order;
+    } else {
+        order.resize(m_ids.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return before(a, b); });
+    }
+    ids.reserve(static_cast<qsizetype>(order.size()));
+    for (const int position : order)
+        ids.append(m_ids[static_cast<size_t>(position)]);
+    return ids;
+}
+
 int ServicesView::rowOfPosition(int position) const
 {
     const auto it

@@ -63,6 +63,9 @@ public:
     [[nodiscard]] int rowCount() const { return static_cast<int>(m_rows.size()); }
     // The service of a list row, or nullptr when the row is out of range.
     [[nodiscard]] const Service *serviceAt(int row) const;
+    // The services in list order: those the filter lets through, or all of
+    // them as the list would show them without its filter.
+    [[nodiscard]] QList<qint32> servicesInOrder(bool filtered) const;
     // The list row that shows the service with this number, or -1.
     [[nodiscard]] int rowOfAceNr(qint32 aceNr) const;
     // The texts of the satellite drop-down: every satellite of the set,

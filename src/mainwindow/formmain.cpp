@@ -20,6 +20,7 @@
 #include "mainwindow/bouquetdrops.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/deleteactions.h"
+#include "mainwindow/generationactions.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/flagactions.h"
@@ -472,6 +473,7 @@ void FormMain::connectCommands()
     on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });
     m_deleteActions = new DeleteActions(*this, m_settings);
     new FlagActions(*this, m_settings);
+    new GenerationActions(*this, m_settings);
 
     connect(m_set.get(), &FileSet::fileSetStateChanged, this,
         [this](FileSet::State state) { m_actions->applyFileSetState(state); });
@@ -1147,6 +1149,10 @@ void FormMain::prepareServicesPopup()
                                                 : m_set->msg(QStringLiteral("Make Bouquet for this package"))));
     a.enableIf(QStringLiteral("ZAPtoservice1"), selected == 1 && zap);
     a.enableIf(QStringLiteral("CreateBouquet1"), selected > 0);
+    a.enableIf(QStringLiteral("Addthissatellitetobouquet1"), selected == 1);
+    a.enableIf(QStringLiteral("MakeaBouquetperSatellite1"), selected > 0);
+    a.enableIf(QStringLiteral("MakeBouquetperPackage1"), selected == 1);
+    a.enableIf(QStringLiteral("MakeBouquetforeachPackage1"), selected > 0);
     a.enableIf(QStringLiteral("DeletefromallBouquets1"), selected > 0);
     a.enableIf(QStringLiteral("DeleteService1"), selected > 0);
     a.enableIf(QStringLiteral("Deletesatellite1"), selected == 1);

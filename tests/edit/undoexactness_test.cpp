@@ -1,8 +1,10 @@
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "edit/bouquetcommands.h"
 #include "edit/bouquetdeletion.h"
+#include "edit/bouquetgeneration.h"
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "edit/insertbouquetcommand.h"
@@ -17,6 +19,7 @@
 #include "edit/reorderentriescommand.h"
 #include "edit/servicedeletion.h"
 #include "edit/serviceflags.h"
+#include "edit/servicenumbering.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "support/testset.h"
@@ -299,7 +302,7 @@ private:
         EditHistory &history = m_doc.history;
         set.showBouquet(anyBouquet());
         const int shown = static_cast<int>(set.shownEntries().size());
-        switch (below(24)) {
+        switch (below(31)) {
         case 0: (void)DropCommands::servicesOntoDetails(history, someServices(1 + below(20)), below(shown + 1)); break;
         case 1: (void)DropCommands::servicesOntoBouquet(history, someServices(1 + below(20)), anyBouquet()); break;
         case 2: (void)DropCommands::moveEntries(history, someShownEntries(), below(shown + 1)); break;
@@ -349,6 +352,36 @@ private:
         }
         case 22: (void)MassEdits::convertToDishPro(history, someServices(1 + below(200)), false); break;
         case 23: (void)MassEdits::convertToLegacy(history, someServices(1 + below(200)), false); break;
+        case 24: (void)BouquetGeneration::bouquetPerSatellite(history, someServices(1 + below(40))); break;
+        case 25: (void)BouquetGeneration::bouquetPerPackage(history, someServices(1 + below(40))); break;
+        case 26: {
+            const QList<ServiceId> services = someServices(1 + below(40));
+            const int row = set.services().findAceNr(services.first());
+            if (row >= 0) {
+                (void)BouquetGeneration::bouquetForPackage(
+                    history, services, CleanServiceName(set.services().at(row).servPackage));
+            }
+            break;
+        }
+        case 27: {
+            const QList<ServiceId> services = someServices(1 + below(40));
+            BouquetGeneration::Target target;
+            const BouquetId bouquet = anyBouquet();
+            if (bouquet.section == Section::Provider && below(2) == 0)
+                target.existing = bouquet.number;
+            else
+                target.newName = QStringLiteral("@made %1").arg(below(1000));
+            (void)BouquetGeneration::bouquetForSatellite(history, services, services.first(), target);
+            break;
+        }
+        case 28: (void)BouquetGeneration::prefixProviderBouquets(history); break;
+        case 29:
+            (void)ServiceNumbering::markServicesNotInUserBouquets(
+                history, someServices(1 + below(set.services().size())));
+            break;
+        case 30:
+            (void)ServiceNumbering::renumberServices(history, someServices(1 + below(set.services().size())));
+            break;
         }
     }
 

@@ -1,0 +1,101 @@
+#include "edit/servicenumbering.h"
+
+#include "core/busyscope.h"
+#include "core/fileset.h"
+#include "core/ui.h"
+#include "edit/changeservicescommand.h"
+#include "edit/edithistory.h"
+#include "edit/progresssteps.h"
+
+#include <QHash>
+#include <QSet>
+#include <QUndoCommand>
+
+#include <algorithm>
+#include <optional>
+
+namespace kestrow {
+
+int ServiceNumbering::markServicesNotInUserBouquets(EditHistory &history, const QList<ServiceId> &services)
+{
+    FileSet &set = history.set();
+    std::optional<ProgressSteps> progress;
+    progress.emplace(set.ui(), std::max(1, static_cast<int>(services.size())));
+    QSet<ServiceId> inUserBouquets;
+    for (const char letter : {'T', 'R'}) {
+        const BouquetSection *section = set.tree().section(letter);
+        if (!section)
+            continue;
+        for (const BouquetNode &node : section->children) {
+            for (const BouquetEntry &entry : node.entries) {
+                if (entry.refersToService())
+                    inUserBouquets.insert(entry.AceNr);
+            }
+        }
+    }
+    int marked = 0;
+    QList<ServiceId> toMark;
+    QList<ServiceId> toClear;
+    QSet<ServiceId> seen;
+    for (const ServiceId id : services) {
+        progress->step();
+        const int row = set.services().findAceNr(id);
+        if (row < 0 || seen.contains(id))
+            continue;
+        seen.insert(id);
+        const bool unused = !inUserBouquets.contains(id);
+        if (unused)
+            ++marked;
+        if (set.services().at(row).servNew != unused)
+            (unused ? toMark : toClear).append(id);
+    }
+    if (!toMark.isEmpty() || !toClear.isEmpty()) {
+        auto *command = new QUndoCommand(set.msg(QStringLiteral("Mark services not in Userbouquets as New")));
+        if (!toMark.isEmpty())
+            new ChangeServicesCommand(
+                set, toMark, [](Service &service) { service.servNew = true; }, command);
+        if (!toClear.isEmpty())
+            new ChangeServicesCommand(
+                set, toClear, [](Service &service) { service.servNew = false; }, command);
+        history.push(command);
+    }
+    progress.reset();
+    if (set.options.ShowResultMessages) {
+        set.ui().information(
+            set.msg(QStringLiteral("% services were not found in any userbouquet and are marked as New"),
+                {QString::number(marked)}));
+    }
+    return marked;
+}
+
+int ServiceNumbering::renumberServices(EditHistory &history, const QList<ServiceId> &services)
+{
+    FileSet &set = history.set();
+    const BusyScope busy(set.ui());
+    QHash<ServiceId, qint32> numbers;
+    numbers.reserve(services.size());
+    QList<ServiceId> changed;
+    QSet<ServiceId> seen;
+    qint32 next = FirstNumber;
+    for (const ServiceId id : services) {
+        const int row = set.services().findAceNr(id);
+        // A service named twice keeps the number of its first place.
+        if (row < 0 || seen.contains(id))
+            continue;
+        seen.insert(id);
+        const qint32 number = next++;
+        if (set.services().at(row).servNr != number) {
+            numbers.insert(id, number);
+            changed.append(id);
+        }
+    }
+    if (!changed.isEmpty()) {
+        auto *command = new QUndoCommand(set.msg(QStringLiteral("Renumber all services")));
+        new ChangeServicesCommand(
+            set, changed, [numbers](Service &service) { service.servNr = numbers.value(service.servAceNr); }, command);
+        history.push(command);
+    }
+    return static_cast<int>(changed.size());
+}
+
+} // namespace kestrow

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/servicetable.h"
+
+#include <QObject>
+
+namespace kestrow {
+
+class FormAdd;
+class FormMain;
+class Settings;
+
+// The window's bouquet generation and numbering commands: the "Create
+// Bouquet" submenu, marking the services no user bouquet holds and
+// renumbering in the services popup, and prefixing the scanned provider
+// bouquets in the tree popup. Each reads the selection and the list's order
+// and filter, runs its command and shows what the command says comes next.
+class GenerationActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    GenerationActions(FormMain &window, Settings &settings);
+
+    void Addthissatellitetobouquet1Click();
+    void MakeaBouquetperSatellite1Click();
+    void MakeBouquetforthisPackage1Click();
+    void MakeBouquetforeachPackage1Click();
+    void tvPrefixClick();
+    void MarkservicesnotinBouquet1Click();
+    void Renumberallservices1Click();
+
+    [[nodiscard]] FormAdd &formAdd() const { return *m_formAdd; }
+
+private:
+    // The one selected service, or 0 when none or several are selected.
+    [[nodiscard]] ServiceId selectedService() const;
+    // After a generation the first TV user bouquet is on show.
+    void selectFirstTvBouquet();
+
+    FormMain &m_window;
+    FormAdd *m_formAdd = nullptr;
+};
+
+} // namespace kestrow

@@ -1,0 +1,299 @@
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "edit/bouquetgeneration.h"
+#include "edit/edithistory.h"
+#include "edit/servicenumbering.h"
+#include "formats/filesetloader.h"
+#include "formats/filesetsaver.h"
+#include "support/testset.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kestrow;
+using kestrow::test::TestSet;
+using Kind = ScriptedUi::Kind;
+
+namespace {
+
+constexpr BouquetId Favourites {Section::Tv, 0};
+constexpr BouquetId Canal {Section::Provider, 3};
+constexpr BouquetId OwnZdf {Section::Provider, -1};
+
+// Five services: Das Erste and ZDF on Astra 1 (192), Sky One at the unnamed
+// position 3300, Sky Two and Radio X at 130 (known, without a name). TV:
+// Favourites (Das Erste); Providers: "Canal" as the receiver scanned it
+// (Sky Two, Das Erste, ZDF) and "ZDF" made in the program (ZDF).
+struct Fixture
+{
+    TestSet t;
+    FileSet &set = t.set;
+    EditHistory &history = *new EditHistory(set);
+
+    Fixture()
+    {
+        set.options.ShowResultMessages = true;
+        set.beginServicesLoad(5);
+        addService(1, "Das Erste", "ARD", 192, 1);
+        addService(2, "ZDF", "ZDF", 192, 1);
+        addService(3, "Sky One", "SKY", 3300, 1);
+        addService(4, "Sky Two", "Sky", 130, 1);
+        addService(5, "Radio X", "", 130, 2);
+        set.endServicesLoad();
+        set.LastAceNr = 5;
+        set.addPosition({192, QStringLiteral("19,2"), QStringLiteral("Astra 1")});
+        set.addPosition({130, QStringLiteral("13,0"), QString()});
+        set.addSection(Section::Tv);
+        set.addSection(Section::Radio);
+        set.addSection(Section::Provider);
+        bouquet(Favourites, "Favourites", {1});
+        bouquet({Section::Radio, 0}, "Radio", {});
+        bouquet(Canal, "Canal", {4, 1, 2});
+        bouquet(OwnZdf, "ZDF", {2});
+        set.setState(FileSet::State::Loaded);
+        set.tablesRefilled();
+        set.showBouquet(Favourites);
+    }
+
+    void addService(qint32 id, const char *name, const char *package, qint32 pos, qint32 type)
+    {
+        Service s;
+        s.servAceNr = id;
+        s.servSID = id;
+        s.servTSID = 1;
+        s.servNID = 1;
+        s.servType = type;
+        s.servName = name;
+        s.servCleanName = QString::fromLatin1(name);
+        s.servPackage = package;
+        s.servPos = pos;
+        s.servNr = id;
+        set.loadService(std::move(s));
+    }
+
+    Service service(qint32 id) const { return set.services().at(set.services().findAceNr(id)); }
+
+    void bouquet(BouquetId id, const char *caption, std::initializer_list<qint32> services)
+    {
+        BouquetNode node {QString::fromLatin1(caption), {QString(), id.number, false}};
+        for (const qint32 s : services)
+            node.entries.push_back(BouquetEntry::forService(service(s)));
+        set.appendLoadedBouquet(id.section, node);
+    }
+
+    // The provider bouquets as "caption (number): names".
+    QStringList providers() const
+    {
+        QStringList lines;
+        for (const BouquetNode &node : set.tree().section('P')->children) {
+            QStringList names;
+            for (const BouquetEntry &e : node.entries)
+                names.append(e.Name);
+            lines.append(QStringLiteral("%1 (%2): %3").arg(node.caption).arg(node.data.SetNr).arg(names.join(u',')));
+        }
+        return lines;
+    }
+
+    QStringList information() const { return t.ui.texts(Kind::Information); }
+};
+
+const QList<ServiceId> All {1, 2, 3, 4, 5};
+
+TEST(BouquetGeneration, PerSatelliteMakesOneBouquetPerPositionAndAddsNothingTheSecondTime)
+{
+    Fixture f;
+    const QStringList before = f.providers();
+    EXPECT_EQ(BouquetGeneration::bouquetPerSatellite(f.history, All), 5);
+    EXPECT_EQ(f.providers(),
+        QStringList(
+            {QStringLiteral("@Astra 1 (-2): Das Erste,ZDF"), QStringLiteral("@Satellite at 130 (-4): Sky Two,Radio X"),
+                QStringLiteral("@Satellite at 3300 (-3): Sky One"), QStringLiteral("Canal (3): Sky Two,Das Erste,ZDF"),
+                QStringLiteral("ZDF (-1): ZDF")}));
+    EXPECT_EQ(f.information(),
+        QStringList(f.set.msg(QStringLiteral("% services added to bouquets per satellite.~~% new bouquets created:~%"),
+            {QStringLiteral("5"), QStringLiteral("3"),
+                QStringLiteral("@Astra 1, @Satellite at 3300, @Satellite at 130")})));
+    EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Sky One added to bouquet @Satellite at 3300 (-3)")));
+    EXPECT_EQ(f.history.count(), 1);
+    EXPECT_TRUE(f.set.hasUnsavedChanges());
+
+    // The second time every service is in its bouquet already.
+    const QStringList after = f.providers();
+    EXPECT_EQ(BouquetGeneration::bouquetPerSatellite(f.history, All), 0);
+    EXPECT_EQ(f.providers(), after);
+    EXPECT_EQ(f.history.count(), 1);
+    EXPECT_EQ(f.t.logLines().filter(QStringLiteral("Creating bouquet per position: service")).size(), 5);
+    EXPECT_TRUE(
+        f.t.logContains(QStringLiteral("Creating bouquet per position: service ZDF already in bouquet @Astra 1")));
+
+    f.history.undo();
+    EXPECT_EQ(f.providers(), before);
+    EXPECT_FALSE(f.set.hasUnsavedChanges());
+}
+
+TEST(BouquetGeneration, PerPackageFoldsCaseReusesBouquetsAndKeepsEmptyPackages)
+{
+    Fixture f;
+    EXPECT_EQ(BouquetGeneration::bouquetPerPackage(f.history, {3, 4, 5, 1, 2}), 4);
+    // Sky goes with SKY, met first; ZDF was in the bouquet named ZDF already.
+    EXPECT_EQ(f.providers(),
+        QStringList({QStringLiteral(" (-3): Radio X"), QStringLiteral("ARD (-4): Das Erste"),
+            QStringLiteral("Canal (3): Sky Two,Das Erste,ZDF"), QStringLiteral("SKY (-2): Sky One,Sky Two"),
+            QStringLiteral("ZDF (-1): ZDF")}));
+    EXPECT_TRUE(f.t.logContains(QStringLiteral("Creating bouquet per package: service ZDF already in bouquet ZDF")));
+    EXPECT_EQ(f.information(),
+        QStringList(f.set.msg(QStringLiteral("% Services added to Bouquets per package.~~% new Bouquets created:~%"),
+            {QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("SKY, , ARD")})));
+}
+
+TEST(BouquetGeneration, ForPackageTakesOnlyThatPackageExactly)
+{
+    Fixture f;
+    EXPECT_EQ(BouquetGeneration::bouquetForPackage(f.history, All, QStringLiteral("Sky")), 1);
+    EXPECT_TRUE(f.providers().contains(QStringLiteral("Sky (-2): Sky Two")));
+    EXPECT_EQ(f.information(), QStringList(QStringLiteral("1 Services added to Bouquet Sky")));
+}
+
+TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
+{
+    Fixture f;
+    // A new bouquet from the dialog is made, shown and filled with every
+    // service at the selected service's position.
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 1, {std::nullopt, QStringLiteral("@Astra 1")}), 2);
+    EXPECT_TRUE(f.providers().contains(QStringLiteral("@Astra 1 (-2): Das Erste,ZDF")));
+    EXPECT_EQ(f.set.shownBouquet(), (BouquetId {Section::Provider, -2}));
+    EXPECT_TRUE(f.t.logContains(QStringLiteral("Service ZDF added to new bouquet @Astra 1")));
+    EXPECT_EQ(f.information(), QStringList(QStringLiteral("2 Services added to Bouquet @Astra 1")));
+    f.history.undo();
+    EXPECT_EQ(f.set.shownBouquet(), Favourites);
+
+    // An existing bouquet that holds them already gets nothing.
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 2, {Canal.number, {}}), 0);
+    EXPECT_TRUE(f.t.logContains(QStringLiteral(
+        "Create bouquet Canal for satellite position 19,2: service Das Erste already in bouquet Canal")));
+    EXPECT_FALSE(f.history.canUndo());
+
+    // The scanned bouquet on show (in order of name) counts as edited and takes a number of the program's.
+    f.set.showBouquet(Canal);
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 3, {Canal.number, {}}), 1);
+    EXPECT_TRUE(f.providers().contains(QStringLiteral("Canal (-2): Das Erste,Sky Two,ZDF,Sky One")));
+    EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Sky One added to bouquet Canal")));
+    f.history.undo();
+    EXPECT_TRUE(f.providers().contains(QStringLiteral("Canal (3): Das Erste,Sky Two,ZDF")));
+}
+
+TEST(BouquetGeneration, PositionPrefix)
+{
+    const std::pair<qint32, const char *> cases[]
+        = {{192, "E19,2"}, {50, "E05,0"}, {1300, "E130,0"}, {-50, "W05,0"}, {0, "E00,0"}};
+    for (const auto &[position, prefix] : cases)
+        EXPECT_EQ(BouquetGeneration::positionPrefix(position), QLatin1String(prefix)) << position;
+}
+
+TEST(BouquetGeneration, PrefixSplitsScannedBouquetsByPosition)
+{
+    Fixture f;
+    f.set.showBouquet(Canal);
+    const QStringList before = f.providers();
+    EXPECT_EQ(BouquetGeneration::prefixProviderBouquets(f.history), 2);
+    // Entries keep their scanned order; the program's own bouquet stays as it was.
+    EXPECT_EQ(f.providers(),
+        QStringList({QStringLiteral("E13,0 Canal (-3): Sky Two"), QStringLiteral("E19,2 Canal (-2): Das Erste,ZDF"),
+            QStringLiteral("ZDF (-1): ZDF")}));
+    EXPECT_EQ(f.set.shownBouquet(), std::nullopt);
+    const QStringList log = f.t.logLines();
+    EXPECT_EQ(log,
+        QStringList({QStringLiteral("Info Prefixing bouquet names: bouquet E19,2 Canal created"),
+            QStringLiteral("Info Prefixing bouquet names: bouquet E13,0 Canal created"),
+            QStringLiteral("Info Prefixing bouquetnames: 4 bouquet entries read,2 bouquetnames prefixed with satellite "
+                           "position."),
+            QStringLiteral("Info -- (Only (not empty) bouquets created via an original Dreambox transponderscan are "
+                           "processed by this function.)")}));
+    EXPECT_EQ(f.information().size(), 1);
+    EXPECT_EQ(f.history.count(), 1);
+
+    f.history.undo();
+    EXPECT_EQ(f.providers(), before);
+    EXPECT_EQ(f.set.shownBouquet(), Canal);
+
+    // Nothing scanned is left the second time.
+    f.history.redo();
+    EXPECT_EQ(BouquetGeneration::prefixProviderBouquets(f.history), 0);
+    EXPECT_EQ(f.history.count(), 1);
+}
+
+TEST(ServiceNumbering, MarksServicesNoUserBouquetHolds)
+{
+    Fixture f;
+    f.set.updateService(1, [](Service &s) { s.servNew = true; });
+    EXPECT_EQ(ServiceNumbering::markServicesNotInUserBouquets(f.history, All), 4);
+    // Provider bouquets do not count: ZDF is only in two of them.
+    for (const auto &[id, marked] : {std::pair {1, false}, {2, true}, {3, true}, {4, true}, {5, true}})
+        EXPECT_EQ(f.service(id).servNew, marked) << id;
+    EXPECT_EQ(f.information(),
+        QStringList(QStringLiteral("4 services were not found in any userbouquet and are marked as New")));
+    f.history.undo();
+    EXPECT_TRUE(f.service(1).servNew);
+    EXPECT_FALSE(f.service(2).servNew);
+}
+
+TEST(ServiceNumbering, RenumbersInTheOrderGivenFrom200)
+{
+    Fixture f;
+    EXPECT_EQ(ServiceNumbering::renumberServices(f.history, {3, 1, 2, 5, 4}), 5);
+    for (const auto &[id, number] : {std::pair {3, 200}, {1, 201}, {2, 202}, {5, 203}, {4, 204}})
+        EXPECT_EQ(f.service(id).servNr, number) << id;
+    EXPECT_EQ(f.history.count(), 1);
+    // Numbers that are right already are no change.
+    EXPECT_EQ(ServiceNumbering::renumberServices(f.history, {3, 1, 2, 5, 4}), 0);
+    EXPECT_EQ(f.history.count(), 1);
+    f.history.undo();
+    for (const qint32 id : All)
+        EXPECT_EQ(f.service(id).servNr, id);
+}
+
+// Generated bouquets are provider bouquets, which the Enigma 1 "bouquets"
+// file holds: they come back when the saved set is opened.
+TEST(BouquetGeneration, SavedSetOpensWithTheGeneratedBouquets)
+{
+    const QString source = QDir(test::corpusDir()).filePath(QStringLiteral("e1-djgueto-listadecanales"));
+    if (test::corpusDir().isEmpty() || !QFileInfo(source).isDir())
+        GTEST_SKIP() << "no Enigma 1 set with provider bouquets";
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    TestSet edited;
+    EditHistory &history = *new EditHistory(edited.set);
+    edited.set.options.ShowResultMessages = false;
+    edited.ui.queueDirectory(source);
+    ASSERT_TRUE(FileSetLoader::Open(edited.set, settings));
+    QList<ServiceId> all;
+    for (const Service &s : edited.set.services())
+        all.append(s.servAceNr);
+    ASSERT_GT(BouquetGeneration::bouquetPerSatellite(history, all), 0);
+    QMap<QString, int> made;
+    for (const BouquetNode &node : edited.set.tree().section('P')->children) {
+        if (node.caption.startsWith(u'@'))
+            made.insert(node.caption, static_cast<int>(node.entries.size()));
+    }
+    ASSERT_FALSE(made.isEmpty());
+
+    QTemporaryDir target;
+    edited.ui.queueDirectory(target.path());
+    ASSERT_TRUE(FileSetSaver::SaveAs(edited.set, settings));
+    TestSet reopened;
+    reopened.ui.queueDirectory(target.path());
+    ASSERT_TRUE(FileSetLoader::Open(reopened.set, settings));
+    QMap<QString, int> read;
+    for (const BouquetNode &node : reopened.set.tree().section('P')->children) {
+        if (node.caption.startsWith(u'@'))
+            read.insert(node.caption, static_cast<int>(node.entries.size()));
+    }
+    EXPECT_EQ(read, made);
+}
+
+} // namespace

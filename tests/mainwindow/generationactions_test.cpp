@@ -1,0 +1,98 @@
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/servicesview.h"
+#include "core/settings.h"
+#include "edit/edithistory.h"
+#include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+#include "support/scriptedui.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kestrow;
+
+namespace {
+
+QStringList providerCaptions(const FileSet &set)
+{
+    QStringList captions;
+    for (const BouquetNode &node : set.tree().section('P')->children)
+        captions.append(node.caption);
+    return captions;
+}
+
+// "Make Bouquet for each satellite" from the services popup with the list
+// filtered to TV: only the listed services go into the new bouquets, the
+// first TV bouquet is shown afterwards, and Ctrl+Z takes it all back.
+TEST(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
+{
+    QTemporaryDir setDir;
+    QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
+    }
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    ProgramLog log;
+    Messages messages;
+    ScriptedUi ui;
+    auto window = std::make_unique<FormMain>(settings, log, messages, &ui);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(window->openDirectory(setDir.path()));
+    FileSet &set = window->fileSet();
+    const QStringList before = providerCaptions(set);
+
+    window->cbTVRadio()->setCurrentIndex(ServicesView::TvOnly);
+    ASSERT_GT(window->servicesModel()->rowCount(), 0);
+    window->lvServ()->selectionModel()->setCurrentIndex(
+        window->servicesModel()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window->prepareServicesPopup();
+    for (const char *item : {"CreateBouquet1", "Addthissatellitetobouquet1", "MakeaBouquetperSatellite1",
+             "MakeBouquetperPackage1", "MakeBouquetforeachPackage1"})
+        EXPECT_TRUE(window->mainActions().action(QString::fromLatin1(item))->isEnabled()) << item;
+
+    window->mainActions().action(QStringLiteral("MakeaBouquetperSatellite1"))->trigger();
+    EXPECT_EQ(window->history().count(), 1);
+    EXPECT_TRUE(set.hasUnsavedChanges());
+    int made = 0;
+    for (const BouquetNode &node : set.tree().section('P')->children) {
+        if (before.contains(node.caption))
+            continue;
+        ++made;
+        EXPECT_TRUE(node.caption.startsWith(u'@')) << node.caption.toStdString();
+        for (const BouquetEntry &entry : node.entries)
+            EXPECT_EQ(set.ServTypeText(entry.ServType), QStringLiteral("TV")) << entry.Name.toStdString();
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_EQ(window->treeModel()->rowCount(window->treeModel()->sectionIndex('P')), before.size() + made);
+    EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, set.tree().section('T')->children.first().data.SetNr}));
+    EXPECT_EQ(ui.count(ScriptedUi::Kind::Information), 1);
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(providerCaptions(set), before);
+    EXPECT_EQ(window->treeModel()->rowCount(window->treeModel()->sectionIndex('P')), before.size());
+    EXPECT_FALSE(set.hasUnsavedChanges());
+
+    set.setState(FileSet::State::Loaded);
+    window->close();
+}
+
+} // namespace
