@@ -20,6 +20,7 @@
 #include "mainwindow/bouquetdrops.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/deleteactions.h"
+#include "mainwindow/servicedialogs.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/fulltextdelegate.h"
@@ -470,6 +471,7 @@ void FormMain::connectCommands()
     on(QStringLiteral("tvExpandAll"), [this] { tvExpandAllClick(); });
     on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });
     m_deleteActions = new DeleteActions(*this, m_settings);
+    m_serviceDialogs = new ServiceDialogs(*this, m_settings);
 
     connect(m_set.get(), &FileSet::fileSetStateChanged, this,
         [this](FileSet::State state) { m_actions->applyFileSetState(state); });
