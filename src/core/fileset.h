@@ -128,13 +128,17 @@ public:
     {
         QList<ServiceId> changed;
         changed.reserve(ids.size());
+        std::vector<int> rows;
+        rows.reserve(static_cast<size_t>(ids.size()));
         for (const ServiceId id : ids) {
             const int row = m_services.findAceNr(id);
             if (row >= 0) {
-                m_services.update(row, change);
+                rows.push_back(row);
                 changed.append(id);
             }
         }
+        // One pass over the records: a change of many keys indexes them once.
+        m_services.updateRows(rows, change);
         if (!changed.isEmpty())
             emit servicesChanged(changed);
     }

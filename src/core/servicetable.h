@@ -65,6 +65,22 @@ public:
         if (m_indexing && (!(service.key() == key) || service.servAceNr != aceNr))
             rebuildIndexes();
     }
+    // Changes several services, in the order of the rows; the indexes are
+    // built again once at the end when a key or servAceNr changed.
+    template<typename Change>
+    void updateRows(const std::vector<int> &rows, Change change)
+    {
+        bool reindex = false;
+        for (const int row : rows) {
+            const ServiceKey key = at(row).key();
+            const qint32 aceNr = at(row).servAceNr;
+            Service &service = edit(row);
+            change(service);
+            reindex = reindex || !(service.key() == key) || service.servAceNr != aceNr;
+        }
+        if (m_indexing && reindex)
+            rebuildIndexes();
+    }
     // Takes out the records at the rows (ascending, no repeats) and returns
     // them in that order.
     [[nodiscard]] std::vector<Service> take(const std::vector<int> &rows);
