@@ -157,21 +157,28 @@ void FormDetail::buildLayout()
     auto *pids = new QGroupBox(msg(QStringLiteral("PID's")), serviceData);
     auto *pGrid = new QGridLayout(pids);
     sGrid->addWidget(pids, sGrid->rowCount(), 0, 1, 4);
+    // Three label and field pairs a row, so that the dialog fits a small screen.
+    const auto addPid = [this, pGrid](int row, int column, const QString &label, QLineEdit *field) {
+        QLabel *caption = plainLabel(msg(label), this);
+        caption->setBuddy(field);
+        pGrid->addWidget(caption, row, column * 2);
+        pGrid->addWidget(field, row, column * 2 + 1);
+    };
     m_eVPID = numberEdit("eVPID");
-    addRow(pGrid, QStringLiteral("Video"), m_eVPID, false);
+    addPid(0, 0, QStringLiteral("Video"), m_eVPID);
     m_eAPID = numberEdit("eAPID");
-    addRow(pGrid, QStringLiteral("Audio"), m_eAPID, false);
+    addPid(0, 1, QStringLiteral("Audio"), m_eAPID);
     m_eTPID = numberEdit("eTPID");
-    addRow(pGrid, QStringLiteral("Teletext"), m_eTPID, false);
+    addPid(0, 2, QStringLiteral("Teletext"), m_eTPID);
     m_ePPID = numberEdit("ePPID");
-    addRow(pGrid, QStringLiteral("PCR"), m_ePPID, false);
+    addPid(1, 0, QStringLiteral("PCR"), m_ePPID);
     m_e3PID = numberEdit("e3PID");
-    addRow(pGrid, QStringLiteral("AC3"), m_e3PID, false);
-    pGrid->addWidget(plainLabel(msg(QStringLiteral("Delays (in MS):")), this), pGrid->rowCount(), 0, 1, 2);
+    addPid(1, 1, QStringLiteral("AC3"), m_e3PID);
+    pGrid->addWidget(plainLabel(msg(QStringLiteral("Delays (in MS):")), this), 2, 0, 1, 2);
     m_eC07BSDelay = numberEdit("eC07BSDelay");
-    addRow(pGrid, QStringLiteral("Bitstream"), m_eC07BSDelay, false);
+    addPid(3, 0, QStringLiteral("Bitstream"), m_eC07BSDelay);
     m_eC08PCMDelay = numberEdit("eC08PCMDelay");
-    addRow(pGrid, QStringLiteral("PCM"), m_eC08PCMDelay, false);
+    addPid(3, 1, QStringLiteral("PCM"), m_eC08PCMDelay);
 
     auto *flags = new QGroupBox(msg(QStringLiteral("Flags")), serviceData);
     auto *fLayout = new QVBoxLayout(flags);
