@@ -137,6 +137,7 @@ public:
                 changed.append(id);
             }
         }
+        // One pass over the records: a change of many keys indexes them once.
         m_services.updateRows(rows, change);
         if (!changed.isEmpty())
             emit servicesChanged(changed);

@@ -21,6 +21,7 @@
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/deleteactions.h"
 #include "mainwindow/generationactions.h"
+#include "mainwindow/servicedialogs.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/flagactions.h"
@@ -474,6 +475,7 @@ void FormMain::connectCommands()
     m_deleteActions = new DeleteActions(*this, m_settings);
     new FlagActions(*this, m_settings);
     new GenerationActions(*this, m_settings);
+    m_serviceDialogs = new ServiceDialogs(*this, m_settings);
 
     connect(m_set.get(), &FileSet::fileSetStateChanged, this,
         [this](FileSet::State state) { m_actions->applyFileSetState(state); });

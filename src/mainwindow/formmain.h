@@ -22,6 +22,7 @@ namespace kestrow {
 
 class BouquetTreeModel;
 class DeleteActions;
+class ServiceDialogs;
 class DetailsModel;
 class DialogUi;
 class EditHistory;
@@ -51,6 +52,7 @@ public:
     [[nodiscard]] ServicesView &servicesView() { return *m_servicesView; }
     [[nodiscard]] MainActions &mainActions() { return *m_actions; }
     [[nodiscard]] DeleteActions &deleteActions() { return *m_deleteActions; }
+    [[nodiscard]] ServiceDialogs &serviceDialogs() { return *m_serviceDialogs; }
     [[nodiscard]] EditHistory &history() { return *m_history; }
     [[nodiscard]] ServicesListView *lvServ() const { return m_lvServ; }
     [[nodiscard]] QTreeView *lvDet() const { return m_lvDet; }
@@ -86,6 +88,8 @@ public:
     // The list row of the selected service, or -1.
     [[nodiscard]] int selectedServiceRow() const;
     void selectServiceRow(int row);
+    // The id of the selected service (the current one when it is selected), 0 for none.
+    [[nodiscard]] qint32 selectedAceNr() const;
 
     // Tree and details.
     void tvInsertClick();
@@ -132,7 +136,6 @@ private:
     void tvChange(const QModelIndex &current);
     void cbSatNameDropDown();
     void restoreServiceSelection(qint32 aceNr);
-    [[nodiscard]] qint32 selectedAceNr() const;
 
     Settings &m_settings;
     ProgramLog &m_log;
@@ -145,6 +148,7 @@ private:
     std::unique_ptr<ServicesView> m_servicesView;
     MainActions *m_actions = nullptr;
     DeleteActions *m_deleteActions = nullptr;
+    ServiceDialogs *m_serviceDialogs = nullptr;
     FormLog *m_formLog = nullptr;
     RecentSets m_recentSets;
 

@@ -20,6 +20,8 @@
 #include "edit/servicedeletion.h"
 #include "edit/serviceflags.h"
 #include "edit/servicenumbering.h"
+#include "edit/servicedetails.h"
+#include "edit/transponderedit.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "support/testset.h"
@@ -302,7 +304,7 @@ private:
         EditHistory &history = m_doc.history;
         set.showBouquet(anyBouquet());
         const int shown = static_cast<int>(set.shownEntries().size());
-        switch (below(31)) {
+        switch (below(34)) {
         case 0: (void)DropCommands::servicesOntoDetails(history, someServices(1 + below(20)), below(shown + 1)); break;
         case 1: (void)DropCommands::servicesOntoBouquet(history, someServices(1 + below(20)), anyBouquet()); break;
         case 2: (void)DropCommands::moveEntries(history, someShownEntries(), below(shown + 1)); break;
@@ -382,6 +384,51 @@ private:
         case 30:
             (void)ServiceNumbering::renumberServices(history, someServices(1 + below(set.services().size())));
             break;
+        case 31:
+        case 32: {
+            // A detail edit with a new key (its entries follow), or a changed copy.
+            const QList<ServiceId> ids = someServices(1);
+            if (ids.isEmpty())
+                break;
+            const Service &service = set.services().at(set.services().findAceNr(ids.first()));
+            ServiceDetails::Fields fields = ServiceDetails::fieldsOf(service);
+            fields.sid = QString::number(service.servSID + 1 + below(100));
+            fields.name = QStringLiteral("edited %1").arg(below(1000));
+            fields.pol = fields.pol.value_or(0);
+            fields.fec = fields.fec.value_or(0);
+            fields.lock = fields.lock.value_or(0);
+            fields.position = fields.position.isEmpty() ? QStringLiteral("1,0") : fields.position;
+            fields.extra = fields.extra.isEmpty() ? QStringLiteral(":2:0") : fields.extra;
+            fields.hide = !fields.hide;
+            if (fields.package.isEmpty())
+                fields.package = QStringLiteral("package");
+            (void)ServiceDetails::save(
+                history, below(2) == 0 ? ServiceDetails::Mode::Edit : ServiceDetails::Mode::Copy, ids.first(), fields);
+            break;
+        }
+        case 33: {
+            // A transponder moved onto the key of another service's transponder.
+            const QList<ServiceId> ids = someServices(2);
+            if (ids.size() < 2)
+                break;
+            const Service &from = set.services().at(set.services().findAceNr(ids.at(0)));
+            const Service &to = set.services().at(set.services().findAceNr(ids.at(1)));
+            TransponderEdit::Fields fields = TransponderEdit::fieldsOf(from);
+            fields.uniq = QString::number(to.servUniq);
+            fields.tsid = QString::number(to.servTSID);
+            fields.nid = QString::number(to.servNID);
+            fields.freq = QString::number(from.servFreq + 1);
+            fields.pol = fields.pol.value_or(0);
+            fields.fec = fields.fec.value_or(0);
+            if (fields.position.isEmpty())
+                fields.position = QStringLiteral("1,0");
+            const TransponderKey old {from.servUniq, from.servTSID, from.servNID};
+            const TransponderKey key {to.servUniq, to.servTSID, to.servNID};
+            if (key != old)
+                m_doc.ui.queueAnswer(Ui::Answer::Yes);
+            (void)TransponderEdit::save(history, old, from.servSTC, fields, false);
+            break;
+        }
         }
     }
 

@@ -1,0 +1,91 @@
+// The transponder dialog's save on a set of 100,000 services while the
+// services list and the details list follow it: one transponder's 1,000
+// services and their 5,000 bouquet entries get a new key, and the edit is
+// undone.
+
+#include "generatedset.h"
+
+#include "core/consoleui.h"
+#include "core/fileset.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/servicesview.h"
+#include "edit/edithistory.h"
+#include "edit/transponderedit.h"
+#include "formats/filesetloader.h"
+#include "mainwindow/detailsmodel.h"
+#include "mainwindow/servicesmodel.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace kestrow;
+
+namespace {
+
+struct TransponderSet
+{
+    ProgramLog log;
+    Messages messages;
+    ConsoleUi ui;
+    FileSet set {log, messages, ui};
+    ServicesView view {set};
+    ServicesModel model {set, view};
+    DetailsModel details {set};
+    EditHistory &history = *new EditHistory(set);
+    TransponderKey key;
+
+    TransponderSet()
+    {
+        static QTemporaryDir dir;
+        // 100 transponders of 1,000 services each; one entry per service.
+        bench::writeGeneratedSet(dir.path(), 100000, 100, 500, 100000);
+        set.options.AcceptServicesVersion4 = true;
+        set.SetSettingsType(3);
+        (void)FileSetLoader::load(set, dir.path());
+        view.sortByColumn(0, true);
+        const Service &first = set.services().at(0);
+        key = {first.servUniq, first.servTSID, first.servNID};
+        // Four more entries for each service of the first transponder, spread
+        // over the bouquets: 5,000 entries refer to its services.
+        std::vector<BouquetEntry> extra;
+        for (const ServiceId id : TransponderEdit::servicesOn(set, key))
+            extra.push_back(BouquetEntry::forService(set.services().at(set.services().findAceNr(id))));
+        const BouquetSection &tv = *set.tree().section('T');
+        for (int copy = 0; copy < 4; ++copy)
+            set.insertEntries({Section::Tv, tv.children.at(1 + copy * 50).data.SetNr}, -1, extra);
+        set.showBouquet({Section::Tv, tv.children.at(0).data.SetNr});
+    }
+};
+
+void BM_TransponderEditRekey(benchmark::State &state)
+{
+    TransponderSet s;
+    TransponderEdit::Fields fields = TransponderEdit::fieldsOf(s.set.services().at(0));
+    fields.tsid = QStringLiteral("65000");
+    fields.freq = QStringLiteral("12345000");
+    fields.pol = fields.pol.value_or(0);
+    fields.fec = fields.fec.value_or(0);
+    int changed = 0;
+    for (auto _ : state) {
+        changed = TransponderEdit::save(s.history, s.key, 's', fields, false).value_or(0);
+        s.history.undo();
+    }
+    state.counters["services"] = changed;
+}
+BENCHMARK(BM_TransponderEditRekey)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

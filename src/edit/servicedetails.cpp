@@ -1,0 +1,282 @@
+#include "edit/servicedetails.h"
+
+#include "core/fileset.h"
+#include "core/numbers.h"
+#include "core/reference.h"
+#include "core/text.h"
+#include "core/ui.h"
+#include "edit/changeentriescommand.h"
+#include "edit/changeservicescommand.h"
+#include "edit/edithistory.h"
+#include "edit/insertservicescommand.h"
+
+#include <QUndoCommand>
+
+#include <vector>
+
+namespace kestrow {
+
+const QString ServiceDetails::FormName = QStringLiteral("FormDetail");
+
+namespace {
+
+constexpr qint32 FlagKeep = 1;
+constexpr qint32 FlagHide = 2;
+constexpr qint32 FlagUsePids = 4;
+// Names and packages the user types are kept to this many characters.
+constexpr int TypedNameLength = 50;
+
+QString decimal(qint32 value)
+{
+    return QString::number(value);
+}
+
+// PIDs and delays the service does not hold are 0 and shown empty, as the
+// file leaves them out.
+QString optionalDecimal(qint32 value)
+{
+    return value == 0 ? QString() : QString::number(value);
+}
+
+qint32 number(const QString &text)
+{
+    return numbers::parseDecimal(QStringView(text)).value_or(0);
+}
+
+std::optional<int> listIndex(qint32 value, int items)
+{
+    return value >= 0 && value < items ? std::optional<int>(value) : std::nullopt;
+}
+
+// A typed name or package; one left as shown keeps the bytes of the file
+// (emphasis marks included).
+QByteArray typedText(const QString &typed, const QByteArray &stored)
+{
+    if (!stored.isEmpty() && typed == CleanServiceName(stored))
+        return stored;
+    return text::cut(text::withoutControlCharacters(typed), TypedNameLength).toUtf8();
+}
+
+} // namespace
+
+ServiceDetails::Fields ServiceDetails::fieldsOf(const Service &service)
+{
+    Fields f;
+    f.kind = service.servSTC;
+    if (service.servSTC == 's')
+        f.position = numbers::formatPosition(service.servPos);
+    f.tsid = decimal(service.servTSID);
+    f.nid = decimal(service.servNID);
+    f.uniq = decimal(service.servUniq);
+    f.freq = decimal(service.servFreq);
+    f.symb = decimal(service.servSymb);
+    f.pol = listIndex(service.servPol, 2);
+    f.fec = listIndex(service.servFEC, 6);
+    f.extra = QString::fromUtf8(service.servExtra);
+    f.name = CleanServiceName(service.servName);
+    f.package = CleanServiceName(service.servPackage);
+    f.type = decimal(service.servType);
+    f.sid = decimal(service.servSID);
+    f.nr = service.servNr ? decimal(*service.servNr) : QString();
+    f.lock = listIndex(service.servLock, 2);
+    f.vpid = optionalDecimal(service.servVPID);
+    f.apid = optionalDecimal(service.servAPID);
+    f.tpid = optionalDecimal(service.servTPID);
+    f.ppid = optionalDecimal(service.servPPID);
+    f.ac3pid = optionalDecimal(service.serv3PID);
+    f.bsDelay = optionalDecimal(service.servC07BSDelay);
+    f.pcmDelay = optionalDecimal(service.servc08PCMDelay);
+    f.keep = (service.servFlags & FlagKeep) != 0;
+    f.hide = (service.servFlags & FlagHide) != 0;
+    f.usePids = (service.servFlags & FlagUsePids) != 0;
+    return f;
+}
+
+ServiceDetails::Fields ServiceDetails::newFields(const FileSet &set)
+{
+    Fields f;
+    f.nr = decimal(set.HighestServiceNr + 1);
+    f.extra = QStringLiteral(":2:0");
+    f.lock = 0;
+    return f;
+}
+
+QString ServiceDetails::check(const FileSet &set, Mode mode, const Fields &f)
+{
+    const auto msg
+        = [&set](const QString &text, const QStringList &values = {}) { return set.msg(text, values, FormName); };
+    const bool satellite = f.kind == 's';
+    QList<bool> filled {!f.name.isEmpty(), !f.package.isEmpty(), !f.type.isEmpty(), !f.sid.isEmpty(), !f.tsid.isEmpty(),
+        !f.nid.isEmpty(), !f.nr.isEmpty(), f.lock.has_value()};
+    if (mode != Mode::Edit) {
+        filled << !f.position.isEmpty() << !f.freq.isEmpty() << !f.extra.isEmpty() << !f.uniq.isEmpty();
+        if (satellite)
+            filled << f.pol.has_value() << !f.symb.isEmpty() << f.fec.has_value();
+    }
+    if (filled.contains(false))
+        return msg(QStringLiteral("Enter something in all fields marked with a red *!"));
+    if (!IsNumeric(f.freq, false))
+        return msg(QStringLiteral("Frequency must be a numeric value!"));
+    if (!f.apid.isEmpty() && !f.ac3pid.isEmpty())
+        return msg(QStringLiteral("Do not specify the audio PID if you also specify the AC3 PID."));
+    // Every number is stored in a whole-number field: nothing half-written.
+    const std::pair<const char *, const QString *> numeric[] = {{"Transponder ID", &f.tsid}, {"Network ID", &f.nid},
+        {"Namespace", &f.uniq}, {"Frequency", &f.freq}, {"Symbolrate", &f.symb}, {"Service Type", &f.type},
+        {"Service ID", &f.sid}, {"Number", &f.nr}, {"Video", &f.vpid}, {"Audio", &f.apid}, {"Teletext", &f.tpid},
+        {"PCR", &f.ppid}, {"AC3", &f.ac3pid}, {"Bitstream", &f.bsDelay}, {"PCM", &f.pcmDelay}};
+    for (const auto &[label, value] : numeric) {
+        if (!value->isEmpty() && !numbers::parseDecimal(QStringView(*value)))
+            return msg(
+                QStringLiteral("\"%\" must be a whole number in decimal format!"), {msg(QString::fromLatin1(label))});
+    }
+    return {};
+}
+
+Service ServiceDetails::edited(const FileSet &set, const Service &base, const Fields &f)
+{
+    Service s = base;
+    s.servSTC = f.kind;
+    s.servSID = number(f.sid);
+    s.servTSID = number(f.tsid);
+    s.servNID = number(f.nid);
+    s.servType = number(f.type);
+    s.servTypeTxt = set.ServTypeText(s.servType);
+    s.servName = typedText(f.name, base.servName);
+    s.servPackage = typedText(f.package, base.servPackage);
+    s.servCleanName = CleanServiceName(s.servName);
+    s.servNr = number(f.nr);
+    s.servFreq = number(f.freq);
+    s.servSymb = number(f.symb);
+    // A polarisation or FEC the lists do not offer stays until one is chosen.
+    s.servPol = f.pol.value_or(base.servPol);
+    s.servFEC = f.fec.value_or(base.servFEC);
+    if (f.extra != QString::fromUtf8(base.servExtra))
+        s.servExtra = text::withoutControlCharacters(f.extra).toUtf8();
+    if (f.kind == 't')
+        s.servPos = 8888;
+    else if (f.kind == 'c')
+        s.servPos = 9999;
+    else
+        s.servPos = positionValue(f.position).value_or(base.servPos);
+    s.servLock = f.lock.value_or(base.servLock);
+    s.servVPID = number(f.vpid);
+    s.servAPID = number(f.apid);
+    s.servTPID = number(f.tpid);
+    s.servPPID = number(f.ppid);
+    s.serv3PID = number(f.ac3pid);
+    s.servC07BSDelay = number(f.bsDelay);
+    s.servc08PCMDelay = number(f.pcmDelay);
+    s.servFlags = (base.servFlags & ~(FlagKeep | FlagHide | FlagUsePids)) | (f.keep ? FlagKeep : 0)
+        | (f.hide ? FlagHide : 0) | (f.usePids ? FlagUsePids : 0);
+    s.servUniq = number(f.uniq);
+    return s;
+}
+
+std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, ServiceId shown, const Fields &fields)
+{
+    FileSet &set = history.set();
+    if (const QString fault = check(set, mode, fields); !fault.isEmpty()) {
+        set.ui().error(fault);
+        return std::nullopt;
+    }
+    const int row = set.services().findAceNr(shown);
+    if (mode != Mode::New && row < 0)
+        return std::nullopt;
+
+    if (mode == Mode::Edit) {
+        const Service before = set.services().at(row);
+        const Service after = edited(set, before, fields);
+        auto *command = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.servCleanName}, FormName));
+        new ChangeServicesCommand(
+            set, {shown}, [after](Service &service) { service = after; }, command);
+        // The entries that stand for the service follow its new key, so
+        // that the bouquets still name it when they are written.
+        if (after.key() != before.key()) {
+            for (const Section section : {Section::Tv, Section::Radio, Section::Provider}) {
+                const BouquetSection *owner = set.tree().section(sectionLetter(section));
+                if (!owner)
+                    continue;
+                for (const BouquetNode &node : owner->children) {
+                    std::vector<BouquetEntry> changed;
+                    for (const BouquetEntry &entry : node.entries) {
+                        if (!entry.refersToService() || entry.AceNr != shown)
+                            continue;
+                        BouquetEntry rekeyed = entry;
+                        rekeyed.SID = after.servSID;
+                        rekeyed.Uniq = after.servUniq;
+                        rekeyed.TSID = after.servTSID;
+                        rekeyed.NID = after.servNID;
+                        rekeyed.ServType = after.servType;
+                        changed.push_back(std::move(rekeyed));
+                    }
+                    if (!changed.empty())
+                        new ChangeEntriesCommand(set, {section, node.data.SetNr}, std::move(changed), command);
+                }
+            }
+        }
+        history.push(command);
+        return shown;
+    }
+
+    Service base = mode == Mode::Copy ? set.services().at(row) : Service {};
+    base.servNew = false;
+    Service added = edited(set, base, fields);
+    added.servAceNr = set.LastAceNr + 1;
+    if (mode == Mode::New && added.servNr && *added.servNr > set.HighestServiceNr)
+        set.HighestServiceNr = *added.servNr;
+    const ServiceId id = added.servAceNr;
+    auto *command = new QUndoCommand(set.msg(QStringLiteral("Add service %"), {added.servCleanName}, FormName));
+    new InsertServicesCommand(set, {std::move(added)}, command);
+    history.push(command);
+    return id;
+}
+
+std::optional<QString> ServiceDetails::calculateNamespace(const FileSet &set, const QString &formName, char kind,
+    const QString &tsid, const QString &nid, const QString &position, const QString &freq)
+{
+    if (tsid.isEmpty() || nid.isEmpty() || position.isEmpty() || freq.isEmpty()) {
+        set.ui().error(set.msg(QStringLiteral("You must first enter the satellite position and frequency fields "
+                                              "before you can calculate the namespace."),
+            {}, formName));
+        return std::nullopt;
+    }
+    if (!IsNumeric(freq, false)) {
+        set.ui().error(set.msg(QStringLiteral("Frequency must be a numeric value!"), {}, formName));
+        return std::nullopt;
+    }
+    return CalcNamespace(QString(QLatin1Char(kind)), tsid, freq, position, nid);
+}
+
+QStringList ServiceDetails::bouquetsHolding(const FileSet &set, const Service &service)
+{
+    QStringList lines;
+    const ServiceKey key = service.key();
+    for (const char letter : {'T', 'R', 'P'}) {
+        const BouquetSection *section = set.tree().section(letter);
+        if (!section)
+            continue;
+        for (const BouquetNode &node : section->children) {
+            const QString line = node.caption + QStringLiteral(" (") + section->caption + QLatin1Char(')');
+            for (const BouquetEntry &entry : node.entries) {
+                if (entry.refersToService() && entry.serviceKey() == key)
+                    lines.append(line);
+            }
+        }
+    }
+    return lines;
+}
+
+std::optional<qint32> ServiceDetails::positionValue(const QString &text)
+{
+    // Shown with "," as decimal and "." as thousands separator: "19,2", "1.920,0".
+    QString plain = text;
+    plain.remove(QLatin1Char('.'));
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double degrees = plain.toDouble(&ok);
+    if (!ok || degrees * 10.0 >= 2147483647.0 || degrees * 10.0 <= -2147483648.0)
+        return std::nullopt;
+    return static_cast<qint32>(degrees * 10.0 + (degrees >= 0 ? 0.5 : -0.5));
+}
+
+} // namespace kestrow

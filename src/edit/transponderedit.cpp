@@ -1,0 +1,165 @@
+#include "edit/transponderedit.h"
+
+#include "core/fileset.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "core/ui.h"
+#include "edit/changeentriescommand.h"
+#include "edit/changeservicescommand.h"
+#include "edit/edithistory.h"
+#include "edit/servicedetails.h"
+
+#include <QUndoCommand>
+
+#include <vector>
+
+namespace kestrow {
+
+const QString TransponderEdit::FormName = QStringLiteral("FormTransponder");
+
+namespace {
+
+TransponderKey keyOf(const Service &service)
+{
+    return {service.servUniq, service.servTSID, service.servNID};
+}
+
+std::optional<int> listIndex(qint32 value, int items)
+{
+    return value >= 0 && value < items ? std::optional<int>(value) : std::nullopt;
+}
+
+qint32 number(const QString &text)
+{
+    return numbers::parseDecimal(QStringView(text)).value_or(0);
+}
+
+} // namespace
+
+TransponderEdit::Fields TransponderEdit::fieldsOf(const Service &service)
+{
+    Fields f;
+    if (service.servSTC == 's')
+        f.position = numbers::formatPosition(service.servPos);
+    f.tsid = QString::number(service.servTSID);
+    f.nid = QString::number(service.servNID);
+    f.uniq = QString::number(service.servUniq);
+    f.freq = QString::number(service.servFreq);
+    f.symb = QString::number(service.servSymb);
+    f.pol = listIndex(service.servPol, 2);
+    f.fec = listIndex(service.servFEC, 6);
+    f.extra = QString::fromUtf8(service.servExtra);
+    return f;
+}
+
+QList<ServiceId> TransponderEdit::servicesOn(const FileSet &set, const TransponderKey &key)
+{
+    QList<ServiceId> ids;
+    for (const Service &service : set.services()) {
+        if (keyOf(service) == key)
+            ids.append(service.servAceNr);
+    }
+    return ids;
+}
+
+QString TransponderEdit::check(const FileSet &set, char kind, const Fields &f)
+{
+    const auto msg
+        = [&set](const QString &text, const QStringList &values = {}) { return set.msg(text, values, FormName); };
+    QList<bool> filled {
+        !f.position.isEmpty(), !f.nid.isEmpty(), !f.tsid.isEmpty(), !f.freq.isEmpty(), !f.uniq.isEmpty()};
+    if (kind == 's')
+        filled << f.pol.has_value() << !f.symb.isEmpty() << f.fec.has_value();
+    if (filled.contains(false))
+        return msg(QStringLiteral("Enter something in all fields marked with a red *!"));
+    if (!IsNumeric(f.freq, false))
+        return msg(QStringLiteral("Frequency must be a numeric value!"));
+    // Every number goes into a whole-number field of each service: nothing half-written.
+    const std::pair<const char *, const QString *> numeric[] = {{"Transponder ID", &f.tsid}, {"Network ID", &f.nid},
+        {"Namespace", &f.uniq}, {"Frequency", &f.freq}, {"Symbolrate", &f.symb}};
+    for (const auto &[label, value] : numeric) {
+        if (!value->isEmpty() && !numbers::parseDecimal(QStringView(*value)))
+            return msg(
+                QStringLiteral("\"%\" must be a whole number in decimal format!"), {msg(QString::fromLatin1(label))});
+    }
+    return {};
+}
+
+std::optional<int> TransponderEdit::save(
+    EditHistory &history, const TransponderKey &old, char kind, const Fields &f, bool showResults)
+{
+    FileSet &set = history.set();
+    if (const QString fault = check(set, kind, f); !fault.isEmpty()) {
+        set.ui().error(fault);
+        return std::nullopt;
+    }
+    const TransponderKey key {number(f.uniq), number(f.tsid), number(f.nid)};
+    const QList<ServiceId> ids = servicesOn(set, old);
+    if (key != old && !servicesOn(set, key).isEmpty()
+        && set.ui().confirm(set.msg(QStringLiteral("You changed the key data of the transponder definition but a "
+                                                   "transponder with this key already exists.~~Are you sure you "
+                                                   "want to add the services of this transponder to the already "
+                                                   "existing transponder?"),
+               {}, FormName))
+            != Ui::Answer::Yes)
+        return std::nullopt;
+
+    set.ui().setBusy(true);
+    const qint32 freq = number(f.freq);
+    const qint32 symb = number(f.symb);
+    const std::optional<qint32> position = ServiceDetails::positionValue(f.position);
+    const QByteArray typedExtra = text::withoutControlCharacters(f.extra).toUtf8();
+    const QString extra = f.extra;
+    const FileSet *types = &set;
+    auto *command = new QUndoCommand(set.msg(QStringLiteral("Change transponder data"), {}, FormName));
+    new ChangeServicesCommand(
+        set, ids,
+        [=](Service &s) {
+            s.servTSID = key.tsid;
+            s.servNID = key.nid;
+            s.servTypeTxt = types->ServTypeText(s.servType);
+            s.servFreq = freq;
+            s.servSymb = symb;
+            // A polarisation or FEC the lists do not offer stays until one is chosen.
+            s.servPol = f.pol.value_or(s.servPol);
+            s.servFEC = f.fec.value_or(s.servFEC);
+            if (s.servSTC == 's' && position)
+                s.servPos = *position;
+            s.servUniq = key.uniq;
+            // Other parameters left as shown keep their bytes.
+            if (extra != QString::fromUtf8(s.servExtra))
+                s.servExtra = typedExtra;
+        },
+        command);
+    if (key != old) {
+        for (const Section section : {Section::Tv, Section::Radio, Section::Provider}) {
+            const BouquetSection *owner = set.tree().section(sectionLetter(section));
+            if (!owner)
+                continue;
+            for (const BouquetNode &node : owner->children) {
+                std::vector<BouquetEntry> changed;
+                for (const BouquetEntry &entry : node.entries) {
+                    if (entry.refersToService() && entry.Uniq == old.uniq && entry.TSID == old.tsid
+                        && entry.NID == old.nid) {
+                        BouquetEntry rekeyed = entry;
+                        rekeyed.Uniq = key.uniq;
+                        rekeyed.TSID = key.tsid;
+                        rekeyed.NID = key.nid;
+                        changed.push_back(std::move(rekeyed));
+                    }
+                }
+                if (!changed.empty())
+                    new ChangeEntriesCommand(set, {section, node.data.SetNr}, std::move(changed), command);
+            }
+        }
+    }
+    history.push(command);
+    set.ui().setBusy(false);
+    const int count = static_cast<int>(ids.size());
+    if (showResults)
+        set.ui().information(
+            set.msg(QStringLiteral("Transponder data of % services changed."), {QString::number(count)}, FormName));
+    return count;
+}
+
+} // namespace kestrow

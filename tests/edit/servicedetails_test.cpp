@@ -1,0 +1,282 @@
+#include "core/fileset.h"
+#include "core/text.h"
+#include "edit/edithistory.h"
+#include "edit/servicedetails.h"
+#include "formats/servicesfile.h"
+#include "support/smallbouquetset.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kestrow;
+using kestrow::test::SmallBouquetSet;
+using Mode = ServiceDetails::Mode;
+using Fields = ServiceDetails::Fields;
+
+namespace {
+
+const Service &serviceOf(const FileSet &set, ServiceId id)
+{
+    return set.services().at(set.services().findAceNr(id));
+}
+
+// The services as a save writes them, and every entry's key: what an undo must give back.
+QByteArray snapshot(const FileSet &set)
+{
+    QByteArray out = ServicesFile::write(set, QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+    for (const BouquetSection &section : set.tree().sections()) {
+        for (const BouquetNode &node : section.children) {
+            for (const BouquetEntry &entry : node.entries)
+                out += QStringLiteral("%1:%2:%3:%4:%5:%6\n")
+                           .arg(entry.id.value)
+                           .arg(entry.SID)
+                           .arg(entry.Uniq)
+                           .arg(entry.TSID)
+                           .arg(entry.NID)
+                           .arg(entry.ServType)
+                           .toUtf8();
+        }
+    }
+    return out;
+}
+
+struct DetailsTest : ::testing::Test
+{
+    DetailsTest()
+    {
+        t.set.updateServices({1, 2, 3, 4}, [](Service &s) {
+            s.servPackage = "Sender";
+            s.servExtra = ":2:0";
+        });
+    }
+
+    SmallBouquetSet t;
+    EditHistory &history = *new EditHistory(t.set);
+
+    [[nodiscard]] Fields fieldsOf(ServiceId id) const { return ServiceDetails::fieldsOf(serviceOf(t.set, id)); }
+};
+
+TEST_F(DetailsTest, SaveIsRefusedWithTheFirstFailingCheck)
+{
+    const QString missing = QStringLiteral("Enter something in all fields marked with a red *!");
+    const QString frequency = QStringLiteral("Frequency must be a numeric value!");
+    const QString pids = QStringLiteral("Do not specify the audio PID if you also specify the AC3 PID.");
+    const QString whole = QStringLiteral("\"Service ID\" must be a whole number in decimal format!");
+    struct Case
+    {
+        const char *what;
+        Mode mode;
+        ServiceId service;
+        std::function<void(Fields &)> change;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"as shown", Mode::Edit, 1, [](Fields &) {}, {}},
+        {"no name", Mode::Edit, 1, [](Fields &f) { f.name.clear(); }, missing},
+        {"a blank is a name", Mode::Edit, 1, [](Fields &f) { f.name = QStringLiteral(" "); }, {}},
+        {"no number", Mode::Edit, 1, [](Fields &f) { f.nr.clear(); }, missing},
+        {"no lock chosen", Mode::Edit, 1, [](Fields &f) { f.lock.reset(); }, missing},
+        {"edit needs no namespace", Mode::Edit, 1, [](Fields &f) { f.uniq.clear(); }, {}},
+        {"copy needs a namespace", Mode::Copy, 1, [](Fields &f) { f.uniq.clear(); }, missing},
+        {"copy of a satellite service needs a polarisation", Mode::Copy, 1, [](Fields &f) { f.pol.reset(); }, missing},
+        {"copy of a cable service needs none", Mode::Copy, 3,
+            [](Fields &f) {
+                f.position = QStringLiteral("Cable");
+                f.pol.reset();
+                f.fec.reset();
+                f.symb.clear();
+            },
+            {}},
+        {"copy needs other parameters", Mode::Copy, 1, [](Fields &f) { f.extra.clear(); }, missing},
+        {"new needs a position", Mode::New, 0, [](Fields &f) { f.position.clear(); }, missing},
+        {"frequency with a comma", Mode::Edit, 1, [](Fields &f) { f.freq = QStringLiteral("11,5"); }, frequency},
+        {"audio and AC3", Mode::Edit, 1,
+            [](Fields &f) {
+                f.apid = QStringLiteral("101");
+                f.ac3pid = QStringLiteral("102");
+            },
+            pids},
+        {"AC3 alone", Mode::Edit, 1,
+            [](Fields &f) {
+                f.apid.clear();
+                f.ac3pid = QStringLiteral("102");
+            },
+            {}},
+        {"a sign inside a number", Mode::Edit, 1, [](Fields &f) { f.sid = QStringLiteral("1-2"); }, whole},
+        {"beyond 32 bits", Mode::Edit, 1, [](Fields &f) { f.sid = QStringLiteral("4294967296"); }, whole},
+        {"a frequency IsNumeric passes", Mode::Edit, 1, [](Fields &f) { f.freq = QStringLiteral("1-2"); },
+            QStringLiteral("\"Frequency\" must be a whole number in decimal format!")},
+    };
+    for (const Case &c : cases) {
+        Fields f = c.mode == Mode::New ? ServiceDetails::newFields(t.set) : fieldsOf(c.service);
+        if (c.mode == Mode::New) {
+            f.position = QStringLiteral("19,2");
+            f.name = f.package = f.type = f.sid = f.tsid = f.nid = f.freq = f.symb = f.uniq = QStringLiteral("1");
+            f.pol = f.fec = 0;
+        }
+        c.change(f);
+        EXPECT_EQ(ServiceDetails::check(t.set, c.mode, f).toStdString(), c.expected.toStdString()) << c.what;
+    }
+
+    // A refused save writes nothing and says why.
+    const QByteArray before = snapshot(t.set);
+    Fields f = fieldsOf(1);
+    f.name.clear();
+    EXPECT_FALSE(ServiceDetails::save(history, Mode::Edit, 1, f));
+    EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Error), QStringList {missing});
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_EQ(snapshot(t.set), before);
+}
+
+TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
+{
+    t.set.updateService(1, [](Service &s) {
+        s.servFlags = 0x80 | 0x01;
+        s.servName = QByteArray("\xC2\x86"
+                                "Das\xC2\x87 Erste");
+        s.servCleanName = CleanServiceName(s.servName);
+    });
+    const QByteArray before = snapshot(t.set);
+    Fields f = fieldsOf(1);
+    EXPECT_EQ(f.name, QStringLiteral("Das Erste"));
+    f.sid = QStringLiteral("28106");
+    f.keep = false;
+    f.hide = true;
+    f.package = QStringLiteral("ARD");
+    ASSERT_EQ(ServiceDetails::save(history, Mode::Edit, 1, f), 1);
+    EXPECT_EQ(history.count(), 1);
+
+    const Service &s = serviceOf(t.set, 1);
+    EXPECT_EQ(s.servSID, 28106);
+    // Only the K, H and P bits the dialog shows change; an untouched name keeps its marks.
+    EXPECT_EQ(s.servFlags, 0x80 | 0x02);
+    EXPECT_EQ(s.servName,
+        QByteArray("\xC2\x86"
+                   "Das\xC2\x87 Erste"));
+    EXPECT_EQ(s.servPackage, QByteArray("ARD"));
+    EXPECT_EQ(t.set.services().size(), 4);
+    // The entries that stand for the service follow its new key; the others stay.
+    EXPECT_EQ(t.set.bouquet({Section::Tv, 0})->entries[0].SID, 28106);
+    EXPECT_EQ(t.set.bouquet({Section::Provider, 5})->entries[1].SID, 28106);
+    EXPECT_EQ(t.set.bouquet({Section::Tv, 0})->entries[1].SID, 2);
+
+    history.undo();
+    EXPECT_EQ(snapshot(t.set), before);
+    history.redo();
+    EXPECT_EQ(serviceOf(t.set, 1).servSID, 28106);
+}
+
+TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
+{
+    const QByteArray before = snapshot(t.set);
+    t.set.LastAceNr = 10;
+    ASSERT_EQ(ServiceDetails::save(history, Mode::Copy, 4, fieldsOf(4)), 11);
+    ASSERT_EQ(t.set.services().size(), 5);
+    const Service &copy = serviceOf(t.set, 11);
+    EXPECT_EQ(copy.key(), serviceOf(t.set, 4).key());
+    EXPECT_EQ(copy.servName, QByteArray("ZDF"));
+    EXPECT_EQ(copy.servPos, 192);
+    history.undo();
+    EXPECT_EQ(snapshot(t.set), before);
+
+    t.set.HighestServiceNr = 4;
+    Fields f = ServiceDetails::newFields(t.set);
+    EXPECT_EQ(f.nr, QStringLiteral("5"));
+    EXPECT_EQ(f.extra, QStringLiteral(":2:0"));
+    f.position = QStringLiteral("13,0");
+    f.name = QStringLiteral("Neu");
+    f.package = QStringLiteral("Paket");
+    f.type = QStringLiteral("2");
+    f.sid = QStringLiteral("77");
+    f.tsid = QStringLiteral("1100");
+    f.nid = QStringLiteral("1");
+    f.freq = QStringLiteral("11778");
+    f.symb = QStringLiteral("27500");
+    f.uniq = QStringLiteral("8519680");
+    f.nr = QStringLiteral("900");
+    f.pol = 1;
+    f.fec = 3;
+    f.usePids = true;
+    const std::optional<ServiceId> added = ServiceDetails::save(history, Mode::New, 0, f);
+    ASSERT_TRUE(added);
+    const Service &fresh = serviceOf(t.set, *added);
+    EXPECT_EQ(fresh.servPos, 130);
+    EXPECT_EQ(fresh.servSTC, 's');
+    EXPECT_EQ(fresh.servTypeTxt, QStringLiteral("Radio"));
+    EXPECT_EQ(fresh.servExtra, QByteArray(":2:0"));
+    EXPECT_EQ(fresh.servFlags, 4);
+    EXPECT_EQ(fresh.servNr, 900);
+    EXPECT_EQ(t.set.HighestServiceNr, 900);
+    history.undo();
+    EXPECT_EQ(snapshot(t.set), before);
+}
+
+TEST_F(DetailsTest, TerrestrialAndCableServicesKeepTheirPositionCodes)
+{
+    t.set.updateService(2, [](Service &s) {
+        s.servSTC = 't';
+        s.servPos = 8888;
+    });
+    for (const auto &[id, code] : {std::pair {2, 8888}, std::pair {3, 9999}}) {
+        Fields f = fieldsOf(id);
+        EXPECT_TRUE(f.position.isEmpty());
+        f.position = id == 2 ? QStringLiteral("Terrestrial") : QStringLiteral("Cable");
+        f.name = QStringLiteral("renamed");
+        ASSERT_TRUE(ServiceDetails::save(history, Mode::Edit, id, f));
+        EXPECT_EQ(serviceOf(t.set, id).servPos, code);
+        EXPECT_EQ(serviceOf(t.set, id).servName, QByteArray("renamed"));
+    }
+}
+
+TEST_F(DetailsTest, NamespaceIsCalculatedFromTheTransponderFields)
+{
+    struct Case
+    {
+        char kind;
+        const char *tsid;
+        const char *nid;
+        const char *position;
+        const char *freq;
+        QString expected;
+    };
+    const Case cases[] = {
+        {'s', "1", "1", "19,2", "11778", QStringLiteral("12594690")},
+        {'s', "1101", "1", "19,2", "11778", QStringLiteral("12582912")},
+        {'s', "1", "133", "356,0", "11778", QStringLiteral("-2621440")},
+        {'t', "1", "1", "Terrestrial", "474000", QStringLiteral("-286392320")},
+        {'c', "1", "1", "Cable", "394000", QStringLiteral("-65536")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(
+            ServiceDetails::calculateNamespace(t.set, ServiceDetails::FormName, c.kind, QString::fromLatin1(c.tsid),
+                QString::fromLatin1(c.nid), QString::fromLatin1(c.position), QString::fromLatin1(c.freq)),
+            c.expected)
+            << c.position << " " << c.tsid;
+    }
+    EXPECT_FALSE(ServiceDetails::calculateNamespace(t.set, ServiceDetails::FormName, 's', QStringLiteral("1"),
+        QStringLiteral("1"), QString(), QStringLiteral("11778")));
+    EXPECT_FALSE(ServiceDetails::calculateNamespace(t.set, ServiceDetails::FormName, 's', QStringLiteral("1"),
+        QStringLiteral("1"), QStringLiteral("19,2"), QStringLiteral("11.5x")));
+    EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Error),
+        (QStringList {QStringLiteral("You must first enter the satellite position and frequency fields before you "
+                                     "can calculate the namespace."),
+            QStringLiteral("Frequency must be a numeric value!")}));
+}
+
+TEST_F(DetailsTest, EveryEntryOfTheServiceIsListedWithItsBouquet)
+{
+    t.set.addSection(Section::Radio, Section::Provider);
+    t.set.appendLoadedBouquet(
+        Section::Radio, {QStringLiteral("Music"), {QStringLiteral("userbouquet.ace00.radio"), 0, false}});
+    t.addEntry(Section::Tv, 0, 1, "Das Erste again", EntryKind::Service);
+    t.addEntry(Section::Radio, 0, 1, "Das Erste", EntryKind::RenamedService, "heard");
+    EXPECT_EQ(ServiceDetails::bouquetsHolding(t.set, serviceOf(t.set, 1)),
+        (QStringList {QStringLiteral("Favourites (TV User Bouquets)"), QStringLiteral("Favourites (TV User Bouquets)"),
+            QStringLiteral("Music (Radio User Bouquets)"), QStringLiteral("ARD (Providers)")}));
+    EXPECT_TRUE(ServiceDetails::bouquetsHolding(t.set, serviceOf(t.set, 3)).size() == 1);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/servicesview.h"
+#include "core/settings.h"
+#include "dialogs/formdetail.h"
+#include "dialogs/formtransponder.h"
+#include "edit/edithistory.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/servicedialogs.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+#include "support/scriptedui.h"
+#include "support/testset.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kestrow;
+
+namespace {
+
+// The window on a copy of the demo set, answering through a script.
+class ServiceDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
+        }
+        window = std::make_unique<FormMain>(settings, log, messages, &ui);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(window->openDirectory(setDir.path()));
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->fileSet().setState(FileSet::State::Loaded);
+            window->close();
+        }
+    }
+
+    // Selects the first listed service whose transponder carries more than one service.
+    ServiceId selectServiceWithNeighbours()
+    {
+        const FileSet &set = window->fileSet();
+        for (int row = 0; row < window->servicesModel()->rowCount(); ++row) {
+            const Service *service = window->servicesView().serviceAt(row);
+            int neighbours = 0;
+            for (const Service &other : set.services())
+                neighbours += other.servUniq == service->servUniq && other.servTSID == service->servTSID
+                    && other.servNID == service->servNID;
+            if (neighbours > 1 && service->servSTC == 's') {
+                window->selectServiceRow(row);
+                return service->servAceNr;
+            }
+        }
+        return 0;
+    }
+
+    // Runs the action once the dialog's event loop is up.
+    static void whenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+    template<typename Widget>
+    Widget *field(QWidget &form, const char *name)
+    {
+        return form.findChild<Widget *>(QString::fromLatin1(name));
+    }
+    [[nodiscard]] const Service &serviceOf(ServiceId id) const
+    {
+        return window->fileSet().services().at(window->fileSet().services().findAceNr(id));
+    }
+    // The set saved and read back: its services file without the date line.
+    QByteArray savedServices()
+    {
+        EXPECT_TRUE(window->tbSaveClick());
+        return test::withoutDateLines(test::readFile(QDir(setDir.path()).filePath(QStringLiteral("lamedb"))));
+    }
+
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    ProgramLog log;
+    Messages messages;
+    ScriptedUi ui;
+    QTemporaryDir setDir;
+    std::unique_ptr<FormMain> window;
+};
+
+TEST_F(ServiceDialogsTest, DetailsRefuseAMissingFieldAndSaveAnEditThatSurvivesTheFiles)
+{
+    const ServiceId id = selectServiceWithNeighbours();
+    ASSERT_NE(id, 0);
+    // The set as the program writes it before the edit.
+    const QByteArray original = savedServices();
+    FormDetail &form = window->serviceDialogs().formDetail();
+    bool stayedOpen = false;
+    QString bouquets;
+    whenShown([&] {
+        bouquets = field<QPlainTextEdit>(form, "Memo1")->toPlainText();
+        // The transponder's tuning data is not changed here.
+        EXPECT_FALSE(field<QLineEdit>(form, "eFreq")->isEnabled());
+        field<QLineEdit>(form, "eName")->clear();
+        field<QPushButton>(form, "bSave")->click();
+        stayedOpen = form.isVisible();
+        field<QLineEdit>(form, "eName")->setText(QStringLiteral("Renamed channel"));
+        // Letters cannot be typed into a number field.
+        QTest::keyClicks(field<QLineEdit>(form, "eNr"), QStringLiteral("x"));
+        QTest::keyClick(field<QLineEdit>(form, "eName"), Qt::Key_Return);
+    });
+    window->mainActions().action(QStringLiteral("ShowDetails1"))->trigger();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
+        QStringList {QStringLiteral("Enter something in all fields marked with a red *!")});
+    EXPECT_EQ(serviceOf(id).servName, QByteArray("Renamed channel"));
+    EXPECT_EQ(window->history().count(), 1);
+    EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
+    EXPECT_FALSE(bouquets.isEmpty());
+
+    // Saved and read again: the one name is all that differs.
+    const QByteArray saved = savedServices();
+    ASSERT_TRUE(window->openDirectory(setDir.path()));
+    EXPECT_EQ(window->fileSet().services().at(window->fileSet().services().findAceNr(id)).servName,
+        QByteArray("Renamed channel"));
+    QList<QByteArray> before = original.split('\n');
+    QList<QByteArray> after = saved.split('\n');
+    ASSERT_EQ(before.size(), after.size());
+    int differing = 0;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        differing += before.at(i) != after.at(i);
+    EXPECT_EQ(differing, 1);
+}
+
+TEST_F(ServiceDialogsTest, TransponderDialogChangesEveryServiceOnItAndEscapeChangesNothing)
+{
+    const ServiceId id = selectServiceWithNeighbours();
+    ASSERT_NE(id, 0);
+    const Service shown = serviceOf(id);
+    FormTransponder &form = window->serviceDialogs().formTransponder();
+    whenShown([&] { QTest::keyClick(&form, Qt::Key_Escape); });
+    window->mainActions().action(QStringLiteral("EditTransponder"))->trigger();
+    EXPECT_EQ(window->history().count(), 0);
+
+    int listed = 0;
+    QString count;
+    whenShown([&] {
+        listed = form.lvTransp()->topLevelItemCount();
+        count = field<QLabel>(form, "_lCntServices")->text();
+        form.lvTranspColumnClick(2);
+        QLineEdit *freq = field<QLineEdit>(form, "eFreq");
+        freq->setText(QString::number(shown.servFreq + 1000));
+        field<QPushButton>(form, "bSave")->click();
+    });
+    window->mainActions().action(QStringLiteral("EditTransponder"))->trigger();
+    EXPECT_GT(listed, 1);
+    EXPECT_EQ(count, QStringLiteral("%1 services").arg(listed));
+    EXPECT_EQ(ui.texts(ScriptedUi::Kind::Information),
+        QStringList {QStringLiteral("Transponder data of %1 services changed.").arg(listed)});
+    int moved = 0;
+    for (const Service &service : window->fileSet().services())
+        moved += service.servFreq == shown.servFreq + 1000;
+    EXPECT_EQ(moved, listed);
+
+    // Saved and read again: the services keep the new frequency.
+    (void)savedServices();
+    ASSERT_TRUE(window->openDirectory(setDir.path()));
+    EXPECT_EQ(serviceOf(id).servFreq, shown.servFreq + 1000);
+}
+
+} // namespace
