@@ -17,6 +17,10 @@ struct LockEntry
     // The path that ends a bouquet-file reference, exactly as read.
     QByteArray lockString;
     QByteArray lockFilename;
+    // A line with a path whose id fields are no hexadecimal numbers (a user
+    // bouquet "4097:7:0:favourites:…" of userbouquet.favourites.tv), kept
+    // whole so that it goes back as read.
+    QByteArray lockLine;
 
     friend bool operator==(const LockEntry &, const LockEntry &) = default;
 };

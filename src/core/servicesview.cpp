@@ -115,9 +115,9 @@ qint64 numberOf(const Service &s, ServiceField field)
 QString foldedText(const Service &s, ServiceField field)
 {
     switch (field) {
-    case ServiceField::CleanName: return s.servCleanName.toCaseFolded();
-    case ServiceField::Package: return QString::fromUtf8(s.servPackage).toCaseFolded();
-    default: return s.servTypeTxt.toCaseFolded();
+    case ServiceField::CleanName: return text::caseFolded(s.servCleanName);
+    case ServiceField::Package: return text::caseFolded(QString::fromUtf8(s.servPackage));
+    default: return text::caseFolded(s.servTypeTxt);
     }
 }
 

@@ -81,6 +81,26 @@ QString withoutControlCharacters(const QString &text)
     return result;
 }
 
+QString caseFolded(const QString &text)
+{
+    const char16_t *const from = text.utf16();
+    const qsizetype size = text.size();
+    char16_t upper = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (from[i] >= 0x80)
+            return text.toCaseFolded();
+        upper |= static_cast<char16_t>(from[i] >= u'A' && from[i] <= u'Z');
+    }
+    // Nothing to fold: the text is shared, not copied.
+    if (!upper)
+        return text;
+    QString folded(size, Qt::Uninitialized);
+    char16_t *const to = reinterpret_cast<char16_t *>(folded.data());
+    for (qsizetype i = 0; i < size; ++i)
+        to[i] = from[i] >= u'A' && from[i] <= u'Z' ? static_cast<char16_t>(from[i] + (u'a' - u'A')) : from[i];
+    return folded;
+}
+
 } // namespace text
 
 } // namespace kestrow

@@ -21,6 +21,9 @@ namespace text {
 [[nodiscard]] QByteArrayView trimmed(QByteArrayView text);
 // Removes CR, LF, NUL and every other control character.
 [[nodiscard]] QString withoutControlCharacters(const QString &text);
+// The text case-folded for comparing without regard to case, as
+// QString::toCaseFolded gives it; ASCII text, nearly every name, the quick way.
+[[nodiscard]] QString caseFolded(const QString &text);
 
 } // namespace text
 

@@ -32,6 +32,16 @@ QByteArrayView afterLastSlash(QByteArrayView path)
     return slash < 0 ? path : path.sliced(slash + 1);
 }
 
+// Whether the five id fields after the two numbers are all hexadecimal.
+bool hexFields(const ReferenceFields &fields)
+{
+    for (qsizetype i = 2; i < 7; ++i) {
+        if (i >= fields.size() || fields.at(i).isEmpty() || !numbers::parseHex(fields.at(i)))
+            return false;
+    }
+    return true;
+}
+
 bool containsParental(QByteArrayView line)
 {
     return line.toByteArray().toLower().contains("parental");
@@ -92,11 +102,17 @@ ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, cons
         if (line.isEmpty() || containsParental(line))
             continue;
         const ReferenceFields fields = SplitReference(line);
-        if (!set.ValidateFields(sourceLabel, *raw, "NNHHHHH", fields)) {
+        const QByteArrayView remainder = referenceRemainder(line);
+        // The id fields are numbers only where no path follows: a user
+        // bouquet's id is the middle of its file name.
+        const bool namedById = !remainder.isEmpty() && !hexFields(fields);
+        if (!set.ValidateFields(sourceLabel, *raw, namedById ? "NN" : "NNHHHHH", fields)) {
             ++errors;
             continue;
         }
         LockEntry entry;
+        if (namedById)
+            entry.lockLine = line.toByteArray();
         entry.lockI1 = numbers::parseDecimal(fields.at(0)).value_or(0);
         entry.lockI2 = numbers::parseDecimal(fields.at(1)).value_or(0);
         // The numbers are kept for lines with a path as well: without them a
@@ -106,7 +122,6 @@ ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, cons
         entry.lockTSID = numbers::parseHex(fields.at(4)).value_or(0);
         entry.lockNID = numbers::parseHex(fields.at(5)).value_or(0);
         entry.lockUniq = numbers::parseHex(fields.at(6)).value_or(0);
-        const QByteArrayView remainder = referenceRemainder(line);
         if (!remainder.isEmpty()) {
             entry.lockString = remainder.toByteArray();
             entry.lockFilename = afterLastSlash(remainder).toByteArray();
@@ -146,6 +161,11 @@ QByteArray ParentalControlFile::write(const FileSet &set)
     });
     for (const LockEntry *lock : kept) {
         const LockEntry &entry = *lock;
+        if (!entry.lockLine.isEmpty()) {
+            out.append(entry.lockLine);
+            out.append('\n');
+            continue;
+        }
         numbers::appendDecimal(out, entry.lockI1);
         out.append(':');
         numbers::appendDecimal(out, entry.lockI2);

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(BouquetDetailsTest, RowsShowTheEntryLayout)
 {
-    t.set.keepLock(LockEntry {0, 0, 1, 3, 0x400, 1, 0xC00000, {}, {}});
+    t.set.keepLock(LockEntry {0, 0, 1, 3, 0x400, 1, 0xC00000, {}, {}, {}});
     t.set.showBouquet({Section::Tv, 0});
     ASSERT_EQ(captions(),
         (QStringList {QStringLiteral("Das Erste"), QStringLiteral("my arte"), QStringLiteral("News"),

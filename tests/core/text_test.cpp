@@ -45,3 +45,14 @@ TEST(Text, TrimsAndDropsControlCharacters)
     EXPECT_EQ(text::withoutControlCharacters(QStringLiteral("A\r\nB\tC") + QChar(0) + QStringLiteral("D")),
         QStringLiteral("ABCD"));
 }
+
+TEST(Text, CaseFoldedAsQtFoldsIt)
+{
+    const char16_t *const texts[] = {u"", u"abc", u"Das Erste HD", u"ZDF", u"[1] News @ 9:00", u"Straße Ärger",
+        u"ΣΊΓΜΑ", u"İstanbul", u"\u00C0 la carte", u"ﬁ"};
+    for (const char16_t *const text : texts) {
+        const QString original = QString::fromUtf16(text);
+        SCOPED_TRACE(original.toStdString());
+        EXPECT_EQ(text::caseFolded(original), original.toCaseFolded());
+    }
+}

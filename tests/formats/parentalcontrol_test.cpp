@@ -266,19 +266,23 @@ TEST(ParentalControlFileTest, KeptLinesWithPathAreWrittenBackWhole)
         "1:0:1:21a:3157:1f41:0:0:0:0:http%3a//0.0.0.0%3a9999/abertis/pid8001",
         "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.Favourites.tv\" ORDER BY bouquet",
         "1:0:1:1:2:3:4:0:0:0:/media/My Files/a:b.tv",
+        // A user bouquet's id is the middle of its file name, hexadecimal or not.
+        "4097:7:0:favourites:0:0:0:0:0:0:/etc/enigma2/userbouquet.favourites.tv",
     };
     QByteArray content;
     for (const QByteArray &line : lines)
         content += line + "\r\n";
     EXPECT_EQ(locks.read(content), 0);
     EXPECT_EQ(locks.set.services().at(0).servLock, 0);
-    ASSERT_EQ(locks.set.keptLocks().size(), 4);
+    ASSERT_EQ(locks.set.keptLocks().size(), 5);
     EXPECT_EQ(locks.set.keptLocks().at(0).lockFilename, QByteArray("userbouquet.Ace05.tv"));
     EXPECT_EQ(locks.set.keptLocks().at(3).lockString, QByteArray("/media/My Files/a:b.tv"));
+    EXPECT_EQ(locks.set.keptLocks().at(4).lockFilename, QByteArray("userbouquet.favourites.tv"));
 
     // Written in the lock table's ordering: by SID, namespace, TSID, network id and type.
     EXPECT_EQ(locks.write(),
-        QByteArray("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.Favourites.tv\" ORDER BY bouquet\n"
+        QByteArray("4097:7:0:favourites:0:0:0:0:0:0:/etc/enigma2/userbouquet.favourites.tv\n"
+                   "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.Favourites.tv\" ORDER BY bouquet\n"
                    "1:0:1:1:2:3:4:0:0:0:/media/My Files/a:b.tv\n"
                    "1:0:1:21A:3157:1F41:0:0:0:0:http%3a//0.0.0.0%3a9999/abertis/pid8001\n"
                    "4097:7:0:ACE05:0:0:0:0:0:0:/var/Tuxbox/config/userbouquet.Ace05.tv\n"));
