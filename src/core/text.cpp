@@ -77,6 +77,18 @@ QString withoutControlCharacters(const QString &text)
     return result;
 }
 
+QByteArray withoutControlBytes(QByteArrayView text)
+{
+    QByteArray result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
+            result.append(c);
+    }
+    return result;
+}
+
 } // namespace text
 
 } // namespace kestrow

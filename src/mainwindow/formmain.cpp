@@ -19,6 +19,7 @@
 #include "formats/filesetsaver.h"
 #include "mainwindow/bouquetdrops.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/clipboardactions.h"
 #include "mainwindow/deleteactions.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/elidedlabel.h"
@@ -470,6 +471,7 @@ void FormMain::connectCommands()
     on(QStringLiteral("tvExpandAll"), [this] { tvExpandAllClick(); });
     on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });
     m_deleteActions = new DeleteActions(*this, m_settings);
+    m_clipboardActions = new ClipboardActions(*this, m_settings);
 
     connect(m_set.get(), &FileSet::fileSetStateChanged, this,
         [this](FileSet::State state) { m_actions->applyFileSetState(state); });
@@ -1101,12 +1103,11 @@ void FormMain::prepareDetailsPopup()
     a.disableAll(a.puDet());
     const int selected = static_cast<int>(m_lvDet->selectionModel()->selectedRows().size());
     const int rows = m_detailsModel->rowCount();
-    const bool loaded = m_set->fileSetState() != FileSet::State::Off;
     a.enableIf(QStringLiteral("Deletefromfavourites1"), selected > 0);
     a.enableIf(QStringLiteral("Sortlistalfabeticaly1"), rows > 1);
     a.enableIf(QStringLiteral("DetCut"), selected > 0);
     a.enableIf(QStringLiteral("DetCopy"), selected > 0);
-    a.enableIf(QStringLiteral("DetPaste"), loaded);
+    a.enableIf(QStringLiteral("DetPaste"), m_clipboardActions->detailsPasteEnabled());
     a.enableIf(QStringLiteral("LocateInServices1"), selected == 1);
     a.enableIf(QStringLiteral("DetLock"), selected > 0);
     a.enableIf(QStringLiteral("InsertMarker1"), selected == 1);
@@ -1155,6 +1156,7 @@ void FormMain::prepareServicesPopup()
     a.enableIf(QStringLiteral("SetKeepFlag"), selected > 0);
     a.enableIf(QStringLiteral("ServCut"), selected > 0);
     a.enableIf(QStringLiteral("ServCopy"), selected > 0);
+    a.enableIf(QStringLiteral("ServPaste"), m_clipboardActions->servicesPasteEnabled());
     a.enableIf(QStringLiteral("Massserviceedit1"), selected > 0);
     a.enableIf(QStringLiteral("servLock"), selected > 0);
     a.enableIf(QStringLiteral("MarkservicesnotinBouquet1"), selected > 0);

@@ -21,6 +21,7 @@ class QTreeView;
 namespace kestrow {
 
 class BouquetTreeModel;
+class ClipboardActions;
 class DeleteActions;
 class DetailsModel;
 class DialogUi;
@@ -145,6 +146,7 @@ private:
     std::unique_ptr<ServicesView> m_servicesView;
     MainActions *m_actions = nullptr;
     DeleteActions *m_deleteActions = nullptr;
+    ClipboardActions *m_clipboardActions = nullptr;
     FormLog *m_formLog = nullptr;
     RecentSets m_recentSets;
 

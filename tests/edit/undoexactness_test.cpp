@@ -3,6 +3,8 @@
 #include "core/settings.h"
 #include "edit/bouquetcommands.h"
 #include "edit/bouquetdeletion.h"
+#include "edit/clipblock.h"
+#include "edit/clipboardcommands.h"
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "edit/insertbouquetcommand.h"
@@ -297,7 +299,7 @@ private:
         EditHistory &history = m_doc.history;
         set.showBouquet(anyBouquet());
         const int shown = static_cast<int>(set.shownEntries().size());
-        switch (below(13)) {
+        switch (below(15)) {
         case 0: (void)DropCommands::servicesOntoDetails(history, someServices(1 + below(20)), below(shown + 1)); break;
         case 1: (void)DropCommands::servicesOntoBouquet(history, someServices(1 + below(20)), anyBouquet()); break;
         case 2: (void)DropCommands::moveEntries(history, someShownEntries(), below(shown + 1)); break;
@@ -320,11 +322,41 @@ private:
             break;
         case 11: (void)BouquetCommands::sortShownBouquetByColumn(history, below(3), false); break;
         case 12: BouquetCommands::sortSection(history, sectionLetter(anyBouquet().section)); break;
+        case 13: {
+            std::optional<std::vector<ClipItem>> items
+                = ClipboardCommands::servicesItems(set, someServices(1 + below(20)));
+            if (items) {
+                for (ClipItem &item : *items)
+                    giveNewKey(item);
+                (void)ClipboardCommands::pasteServices(history, *items);
+            }
+            break;
+        }
+        case 14: {
+            std::optional<std::vector<ClipItem>> items = ClipboardCommands::entriesItems(set, someShownEntries());
+            if (!items)
+                break;
+            // Some of them stand for services this set lacks; some come through the fixed block.
+            for (ClipItem &item : *items) {
+                if (item.service && below(2) == 0)
+                    giveNewKey(item);
+            }
+            if (below(2) == 0)
+                items = ClipBlock::decode(ClipBlock::encode(*items));
+            set.showBouquet(anyBouquet());
+            (void)ClipboardCommands::pasteEntries(
+                history, *items, below(static_cast<int>(set.shownEntries().size()) + 1));
+            break;
+        }
         }
     }
 
+    // A key no service of the set has.
+    void giveNewKey(ClipItem &item) { item.service->servSID = item.entry.SID = 0x7A0000 + m_newKeys++; }
+
     Document &m_doc;
     std::mt19937 m_random;
+    qint32 m_newKeys = 0;
 };
 
 std::vector<std::string> setsToEdit()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/service.h"
+#include "core/servicetable.h"
+
+#include <QList>
+#include <QUndoCommand>
+
+#include <vector>
+
+namespace kestrow {
+
+class FileSet;
+
+// Adds services at the end of the set, each with the id (servAceNr) it was
+// given when the command was made, so that commands beside it can name them;
+// undo takes them out again.
+class InsertServicesCommand : public QUndoCommand
+{
+public:
+    InsertServicesCommand(FileSet &set, std::vector<Service> services, QUndoCommand *parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+
+    [[nodiscard]] const QList<ServiceId> &ids() const { return m_ids; }
+
+private:
+    FileSet &m_set;
+    std::vector<Service> m_services;
+    QList<ServiceId> m_ids;
+};
+
+} // namespace kestrow
