@@ -48,6 +48,12 @@ Ui::Answer ConsoleUi::confirmYesToAll(const QString &text)
     return Answer::No;
 }
 
+Ui::Answer ConsoleUi::errorYesToAll(const QString &text)
+{
+    print(QStringLiteral("Error"), text);
+    return Answer::Yes;
+}
+
 bool ConsoleUi::inputText(const QString &, const QString &, QString &)
 {
     return false;

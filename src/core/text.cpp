@@ -101,6 +101,18 @@ QString caseFolded(const QString &text)
     return folded;
 }
 
+QByteArray withoutControlBytes(QByteArrayView text)
+{
+    QByteArray result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
+            result.append(c);
+    }
+    return result;
+}
+
 } // namespace text
 
 } // namespace kestrow

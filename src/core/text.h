@@ -24,6 +24,10 @@ namespace text {
 // The text case-folded for comparing without regard to case, as
 // QString::toCaseFolded gives it; ASCII text, nearly every name, the quick way.
 [[nodiscard]] QString caseFolded(const QString &text);
+// UTF-8 text without the bytes that would break a line of the set files:
+// everything below a blank, and DEL. Bytes of multi-byte characters (the DVB
+// emphasis marks C2 86 and C2 87 among them) are never below 0x80, so they stay.
+[[nodiscard]] QByteArray withoutControlBytes(QByteArrayView text);
 
 } // namespace text
 

@@ -24,6 +24,9 @@ public:
     // Yes, No or YesToAll, for a question put once for each of several
     // things; closing the box is No.
     [[nodiscard]] virtual Answer confirmYesToAll(const QString &text) = 0;
+    // An error told once for each of several things, with OK (Yes) and
+    // Yes to All, which asks to hear no more of them; closing the box is OK.
+    [[nodiscard]] virtual Answer errorYesToAll(const QString &text) = 0;
     // False when the user cancels.
     [[nodiscard]] virtual bool inputText(const QString &caption, const QString &prompt, QString &value) = 0;
     // Starts at directory; false on Cancel. With allowNew the user may name a

@@ -106,6 +106,13 @@ Ui::Answer DialogUi::confirmYesToAll(const QString &text)
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
+Ui::Answer DialogUi::errorYesToAll(const QString &text)
+{
+    const int button = showBox(
+        QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok | QMessageBox::YesToAll, QMessageBox::Ok);
+    return button == QMessageBox::YesToAll ? Answer::YesToAll : Answer::Yes;
+}
+
 bool DialogUi::inputText(const QString &caption, const QString &prompt, QString &value)
 {
     if (!m_input)

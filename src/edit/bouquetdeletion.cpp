@@ -44,7 +44,8 @@ std::vector<EntryId> allEntries(const BouquetNode &node)
 
 } // namespace
 
-int BouquetDeletion::deleteEntries(EditHistory &history, const std::vector<EntryId> &entries, bool showResults)
+int BouquetDeletion::deleteEntries(
+    EditHistory &history, const std::vector<EntryId> &entries, bool showResults, const QString &commandText)
 {
     FileSet &set = history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
@@ -88,7 +89,8 @@ int BouquetDeletion::deleteEntries(EditHistory &history, const std::vector<Entry
         if (progress)
             progress->step();
     }
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Delete % entries"), {QString::number(count)}));
+    auto *command = new QUndoCommand(
+        commandText.isEmpty() ? set.msg(QStringLiteral("Delete % entries"), {QString::number(count)}) : commandText);
     const BouquetId target = RenumberBouquetCommand::markChanged(set, *shown, command);
     new RemoveEntriesCommand(set, target, ids, command);
     history.push(command);

@@ -3,6 +3,8 @@
 #include "core/bouquetid.h"
 #include "core/entryid.h"
 
+#include <QString>
+
 #include <optional>
 #include <vector>
 
@@ -17,8 +19,11 @@ class BouquetDeletion
 {
 public:
     // Deletes entries of the bouquet on show after asking, whatever
-    // "ConfirmBeforeDelete" says. Returns how many went.
-    static int deleteEntries(EditHistory &history, const std::vector<EntryId> &entries, bool showResults);
+    // "ConfirmBeforeDelete" says. `commandText` names the command in the
+    // history when the deletion is part of another one (a cut). Returns how
+    // many went.
+    static int deleteEntries(
+        EditHistory &history, const std::vector<EntryId> &entries, bool showResults, const QString &commandText = {});
 
     // Deletes the bouquets (in the order they were selected). The last
     // bouquet of the TV or Radio section is refused; with `confirm` each

@@ -3,6 +3,7 @@
 #include "core/bouquetdetails.h"
 #include "core/fileset.h"
 #include "core/ui.h"
+#include "edit/duplicaterule.h"
 #include "edit/edithistory.h"
 #include "edit/insertbouquetcommand.h"
 #include "edit/insertentriescommand.h"
@@ -16,57 +17,6 @@
 namespace kestrow {
 
 namespace {
-
-// The duplicate rule of one drop: a service goes into a bouquet only once,
-// unless duplicates are allowed. The first refusal asks whether to stay
-// quiet about the others of this drop; the refused service is skipped
-// either way.
-class DuplicateRule
-{
-public:
-    DuplicateRule(FileSet &set, BouquetId bouquet, const QString &caption)
-        : m_set(set)
-        , m_caption(caption)
-        , m_check(!set.options.AllowDuplicates)
-    {
-        if (m_check)
-            m_keys = set.serviceKeys(bouquet);
-    }
-
-    // True when the service may go in; it then counts as in the bouquet.
-    bool admits(const ServiceKey &key, const QString &name)
-    {
-        if (!m_check)
-            return true;
-        if (!m_keys.contains(key)) {
-            m_keys.insert(key);
-            return true;
-        }
-        if (!m_quiet) {
-            m_quiet
-                = m_set.ui().confirm(m_set.msg(
-                      QStringLiteral(
-                          "Service % already exists in bouquet %~~Skip this warning for the remainder of this action?"),
-                      {name, m_caption}))
-                == Ui::Answer::Yes;
-        }
-        return false;
-    }
-
-private:
-    FileSet &m_set;
-    QString m_caption;
-    bool m_check;
-    bool m_quiet = false;
-    QSet<ServiceKey> m_keys;
-};
-
-// Provider bouquets hold plain service entries only: no markers, streams,
-// sub-bouquets or entries named in the bouquet.
-bool fitsProviderBouquet(const BouquetEntry &entry)
-{
-    return (entry.kind == EntryKind::Service || entry.kind == EntryKind::MissingService) && entry.Descr.isEmpty();
-}
 
 void tellResult(const FileSet &set, int added, const QString &bouquet)
 {
@@ -143,7 +93,7 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
     BouquetNode copy {source.caption, data};
     copy.entries.reserve(source.entries.size());
     for (const BouquetEntry &entry : source.entries) {
-        if (target.section == Section::Provider && !fitsProviderBouquet(entry))
+        if (target.section == Section::Provider && !DropCommands::fitsProviderBouquet(entry))
             continue;
         copy.entries.push_back(entry);
         copy.entries.back().id = {};
@@ -163,6 +113,11 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
 }
 
 } // namespace
+
+bool DropCommands::fitsProviderBouquet(const BouquetEntry &entry)
+{
+    return (entry.kind == EntryKind::Service || entry.kind == EntryKind::MissingService) && entry.Descr.isEmpty();
+}
 
 std::vector<EntryId> DropCommands::servicesOntoDetails(
     EditHistory &history, const QList<ServiceId> &services, int position)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bouquetentry.h"
 #include "core/bouquetid.h"
 #include "core/entryid.h"
 #include "core/servicetable.h"
@@ -43,6 +44,10 @@ public:
     // section it is copied before the target and shown. Returns the bouquet
     // after the drop: the copy, the moved one, or nothing when nothing changed.
     static std::optional<BouquetId> dropBouquet(EditHistory &history, BouquetId bouquet, BouquetId target);
+
+    // Provider bouquets hold plain service entries only: no markers,
+    // streams, sub-bouquets or entries named in the bouquet.
+    [[nodiscard]] static bool fitsProviderBouquet(const BouquetEntry &entry);
 };
 
 } // namespace kestrow

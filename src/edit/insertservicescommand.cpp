@@ -8,21 +8,20 @@ InsertServicesCommand::InsertServicesCommand(FileSet &set, std::vector<Service> 
     : QUndoCommand(parent)
     , m_set(set)
     , m_services(std::move(services))
-{ }
+{
+    m_ids.reserve(static_cast<qsizetype>(m_services.size()));
+    for (const Service &service : m_services)
+        m_ids.append(service.servAceNr);
+}
 
 void InsertServicesCommand::redo()
 {
-    m_set.insertServices(m_services);
+    (void)m_set.insertServices(m_services);
 }
 
 void InsertServicesCommand::undo()
 {
-    QList<ServiceId> ids;
-    ids.reserve(static_cast<qsizetype>(m_services.size()));
-    for (const Service &service : m_services)
-        ids.append(service.servAceNr);
-    // The services stand at the end, so taking them out leaves the rest as it was.
-    m_set.removeServices(ids);
+    (void)m_set.removeServices(m_ids);
 }
 
 } // namespace kestrow

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/service.h"
+#include "core/servicetable.h"
 
+#include <QList>
 #include <QUndoCommand>
 
 #include <vector>
@@ -10,8 +12,9 @@ namespace kestrow {
 
 class FileSet;
 
-// Adds services at the end of the set, each with the id it carries (new to
-// the set); undo takes them out again.
+// Adds services at the end of the set, each with the id (servAceNr) it was
+// given when the command was made, so that commands beside it can name them;
+// undo takes them out again.
 class InsertServicesCommand : public QUndoCommand
 {
 public:
@@ -20,9 +23,12 @@ public:
     void redo() override;
     void undo() override;
 
+    [[nodiscard]] const QList<ServiceId> &ids() const { return m_ids; }
+
 private:
     FileSet &m_set;
     std::vector<Service> m_services;
+    QList<ServiceId> m_ids;
 };
 
 } // namespace kestrow

@@ -115,7 +115,8 @@ int ServiceDeletion::deleteServices(EditHistory &history, const QList<ServiceId>
         progress.emplace(set.ui(), static_cast<int>(ids.size()));
 
     const ServiceEntries entries = entriesOf(set, known);
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Delete % service(s)"), {count}));
+    auto *command = new QUndoCommand(
+        options.commandText.isEmpty() ? set.msg(QStringLiteral("Delete % service(s)"), {count}) : options.commandText);
     addRemovals(set, entries, command);
     new RemoveServicesCommand(set, ids, command);
     // The list is worked through from its last row up.

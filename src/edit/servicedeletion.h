@@ -23,6 +23,9 @@ public:
         bool confirm = true;
         // "ShowResultMessages": tell what went.
         bool showResults = true;
+        // The command's name in the history when the deletion is part of
+        // another command (a cut); empty: "Delete % service(s)".
+        QString commandText = {};
     };
 
     // Deletes the services (in list order; unknown ids are passed over)

@@ -19,6 +19,7 @@
 #include "formats/filesetsaver.h"
 #include "mainwindow/bouquetdrops.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/clipboardactions.h"
 #include "mainwindow/deleteactions.h"
 #include "mainwindow/generationactions.h"
 #include "mainwindow/servicedialogs.h"
@@ -476,6 +477,7 @@ void FormMain::connectCommands()
     new FlagActions(*this, m_settings);
     new GenerationActions(*this, m_settings);
     m_serviceDialogs = new ServiceDialogs(*this, m_settings);
+    m_clipboardActions = new ClipboardActions(*this, m_settings);
 
     connect(m_set.get(), &FileSet::fileSetStateChanged, this,
         [this](FileSet::State state) { m_actions->applyFileSetState(state); });
@@ -1107,12 +1109,11 @@ void FormMain::prepareDetailsPopup()
     a.disableAll(a.puDet());
     const int selected = static_cast<int>(m_lvDet->selectionModel()->selectedRows().size());
     const int rows = m_detailsModel->rowCount();
-    const bool loaded = m_set->fileSetState() != FileSet::State::Off;
     a.enableIf(QStringLiteral("Deletefromfavourites1"), selected > 0);
     a.enableIf(QStringLiteral("Sortlistalfabeticaly1"), rows > 1);
     a.enableIf(QStringLiteral("DetCut"), selected > 0);
     a.enableIf(QStringLiteral("DetCopy"), selected > 0);
-    a.enableIf(QStringLiteral("DetPaste"), loaded);
+    a.enableIf(QStringLiteral("DetPaste"), m_clipboardActions->detailsPasteEnabled());
     a.enableIf(QStringLiteral("LocateInServices1"), selected == 1);
     a.enableIf(QStringLiteral("DetLock"), selected > 0);
     a.enableIf(QStringLiteral("InsertMarker1"), selected == 1);
@@ -1167,6 +1168,7 @@ void FormMain::prepareServicesPopup()
     a.enableIf(QStringLiteral("SetKeepFlagOff"), selected > 0);
     a.enableIf(QStringLiteral("ServCut"), selected > 0);
     a.enableIf(QStringLiteral("ServCopy"), selected > 0);
+    a.enableIf(QStringLiteral("ServPaste"), m_clipboardActions->servicesPasteEnabled());
     a.enableIf(QStringLiteral("Massserviceedit1"), selected > 0);
     for (const char *item : {"EditPackagename1", "EditNetworkID1", "EditTransponderID1", "ChangetypetoTV1"})
         a.enableIf(QString::fromLatin1(item), selected > 0);

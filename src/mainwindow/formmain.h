@@ -21,6 +21,7 @@ class QTreeView;
 namespace kestrow {
 
 class BouquetTreeModel;
+class ClipboardActions;
 class DeleteActions;
 class ServiceDialogs;
 class DetailsModel;
@@ -149,6 +150,7 @@ private:
     MainActions *m_actions = nullptr;
     DeleteActions *m_deleteActions = nullptr;
     ServiceDialogs *m_serviceDialogs = nullptr;
+    ClipboardActions *m_clipboardActions = nullptr;
     FormLog *m_formLog = nullptr;
     RecentSets m_recentSets;
 

@@ -5,6 +5,8 @@
 #include "edit/bouquetcommands.h"
 #include "edit/bouquetdeletion.h"
 #include "edit/bouquetgeneration.h"
+#include "edit/clipblock.h"
+#include "edit/clipboardcommands.h"
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "edit/insertbouquetcommand.h"
@@ -304,7 +306,7 @@ private:
         EditHistory &history = m_doc.history;
         set.showBouquet(anyBouquet());
         const int shown = static_cast<int>(set.shownEntries().size());
-        switch (below(34)) {
+        switch (below(36)) {
         case 0: (void)DropCommands::servicesOntoDetails(history, someServices(1 + below(20)), below(shown + 1)); break;
         case 1: (void)DropCommands::servicesOntoBouquet(history, someServices(1 + below(20)), anyBouquet()); break;
         case 2: (void)DropCommands::moveEntries(history, someShownEntries(), below(shown + 1)); break;
@@ -427,96 +429,127 @@ private:
             if (key != old)
                 m_doc.ui.queueAnswer(Ui::Answer::Yes);
             (void)TransponderEdit::save(history, old, from.servSTC, fields, false);
+        case 34: {
+            std::optional<std::vector<ClipItem>> items
+                = ClipboardCommands::servicesItems(set, someServices(1 + below(20)));
+            if (items) {
+                for (ClipItem &item : *items)
+                    giveNewKey(item);
+                (void)ClipboardCommands::pasteServices(history, *items);
+            }
+            break;
+        }
+        case 35: {
+            std::optional<std::vector<ClipItem>> items = ClipboardCommands::entriesItems(set, someShownEntries());
+            if (!items)
+                break;
+            // Some of them stand for services this set lacks; some come through the fixed block.
+            for (ClipItem &item : *items) {
+                if (item.service && below(2) == 0)
+                    giveNewKey(item);
+            }
+            if (below(2) == 0)
+                items = ClipBlock::decode(ClipBlock::encode(*items));
+            set.showBouquet(anyBouquet());
+            (void)ClipboardCommands::pasteEntries(
+                history, *items, below(static_cast<int>(set.shownEntries().size()) + 1));
             break;
         }
         }
+        }
+
+        // A key no service of the set has.
+        void giveNewKey(ClipItem & item)
+        {
+            item.service->servSID = item.entry.SID = 0x7A0000 + m_newKeys++;
+        }
+
+        Document &m_doc;
+        std::mt19937 m_random;
+        qint32 m_newKeys = 0;
+    };
+
+    std::vector<std::string> setsToEdit()
+    {
+        std::vector<std::string> sets {std::string(KESTROW_DEMO_SET_DIR)};
+        for (const QString &set : corpusSets())
+            sets.push_back(set.toStdString());
+        return sets;
     }
 
-    Document &m_doc;
-    std::mt19937 m_random;
-};
+    class UndoExactness : public ::testing::TestWithParam<std::string>
+    {
+    };
 
-std::vector<std::string> setsToEdit()
-{
-    std::vector<std::string> sets {std::string(KESTROW_DEMO_SET_DIR)};
-    for (const QString &set : corpusSets())
-        sets.push_back(set.toStdString());
-    return sets;
-}
-
-class UndoExactness : public ::testing::TestWithParam<std::string>
-{
-};
-
-// Showing a provider bouquet as the receiver scanned it orders it by name,
-// which is no edit (the random edits show bouquets as the user does): sets
-// are compared with every such bouquet shown once.
-void showScannedProviders(FileSet &set)
-{
-    if (const BouquetSection *providers = set.tree().section('P')) {
-        for (const BouquetNode &node : providers->children) {
-            if (node.data.SetNr >= 0)
-                set.showBouquet({Section::Provider, node.data.SetNr});
+    // Showing a provider bouquet as the receiver scanned it orders it by name,
+    // which is no edit (the random edits show bouquets as the user does): sets
+    // are compared with every such bouquet shown once.
+    void showScannedProviders(FileSet &set)
+    {
+        if (const BouquetSection *providers = set.tree().section('P')) {
+            for (const BouquetNode &node : providers->children) {
+                if (node.data.SetNr >= 0)
+                    set.showBouquet({Section::Provider, node.data.SetNr});
+            }
         }
     }
-}
 
-// Runs random edits on a set, undoes them all and compares the set with a
-// freshly opened one: every bouquet in order, and the files a save writes.
-template<typename Edits>
-void undoEverything(const QString &directory)
-{
-    Document edited(directory);
-    Document fresh(directory);
-    if (!edited.loaded)
-        GTEST_SKIP() << "the set does not open";
+    // Runs random edits on a set, undoes them all and compares the set with a
+    // freshly opened one: every bouquet in order, and the files a save writes.
+    template<typename Edits>
+    void undoEverything(const QString &directory)
+    {
+        Document edited(directory);
+        Document fresh(directory);
+        if (!edited.loaded)
+            GTEST_SKIP() << "the set does not open";
 
-    Edits(edited, 20261213).run(60);
-    showScannedProviders(edited.set);
-    const QStringList afterEdits = treeText(edited.set);
-    EXPECT_NE(afterEdits, treeText(fresh.set));
-    EXPECT_TRUE(edited.set.hasUnsavedChanges());
-    while (edited.history.canUndo())
-        edited.history.undo();
-    EXPECT_FALSE(edited.set.hasUnsavedChanges());
-    showScannedProviders(fresh.set);
-    EXPECT_EQ(firstDifference(treeText(edited.set), treeText(fresh.set)), std::string());
+        Edits(edited, 20261213).run(60);
+        showScannedProviders(edited.set);
+        const QStringList afterEdits = treeText(edited.set);
+        EXPECT_NE(afterEdits, treeText(fresh.set));
+        EXPECT_TRUE(edited.set.hasUnsavedChanges());
+        while (edited.history.canUndo())
+            edited.history.undo();
+        EXPECT_FALSE(edited.set.hasUnsavedChanges());
+        showScannedProviders(fresh.set);
+        EXPECT_EQ(firstDifference(treeText(edited.set), treeText(fresh.set)), std::string());
 
-    QTemporaryDir editedDir;
-    QTemporaryDir freshDir;
-    ASSERT_TRUE(edited.saveAs(editedDir.path()));
-    ASSERT_TRUE(fresh.saveAs(freshDir.path()));
-    const QMap<QString, QByteArray> expected = filesOf(freshDir.path());
-    const QMap<QString, QByteArray> actual = filesOf(editedDir.path());
-    EXPECT_EQ(actual.keys(), expected.keys());
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        EXPECT_TRUE(actual.value(it.key()) == it.value()) << it.key().toStdString() << " differs";
+        QTemporaryDir editedDir;
+        QTemporaryDir freshDir;
+        ASSERT_TRUE(edited.saveAs(editedDir.path()));
+        ASSERT_TRUE(fresh.saveAs(freshDir.path()));
+        const QMap<QString, QByteArray> expected = filesOf(freshDir.path());
+        const QMap<QString, QByteArray> actual = filesOf(editedDir.path());
+        EXPECT_EQ(actual.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            EXPECT_TRUE(actual.value(it.key()) == it.value()) << it.key().toStdString() << " differs";
 
-    // Redoing everything gives the edited set again.
-    while (edited.history.canRedo())
-        edited.history.redo();
-    showScannedProviders(edited.set);
-    EXPECT_EQ(firstDifference(treeText(edited.set), afterEdits), std::string());
-}
+        // Redoing everything gives the edited set again.
+        while (edited.history.canRedo())
+            edited.history.redo();
+        showScannedProviders(edited.set);
+        EXPECT_EQ(firstDifference(treeText(edited.set), afterEdits), std::string());
+    }
 
-TEST_P(UndoExactness, UndoingEveryEditGivesTheSetAsOpened)
-{
-    undoEverything<RandomEdits>(QString::fromStdString(GetParam()));
-}
+    TEST_P(UndoExactness, UndoingEveryEditGivesTheSetAsOpened)
+    {
+        undoEverything<RandomEdits>(QString::fromStdString(GetParam()));
+    }
 
-TEST_P(UndoExactness, UndoingEveryCommandGivesTheSetAsOpened)
-{
-    undoEverything<RandomCommands>(QString::fromStdString(GetParam()));
-}
+    TEST_P(UndoExactness, UndoingEveryCommandGivesTheSetAsOpened)
+    {
+        undoEverything<RandomCommands>(QString::fromStdString(GetParam()));
+    }
 
-std::string testName(const testing::TestParamInfo<std::string> &info)
-{
-    std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
-}
+    std::string testName(const testing::TestParamInfo<std::string> &info)
+    {
+        std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    }
 
-INSTANTIATE_TEST_SUITE_P(Sets, UndoExactness, ::testing::ValuesIn(setsToEdit()), testName);
+    INSTANTIATE_TEST_SUITE_P(Sets, UndoExactness, ::testing::ValuesIn(setsToEdit()), testName);
 
 } // namespace

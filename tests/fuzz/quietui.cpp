@@ -24,6 +24,11 @@ Ui::Answer QuietUi::confirmYesToAll(const QString &)
     return Answer::No;
 }
 
+Ui::Answer QuietUi::errorYesToAll(const QString &)
+{
+    return Answer::Yes;
+}
+
 bool QuietUi::inputText(const QString &, const QString &, QString &)
 {
     return false;

@@ -15,6 +15,7 @@ public:
     [[nodiscard]] Answer confirm(const QString &text) override;
     [[nodiscard]] Answer confirmWithCancel(const QString &text) override;
     [[nodiscard]] Answer confirmYesToAll(const QString &text) override;
+    [[nodiscard]] Answer errorYesToAll(const QString &text) override;
     [[nodiscard]] bool inputText(const QString &caption, const QString &prompt, QString &value) override;
     [[nodiscard]] bool selectDirectory(QString &directory, bool allowNew) override;
     [[nodiscard]] QString openFileName(

@@ -97,6 +97,21 @@ Ui::Answer ScriptedUi::confirmYesToAll(const QString &text)
     return answer;
 }
 
+Ui::Answer ScriptedUi::errorYesToAll(const QString &text)
+{
+    m_messages.push_back({Kind::ErrorYesToAll, text});
+    if (m_answers.isEmpty()) {
+        ADD_FAILURE() << "ScriptedUi: no answer queued for the error box: " << text.toStdString();
+        return Answer::Yes;
+    }
+    const Answer answer = m_answers.dequeue();
+    if (answer != Answer::Yes && answer != Answer::YesToAll) {
+        ADD_FAILURE() << "ScriptedUi: only OK (Yes) or Yes to all close an error box: " << text.toStdString();
+        return Answer::Yes;
+    }
+    return answer;
+}
+
 bool ScriptedUi::inputText(const QString &caption, const QString &prompt, QString &value)
 {
     m_messages.push_back({Kind::InputText, caption + QLatin1Char('\n') + prompt});

@@ -25,6 +25,7 @@ public:
         Confirm,
         ConfirmWithCancel,
         ConfirmYesToAll,
+        ErrorYesToAll,
         InputText,
         SelectDirectory,
         OpenFileName,
@@ -50,7 +51,8 @@ public:
     ScriptedUi(const ScriptedUi &) = delete;
     ScriptedUi &operator=(const ScriptedUi &) = delete;
 
-    // Answers for confirm, confirmWithCancel and confirmYesToAll, in the order asked.
+    // Answers for confirm, confirmWithCancel, confirmYesToAll and
+    // errorYesToAll (Yes is its OK), in the order asked.
     void queueAnswer(Answer answer) { m_answers.enqueue(answer); }
     // Text for inputText; nothing means the user cancels.
     void queueInput(std::optional<QString> text) { m_inputs.enqueue(std::move(text)); }
@@ -73,6 +75,7 @@ public:
     [[nodiscard]] Answer confirm(const QString &text) override;
     [[nodiscard]] Answer confirmWithCancel(const QString &text) override;
     [[nodiscard]] Answer confirmYesToAll(const QString &text) override;
+    [[nodiscard]] Answer errorYesToAll(const QString &text) override;
     [[nodiscard]] bool inputText(const QString &caption, const QString &prompt, QString &value) override;
     [[nodiscard]] bool selectDirectory(QString &directory, bool allowNew) override;
     [[nodiscard]] QString openFileName(

@@ -1,0 +1,123 @@
+#include "edit/cliparchive.h"
+
+#include "core/text.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+namespace kestrow {
+
+namespace {
+
+constexpr quint32 Magic = 0x4B435031; // "KCP1"
+constexpr quint16 Version = 1;
+// The magic number, the version and the count.
+constexpr qsizetype HeaderSize = 4 + 2 + 4;
+// The fewest bytes an item takes: its kind, an empty name, the key, an empty
+// description, the flag of an empty description line, empty kept text and
+// the flag of a service.
+constexpr qsizetype SmallestItem = 1 + 4 + 5 * 4 + 4 + 1 + 4 + 1;
+
+void writeKey(QDataStream &out, qint32 sid, qint32 uniq, qint32 tsid, qint32 nid, qint32 type)
+{
+    out << sid << uniq << tsid << nid << type;
+}
+
+void writeService(QDataStream &out, const Service &s)
+{
+    writeKey(out, s.servSID, s.servUniq, s.servTSID, s.servNID, s.servType);
+    out << s.servName << s.servPackage << s.servNr.has_value() << s.servNr.value_or(0);
+    out << s.servFreq << s.servSymb << s.servPol << s.servFEC << s.servPos << s.servVPID << s.servAPID << s.servTPID
+        << s.servPPID << s.serv3PID << s.servC07BSDelay << s.servc08PCMDelay << s.servFlags << s.servAceNr;
+    out << static_cast<qint8>(s.servSTC) << s.servExtra << s.servCleanName << s.servOtherCache << s.servKeyExtra;
+}
+
+void readService(QDataStream &in, Service &s)
+{
+    in >> s.servSID >> s.servUniq >> s.servTSID >> s.servNID >> s.servType;
+    bool hasNr = false;
+    qint32 nr = 0;
+    in >> s.servName >> s.servPackage >> hasNr >> nr;
+    if (hasNr)
+        s.servNr = nr;
+    in >> s.servFreq >> s.servSymb >> s.servPol >> s.servFEC >> s.servPos >> s.servVPID >> s.servAPID >> s.servTPID
+        >> s.servPPID >> s.serv3PID >> s.servC07BSDelay >> s.servc08PCMDelay >> s.servFlags >> s.servAceNr;
+    qint8 stc = 0;
+    in >> stc >> s.servExtra >> s.servCleanName >> s.servOtherCache >> s.servKeyExtra;
+    s.servSTC = stc == 't' || stc == 'c' ? static_cast<char>(stc) : 's';
+    s.servName = text::withoutControlBytes(s.servName);
+    s.servPackage = text::withoutControlBytes(s.servPackage);
+    s.servExtra = text::withoutControlBytes(s.servExtra);
+    s.servOtherCache = text::withoutControlBytes(s.servOtherCache);
+    s.servKeyExtra = text::withoutControlBytes(s.servKeyExtra);
+    s.servCleanName = text::withoutControlCharacters(s.servCleanName);
+}
+
+} // namespace
+
+QString ClipArchive::mimeType()
+{
+    return QStringLiteral("application/x-kestrow-entries");
+}
+
+QByteArray ClipArchive::encode(const std::vector<ClipItem> &items)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << Magic << Version << static_cast<quint32>(items.size());
+    for (const ClipItem &item : items) {
+        const BouquetEntry &e = item.entry;
+        out << static_cast<quint8>(e.kind) << e.Name;
+        writeKey(out, e.SID, e.Uniq, e.TSID, e.NID, e.ServType);
+        out << e.Descr << e.EmptyDescriptionLine << e.KeptText << item.service.has_value();
+        if (item.service)
+            writeService(out, *item.service);
+    }
+    return data;
+}
+
+std::optional<std::vector<ClipItem>> ClipArchive::decode(QByteArrayView data)
+{
+    const QByteArray bytes = data.toByteArray();
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0;
+    quint16 version = 0;
+    quint32 count = 0;
+    in >> magic >> version >> count;
+    if (in.status() != QDataStream::Ok || magic != Magic || version != Version)
+        return std::nullopt;
+    // A count the bytes cannot hold is damage, not a reason to reserve memory.
+    const qsizetype left = bytes.size() - HeaderSize;
+    if (static_cast<qsizetype>(count) > left / SmallestItem)
+        return std::nullopt;
+
+    std::vector<ClipItem> items;
+    items.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        ClipItem item;
+        BouquetEntry &e = item.entry;
+        quint8 kind = 0;
+        bool hasService = false;
+        in >> kind >> e.Name >> e.SID >> e.Uniq >> e.TSID >> e.NID >> e.ServType;
+        in >> e.Descr >> e.EmptyDescriptionLine >> e.KeptText >> hasService;
+        if (kind > static_cast<quint8>(EntryKind::SubBouquet))
+            return std::nullopt;
+        e.kind = static_cast<EntryKind>(kind);
+        e.Name = text::withoutControlCharacters(e.Name);
+        e.Descr = text::withoutControlBytes(e.Descr);
+        e.KeptText = text::withoutControlBytes(e.KeptText);
+        if (hasService) {
+            Service service;
+            readService(in, service);
+            item.service = std::move(service);
+        }
+        if (in.status() != QDataStream::Ok)
+            return std::nullopt;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+} // namespace kestrow

@@ -1,0 +1,265 @@
+#include "edit/clipblock.h"
+
+#include "core/bouquetdetails.h"
+#include "core/text.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace kestrow {
+
+namespace {
+
+// Offsets of the record's fields.
+enum Offset {
+    SidAt = 0,
+    UniqAt = 4,
+    TsidAt = 8,
+    NidAt = 12,
+    TypeAt = 16,
+    NameAt = 20,
+    PackageAt = 71,
+    NrAt = 124,
+    FreqAt = 128,
+    SymbAt = 132,
+    PolAt = 136,
+    FecAt = 140,
+    PosAt = 144,
+    VpidAt = 148,
+    ApidAt = 152,
+    TpidAt = 156,
+    PpidAt = 160,
+    ThirdPidAt = 164,
+    BsDelayAt = 168,
+    PcmDelayAt = 172,
+    FlagsAt = 176,
+    AceNrAt = 180,
+    DescrAt = 184,
+    KindAt = 235,
+    StcAt = 237,
+    ExtraAt = 240,
+    CleanNameAt = 268,
+};
+
+constexpr int TextCapacity = 50;
+constexpr int KindCapacity = 1;
+constexpr int StcCapacity = 2;
+constexpr int ExtraCapacity = 27;
+// The flags a record keeps: the "New" mark (128) and everything above it go.
+constexpr qint32 RecordFlags = 0x7F;
+
+void putInt(char *record, int at, qint32 value)
+{
+    qToLittleEndian(value, record + at);
+}
+
+// A short string: a length byte and the text, cut to the capacity at a
+// character so that no UTF-8 sequence is split.
+void putText(char *record, int at, int capacity, QByteArrayView text)
+{
+    qsizetype size = std::min<qsizetype>(text.size(), capacity);
+    while (size > 0 && size < text.size() && (static_cast<unsigned char>(text.at(size)) & 0xC0) == 0x80)
+        --size;
+    record[at] = static_cast<char>(size);
+    std::copy_n(text.data(), size, record + at + 1);
+}
+
+qint32 getInt(const char *record, int at)
+{
+    return qFromLittleEndian<qint32>(record + at);
+}
+
+// A short string of the record; nothing when its length byte is over the capacity.
+std::optional<QByteArray> getText(const char *record, int at, int capacity)
+{
+    const int size = static_cast<unsigned char>(record[at]);
+    if (size > capacity)
+        return std::nullopt;
+    return text::withoutControlBytes(QByteArrayView(record + at + 1, size));
+}
+
+char kindOf(const BouquetEntry &entry)
+{
+    switch (entry.kind) {
+    case EntryKind::Service: return 'n';
+    case EntryKind::RenamedService: return 'r';
+    case EntryKind::MissingService: return 's';
+    case EntryKind::Marker: return 'm';
+    case EntryKind::Stream:
+    case EntryKind::SubBouquet: break;
+    }
+    return 0;
+}
+
+void encodeItem(char *record, const ClipItem &item, char kind)
+{
+    const BouquetEntry &entry = item.entry;
+    putInt(record, SidAt, entry.SID);
+    putInt(record, UniqAt, entry.Uniq);
+    putInt(record, TsidAt, entry.TSID);
+    putInt(record, NidAt, entry.NID);
+    putInt(record, TypeAt, entry.ServType);
+    const char letter[1] = {kind};
+    putText(record, KindAt, KindCapacity, QByteArrayView(letter, 1));
+    if ((kind == 'n' || kind == 'r') && item.service) {
+        const Service &s = *item.service;
+        putText(record, NameAt, TextCapacity, s.servName);
+        putText(record, PackageAt, TextCapacity, s.servPackage);
+        putInt(record, NrAt, s.servNr.value_or(0));
+        putInt(record, FreqAt, s.servFreq);
+        putInt(record, SymbAt, s.servSymb);
+        putInt(record, PolAt, s.servPol);
+        putInt(record, FecAt, s.servFEC);
+        putInt(record, PosAt, s.servPos);
+        putInt(record, VpidAt, s.servVPID);
+        putInt(record, ApidAt, s.servAPID);
+        putInt(record, TpidAt, s.servTPID);
+        putInt(record, PpidAt, s.servPPID);
+        putInt(record, ThirdPidAt, s.serv3PID);
+        putInt(record, BsDelayAt, s.servC07BSDelay);
+        putInt(record, PcmDelayAt, s.servc08PCMDelay);
+        putInt(record, FlagsAt, s.servFlags & RecordFlags);
+        putInt(record, AceNrAt, s.servAceNr);
+        if (kind == 'r')
+            putText(record, DescrAt, TextCapacity, BouquetDetails::caption(entry).toUtf8());
+        const char stc[1] = {s.servSTC};
+        putText(record, StcAt, StcCapacity, QByteArrayView(stc, 1));
+        putText(record, ExtraAt, ExtraCapacity, s.servExtra);
+        putText(record, CleanNameAt, TextCapacity, s.servCleanName.toUtf8());
+        return;
+    }
+    const QByteArray caption = BouquetDetails::caption(entry).toUtf8();
+    putText(record, NameAt, TextCapacity, caption);
+    putText(record, CleanNameAt, TextCapacity, caption);
+}
+
+std::optional<ClipItem> decodeRecord(const char *record)
+{
+    const std::optional<QByteArray> kind = getText(record, KindAt, KindCapacity);
+    const std::optional<QByteArray> name = getText(record, NameAt, TextCapacity);
+    const std::optional<QByteArray> package = getText(record, PackageAt, TextCapacity);
+    const std::optional<QByteArray> descr = getText(record, DescrAt, TextCapacity);
+    const std::optional<QByteArray> stc = getText(record, StcAt, StcCapacity);
+    const std::optional<QByteArray> extra = getText(record, ExtraAt, ExtraCapacity);
+    const std::optional<QByteArray> cleanName = getText(record, CleanNameAt, TextCapacity);
+    if (!kind || !name || !package || !descr || !stc || !extra || !cleanName || kind->size() != 1)
+        return std::nullopt;
+    const char letter = kind->at(0);
+
+    ClipItem item;
+    BouquetEntry &entry = item.entry;
+    entry.SID = getInt(record, SidAt);
+    entry.Uniq = getInt(record, UniqAt);
+    entry.TSID = getInt(record, TsidAt);
+    entry.NID = getInt(record, NidAt);
+    entry.ServType = getInt(record, TypeAt);
+    switch (letter) {
+    case 'm':
+        entry.kind = EntryKind::Marker;
+        entry.Name = CleanServiceName(*name);
+        entry.Descr = *name;
+        return item;
+    case 's':
+        // The text of such an entry is its description, which the bouquet
+        // file keeps for it.
+        entry.kind = EntryKind::MissingService;
+        entry.Name = CleanServiceName(*name);
+        entry.Descr = *name;
+        return item;
+    case 'n':
+    case 'r': break;
+    default: return std::nullopt;
+    }
+
+    Service s;
+    s.servSID = entry.SID;
+    s.servUniq = entry.Uniq;
+    s.servTSID = entry.TSID;
+    s.servNID = entry.NID;
+    s.servType = entry.ServType;
+    s.servName = *name;
+    s.servPackage = *package;
+    s.servNr = getInt(record, NrAt);
+    s.servFreq = getInt(record, FreqAt);
+    s.servSymb = getInt(record, SymbAt);
+    s.servPol = getInt(record, PolAt);
+    s.servFEC = getInt(record, FecAt);
+    s.servPos = getInt(record, PosAt);
+    s.servVPID = getInt(record, VpidAt);
+    s.servAPID = getInt(record, ApidAt);
+    s.servTPID = getInt(record, TpidAt);
+    s.servPPID = getInt(record, PpidAt);
+    s.serv3PID = getInt(record, ThirdPidAt);
+    s.servC07BSDelay = getInt(record, BsDelayAt);
+    s.servc08PCMDelay = getInt(record, PcmDelayAt);
+    s.servFlags = getInt(record, FlagsAt) & RecordFlags;
+    s.servAceNr = getInt(record, AceNrAt);
+    const char delivery = stc->isEmpty() ? 's' : stc->at(0);
+    s.servSTC = delivery == 't' || delivery == 'c' ? delivery : 's';
+    s.servExtra = *extra;
+    s.servCleanName = cleanName->isEmpty() ? CleanServiceName(s.servName) : QString::fromUtf8(*cleanName);
+
+    entry.Name = s.servCleanName;
+    // A renamed entry without its own name is a plain one.
+    entry.kind = letter == 'r' && !descr->isEmpty() ? EntryKind::RenamedService : EntryKind::Service;
+    if (entry.kind == EntryKind::RenamedService)
+        entry.Descr = *descr;
+    item.service = std::move(s);
+    return item;
+}
+
+} // namespace
+
+QString ClipBlock::formatName()
+{
+    return QStringLiteral("Kestrow_Cut_and_Paste_Services");
+}
+
+QString ClipBlock::mimeType()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(formatName());
+#else
+    return formatName();
+#endif
+}
+
+QByteArray ClipBlock::encode(const std::vector<ClipItem> &items)
+{
+    std::vector<std::pair<const ClipItem *, char>> carried;
+    carried.reserve(items.size());
+    for (const ClipItem &item : items) {
+        if (const char kind = kindOf(item.entry))
+            carried.emplace_back(&item, kind);
+    }
+    const qsizetype size = 4 + static_cast<qsizetype>(carried.size()) * RecordSize;
+    QByteArray block(size, '\0');
+    qToLittleEndian(static_cast<qint32>(size), block.data());
+    char *record = block.data() + 4;
+    for (const auto &[item, kind] : carried) {
+        encodeItem(record, *item, kind);
+        record += RecordSize;
+    }
+    return block;
+}
+
+std::vector<ClipItem> ClipBlock::decode(QByteArrayView block)
+{
+    if (block.size() < 4)
+        return {};
+    const qint32 stored = qFromLittleEndian<qint32>(block.data());
+    const qsizetype present = (block.size() - 4) / RecordSize;
+    const qsizetype count = std::min<qsizetype>(std::max(stored, 0) / RecordSize, present);
+    std::vector<ClipItem> items;
+    items.reserve(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (std::optional<ClipItem> item = decodeRecord(block.data() + 4 + i * RecordSize))
+            items.push_back(std::move(*item));
+    }
+    return items;
+}
+
+} // namespace kestrow

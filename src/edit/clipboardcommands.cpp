@@ -1,0 +1,257 @@
+#include "edit/clipboardcommands.h"
+
+#include "core/bouquetdetails.h"
+#include "core/fileset.h"
+#include "core/text.h"
+#include "core/ui.h"
+#include "edit/bouquetdeletion.h"
+#include "edit/dropcommands.h"
+#include "edit/duplicaterule.h"
+#include "edit/edithistory.h"
+#include "edit/insertentriescommand.h"
+#include "edit/insertservicescommand.h"
+#include "edit/progresssteps.h"
+#include "edit/renumberbouquetcommand.h"
+#include "edit/servicedeletion.h"
+#include "edit/systemclipboard.h"
+
+#include <QHash>
+#include <QSet>
+#include <QUndoCommand>
+
+namespace kestrow {
+
+namespace {
+
+// More items than this show the progress window.
+constexpr size_t QuietItems = 9;
+
+void tellNotFound(const FileSet &set, const QString &caption)
+{
+    const QString text = QStringLiteral("Error processing Cut action for %: service not found in Servicetable");
+    set.logMsg('e', text, {caption});
+    set.ui().error(set.msg(text, {caption}));
+}
+
+// A service as the clipboard gives it, as this set takes it: with a number
+// of its own, never marked New, unlocked.
+Service takenIn(const FileSet &set, Service service, ServiceId id)
+{
+    service.servAceNr = id;
+    service.servNew = false;
+    service.servLock = 0;
+    service.servTypeTxt = set.ServTypeText(service.servType);
+    if (service.servCleanName.isEmpty())
+        service.servCleanName = CleanServiceName(service.servName);
+    return service;
+}
+
+bool put(const FileSet &set, const std::optional<std::vector<ClipItem>> &items)
+{
+    if (!items)
+        return false;
+    if (!SystemClipboard::put(*items)) {
+        set.ui().error(QStringLiteral("Error copying data to clipboard"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<ClipItem>> ClipboardCommands::servicesItems(
+    const FileSet &set, const QList<ServiceId> &services)
+{
+    std::vector<ClipItem> items;
+    items.reserve(static_cast<size_t>(services.size()));
+    for (const ServiceId id : services) {
+        const int row = set.services().findAceNr(id);
+        if (row < 0) {
+            tellNotFound(set, QString::number(id));
+            return std::nullopt;
+        }
+        const Service &service = set.services().at(row);
+        items.push_back({BouquetEntry::forService(service), service});
+    }
+    return items;
+}
+
+std::optional<std::vector<ClipItem>> ClipboardCommands::entriesItems(
+    const FileSet &set, const std::vector<EntryId> &entries)
+{
+    const QSet<EntryId> wanted(entries.begin(), entries.end());
+    std::vector<ClipItem> items;
+    items.reserve(entries.size());
+    for (const BouquetEntry &entry : set.shownEntries()) {
+        if (!wanted.contains(entry.id))
+            continue;
+        if (entry.kind != EntryKind::Service && entry.kind != EntryKind::RenamedService) {
+            items.push_back({entry, std::nullopt});
+            continue;
+        }
+        const int row = set.services().findAceNr(entry.AceNr);
+        if (row < 0) {
+            tellNotFound(set, BouquetDetails::caption(entry));
+            return std::nullopt;
+        }
+        items.push_back({entry, set.services().at(row)});
+    }
+    return items;
+}
+
+bool ClipboardCommands::copyServices(const FileSet &set, const QList<ServiceId> &services)
+{
+    return !services.isEmpty() && put(set, servicesItems(set, services));
+}
+
+bool ClipboardCommands::copyEntries(const FileSet &set, const std::vector<EntryId> &entries)
+{
+    return !entries.empty() && put(set, entriesItems(set, entries));
+}
+
+int ClipboardCommands::cutServices(EditHistory &history, const QList<ServiceId> &services, bool confirm)
+{
+    FileSet &set = history.set();
+    if (!copyServices(set, services))
+        return 0;
+    return ServiceDeletion::deleteServices(history, services,
+        {confirm, false, set.msg(QStringLiteral("Cut % service(s)"), {QString::number(services.size())})});
+}
+
+int ClipboardCommands::cutEntries(EditHistory &history, const std::vector<EntryId> &entries)
+{
+    FileSet &set = history.set();
+    if (!copyEntries(set, entries))
+        return 0;
+    return BouquetDeletion::deleteEntries(
+        history, entries, false, set.msg(QStringLiteral("Cut % entries"), {QString::number(entries.size())}));
+}
+
+QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const std::vector<ClipItem> &items)
+{
+    FileSet &set = history.set();
+    std::optional<ProgressSteps> progress;
+    if (items.size() > QuietItems)
+        progress.emplace(set.ui(), static_cast<int>(items.size()));
+    const QString bouquetName = set.shownBouquetName();
+    QSet<ServiceKey> added;
+    std::vector<Service> services;
+    ServiceId next = set.LastAceNr;
+    bool quiet = false;
+    for (const ClipItem &item : items) {
+        if (progress)
+            progress->step();
+        if (item.entry.kind != EntryKind::Service || !item.service)
+            continue;
+        const ServiceKey key = item.service->key();
+        const QString name = CleanServiceName(item.service->servName);
+        if (set.services().findKey(key) >= 0 || added.contains(key)) {
+            if (!quiet) {
+                quiet = set.ui().errorYesToAll(set.msg(QStringLiteral("Service % already exists!~~Select \"Yes to "
+                                                                      "all\" to skip this warning during the "
+                                                                      "remainder of this operation"),
+                            {name}))
+                    == Ui::Answer::YesToAll;
+            }
+            continue;
+        }
+        added.insert(key);
+        services.push_back(takenIn(set, *item.service, ++next));
+        set.logMsg('i', QStringLiteral("Service % added to services list %"), {name, bouquetName});
+    }
+    if (services.empty())
+        return {};
+    auto *command = new QUndoCommand(set.msg(QStringLiteral("Paste % service(s)"), {QString::number(services.size())}));
+    const auto *insert = new InsertServicesCommand(set, std::move(services), command);
+    const QList<ServiceId> ids = insert->ids();
+    history.push(command);
+    return ids;
+}
+
+std::vector<EntryId> ClipboardCommands::pasteEntries(
+    EditHistory &history, const std::vector<ClipItem> &items, int position)
+{
+    FileSet &set = history.set();
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    if (!shown)
+        return {};
+    const QString caption = set.shownBouquetName();
+    const bool provider = shown->section == Section::Provider;
+    DuplicateRule rule(set, *shown, caption);
+    std::optional<ProgressSteps> progress;
+    if (items.size() > QuietItems)
+        progress.emplace(set.ui(), static_cast<int>(items.size()));
+
+    std::vector<BouquetEntry> entries;
+    entries.reserve(items.size());
+    std::vector<Service> services;
+    // Services added here, by key: their place in `services`.
+    QHash<ServiceKey, size_t> added;
+    ServiceId next = set.LastAceNr;
+    int serviceEntries = 0;
+    for (const ClipItem &item : items) {
+        if (progress)
+            progress->step();
+        BouquetEntry entry = item.entry;
+        entry.id = {};
+        entry.AceNr = 0;
+        const bool ofService = entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService;
+        if (ofService && !item.service) {
+            // A service entry whose service did not come along is kept as one without it.
+            entry.kind = EntryKind::MissingService;
+        }
+        const Service *source = ofService && item.service ? &*item.service : nullptr;
+        const ServiceKey key = source ? source->key() : entry.serviceKey();
+        const int row = entry.refersToService() ? set.services().findKey(key) : -1;
+        if (entry.kind == EntryKind::MissingService && row >= 0) {
+            // This set has the service: the entry stands for it, as reading the bouquet would make it.
+            entry.kind = entry.Descr.isEmpty() ? EntryKind::Service : EntryKind::RenamedService;
+        }
+        if (provider && !DropCommands::fitsProviderBouquet(entry))
+            continue;
+        if (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService) {
+            if (!rule.admits(key, source ? CleanServiceName(source->servName) : entry.Name))
+                continue;
+            entry.SID = key.sid;
+            entry.Uniq = key.uniq;
+            entry.TSID = key.tsid;
+            entry.NID = key.nid;
+            entry.ServType = key.type;
+            if (row >= 0) {
+                entry.AceNr = set.services().at(row).servAceNr;
+                entry.Name = set.services().at(row).servCleanName;
+            } else {
+                // A service the clipboard holds twice is added once.
+                auto found = added.constFind(key);
+                if (found == added.cend()) {
+                    found = added.insert(key, services.size());
+                    services.push_back(takenIn(set, *source, ++next));
+                }
+                entry.AceNr = services[*found].servAceNr;
+                entry.Name = services[*found].servCleanName;
+            }
+        }
+        if (entry.refersToService())
+            ++serviceEntries;
+        set.logMsg('i', QStringLiteral("Service % added to User Bouquet %"), {entry.Name, caption});
+        entries.push_back(std::move(entry));
+    }
+
+    std::vector<EntryId> ids;
+    if (!entries.empty()) {
+        auto *command = new QUndoCommand(set.msg(QStringLiteral("Paste % entries"), {QString::number(entries.size())}));
+        if (!services.empty())
+            new InsertServicesCommand(set, std::move(services), command);
+        const BouquetId into = RenumberBouquetCommand::markChanged(set, *shown, command);
+        const auto *insert = new InsertEntriesCommand(set, into, position, std::move(entries), command);
+        history.push(command);
+        ids = insert->ids();
+    }
+    progress.reset();
+    if (set.options.ShowResultMessages)
+        set.ui().information(
+            set.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(serviceEntries), caption}));
+    return ids;
+}
+
+} // namespace kestrow

@@ -1,0 +1,214 @@
+#include "mainwindow/clipboardactions.h"
+
+#include "core/settings.h"
+#include "edit/clipboardcommands.h"
+#include "edit/edithistory.h"
+#include "edit/systemclipboard.h"
+#include "mainwindow/detailsmodel.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace kestrow {
+
+namespace {
+
+// The rows of a view's selection, top to bottom.
+QList<int> selectedRows(const QAbstractItemView *view)
+{
+    QList<int> rows;
+    const QModelIndexList indexes = view->selectionModel()->selectedRows();
+    rows.reserve(indexes.size());
+    for (const QModelIndex &index : indexes)
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace
+
+ClipboardActions::ClipboardActions(FormMain &window, Settings &settings)
+    : QObject(&window)
+    , m_window(window)
+    , m_settings(settings)
+{
+    MainActions &a = window.mainActions();
+    const auto on = [this, &a](const QString &name, auto handler) {
+        a.setAvailable(name);
+        connect(a.action(name), &QAction::triggered, this, handler);
+    };
+    on(QStringLiteral("ServCut"), [this] { ServCutClick(true); });
+    on(QStringLiteral("ServCopy"), [this] { ServCutClick(false); });
+    on(QStringLiteral("ServPaste"), [this] { ServPasteClick(); });
+    on(QStringLiteral("DetCut"), [this] { DetCutClick(true); });
+    on(QStringLiteral("DetCopy"), [this] { DetCutClick(false); });
+    on(QStringLiteral("DetPaste"), [this] { DetPasteClick(); });
+
+    window.lvServ()->installEventFilter(this);
+    window.lvDet()->installEventFilter(this);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardActions::updatePasteItems);
+    connect(&window.fileSet(), &FileSet::fileSetStateChanged, this, &ClipboardActions::updatePasteItems);
+    connect(window.lvServ()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &ClipboardActions::updatePasteItems);
+    updatePasteItems();
+}
+
+bool ClipboardActions::servicesPasteEnabled() const
+{
+    return m_window.fileSet().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
+        && m_window.lvServ()->selectionModel()->selectedRows().size() == 1;
+}
+
+bool ClipboardActions::detailsPasteEnabled() const
+{
+    return m_window.fileSet().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems();
+}
+
+void ClipboardActions::updatePasteItems()
+{
+    MainActions &a = m_window.mainActions();
+    a.enableIf(QStringLiteral("ServPaste"), servicesPasteEnabled());
+    a.enableIf(QStringLiteral("DetPaste"), detailsPasteEnabled());
+}
+
+QList<ServiceId> ClipboardActions::selectedServices() const
+{
+    const ServicesModel *model = m_window.servicesModel();
+    QList<ServiceId> ids;
+    for (const int row : selectedRows(m_window.lvServ()))
+        ids.append(model->index(row, 0).data(ServicesModel::AceNrRole).toInt());
+    return ids;
+}
+
+std::vector<EntryId> ClipboardActions::selectedEntries() const
+{
+    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
+    std::vector<EntryId> ids;
+    for (const int row : selectedRows(m_window.lvDet())) {
+        if (row < static_cast<int>(entries.size()))
+            ids.push_back(entries[static_cast<size_t>(row)].id);
+    }
+    return ids;
+}
+
+void ClipboardActions::ServCutClick(bool cut)
+{
+    const QList<ServiceId> ids = selectedServices();
+    if (ids.isEmpty())
+        return;
+    if (cut)
+        (void)ClipboardCommands::cutServices(
+            m_window.history(), ids, m_settings.boolValue(SettingKey::ConfirmBeforeDelete));
+    else
+        (void)ClipboardCommands::copyServices(m_window.fileSet(), ids);
+}
+
+void ClipboardActions::ServPasteClick()
+{
+    const std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
+    if (!items)
+        return;
+    m_window.lvServ()->selectionModel()->clearSelection();
+    (void)ClipboardCommands::pasteServices(m_window.history(), *items);
+}
+
+void ClipboardActions::DetCutClick(bool cut)
+{
+    const std::vector<EntryId> ids = selectedEntries();
+    if (ids.empty())
+        return;
+    if (cut)
+        (void)ClipboardCommands::cutEntries(m_window.history(), ids);
+    else
+        (void)ClipboardCommands::copyEntries(m_window.fileSet(), ids);
+}
+
+void ClipboardActions::DetPasteClick()
+{
+    const std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
+    if (!items)
+        return;
+    QTreeView *lvDet = m_window.lvDet();
+    // Before the selected row (the current one when it is selected), else at the end.
+    int position = m_window.detailsModel()->rowCount();
+    const QModelIndex current = lvDet->currentIndex();
+    const QList<int> rows = selectedRows(lvDet);
+    if (current.isValid() && lvDet->selectionModel()->isSelected(current))
+        position = current.row();
+    else if (!rows.isEmpty())
+        position = rows.first();
+    lvDet->selectionModel()->clearSelection();
+    selectEntries(ClipboardCommands::pasteEntries(m_window.history(), *items, position));
+}
+
+void ClipboardActions::selectEntries(const std::vector<EntryId> &entries)
+{
+    const FileSet &set = m_window.fileSet();
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    if (!shown || entries.empty())
+        return;
+    QTreeView *lvDet = m_window.lvDet();
+    const QAbstractItemModel *model = lvDet->model();
+    const int lastColumn = model->columnCount() - 1;
+    QList<int> rows;
+    for (const EntryId id : entries) {
+        if (const int row = set.entryPosition(*shown, id); row >= 0)
+            rows.append(row);
+    }
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    QItemSelection wanted;
+    for (qsizetype i = 0; i < rows.size();) {
+        // Neighbouring rows go in as one range.
+        qsizetype end = i;
+        while (end + 1 < rows.size() && rows.at(end + 1) == rows.at(end) + 1)
+            ++end;
+        wanted.select(model->index(rows.at(i), 0), model->index(rows.at(end), lastColumn));
+        i = end + 1;
+    }
+    lvDet->selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
+    const QModelIndex last = model->index(rows.last(), 0);
+    lvDet->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+    lvDet->scrollTo(last);
+}
+
+bool ClipboardActions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() != Qt::ControlModifier
+        || (key->key() != Qt::Key_X && key->key() != Qt::Key_C && key->key() != Qt::Key_V))
+        return QObject::eventFilter(watched, event);
+    if (watched == m_window.lvServ()) {
+        if (key->key() == Qt::Key_V) {
+            if (servicesPasteEnabled())
+                ServPasteClick();
+        } else {
+            ServCutClick(key->key() == Qt::Key_X);
+        }
+        return true;
+    }
+    if (watched == m_window.lvDet()) {
+        if (key->key() == Qt::Key_V) {
+            if (detailsPasteEnabled())
+                DetPasteClick();
+        } else {
+            DetCutClick(key->key() == Qt::Key_X);
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kestrow

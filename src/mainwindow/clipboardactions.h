@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/entryid.h"
+#include "core/servicetable.h"
+
+#include <QObject>
+
+#include <vector>
+
+namespace kestrow {
+
+class FormMain;
+class Settings;
+
+// Cut, copy and paste in the services list and the details list: the popup
+// items and the keys Ctrl+X, Ctrl+C and Ctrl+V of both lists. The paste
+// items are enabled only while the clipboard holds a copy the program can
+// paste, and follow the clipboard as it changes.
+class ClipboardActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    ClipboardActions(FormMain &window, Settings &settings);
+
+    // Copies the selected services, and with `cut` deletes them.
+    void ServCutClick(bool cut);
+    void ServPasteClick();
+    // Copies the selected entries of the bouquet on show, and with `cut` deletes them.
+    void DetCutClick(bool cut);
+    void DetPasteClick();
+
+    // Whether the paste items may be enabled now.
+    [[nodiscard]] bool servicesPasteEnabled() const;
+    [[nodiscard]] bool detailsPasteEnabled() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    [[nodiscard]] QList<ServiceId> selectedServices() const;
+    [[nodiscard]] std::vector<EntryId> selectedEntries() const;
+    void selectEntries(const std::vector<EntryId> &entries);
+    void updatePasteItems();
+
+    FormMain &m_window;
+    Settings &m_settings;
+};
+
+} // namespace kestrow

@@ -1,0 +1,308 @@
+#include "edit/clipboardcommands.h"
+
+#include "core/bouquetdetails.h"
+#include "edit/clipblock.h"
+#include "edit/cliparchive.h"
+#include "edit/edithistory.h"
+#include "edit/insertservicescommand.h"
+#include "support/smallbouquetset.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrow;
+using Kind = ScriptedUi::Kind;
+
+namespace {
+
+const BouquetId Favourites {Section::Tv, 0};
+const BouquetId Sport {Section::Tv, 1};
+const BouquetId Ard {Section::Provider, 5};
+
+// The small set, opened, with Favourites on show and a second TV bouquet
+// "Sport" that holds ZDF.
+struct Document : test::SmallBouquetSet
+{
+    EditHistory &history = *new EditHistory(set);
+
+    Document()
+    {
+        set.appendLoadedBouquet(
+            Section::Tv, {QStringLiteral("Sport"), {QStringLiteral("userbouquet.sport.tv"), 1, false}});
+        addEntry(Section::Tv, 1, 4, "ZDF", EntryKind::Service);
+        set.tablesRefilled();
+        set.showBouquet(Favourites);
+        set.setState(FileSet::State::Loaded);
+    }
+
+    // Every service and every entry with its ids, and the bouquet on show.
+    [[nodiscard]] QStringList snapshot() const
+    {
+        QStringList lines;
+        for (const Service &s : set.services())
+            lines.append(QStringLiteral("service %1 %2 %3 %4 %5 %6")
+                             .arg(s.servAceNr)
+                             .arg(s.servSID)
+                             .arg(QString::fromUtf8(s.servName))
+                             .arg(s.servFlags)
+                             .arg(s.servNew)
+                             .arg(s.servTypeTxt));
+        const std::optional<BouquetId> shown = set.shownBouquet();
+        lines.append(shown ? QStringLiteral("shown %1 %2").arg(sectionLetter(shown->section)).arg(shown->number)
+                           : QStringLiteral("shown none"));
+        for (const BouquetSection &section : set.tree().sections()) {
+            for (const BouquetNode &node : section.children) {
+                lines.append(
+                    QStringLiteral("%1 %2 %3").arg(QLatin1Char(section.letter)).arg(node.caption).arg(node.data.SetNr));
+                for (const BouquetEntry &e : node.entries)
+                    lines.append(QStringLiteral("  #%1 %2 %3|%4 %5 %6 %7")
+                                     .arg(e.id.value)
+                                     .arg(QLatin1Char(kindLetter(e.kind)))
+                                     .arg(e.Name, QString::fromUtf8(e.Descr))
+                                     .arg(e.SID)
+                                     .arg(e.AceNr)
+                                     .arg(e.SetNr));
+            }
+        }
+        return lines;
+    }
+
+    [[nodiscard]] std::vector<EntryId> rows(BouquetId bouquet, const std::vector<int> &positions) const
+    {
+        std::vector<EntryId> ids;
+        for (const int position : positions)
+            ids.push_back(set.bouquet(bouquet)->entries.at(static_cast<size_t>(position)).id);
+        return ids;
+    }
+
+    // One command was pushed, named `text`; undoing it gives `before` back
+    // exactly (the set unchanged again), redoing it the state after it.
+    void expectUndoRedo(const QStringList &before, const QString &text) const
+    {
+        ASSERT_EQ(history.count(), 1);
+        EXPECT_EQ(history.text(0), text);
+        EXPECT_TRUE(set.hasUnsavedChanges());
+        const QStringList after = snapshot();
+        history.undo();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(set.hasUnsavedChanges());
+        history.redo();
+        EXPECT_EQ(snapshot(), after);
+    }
+};
+
+// The items as another copy of the program reads them: through the fixed
+// block, or through the program's own format.
+std::vector<ClipItem> carried(const std::vector<ClipItem> &items, bool block)
+{
+    return block ? ClipBlock::decode(ClipBlock::encode(items)) : *ClipArchive::decode(ClipArchive::encode(items));
+}
+
+} // namespace
+
+TEST(InsertServicesCommand, AddsTheServicesWithTheirIdsAndTakesThemOutAgain)
+{
+    Document d;
+    Service s = d.set.services().at(0);
+    s.servAceNr = 40;
+    s.servSID = 40;
+    auto *command = new InsertServicesCommand(d.set, {s});
+    EXPECT_EQ(command->ids(), QList<ServiceId> {40});
+    d.history.push(command);
+    EXPECT_GE(d.set.services().findAceNr(40), 0);
+    d.history.undo();
+    EXPECT_LT(d.set.services().findAceNr(40), 0);
+    d.history.redo();
+    EXPECT_EQ(d.set.services().at(d.set.services().findAceNr(40)).servSID, 40);
+}
+
+TEST(PasteServices, IntoAnotherSetTheyGetNewNumbersAndLoseTheNewMark)
+{
+    for (const bool block : {false, true}) {
+        SCOPED_TRACE(block ? "block" : "own format");
+        Document from;
+        from.addService(20, "Sat.1", 192, 's');
+        from.addService(21, "ProSieben", 192, 's');
+        from.set.updateService(20, [](Service &s) {
+            s.servNew = true;
+            s.servFlags = 0x40;
+        });
+        const std::optional<std::vector<ClipItem>> items = ClipboardCommands::servicesItems(from.set, {20, 21});
+        ASSERT_TRUE(items);
+
+        Document into;
+        const QStringList before = into.snapshot();
+        EXPECT_EQ(ClipboardCommands::pasteServices(into.history, carried(*items, block)), (QList<ServiceId> {5, 6}));
+        const Service &sat1 = into.set.services().at(into.set.services().findAceNr(5));
+        EXPECT_EQ(sat1.servName, "Sat.1");
+        EXPECT_EQ(sat1.servSID, 20);
+        EXPECT_EQ(sat1.servFlags, 0x40);
+        EXPECT_FALSE(sat1.servNew);
+        EXPECT_EQ(sat1.servTypeTxt, QStringLiteral("TV"));
+        EXPECT_EQ(into.set.services().at(into.set.services().findAceNr(6)).servName, "ProSieben");
+        EXPECT_TRUE(into.logContains(QStringLiteral("Service Sat.1 added to services list Favourites")));
+        EXPECT_TRUE(into.ui.messages().empty());
+        into.expectUndoRedo(before, QStringLiteral("Paste 2 service(s)"));
+    }
+}
+
+TEST(PasteServices, ExistingServicesAreErrorsUntilYesToAllAndOnlyPlainEntriesCount)
+{
+    Document d;
+    // The bouquet's entries: a service, a renamed one, a marker, one without
+    // its service, and another service.
+    std::optional<std::vector<ClipItem>> items
+        = ClipboardCommands::entriesItems(d.set, d.rows(Favourites, {0, 1, 2, 4}));
+    ASSERT_TRUE(items);
+    d.ui.queueAnswer(Ui::Answer::Yes);
+    d.ui.queueAnswer(Ui::Answer::Yes);
+    EXPECT_TRUE(ClipboardCommands::pasteServices(d.history, *items).isEmpty());
+    EXPECT_EQ(d.ui.texts(Kind::ErrorYesToAll),
+        (QStringList {QStringLiteral("Service Das Erste already exists!\r\rSelect \"Yes to all\" to skip this warning "
+                                     "during the remainder of this operation"),
+            QStringLiteral(
+                "Service Kabel eins already exists!\r\rSelect \"Yes to all\" to skip this warning during the "
+                "remainder of this operation")}));
+    EXPECT_EQ(d.history.count(), 0);
+    EXPECT_FALSE(d.set.hasUnsavedChanges());
+
+    d.ui.clear();
+    items = ClipboardCommands::servicesItems(d.set, {1, 2, 3, 4});
+    d.ui.queueAnswer(Ui::Answer::YesToAll);
+    EXPECT_TRUE(ClipboardCommands::pasteServices(d.history, *items).isEmpty());
+    EXPECT_EQ(d.ui.count(Kind::ErrorYesToAll), 1);
+}
+
+TEST(PasteEntries, AMarkerAndARenamedEntryGoBeforeTheSelectedRow)
+{
+    for (const bool block : {false, true}) {
+        SCOPED_TRACE(block ? "block" : "own format");
+        Document d;
+        const std::optional<std::vector<ClipItem>> items
+            = ClipboardCommands::entriesItems(d.set, d.rows(Favourites, {1, 2}));
+        ASSERT_TRUE(items);
+        d.set.showBouquet(Sport);
+        const QStringList before = d.snapshot();
+        EXPECT_EQ(ClipboardCommands::pasteEntries(d.history, carried(*items, block), 0).size(), 2U);
+
+        EXPECT_EQ(
+            d.captions(), (QStringList {QStringLiteral("my arte"), QStringLiteral("News"), QStringLiteral("ZDF")}));
+        // The renamed entry keeps its own name; the service's is its description.
+        EXPECT_EQ(d.item(0, BouquetDetails::Description), QStringLiteral("arte"));
+        EXPECT_EQ(d.item(0, BouquetDetails::AceNr), QStringLiteral("2"));
+        EXPECT_EQ(d.item(0, BouquetDetails::Kind), QStringLiteral("r"));
+        EXPECT_EQ(d.item(1, BouquetDetails::TypeText), QStringLiteral("----"));
+        EXPECT_EQ(d.set.services().size(), 4);
+        // The marker is not counted.
+        EXPECT_EQ(d.ui.texts(Kind::Information), QStringList {QStringLiteral("1 Services added to Bouquet Sport")});
+        EXPECT_TRUE(d.logContains(QStringLiteral("Service arte added to User Bouquet Sport")));
+        EXPECT_TRUE(d.logContains(QStringLiteral("Service News added to User Bouquet Sport")));
+        d.expectUndoRedo(before, QStringLiteral("Paste 2 entries"));
+    }
+}
+
+TEST(PasteEntries, AServiceTheSetLacksIsAddedWithItsEntry)
+{
+    for (const bool block : {false, true}) {
+        SCOPED_TRACE(block ? "block" : "own format");
+        Document from;
+        from.addService(20, "Sat.1", 192, 's');
+        from.set.updateService(20, [](Service &s) { s.servNew = true; });
+        from.addEntry(Section::Tv, 1, 20, "Sat.1", EntryKind::Service);
+        from.set.showBouquet(Sport);
+        const std::optional<std::vector<ClipItem>> items
+            = ClipboardCommands::entriesItems(from.set, from.rows(Sport, {1}));
+        ASSERT_TRUE(items);
+
+        Document into;
+        const QStringList before = into.snapshot();
+        const std::vector<EntryId> added = ClipboardCommands::pasteEntries(into.history, carried(*items, block), -1);
+        ASSERT_EQ(added.size(), 1U);
+        const BouquetEntry &entry = into.set.shownEntries().back();
+        EXPECT_EQ(entry.id, added.front());
+        EXPECT_EQ(entry.AceNr, 5);
+        EXPECT_EQ(entry.Name, QStringLiteral("Sat.1"));
+        const Service &service = into.set.services().at(into.set.services().findAceNr(5));
+        EXPECT_EQ(service.servSID, 20);
+        EXPECT_FALSE(service.servNew);
+        // The service comes without a log line of its own.
+        EXPECT_FALSE(into.logContains(QStringLiteral("Service Sat.1 added to services list")));
+        EXPECT_TRUE(into.logContains(QStringLiteral("Service Sat.1 added to User Bouquet Favourites")));
+        into.expectUndoRedo(before, QStringLiteral("Paste 1 entries"));
+    }
+}
+
+TEST(PasteEntries, AnEntryWithoutItsServiceStandsForTheServiceOfASetThatHasIt)
+{
+    Document d;
+    ClipItem item;
+    item.entry = BouquetEntry::forService(d.set.services().at(d.set.services().findAceNr(4)));
+    item.entry.kind = EntryKind::MissingService;
+    item.entry.AceNr = 0;
+    item.entry.Descr = "Zweites";
+    const QStringList before = d.snapshot();
+    ClipboardCommands::pasteEntries(d.history, {item}, 0);
+    EXPECT_EQ(d.item(0, BouquetDetails::Kind), QStringLiteral("r"));
+    EXPECT_EQ(d.item(0, BouquetDetails::AceNr), QStringLiteral("4"));
+    EXPECT_EQ(d.captions().first(), QStringLiteral("Zweites"));
+    d.expectUndoRedo(before, QStringLiteral("Paste 1 entries"));
+}
+
+TEST(PasteEntries, DuplicatesAreAskedAboutAndSkipped)
+{
+    Document d;
+    const std::optional<std::vector<ClipItem>> items = ClipboardCommands::servicesItems(d.set, {1, 4});
+    ASSERT_TRUE(items);
+    d.ui.queueAnswer(Ui::Answer::No);
+    const QStringList before = d.snapshot();
+    EXPECT_EQ(ClipboardCommands::pasteEntries(d.history, *items, 0).size(), 1U);
+    EXPECT_EQ(d.ui.texts(Kind::Confirm),
+        QStringList {
+            QStringLiteral("Service Das Erste already exists in bouquet Favourites\r\rSkip this warning for the "
+                           "remainder of this action?")});
+    EXPECT_EQ(d.captions().first(), QStringLiteral("ZDF"));
+    EXPECT_EQ(d.ui.texts(Kind::Information), QStringList {QStringLiteral("1 Services added to Bouquet Favourites")});
+    d.expectUndoRedo(before, QStringLiteral("Paste 1 entries"));
+}
+
+TEST(PasteEntries, AProviderBouquetTakesPlainServiceEntriesOnly)
+{
+    Document d;
+    std::optional<std::vector<ClipItem>> items = ClipboardCommands::entriesItems(d.set, d.rows(Favourites, {1, 2, 4}));
+    ASSERT_TRUE(items);
+    d.set.showBouquet(Ard);
+    const QStringList before = d.snapshot();
+    ClipboardCommands::pasteEntries(d.history, *items, -1);
+    const std::vector<BouquetEntry> &entries = d.set.shownEntries();
+    ASSERT_EQ(entries.size(), 4U);
+    EXPECT_EQ(entries.back().Name, QStringLiteral("Kabel eins"));
+    EXPECT_EQ(entries.back().kind, EntryKind::Service);
+    // Edited, the bouquet as the receiver scanned it takes a number of the program's.
+    ASSERT_TRUE(d.set.shownBouquet());
+    EXPECT_LT(d.set.shownBouquet()->number, 0);
+    d.expectUndoRedo(before, QStringLiteral("Paste 1 entries"));
+}
+
+TEST(CopyEntries, AServiceEntryWhoseServiceIsGoneStopsTheCopy)
+{
+    Document d;
+    EXPECT_FALSE(ClipboardCommands::entriesItems(d.set, d.rows(Favourites, {0, 3})));
+    const QString text = QStringLiteral("Error processing Cut action for Gone: service not found in Servicetable");
+    EXPECT_EQ(d.ui.texts(Kind::Error), QStringList {text});
+    EXPECT_TRUE(d.logLines().contains(QStringLiteral("Error ") + text));
+    EXPECT_FALSE(ClipboardCommands::copyEntries(d.set, d.rows(Favourites, {3})));
+}
+
+TEST(Cut, WithoutAClipboardNothingIsDeleted)
+{
+    // The tests of this folder run without a window system, so without a clipboard.
+    Document d;
+    const QStringList before = d.snapshot();
+    EXPECT_EQ(ClipboardCommands::cutServices(d.history, {1, 2}, true), 0);
+    EXPECT_EQ(ClipboardCommands::cutEntries(d.history, d.rows(Favourites, {0})), 0);
+    EXPECT_EQ(d.ui.texts(Kind::Error),
+        (QStringList {
+            QStringLiteral("Error copying data to clipboard"), QStringLiteral("Error copying data to clipboard")}));
+    EXPECT_EQ(d.ui.count(Kind::Confirm), 0);
+    EXPECT_EQ(d.snapshot(), before);
+    EXPECT_EQ(d.history.count(), 0);
+}

@@ -1,0 +1,293 @@
+#include "core/bouquetdetails.h"
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
+#include "core/messages.h"
+#include "core/programlog.h"
+#include "core/servicesview.h"
+#include "core/settings.h"
+#include "edit/clipblock.h"
+#include "edit/clipboardcommands.h"
+#include "edit/edithistory.h"
+#include "edit/systemclipboard.h"
+#include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/detailsmodel.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+#include "support/scriptedui.h"
+#include "support/smallbouquetset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDirIterator>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kestrow;
+using Kind = ScriptedUi::Kind;
+
+namespace {
+
+const BouquetId Favourites {Section::Tv, 0};
+
+// One open document of its own, as a second running copy of the program
+// would have: the small set with its history, Favourites on show.
+struct Document : test::SmallBouquetSet
+{
+    EditHistory &history = *new EditHistory(set);
+
+    Document()
+    {
+        set.tablesRefilled();
+        set.showBouquet(Favourites);
+        set.setState(FileSet::State::Loaded);
+    }
+
+    [[nodiscard]] const Service &service(ServiceId id) const { return set.services().at(set.services().findAceNr(id)); }
+    [[nodiscard]] const Service *serviceWithKey(const ServiceKey &key) const
+    {
+        const int row = set.services().findKey(key);
+        return row >= 0 ? &set.services().at(row) : nullptr;
+    }
+};
+
+void expectSameService(const Service &a, const Service &b)
+{
+    EXPECT_EQ(a.key(), b.key());
+    EXPECT_EQ(a.servName, b.servName);
+    EXPECT_EQ(a.servPackage, b.servPackage);
+    EXPECT_EQ(a.servNr, b.servNr);
+    EXPECT_EQ(a.servFreq, b.servFreq);
+    EXPECT_EQ(a.servPos, b.servPos);
+    EXPECT_EQ(a.servFlags, b.servFlags);
+    EXPECT_EQ(a.servSTC, b.servSTC);
+    EXPECT_EQ(a.servCleanName, b.servCleanName);
+}
+
+} // namespace
+
+// Two documents in one process share the one clipboard, as two running
+// copies of the program share the system's.
+TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
+{
+    Document from;
+    from.addService(20, "Sat.1", 192, 's');
+    from.addService(21, "ProSieben", 192, 's');
+    from.set.updateService(21, [](Service &s) {
+        // A flag bit the fixed block cannot carry.
+        s.servFlags = 0x40 | 0x100;
+        s.servPackage = "ProSiebenSat.1";
+    });
+    from.addEntry(Section::Tv, 0, 21, "ProSieben", EntryKind::Service);
+    BouquetEntry stream;
+    stream.kind = EntryKind::Stream;
+    stream.Name = QStringLiteral("Radio Paradise");
+    stream.Descr = "Radio Paradise";
+    stream.KeptText = "4097:0:2:0:0:0:0:0:0:0:http%3a//stream.example/rp.mp3:Radio Paradise";
+    from.set.insertEntries(Favourites, -1, {stream});
+    Document into;
+    const int servicesBefore = into.set.services().size();
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(SystemClipboard::holdsItems());
+    ASSERT_TRUE(ClipboardCommands::copyServices(from.set, {20, 21}));
+    EXPECT_TRUE(SystemClipboard::holdsItems());
+    std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
+    ASSERT_TRUE(items);
+    ASSERT_EQ(ClipboardCommands::pasteServices(into.history, *items).size(), 2);
+    for (const ServiceId id : {20, 21}) {
+        const Service *pasted = into.serviceWithKey(from.service(id).key());
+        ASSERT_TRUE(pasted) << id;
+        expectSameService(*pasted, from.service(id));
+        EXPECT_GT(pasted->servAceNr, 4);
+    }
+
+    // arte under its own name, the marker, ProSieben (now in both sets) and the stream.
+    const std::vector<BouquetEntry> &source = from.set.shownEntries();
+    ASSERT_EQ(source.size(), 7U);
+    ASSERT_TRUE(ClipboardCommands::copyEntries(from.set, {source[1].id, source[2].id, source[5].id, source[6].id}));
+    items = SystemClipboard::items();
+    ASSERT_TRUE(items);
+    const size_t rowsBefore = into.set.shownEntries().size();
+    into.ui.queueAnswer(Ui::Answer::Yes);
+    // arte is in the bouquet already: asked about and skipped.
+    ASSERT_EQ(ClipboardCommands::pasteEntries(into.history, *items, -1).size(), 3U);
+    const std::vector<BouquetEntry> &pasted = into.set.shownEntries();
+    ASSERT_EQ(pasted.size(), rowsBefore + 3);
+    for (size_t i = 0; i < 3; ++i) {
+        const BouquetEntry &a = pasted[rowsBefore + i];
+        const BouquetEntry &b = source[i == 0 ? 2 : i + 4];
+        SCOPED_TRACE(b.Name.toStdString());
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.Name, b.Name);
+        EXPECT_EQ(a.Descr, b.Descr);
+        EXPECT_EQ(a.KeptText, b.KeptText);
+        EXPECT_EQ(a.serviceKey(), b.serviceKey());
+    }
+    EXPECT_EQ(pasted[rowsBefore + 1].AceNr, into.serviceWithKey(from.service(21).key())->servAceNr);
+
+    // A copy of the program that knows only the fixed block gets what the
+    // block carries: the stream stays behind, the flag bit above bit 6 too.
+    const QByteArray block = QGuiApplication::clipboard()->mimeData()->data(ClipBlock::mimeType());
+    auto *older = new QMimeData;
+    older->setData(ClipBlock::mimeType(), block);
+    QGuiApplication::clipboard()->setMimeData(older);
+    ASSERT_TRUE(SystemClipboard::holdsItems());
+    items = SystemClipboard::items();
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 3U);
+    EXPECT_EQ((*items)[2].service->servFlags, 0x40);
+
+    while (into.history.canUndo())
+        into.history.undo();
+    EXPECT_EQ(into.set.services().size(), servicesBefore);
+    EXPECT_EQ(into.set.shownEntries().size(), rowsBefore);
+    EXPECT_FALSE(into.set.hasUnsavedChanges());
+}
+
+TEST(ClipboardBetweenSets, ACutIsOneStepThatAsksButDoesNotReport)
+{
+    Document d;
+    const int services = d.set.services().size();
+    const size_t rows = d.set.shownEntries().size();
+    d.ui.queueAnswer(Ui::Answer::Yes);
+    EXPECT_EQ(ClipboardCommands::cutServices(d.history, {1, 2}, true), 2);
+    EXPECT_EQ(d.ui.texts(Kind::Confirm),
+        QStringList {QStringLiteral("Are you sure you want to delete 2 services from all lists?")});
+    EXPECT_EQ(d.ui.count(Kind::Information), 0);
+    ASSERT_EQ(d.history.count(), 1);
+    EXPECT_EQ(d.history.text(0), QStringLiteral("Cut 2 service(s)"));
+    EXPECT_EQ(d.set.services().size(), services - 2);
+    EXPECT_EQ(SystemClipboard::items()->size(), 2U);
+
+    // Declined, the copy stays on the clipboard and nothing goes.
+    d.ui.clear();
+    d.ui.queueAnswer(Ui::Answer::No);
+    EXPECT_EQ(ClipboardCommands::cutEntries(d.history, {d.set.shownEntries().front().id}), 0);
+    EXPECT_EQ(d.history.count(), 1);
+    EXPECT_EQ(SystemClipboard::items()->size(), 1U);
+
+    d.ui.queueAnswer(Ui::Answer::Yes);
+    EXPECT_EQ(ClipboardCommands::cutEntries(d.history, {d.set.shownEntries().front().id}), 1);
+    EXPECT_EQ(d.history.text(1), QStringLiteral("Cut 1 entries"));
+    EXPECT_EQ(d.ui.count(Kind::Information), 0);
+    d.history.undo();
+    d.history.undo();
+    EXPECT_EQ(d.set.services().size(), services);
+    EXPECT_EQ(d.set.shownEntries().size(), rows);
+    EXPECT_FALSE(d.set.hasUnsavedChanges());
+}
+
+namespace {
+
+// The window on the demo set, copied to a directory of its own, answering through a script.
+class ClipboardWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
+        }
+        window = std::make_unique<FormMain>(settings, log, messages, &ui);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(window->openDirectory(setDir.path()));
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->fileSet().setState(FileSet::State::Loaded);
+            window->close();
+        }
+    }
+
+    [[nodiscard]] QStringList details() const
+    {
+        QStringList rows;
+        const DetailsModel *model = window->detailsModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows.append(model->index(row, 0).data().toString());
+        return rows;
+    }
+
+    QAction *action(const QString &name) const { return window->mainActions().action(name); }
+
+    QTemporaryDir setDir;
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    ProgramLog log;
+    Messages messages;
+    ScriptedUi ui;
+    std::unique_ptr<FormMain> window;
+};
+
+} // namespace
+
+TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
+{
+    FileSet &set = window->fileSet();
+    const BouquetNode &bouquet = set.tree().section('T')->children.first();
+    window->tv()->selectionModel()->setCurrentIndex(
+        window->treeModel()->bouquetIndex('T', bouquet.data.SetNr), QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(set.shownBouquet());
+    const QSet<ServiceKey> present = set.serviceKeys(*set.shownBouquet());
+    const Service *chosen = nullptr;
+    for (const Service &service : set.services()) {
+        if (!present.contains(service.key())) {
+            chosen = &service;
+            break;
+        }
+    }
+    ASSERT_TRUE(chosen);
+    const QString name = chosen->servCleanName;
+    const int serviceRow = window->servicesView().rowOfAceNr(chosen->servAceNr);
+    ASSERT_GE(serviceRow, 0);
+
+    QGuiApplication::clipboard()->clear();
+    window->prepareDetailsPopup();
+    EXPECT_FALSE(action(QStringLiteral("DetPaste"))->isEnabled());
+
+    window->lvServ()->selectionModel()->setCurrentIndex(
+        window->servicesModel()->index(serviceRow, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(window->lvServ(), Qt::Key_C, Qt::ControlModifier);
+    // The paste items follow the clipboard without a popup opening.
+    EXPECT_TRUE(action(QStringLiteral("DetPaste"))->isEnabled());
+    EXPECT_TRUE(action(QStringLiteral("ServPaste"))->isEnabled());
+    EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
+
+    const QStringList before = details();
+    ASSERT_GE(before.size(), 2);
+    window->lvDet()->selectionModel()->setCurrentIndex(
+        window->detailsModel()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(window->lvDet(), Qt::Key_V, Qt::ControlModifier);
+    QStringList after = before;
+    after.insert(1, name);
+    EXPECT_EQ(details(), after);
+    const QModelIndexList selected = window->lvDet()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 1);
+    EXPECT_EQ(ui.texts(Kind::Information),
+        QStringList {QStringLiteral("1 Services added to Bouquet %1").arg(bouquet.caption)});
+    EXPECT_TRUE(set.hasUnsavedChanges());
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(details(), before);
+    EXPECT_FALSE(set.hasUnsavedChanges());
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(action(QStringLiteral("DetPaste"))->isEnabled());
+}
