@@ -5,8 +5,10 @@
 #include "edit/bouquetdeletion.h"
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
+#include "edit/entryrenaming.h"
 #include "edit/insertbouquetcommand.h"
 #include "edit/insertentriescommand.h"
+#include "edit/markercommands.h"
 #include "edit/removebouquetcommand.h"
 #include "edit/removeentriescommand.h"
 #include "edit/removeservicescommand.h"
@@ -297,7 +299,8 @@ private:
         EditHistory &history = m_doc.history;
         set.showBouquet(anyBouquet());
         const int shown = static_cast<int>(set.shownEntries().size());
-        switch (below(13)) {
+        const bool userBouquet = set.shownBouquet()->section != Section::Provider;
+        switch (below(19)) {
         case 0: (void)DropCommands::servicesOntoDetails(history, someServices(1 + below(20)), below(shown + 1)); break;
         case 1: (void)DropCommands::servicesOntoBouquet(history, someServices(1 + below(20)), anyBouquet()); break;
         case 2: (void)DropCommands::moveEntries(history, someShownEntries(), below(shown + 1)); break;
@@ -320,6 +323,49 @@ private:
             break;
         case 11: (void)BouquetCommands::sortShownBouquetByColumn(history, below(3), false); break;
         case 12: BouquetCommands::sortSection(history, sectionLetter(anyBouquet().section)); break;
+        case 13:
+            if (userBouquet && shown > 0) {
+                m_doc.ui.queueInput(QStringLiteral("marker %1").arg(below(1000)));
+                (void)MarkerCommands::insertMarker(history, set.shownEntries()[static_cast<size_t>(below(shown))].id);
+            }
+            break;
+        case 14: {
+            std::vector<EntryId> markers;
+            for (const BouquetEntry &entry : set.shownEntries()) {
+                if (entry.kind == EntryKind::Marker)
+                    markers.push_back(entry.id);
+            }
+            if (userBouquet && !markers.empty()) {
+                m_doc.ui.queueInput(below(4) == 0 ? QString() : QStringLiteral("edited %1").arg(below(1000)));
+                (void)MarkerCommands::editMarker(history, markers[static_cast<size_t>(below(int(markers.size())))]);
+            }
+            break;
+        }
+        case 15: (void)MarkerCommands::insertAtSatelliteChanges(history); break;
+        case 16: (void)MarkerCommands::insertAtPackageChanges(history); break;
+        case 17: {
+            const std::vector<EntryId> entries = someShownEntries();
+            const QSet<EntryId> chosen(entries.begin(), entries.end());
+            int asked = 0;
+            for (const BouquetEntry &entry : set.shownEntries()) {
+                if (userBouquet && chosen.contains(entry.id)
+                    && (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService))
+                    ++asked;
+            }
+            // Some names, some cleared, and now and then a Cancel at the end.
+            for (int i = 0; i < asked; ++i) {
+                if (i == asked - 1 && below(4) == 0)
+                    m_doc.ui.queueInput(std::nullopt);
+                else
+                    m_doc.ui.queueInput(below(3) == 0 ? QString() : QStringLiteral("own %1").arg(below(1000)));
+            }
+            (void)EntryRenaming::renameEntries(history, entries);
+            break;
+        }
+        case 18:
+            (void)EntryRenaming::formatNames(
+                history, someShownEntries(), {QStringLiteral("HD"), QStringLiteral(" TV ")});
+            break;
         }
     }
 
