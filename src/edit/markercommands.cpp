@@ -78,7 +78,7 @@ int insertAtChanges(EditHistory &history, const GroupOf &groupOf, const QString 
     BusyScope busy(set.ui());
     std::optional<ProgressSteps> progress;
     if (rows.size() > 50)
-        progress.emplace(set.ui(), static_cast<int>(rows.size()) - 1);
+        progress.emplace(set.ui(), static_cast<int>(rows.size()));
 
     std::vector<std::pair<int, BouquetEntry>> markers;
     QString previous;
