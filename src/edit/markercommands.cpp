@@ -47,6 +47,23 @@ const Service *serviceOf(const FileSet &set, const BouquetEntry &entry)
     return row >= 0 ? &set.services().at(row) : nullptr;
 }
 
+// Enigma 2 may keep a marker's text in the reference itself, after its
+// fields ("0:0:0:0:0:0:0::text" after the marker number). A marker given a
+// new text drops that one, or a file read again would show the old text
+// whenever the new one is empty.
+bool carriesTextInReference(const QByteArray &keptText)
+{
+    constexpr int FieldsAfterNumber = 7;
+    qsizetype at = 0;
+    for (int field = 0; field < FieldsAfterNumber; ++field) {
+        at = keptText.indexOf(':', at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return !text::trimmed(QByteArrayView(keptText).sliced(at)).isEmpty();
+}
+
 bool askMarkerText(const FileSet &set, QString &text)
 {
     if (!set.ui().inputText(set.msg(QStringLiteral("Marker")), set.msg(QStringLiteral("Marker Text")), text))
@@ -164,6 +181,8 @@ bool MarkerCommands::editMarker(EditHistory &history, EntryId marker)
     changed.Name = text;
     changed.Descr = text.toUtf8();
     changed.EmptyDescriptionLine = false;
+    if (carriesTextInReference(changed.KeptText))
+        changed.KeptText.clear();
     auto *command = new QUndoCommand(set.msg(QStringLiteral("Edit Marker Text")));
     new ChangeEntriesCommand(set, *shown, {changed}, command);
     history.push(command);

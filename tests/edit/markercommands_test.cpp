@@ -332,4 +332,44 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     EXPECT_EQ(read, written);
 }
 
+// A marker whose text stands in its reference, as Enigma 2 may write it,
+// keeps the text it is given, an empty one too.
+TEST(MarkerCommands, AnEditedTextReplacesTheOneInTheReference)
+{
+    QTemporaryDir dir;
+    for (const QString &name : QDir(QStringLiteral(KESTROW_DEMO_SET_DIR)).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(KESTROW_DEMO_SET_DIR)).filePath(name), dir.filePath(name)));
+    const QString path = dir.filePath(QStringLiteral("userbouquet.german.tv"));
+    QByteArray bouquet = test::readFile(path);
+    ASSERT_TRUE(bouquet.contains("#SERVICE 1:64:0:0:0:0:0:0:0:0:\r\n#DESCRIPTION --- Deutsch ---\r\n"));
+    bouquet.replace("#SERVICE 1:64:0:0:0:0:0:0:0:0:\r\n#DESCRIPTION --- Deutsch ---\r\n",
+        "#SERVICE 1:64:0:0:0:0:0:0:0:0::Inline\r\n");
+    QFile::remove(path);
+    test::writeFile(path, bouquet);
+
+    for (const QString &text : {QString(), QStringLiteral("Neu")}) {
+        test::TestSet t;
+        MemorySettingsBackend backend;
+        MemorySecretStore secrets;
+        Settings settings {backend, secrets};
+        EditHistory &history = *new EditHistory(t.set);
+        ASSERT_TRUE(FileSetLoader::load(t.set, dir.path()));
+        const BouquetNode &german = t.set.tree().section('T')->children.at(1);
+        ASSERT_EQ(german.caption, QStringLiteral("Deutsch"));
+        t.set.showBouquet({Section::Tv, german.data.SetNr});
+        ASSERT_EQ(t.set.shownEntries().front().Name, QStringLiteral("Inline"));
+        t.ui.queueInput(text);
+        ASSERT_TRUE(MarkerCommands::editMarker(history, t.set.shownEntries().front().id));
+
+        QTemporaryDir saved;
+        t.ui.queueDirectory(saved.path());
+        ASSERT_TRUE(FileSetSaver::SaveAs(t.set, settings));
+        test::TestSet again;
+        ASSERT_TRUE(FileSetLoader::load(again.set, saved.path()));
+        const BouquetEntry &marker = again.set.tree().section('T')->children.at(1).entries.front();
+        EXPECT_EQ(marker.kind, EntryKind::Marker);
+        EXPECT_EQ(marker.Name, text);
+    }
+}
+
 } // namespace

@@ -121,9 +121,11 @@ TEST_F(MarkerActionsTest, CtrlRAndCtrlFInTheDetailsListNameTheSelectedService)
     EXPECT_EQ(details().at(1), QStringLiteral("My own name"));
     ASSERT_EQ(ui.count(ScriptedUi::Kind::InputText), 1);
 
-    // Ctrl+F formats here instead of searching the services list.
+    // Ctrl+F formats here, with the word list of the options, instead of
+    // searching the services list.
+    settings.setWordList({QStringLiteral("OWN")});
     QTest::keyClick(window->lvDet(), Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(details().at(1), QStringLiteral("My Own Name"));
+    EXPECT_EQ(details().at(1), QStringLiteral("My OWN Name"));
     EXPECT_EQ(ui.count(ScriptedUi::Kind::InputText), 1);
     window->history().undo();
     window->history().undo();
