@@ -735,23 +735,44 @@ void FileSet::restoreEntries(const RemovedEntries &removed)
     BouquetNode *node = bouquetNode(removed.bouquet);
     if (!node || removed.entries.empty())
         return;
+    mergeEntries(removed.bouquet, *node, removed.entries);
+}
+
+std::vector<EntryId> FileSet::insertEntriesAt(BouquetId id, std::vector<std::pair<int, BouquetEntry>> entries)
+{
+    std::vector<EntryId> ids;
+    BouquetNode *node = bouquetNode(id);
+    if (!node || entries.empty())
+        return ids;
+    ids.reserve(entries.size());
+    for (auto &[position, entry] : entries) {
+        if (entry.id.value == 0)
+            entry.id = EntryId {++m_lastEntryId};
+        ids.push_back(entry.id);
+    }
+    mergeEntries(id, *node, entries);
+    return ids;
+}
+
+void FileSet::mergeEntries(BouquetId id, BouquetNode &node, const std::vector<std::pair<int, BouquetEntry>> &entries)
+{
     std::vector<BouquetEntry> merged;
-    merged.reserve(node->entries.size() + removed.entries.size());
+    merged.reserve(node.entries.size() + entries.size());
     QList<int> rows;
-    rows.reserve(static_cast<qsizetype>(removed.entries.size()));
+    rows.reserve(static_cast<qsizetype>(entries.size()));
     size_t old = 0;
-    for (const auto &[position, entry] : removed.entries) {
-        while (static_cast<int>(merged.size()) < position && old < node->entries.size())
-            merged.push_back(node->entries[old++]);
+    for (const auto &[position, entry] : entries) {
+        while (static_cast<int>(merged.size()) < position && old < node.entries.size())
+            merged.push_back(node.entries[old++]);
         rows.append(static_cast<int>(merged.size()));
         merged.push_back(entry);
-        merged.back().SetNr = removed.bouquet.number;
+        merged.back().SetNr = id.number;
     }
-    while (old < node->entries.size())
-        merged.push_back(node->entries[old++]);
-    emit entriesAboutToBeInserted(removed.bouquet, rows);
-    node->entries = std::move(merged);
-    emit entriesInserted(removed.bouquet, rows);
+    while (old < node.entries.size())
+        merged.push_back(node.entries[old++]);
+    emit entriesAboutToBeInserted(id, rows);
+    node.entries = std::move(merged);
+    emit entriesInserted(id, rows);
 }
 
 void FileSet::moveEntries(BouquetId id, const std::vector<EntryId> &entries, int position)

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kestrow {
@@ -273,6 +274,10 @@ public:
     RemovedEntries removeEntries(BouquetId id, const std::vector<EntryId> &entries);
     // Puts removed entries back where they were.
     void restoreEntries(const RemovedEntries &removed);
+    // Inserts entries at several places at once: each pair holds the
+    // position the entry has after the insert, in ascending order. Entries
+    // without an id get one; returns the ids in the order given.
+    std::vector<EntryId> insertEntriesAt(BouquetId id, std::vector<std::pair<int, BouquetEntry>> entries);
     // Moves entries, in their present order, to stand together before the
     // entry at `position` of the bouquet as it is before the move (the end
     // when out of range).
@@ -371,6 +376,9 @@ private:
 
     [[nodiscard]] BouquetNode *bouquetNode(BouquetId id);
     [[nodiscard]] BouquetSection *treeSection(Section section);
+    // Merges entries into a bouquet at the positions they are to have
+    // (ascending) and announces the rows.
+    void mergeEntries(BouquetId id, BouquetNode &node, const std::vector<std::pair<int, BouquetEntry>> &entries);
     // Gives entries without an id one, and the bouquet's number.
     void takeIn(std::vector<BouquetEntry>::iterator first, std::vector<BouquetEntry>::iterator last, qint32 number);
 };

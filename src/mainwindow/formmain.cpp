@@ -29,6 +29,7 @@
 #include "mainwindow/fulltextdelegate.h"
 #include "mainwindow/listcolours.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/markeractions.h"
 #include "mainwindow/satellitecombobox.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
@@ -478,6 +479,7 @@ void FormMain::connectCommands()
     new GenerationActions(*this, m_settings);
     m_serviceDialogs = new ServiceDialogs(*this, m_settings);
     m_clipboardActions = new ClipboardActions(*this, m_settings);
+    new MarkerActions(*this, m_settings);
 
     connect(m_set.get(), &FileSet::fileSetStateChanged, this,
         [this](FileSet::State state) { m_actions->applyFileSetState(state); });
@@ -1109,6 +1111,13 @@ void FormMain::prepareDetailsPopup()
     a.disableAll(a.puDet());
     const int selected = static_cast<int>(m_lvDet->selectionModel()->selectedRows().size());
     const int rows = m_detailsModel->rowCount();
+    const bool loaded = m_set->fileSetState() != FileSet::State::Off;
+    bool marker = false;
+    if (selected == 1) {
+        const auto row = static_cast<size_t>(m_lvDet->selectionModel()->selectedRows().first().row());
+        const std::vector<BouquetEntry> &entries = m_set->shownEntries();
+        marker = row < entries.size() && entries[row].kind == EntryKind::Marker;
+    }
     a.enableIf(QStringLiteral("Deletefromfavourites1"), selected > 0);
     a.enableIf(QStringLiteral("Sortlistalfabeticaly1"), rows > 1);
     a.enableIf(QStringLiteral("DetCut"), selected > 0);
@@ -1117,7 +1126,10 @@ void FormMain::prepareDetailsPopup()
     a.enableIf(QStringLiteral("LocateInServices1"), selected == 1);
     a.enableIf(QStringLiteral("DetLock"), selected > 0);
     a.enableIf(QStringLiteral("InsertMarker1"), selected == 1);
+    a.enableIf(QStringLiteral("EditMarker1"), selected == 1 && marker);
     a.enableIf(QStringLiteral("AutoInsertMarker"), selected == 1);
+    a.enableIf(QStringLiteral("InsertMarkeratchangeofsatellite1"), selected == 1);
+    a.enableIf(QStringLiteral("InsertMarkeratchangeofpackage1"), selected == 1);
     a.enableIf(QStringLiteral("Removeemptymarkers1"), selected == 1);
     a.enableIf(QStringLiteral("Renameserviceinbouquet1"), selected > 0);
     a.enableIf(QStringLiteral("Renameserviceto1"), selected > 0);

@@ -9,9 +9,11 @@
 #include "edit/clipboardcommands.h"
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
+#include "edit/entryrenaming.h"
 #include "edit/insertbouquetcommand.h"
 #include "edit/massedits.h"
 #include "edit/insertentriescommand.h"
+#include "edit/markercommands.h"
 #include "edit/removebouquetcommand.h"
 #include "edit/removeentriescommand.h"
 #include "edit/removeservicescommand.h"
@@ -306,7 +308,8 @@ private:
         EditHistory &history = m_doc.history;
         set.showBouquet(anyBouquet());
         const int shown = static_cast<int>(set.shownEntries().size());
-        switch (below(36)) {
+        const bool userBouquet = set.shownBouquet()->section != Section::Provider;
+        switch (below(42)) {
         case 0: (void)DropCommands::servicesOntoDetails(history, someServices(1 + below(20)), below(shown + 1)); break;
         case 1: (void)DropCommands::servicesOntoBouquet(history, someServices(1 + below(20)), anyBouquet()); break;
         case 2: (void)DropCommands::moveEntries(history, someShownEntries(), below(shown + 1)); break;
@@ -491,6 +494,49 @@ private:
                 if (node.data.SetNr >= 0)
                     set.showBouquet({Section::Provider, node.data.SetNr});
             }
+        case 36:
+            if (userBouquet && shown > 0) {
+                m_doc.ui.queueInput(QStringLiteral("marker %1").arg(below(1000)));
+                (void)MarkerCommands::insertMarker(history, set.shownEntries()[static_cast<size_t>(below(shown))].id);
+            }
+            break;
+        case 37: {
+            std::vector<EntryId> markers;
+            for (const BouquetEntry &entry : set.shownEntries()) {
+                if (entry.kind == EntryKind::Marker)
+                    markers.push_back(entry.id);
+            }
+            if (userBouquet && !markers.empty()) {
+                m_doc.ui.queueInput(below(4) == 0 ? QString() : QStringLiteral("edited %1").arg(below(1000)));
+                (void)MarkerCommands::editMarker(history, markers[static_cast<size_t>(below(int(markers.size())))]);
+            }
+            break;
+        }
+        case 38: (void)MarkerCommands::insertAtSatelliteChanges(history); break;
+        case 39: (void)MarkerCommands::insertAtPackageChanges(history); break;
+        case 40: {
+            const std::vector<EntryId> entries = someShownEntries();
+            const QSet<EntryId> chosen(entries.begin(), entries.end());
+            int asked = 0;
+            for (const BouquetEntry &entry : set.shownEntries()) {
+                if (userBouquet && chosen.contains(entry.id)
+                    && (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService))
+                    ++asked;
+            }
+            // Some names, some cleared, and now and then a Cancel at the end.
+            for (int i = 0; i < asked; ++i) {
+                if (i == asked - 1 && below(4) == 0)
+                    m_doc.ui.queueInput(std::nullopt);
+                else
+                    m_doc.ui.queueInput(below(3) == 0 ? QString() : QStringLiteral("own %1").arg(below(1000)));
+            }
+            (void)EntryRenaming::renameEntries(history, entries);
+            break;
+        }
+        case 41:
+            (void)EntryRenaming::formatNames(
+                history, someShownEntries(), {QStringLiteral("HD"), QStringLiteral(" TV ")});
+            break;
         }
     }
 

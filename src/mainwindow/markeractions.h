@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/entryid.h"
+
+#include <QObject>
+
+#include <vector>
+
+class QModelIndex;
+
+namespace kestrow {
+
+class FormMain;
+class Settings;
+
+// The details list's marker and naming commands: the popup items, Ctrl+R
+// and Ctrl+F in the list, and a double click on a marker, which edits its
+// text. Each reads the selection and runs its command.
+class MarkerActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    MarkerActions(FormMain &window, Settings &settings);
+
+    void DetMarkerInsert();
+    void DetMarkerEdit();
+    void DetInsertMarkerPosClick();
+    void DetInsertMarkerPackageClick();
+    void DetRenameService();
+    void DetFormatService();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The selected entries of the details list, top to bottom.
+    [[nodiscard]] std::vector<EntryId> selectedEntries() const;
+    void lvDetDblClick(const QModelIndex &index);
+
+    FormMain &m_window;
+    Settings &m_settings;
+};
+
+} // namespace kestrow
