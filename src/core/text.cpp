@@ -83,7 +83,7 @@ QString withoutControlCharacters(const QString &text)
 
 QString caseFolded(const QString &text)
 {
-    const char16_t *const from = text.utf16();
+    const auto *const from = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype size = text.size();
     char16_t upper = 0;
     for (qsizetype i = 0; i < size; ++i) {

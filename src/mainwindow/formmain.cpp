@@ -1111,7 +1111,6 @@ void FormMain::prepareDetailsPopup()
     a.disableAll(a.puDet());
     const int selected = static_cast<int>(m_lvDet->selectionModel()->selectedRows().size());
     const int rows = m_detailsModel->rowCount();
-    const bool loaded = m_set->fileSetState() != FileSet::State::Off;
     bool marker = false;
     if (selected == 1) {
         const auto row = static_cast<size_t>(m_lvDet->selectionModel()->selectedRows().first().row());

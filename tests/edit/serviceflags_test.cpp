@@ -204,13 +204,13 @@ TEST(ServiceFlags, KeepFlagTouchesOnlyBitZero)
 TEST(LockPrimitives, UndoGivesTheLocksBackAsTheyWere)
 {
     Flags t;
-    t.set.keepLock({1, 0, 1, 7, 1, 1, 1, {}, {}});
-    t.set.keepLock({4097, 7, 0, 0, 0, 0, 0, "/var/etc/userbouquet.x.tv", "userbouquet.x.tv"});
+    t.set.keepLock({1, 0, 1, 7, 1, 1, 1, {}, {}, {}});
+    t.set.keepLock({4097, 7, 0, 0, 0, 0, 0, "/var/etc/userbouquet.x.tv", "userbouquet.x.tv", {}});
     t.set.setBouquetLocked(Ard, true);
     const QByteArray before = t.lockFile();
 
     LockBouquetsCommand lock(t.set, {Favourites, Ard}, true);
-    ReplaceKeptLocksCommand replace(t.set, {{1, 0, 1, 8, 1, 1, 1, {}, {}}});
+    ReplaceKeptLocksCommand replace(t.set, {{1, 0, 1, 8, 1, 1, 1, {}, {}, {}}});
     lock.redo();
     replace.redo();
     EXPECT_TRUE(t.set.bouquet(Favourites)->data.Locked);

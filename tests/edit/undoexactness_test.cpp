@@ -2,18 +2,18 @@
 #include "core/memorysettingsbackend.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "edit/clipblock.h"
+#include "edit/clipboardcommands.h"
+#include "edit/entryrenaming.h"
+#include "edit/markercommands.h"
 #include "edit/bouquetcommands.h"
 #include "edit/bouquetdeletion.h"
 #include "edit/bouquetgeneration.h"
-#include "edit/clipblock.h"
-#include "edit/clipboardcommands.h"
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
-#include "edit/entryrenaming.h"
 #include "edit/insertbouquetcommand.h"
 #include "edit/massedits.h"
 #include "edit/insertentriescommand.h"
-#include "edit/markercommands.h"
 #include "edit/removebouquetcommand.h"
 #include "edit/removeentriescommand.h"
 #include "edit/removeservicescommand.h"
@@ -432,6 +432,8 @@ private:
             if (key != old)
                 m_doc.ui.queueAnswer(Ui::Answer::Yes);
             (void)TransponderEdit::save(history, old, from.servSTC, fields, false);
+            break;
+        }
         case 34: {
             std::optional<std::vector<ClipItem>> items
                 = ClipboardCommands::servicesItems(set, someServices(1 + below(20)));
@@ -458,42 +460,6 @@ private:
                 history, *items, below(static_cast<int>(set.shownEntries().size()) + 1));
             break;
         }
-        }
-        }
-
-        // A key no service of the set has.
-        void giveNewKey(ClipItem & item)
-        {
-            item.service->servSID = item.entry.SID = 0x7A0000 + m_newKeys++;
-        }
-
-        Document &m_doc;
-        std::mt19937 m_random;
-        qint32 m_newKeys = 0;
-    };
-
-    std::vector<std::string> setsToEdit()
-    {
-        std::vector<std::string> sets {std::string(KESTROW_DEMO_SET_DIR)};
-        for (const QString &set : corpusSets())
-            sets.push_back(set.toStdString());
-        return sets;
-    }
-
-    class UndoExactness : public ::testing::TestWithParam<std::string>
-    {
-    };
-
-    // Showing a provider bouquet as the receiver scanned it orders it by name,
-    // which is no edit (the random edits show bouquets as the user does): sets
-    // are compared with every such bouquet shown once.
-    void showScannedProviders(FileSet &set)
-    {
-        if (const BouquetSection *providers = set.tree().section('P')) {
-            for (const BouquetNode &node : providers->children) {
-                if (node.data.SetNr >= 0)
-                    set.showBouquet({Section::Provider, node.data.SetNr});
-            }
         case 36:
             if (userBouquet && shown > 0) {
                 m_doc.ui.queueInput(QStringLiteral("marker %1").arg(below(1000)));
@@ -540,62 +506,95 @@ private:
         }
     }
 
-    // Runs random edits on a set, undoes them all and compares the set with a
-    // freshly opened one: every bouquet in order, and the files a save writes.
-    template<typename Edits>
-    void undoEverything(const QString &directory)
-    {
-        Document edited(directory);
-        Document fresh(directory);
-        if (!edited.loaded)
-            GTEST_SKIP() << "the set does not open";
+    // A key no service of the set has.
+    void giveNewKey(ClipItem &item) { item.service->servSID = item.entry.SID = 0x7A0000 + m_newKeys++; }
 
-        Edits(edited, 20261213).run(60);
-        showScannedProviders(edited.set);
-        const QStringList afterEdits = treeText(edited.set);
-        EXPECT_NE(afterEdits, treeText(fresh.set));
-        EXPECT_TRUE(edited.set.hasUnsavedChanges());
-        while (edited.history.canUndo())
-            edited.history.undo();
-        EXPECT_FALSE(edited.set.hasUnsavedChanges());
-        showScannedProviders(fresh.set);
-        EXPECT_EQ(firstDifference(treeText(edited.set), treeText(fresh.set)), std::string());
+    Document &m_doc;
+    std::mt19937 m_random;
+    qint32 m_newKeys = 0;
+};
 
-        QTemporaryDir editedDir;
-        QTemporaryDir freshDir;
-        ASSERT_TRUE(edited.saveAs(editedDir.path()));
-        ASSERT_TRUE(fresh.saveAs(freshDir.path()));
-        const QMap<QString, QByteArray> expected = filesOf(freshDir.path());
-        const QMap<QString, QByteArray> actual = filesOf(editedDir.path());
-        EXPECT_EQ(actual.keys(), expected.keys());
-        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-            EXPECT_TRUE(actual.value(it.key()) == it.value()) << it.key().toStdString() << " differs";
+std::vector<std::string> setsToEdit()
+{
+    std::vector<std::string> sets {std::string(KESTROW_DEMO_SET_DIR)};
+    for (const QString &set : corpusSets())
+        sets.push_back(set.toStdString());
+    return sets;
+}
 
-        // Redoing everything gives the edited set again.
-        while (edited.history.canRedo())
-            edited.history.redo();
-        showScannedProviders(edited.set);
-        EXPECT_EQ(firstDifference(treeText(edited.set), afterEdits), std::string());
+class UndoExactness : public ::testing::TestWithParam<std::string>
+{
+};
+
+// Showing a provider bouquet as the receiver scanned it orders it by name,
+// which is no edit (the random edits show bouquets as the user does): sets
+// are compared with every such bouquet shown once.
+void showScannedProviders(FileSet &set)
+{
+    if (const BouquetSection *providers = set.tree().section('P')) {
+        for (const BouquetNode &node : providers->children) {
+            if (node.data.SetNr >= 0)
+                set.showBouquet({Section::Provider, node.data.SetNr});
+        }
     }
+}
 
-    TEST_P(UndoExactness, UndoingEveryEditGivesTheSetAsOpened)
-    {
-        undoEverything<RandomEdits>(QString::fromStdString(GetParam()));
-    }
+// Runs random edits on a set, undoes them all and compares the set with a
+// freshly opened one: every bouquet in order, and the files a save writes.
+template<typename Edits>
+void undoEverything(const QString &directory)
+{
+    Document edited(directory);
+    Document fresh(directory);
+    if (!edited.loaded)
+        GTEST_SKIP() << "the set does not open";
 
-    TEST_P(UndoExactness, UndoingEveryCommandGivesTheSetAsOpened)
-    {
-        undoEverything<RandomCommands>(QString::fromStdString(GetParam()));
-    }
+    Edits(edited, 20261213).run(60);
+    showScannedProviders(edited.set);
+    const QStringList afterEdits = treeText(edited.set);
+    EXPECT_NE(afterEdits, treeText(fresh.set));
+    EXPECT_TRUE(edited.set.hasUnsavedChanges());
+    while (edited.history.canUndo())
+        edited.history.undo();
+    EXPECT_FALSE(edited.set.hasUnsavedChanges());
+    showScannedProviders(fresh.set);
+    EXPECT_EQ(firstDifference(treeText(edited.set), treeText(fresh.set)), std::string());
 
-    std::string testName(const testing::TestParamInfo<std::string> &info)
-    {
-        std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-        return name;
-    }
+    QTemporaryDir editedDir;
+    QTemporaryDir freshDir;
+    ASSERT_TRUE(edited.saveAs(editedDir.path()));
+    ASSERT_TRUE(fresh.saveAs(freshDir.path()));
+    const QMap<QString, QByteArray> expected = filesOf(freshDir.path());
+    const QMap<QString, QByteArray> actual = filesOf(editedDir.path());
+    EXPECT_EQ(actual.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_TRUE(actual.value(it.key()) == it.value()) << it.key().toStdString() << " differs";
 
-    INSTANTIATE_TEST_SUITE_P(Sets, UndoExactness, ::testing::ValuesIn(setsToEdit()), testName);
+    // Redoing everything gives the edited set again.
+    while (edited.history.canRedo())
+        edited.history.redo();
+    showScannedProviders(edited.set);
+    EXPECT_EQ(firstDifference(treeText(edited.set), afterEdits), std::string());
+}
+
+TEST_P(UndoExactness, UndoingEveryEditGivesTheSetAsOpened)
+{
+    undoEverything<RandomEdits>(QString::fromStdString(GetParam()));
+}
+
+TEST_P(UndoExactness, UndoingEveryCommandGivesTheSetAsOpened)
+{
+    undoEverything<RandomCommands>(QString::fromStdString(GetParam()));
+}
+
+std::string testName(const testing::TestParamInfo<std::string> &info)
+{
+    std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, UndoExactness, ::testing::ValuesIn(setsToEdit()), testName);
 
 } // namespace
