@@ -17,9 +17,14 @@ void Messages::setLanguage(const QString &language, const QStringList &lines)
     }
 }
 
+bool Messages::isEnglish() const
+{
+    return m_language.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0;
+}
+
 QString Messages::translate(const QString &key, const QString &english) const
 {
-    if (m_language.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0)
+    if (isEnglish())
         return english;
     const QString value = m_lines.value(key.toLower());
     return value.trimmed().isEmpty() ? english : value;
@@ -27,7 +32,10 @@ QString Messages::translate(const QString &key, const QString &english) const
 
 QString Messages::FormatMsg(const QString &formName, const QString &text, const QStringList &values) const
 {
-    QString result = translate(QLatin1Char('m') + formName + QLatin1String(".message.") + text, text);
+    // English needs no lookup: the key is not even made (commands log a
+    // line for each of 100,000 services).
+    QString result
+        = isEnglish() ? text : translate(QLatin1Char('m') + formName + QLatin1String(".message.") + text, text);
     // Each value fills the first "%" after the previous value, so a "%" inside
     // a value stays text.
     qsizetype from = 0;

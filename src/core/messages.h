@@ -20,6 +20,7 @@ public:
 
     // The translation of a plain text for a form, or the text itself.
     [[nodiscard]] QString translate(const QString &key, const QString &english) const;
+    [[nodiscard]] bool isEnglish() const;
 
 private:
     QString m_language = QStringLiteral("English");

@@ -8,6 +8,8 @@ namespace kestrow {
 
 QString CleanServiceName(QByteArrayView raw)
 {
+    if (raw.isEmpty())
+        return {};
     // Most names have no emphasis marks: one scan, one conversion.
     const char *from = raw.data();
     const char *const end = from + raw.size();

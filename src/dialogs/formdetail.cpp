@@ -11,11 +11,15 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -71,9 +75,15 @@ void FormDetail::buildLayout()
     auto *columns = new QHBoxLayout;
     top->addLayout(columns);
 
-    auto *details = new QGroupBox(msg(QStringLiteral("Details")), this);
+    auto *details = new QGroupBox(msg(QStringLiteral("Details")));
     auto *detailsLayout = new QVBoxLayout(details);
-    columns->addWidget(details, 3);
+    // On a low screen the fields scroll; the buttons stay in view.
+    auto *detailsArea = new QScrollArea(this);
+    detailsArea->setWidgetResizable(true);
+    detailsArea->setFrameShape(QFrame::NoFrame);
+    detailsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    detailsArea->setWidget(details);
+    columns->addWidget(detailsArea, 3);
 
     // A row of label, field and (for required fields) the red star.
     const auto addRow = [this](QGridLayout *grid, const QString &label, QWidget *field, bool required) {
@@ -223,6 +233,13 @@ void FormDetail::buildLayout()
     bottom->addWidget(m_bSave);
     bottom->addWidget(m_bCancel);
     top->addLayout(bottom);
+
+    // As tall as the fields, but not taller than the screen allows.
+    const QSize wanted = details->sizeHint();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() - 160 : wanted.height();
+    detailsArea->setMinimumWidth(wanted.width() + detailsArea->verticalScrollBar()->sizeHint().width());
+    detailsArea->setMinimumHeight(std::min(wanted.height(), std::max(room, 200)));
 
     connect(m_bSave, &QPushButton::clicked, this, &FormDetail::bSaveClick);
     connect(m_bCancel, &QPushButton::clicked, this, &FormDetail::reject);

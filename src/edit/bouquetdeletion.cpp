@@ -9,6 +9,7 @@
 #include "edit/removebouquetcommand.h"
 #include "edit/removeentriescommand.h"
 #include "edit/renumberbouquetcommand.h"
+#include "edit/logline.h"
 
 #include <QHash>
 #include <QSet>
@@ -81,10 +82,10 @@ int BouquetDeletion::deleteEntries(
     const QString firstCaption = BouquetDetails::caption(rows[static_cast<size_t>(chosen.front())]);
     std::vector<EntryId> ids;
     ids.reserve(chosen.size());
+    const LogLine deleted(set, QStringLiteral("Service % deleted from User Bouquet %"));
     for (const int position : chosen) {
         const BouquetEntry &entry = set.shownEntries()[static_cast<size_t>(position)];
-        set.logMsg('i', QStringLiteral("Service % deleted from User Bouquet %"),
-            {BouquetDetails::caption(entry), bouquetName});
+        deleted.write('i', {BouquetDetails::caption(entry), bouquetName});
         ids.push_back(entry.id);
         if (progress)
             progress->step();

@@ -13,6 +13,7 @@
 #include "edit/removeentriescommand.h"
 #include "edit/renumberbouquetcommand.h"
 #include "edit/showbouquetcommand.h"
+#include "edit/logline.h"
 
 #include <QHash>
 #include <QSet>
@@ -164,38 +165,6 @@ private:
     QSet<qint32> m_taken;
     std::vector<Target> m_targets;
     int m_added = 0;
-};
-
-// A log line written once per service: translated once, then filled as
-// FormatMsg fills it (each "%" once, left to right; "~" a line break), which
-// on 100,000 services is most of a command's time otherwise.
-class LogLine
-{
-public:
-    LogLine(const FileSet &set, const QString &text)
-        : m_set(set)
-        , m_parts(set.msg(text).split(QLatin1Char('%')))
-    { }
-
-    void write(char severity, const QStringList &values) const
-    {
-        QString line = m_parts.first();
-        qsizetype next = 0;
-        for (qsizetype i = 1; i < m_parts.size(); ++i) {
-            if (next < values.size()) {
-                QString value = values.at(next++);
-                line += value.replace(QLatin1Char('~'), QLatin1Char('\r'));
-            } else {
-                line += QLatin1Char('%');
-            }
-            line += m_parts.at(i);
-        }
-        m_set.WriteLog(severity, line);
-    }
-
-private:
-    const FileSet &m_set;
-    QStringList m_parts;
 };
 
 const Service *serviceOf(const FileSet &set, ServiceId id)

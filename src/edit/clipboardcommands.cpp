@@ -14,6 +14,7 @@
 #include "edit/renumberbouquetcommand.h"
 #include "edit/servicedeletion.h"
 #include "edit/systemclipboard.h"
+#include "edit/logline.h"
 
 #include <QHash>
 #include <QSet>
@@ -138,6 +139,7 @@ QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const st
     std::vector<Service> services;
     ServiceId next = set.LastAceNr;
     bool quiet = false;
+    const LogLine addedLine(set, QStringLiteral("Service % added to services list %"));
     for (const ClipItem &item : items) {
         if (progress)
             progress->step();
@@ -157,7 +159,7 @@ QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const st
         }
         added.insert(key);
         services.push_back(takenIn(set, *item.service, ++next));
-        set.logMsg('i', QStringLiteral("Service % added to services list %"), {name, bouquetName});
+        addedLine.write('i', {name, bouquetName});
     }
     if (services.empty())
         return {};
@@ -189,6 +191,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
     QHash<ServiceKey, size_t> added;
     ServiceId next = set.LastAceNr;
     int serviceEntries = 0;
+    const LogLine addedLine(set, QStringLiteral("Service % added to User Bouquet %"));
     for (const ClipItem &item : items) {
         if (progress)
             progress->step();
@@ -233,7 +236,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
         }
         if (entry.refersToService())
             ++serviceEntries;
-        set.logMsg('i', QStringLiteral("Service % added to User Bouquet %"), {entry.Name, caption});
+        addedLine.write('i', {entry.Name, caption});
         entries.push_back(std::move(entry));
     }
 

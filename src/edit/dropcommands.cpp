@@ -11,6 +11,7 @@
 #include "edit/reorderbouquetscommand.h"
 #include "edit/reorderentriescommand.h"
 #include "edit/showbouquetcommand.h"
+#include "edit/logline.h"
 
 #include <QSet>
 
@@ -39,6 +40,7 @@ std::vector<EntryId> addServices(
     DuplicateRule rule(set, target, caption);
     std::vector<BouquetEntry> entries;
     entries.reserve(static_cast<size_t>(services.size()));
+    const LogLine addedLine(set, logText);
     for (const ServiceId id : services) {
         const int row = set.services().findAceNr(id);
         if (row < 0)
@@ -48,7 +50,7 @@ std::vector<EntryId> addServices(
             continue;
         entries.push_back(BouquetEntry::forService(service));
         if (!logText.isEmpty())
-            set.logMsg('i', logText, {service.servCleanName, caption});
+            addedLine.write('i', {service.servCleanName, caption});
     }
     const int added = static_cast<int>(entries.size());
     std::vector<EntryId> ids;
@@ -168,6 +170,7 @@ int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &
     const QSet<EntryId> wanted(entries.begin(), entries.end());
     DuplicateRule rule(set, target, caption);
     std::vector<BouquetEntry> copies;
+    const LogLine addedLine(set, QStringLiteral("Service % added to Bouquet %"));
     for (const BouquetEntry &entry : set.shownEntries()) {
         if (!wanted.contains(entry.id))
             continue;
@@ -178,7 +181,7 @@ int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &
             continue;
         copies.push_back(entry);
         copies.back().id = {};
-        set.logMsg('i', QStringLiteral("Service % added to Bouquet %"), {name, caption});
+        addedLine.write('i', {name, caption});
     }
     const int added = static_cast<int>(copies.size());
     if (added > 0) {

@@ -11,6 +11,7 @@
 #include "edit/progresssteps.h"
 #include "edit/renumberbouquetcommand.h"
 #include "edit/selectedservices.h"
+#include "edit/logline.h"
 
 #include <QSet>
 #include <QUndoCommand>
@@ -168,8 +169,9 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
         },
         command);
     // The list is worked through from its last row up.
+    const LogLine logLine(set, QStringLiteral("Service % set to type TV"));
     for (qsizetype i = ids.size() - 1; i >= 0; --i)
-        set.logMsg('i', QStringLiteral("Service % set to type TV"), {serviceOf(set, ids.at(i)).servCleanName});
+        logLine.write('i', {serviceOf(set, ids.at(i)).servCleanName});
     history.push(command);
     return static_cast<int>(ids.size());
 }

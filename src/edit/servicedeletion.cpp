@@ -8,6 +8,7 @@
 #include "edit/removeentriescommand.h"
 #include "edit/removeservicescommand.h"
 #include "edit/renumberbouquetcommand.h"
+#include "edit/logline.h"
 
 #include <QHash>
 #include <QSet>
@@ -120,11 +121,11 @@ int ServiceDeletion::deleteServices(EditHistory &history, const QList<ServiceId>
     addRemovals(set, entries, command);
     new RemoveServicesCommand(set, ids, command);
     // The list is worked through from its last row up.
+    const LogLine deleted(set, QStringLiteral("Service % deleted from services and from % bouquet(s)"));
     for (qsizetype i = ids.size() - 1; i >= 0; --i) {
         const auto places = entries.byService.constFind(ids.at(i));
         const int removed = places == entries.byService.cend() ? 0 : static_cast<int>(places->size());
-        set.logMsg('i', QStringLiteral("Service % deleted from services and from % bouquet(s)"),
-            {captionOf(set, ids.at(i)), QString::number(removed)});
+        deleted.write('i', {captionOf(set, ids.at(i)), QString::number(removed)});
         if (progress)
             progress->step();
     }
@@ -153,14 +154,16 @@ int ServiceDeletion::deleteFromAllBouquets(EditHistory &history, const QList<Ser
         progress.emplace(set.ui(), static_cast<int>(ids.size()));
 
     const ServiceEntries entries = entriesOf(set, known);
+    const LogLine fromTv(set, QStringLiteral("Deleted % from TV user bouquet number %"));
+    const LogLine fromRadio(set, QStringLiteral("Deleted % from Radio user bouquet number %"));
+    const LogLine fromBouquet(set, QStringLiteral("Deleted % from bouquet number %"));
     for (const ServiceId id : ids) {
         const QString caption = captionOf(set, id);
         for (const ServiceEntries::Place &place : entries.byService.value(id)) {
-            const QString line = place.section == Section::Tv
-                ? QStringLiteral("Deleted % from TV user bouquet number %")
-                : place.section == Section::Radio ? QStringLiteral("Deleted % from Radio user bouquet number %")
-                                                  : QStringLiteral("Deleted % from bouquet number %");
-            set.logMsg('i', line, {caption, QString::number(place.setNr)});
+            const LogLine &line = place.section == Section::Tv ? fromTv
+                : place.section == Section::Radio              ? fromRadio
+                                                               : fromBouquet;
+            line.write('i', {caption, QString::number(place.setNr)});
         }
         if (progress)
             progress->step();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrow {
+
+class FileSet;
+
+// A log line written once per service: translated once, then filled as
+// FormatMsg fills it (each "%" once, left to right; "~" a line break), which
+// on 100,000 services is most of a command's time otherwise.
+class LogLine
+{
+public:
+    LogLine(const FileSet &set, const QString &text);
+
+    void write(char severity, const QStringList &values) const;
+
+private:
+    const FileSet &m_set;
+    QStringList m_parts;
+};
+
+} // namespace kestrow
