@@ -237,7 +237,7 @@ void FormDetail::buildLayout()
     // As tall as the fields, but not taller than the screen allows.
     const QSize wanted = details->sizeHint();
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const int room = screen ? screen->availableGeometry().height() - 160 : wanted.height();
+    const int room = screen ? screen->availableGeometry().height() * 2 / 3 : wanted.height();
     detailsArea->setMinimumWidth(wanted.width() + detailsArea->verticalScrollBar()->sizeHint().width());
     detailsArea->setMinimumHeight(std::min(wanted.height(), std::max(room, 200)));
 

@@ -11,12 +11,24 @@ LogLine::LogLine(const FileSet &set, const QString &text)
 
 void LogLine::write(char severity, const QStringList &values) const
 {
-    QString line = m_parts.first();
+    // One allocation for the whole line.
+    qsizetype size = 0;
+    for (const QString &part : m_parts)
+        size += part.size() + 1;
+    for (const QString &value : values)
+        size += value.size();
+    QString line;
+    line.reserve(size);
+    line += m_parts.first();
     qsizetype next = 0;
     for (qsizetype i = 1; i < m_parts.size(); ++i) {
         if (next < values.size()) {
-            QString value = values.at(next++);
-            line += value.replace(QLatin1Char('~'), QLatin1Char('\r'));
+            const qsizetype from = line.size();
+            line += values.at(next++);
+            for (qsizetype at = from; at < line.size(); ++at) {
+                if (line.at(at) == QLatin1Char('~'))
+                    line[at] = QLatin1Char('\r');
+            }
         } else {
             line += QLatin1Char('%');
         }
