@@ -127,6 +127,9 @@ TEST(FlagsRoundTrip, SavedEditsOpenAgainAndTouchNothingElse)
                 ServiceFlags::toggleEntryLocks(d.history, ids);
             },
             blacklist},
+        // The favourites bouquet's id in the lock line is no hexadecimal number.
+        {"bouquet lock", [](Document &d) { ServiceFlags::toggleBouquetLock(d.history, d.firstTvBouquet()); },
+            blacklist},
         {"clear locks", [](Document &d) { ServiceFlags::clearAllLocks(d.history, false); }, blacklist},
         {"keep flag", [&](Document &d) { ServiceFlags::setKeepFlag(d.history, d.services(any), false); }, lamedb},
         {"type",
