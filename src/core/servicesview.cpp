@@ -300,7 +300,7 @@ bool ServicesView::before(int a, int b) const
     const auto y = static_cast<size_t>(b);
     for (const FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            const int c = QString::compare(keys.texts[x], keys.texts[y], Qt::CaseSensitive);
+            const int c = QString::compare(keys.texts[x].folded, keys.texts[y].folded, Qt::CaseSensitive);
             if (c != 0)
                 return c < 0;
         } else if (keys.numbers[x] != keys.numbers[y]) {
@@ -316,7 +316,7 @@ void ServicesView::setKeys(int position, const Service &service)
     const auto at = static_cast<size_t>(position);
     for (FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            keys.texts[at] = foldedText(service, keys.field);
+            keys.texts[at] = {foldedText(service, keys.field), service.servCleanName};
         } else if (isRankedField(keys.field)) {
             const QString folded = foldedText(service, keys.field);
             const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
@@ -341,7 +341,8 @@ bool ServicesView::keysEqual(int position, const Service &service) const
     const auto at = static_cast<size_t>(position);
     for (const FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            if (keys.texts[at] != foldedText(service, keys.field))
+            const FoldedText &text = keys.texts[at];
+            if (!text.source.isSharedWith(service.servCleanName) && text.folded != foldedText(service, keys.field))
                 return false;
         } else if (isRankedField(keys.field)) {
             const QString folded = foldedText(service, keys.field);
@@ -401,7 +402,7 @@ void ServicesView::rebuild()
         } else if (isTextField(field)) {
             keys.texts.reserve(count);
             for (const Service &service : table)
-                keys.texts.push_back(foldedText(service, field));
+                keys.texts.push_back({foldedText(service, field), service.servCleanName});
         } else {
             keys.numbers.reserve(count);
             for (const Service &service : table)
@@ -592,7 +593,7 @@ void ServicesView::onInserted(const QList<qint32> &ids)
         }
         for (FieldKeys &keys : m_keys) {
             if (isTextField(keys.field)) {
-                std::vector<QString> texts(ids2.size());
+                std::vector<FoldedText> texts(ids2.size());
                 for (size_t o = 0; o < oldCount; ++o)
                     texts[static_cast<size_t>(newPositionOf[o])] = std::move(keys.texts[o]);
                 keys.texts.swap(texts);

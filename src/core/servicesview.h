@@ -100,11 +100,19 @@ private:
     // The sort key of one field for every record, made once per service
     // (names folded, numbers taken out, shared texts ranked) and remade only
     // for changed ones.
+    // A name folded for sorting, and the name it was folded from: a changed
+    // service whose name is still that very text needs no folding to tell
+    // that its key stayed.
+    struct FoldedText
+    {
+        QString folded;
+        QString source;
+    };
     struct FieldKeys
     {
         ServiceField field;
         std::vector<qint64> numbers;
-        std::vector<QString> texts;
+        std::vector<FoldedText> texts;
         // For a ranked text field: every folded text met, in order; a
         // service's number is the index of its text here.
         std::vector<QString> distinct;
