@@ -10,7 +10,6 @@
 
 #include <utility>
 
-class QAction;
 class QMenu;
 class QMenuBar;
 class QToolBar;
