@@ -8,6 +8,10 @@
 
 namespace kestrow::bench {
 
+LoadedDocument::LoadedDocument()
+    : LoadedDocument(Shape {})
+{ }
+
 LoadedDocument::LoadedDocument(Shape shape, std::unique_ptr<ConsoleUi> answeringUi)
     : ui(answeringUi ? std::move(answeringUi) : std::make_unique<ConsoleUi>())
     , set(log, messages, *ui)

@@ -26,8 +26,9 @@ struct LoadedDocument
         int entries = 100000;
     };
 
+    LoadedDocument();
     // `ui` answers the document's questions; without one the console does.
-    explicit LoadedDocument(Shape shape = {}, std::unique_ptr<ConsoleUi> ui = nullptr);
+    explicit LoadedDocument(Shape shape, std::unique_ptr<ConsoleUi> ui = nullptr);
 
     // The first TV bouquet: the biggest (a tenth of all entries).
     [[nodiscard]] BouquetId biggestBouquet() const;

@@ -26,7 +26,8 @@
 
 namespace kestrow {
 
-namespace { } // namespace
+using tuningfields::numberEdit;
+using tuningfields::plainLabel;
 
 FormDetail::FormDetail(EditHistory &history, Settings &settings, QWidget *parent)
     : QDialog(parent)
