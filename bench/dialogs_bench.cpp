@@ -3,51 +3,27 @@
 // services and their 5,000 bouquet entries get a new key, and the edit is
 // undone.
 
-#include "generatedset.h"
+#include "loadedset.h"
 
-#include "core/consoleui.h"
-#include "core/fileset.h"
-#include "core/messages.h"
-#include "core/programlog.h"
-#include "core/servicesview.h"
-#include "edit/edithistory.h"
 #include "edit/transponderedit.h"
-#include "formats/filesetloader.h"
-#include "mainwindow/detailsmodel.h"
-#include "mainwindow/servicesmodel.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 using namespace kestrow;
+using bench::LoadedSet;
 
 namespace {
 
-struct TransponderSet
+struct TransponderSet : LoadedSet
 {
-    ProgramLog log;
-    Messages messages;
-    ConsoleUi ui;
-    FileSet set {log, messages, ui};
-    ServicesView view {set};
-    ServicesModel model {set, view};
-    DetailsModel details {set};
-    EditHistory &history = *new EditHistory(set);
     TransponderKey key;
 
+    // 100 transponders of 1,000 services each; one entry per service.
     TransponderSet()
+        : LoadedSet(ServicesList, {100000, 100, 500, 100000})
     {
-        static QTemporaryDir dir;
-        // 100 transponders of 1,000 services each; one entry per service.
-        bench::writeGeneratedSet(dir.path(), 100000, 100, 500, 100000);
-        set.options.AcceptServicesVersion4 = true;
-        set.SetSettingsType(3);
-        (void)FileSetLoader::load(set, dir.path());
-        view.sortByColumn(0, true);
         const Service &first = set.services().at(0);
         key = {first.servUniq, first.servTSID, first.servNID};
         // Four more entries for each service of the first transponder, spread
@@ -58,7 +34,6 @@ struct TransponderSet
         const BouquetSection &tv = *set.tree().section('T');
         for (int copy = 0; copy < 4; ++copy)
             set.insertEntries({Section::Tv, tv.children.at(1 + copy * 50).data.SetNr}, -1, extra);
-        set.showBouquet({Section::Tv, tv.children.at(0).data.SetNr});
     }
 };
 
@@ -80,12 +55,3 @@ void BM_TransponderEditRekey(benchmark::State &state)
 BENCHMARK(BM_TransponderEditRekey)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

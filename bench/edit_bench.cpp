@@ -3,22 +3,11 @@
 // follow them: single service edits, and the user's commands with their
 // undo and redo.
 
-#include "generatedset.h"
+#include "fastest.h"
+#include "loadedset.h"
 
-#include "core/consoleui.h"
-#include "core/fileset.h"
-#include "core/messages.h"
-#include "core/programlog.h"
-#include "core/servicesview.h"
 #include "edit/dropcommands.h"
-#include "edit/edithistory.h"
 #include "edit/servicedeletion.h"
-#include "formats/filesetloader.h"
-#include "mainwindow/detailsmodel.h"
-#include "mainwindow/servicesmodel.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,65 +17,29 @@
 #include <vector>
 
 using namespace kestrow;
+using bench::LoadedSet;
 
 namespace {
 
-struct LoadedSet
-{
-    ProgramLog log;
-    Messages messages;
-    ConsoleUi ui;
-    FileSet set {log, messages, ui};
-    ServicesView view {set};
-    ServicesModel model {set, view};
-    DetailsModel details {set};
-    EditHistory &history = *new EditHistory(set);
-    BouquetId big;
-
-    LoadedSet()
-    {
-        static QTemporaryDir dir;
-        bench::writeGeneratedSet(dir.path());
-        set.options.AcceptServicesVersion4 = true;
-        // Commands run as the user's would, without the boxes that report them.
-        set.options.ShowResultMessages = false;
-        set.SetSettingsType(3);
-        (void)FileSetLoader::load(set, dir.path());
-        view.sortByColumn(0, true);
-        // The biggest bouquet (10,000 entries) is on show.
-        big = {Section::Tv, set.tree().section('T')->children.at(0).data.SetNr};
-        set.showBouquet(big);
-    }
-
-    // `count` services, spread over the list, that the bouquet on show does
-    // not hold yet: a drop of them asks nothing.
-    [[nodiscard]] QList<ServiceId> notInBouquet(int count) const
-    {
-        const QSet<ServiceKey> present = set.serviceKeys(big);
-        QList<ServiceId> ids;
-        const int step = std::max(1, set.services().size() / (2 * count));
-        for (int row = 0; row < set.services().size() && ids.size() < count; row += step) {
-            const Service &service = set.services().at(row);
-            if (!present.contains(service.key()))
-                ids.append(service.servAceNr);
-        }
-        return ids;
-    }
-
-    // Every tenth service of the set: 10,000 spread over the whole list.
-    [[nodiscard]] QList<ServiceId> everyTenth() const
-    {
-        QList<ServiceId> ids;
-        for (int row = 0; row < set.services().size(); row += 10)
-            ids.append(set.services().at(row).servAceNr);
-        return ids;
-    }
-};
-
 LoadedSet &loaded()
 {
-    static LoadedSet instance;
+    static LoadedSet instance(LoadedSet::ServicesList);
     return instance;
+}
+
+// `count` services, spread over the list, that the bouquet on show does
+// not hold yet: a drop of them asks nothing.
+QList<ServiceId> notInBouquet(const LoadedSet &l, int count)
+{
+    const QSet<ServiceKey> present = l.set.serviceKeys(l.biggestBouquet());
+    QList<ServiceId> ids;
+    const int step = std::max(1, l.set.services().size() / (2 * count));
+    for (int row = 0; row < l.set.services().size() && ids.size() < count; row += step) {
+        const Service &service = l.set.services().at(row);
+        if (!present.contains(service.key()))
+            ids.append(service.servAceNr);
+    }
+    return ids;
 }
 
 void BM_EditOneFlagSorted(benchmark::State &state)
@@ -103,7 +56,7 @@ void BM_EditOneFlagSorted(benchmark::State &state)
 void BM_RemoveServicesSorted(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const QList<ServiceId> ids = l.everyTenth();
+    const QList<ServiceId> ids = l.everyTenthService();
     for (auto _ : state) {
         RemovedServices removed = l.set.removeServices(ids);
         benchmark::DoNotOptimize(l.view.rowCount());
@@ -117,7 +70,7 @@ void BM_RemoveServicesSorted(benchmark::State &state)
 void BM_RestoreServicesSorted(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const QList<ServiceId> ids = l.everyTenth();
+    const QList<ServiceId> ids = l.everyTenthService();
     for (auto _ : state) {
         state.PauseTiming();
         const RemovedServices removed = l.set.removeServices(ids);
@@ -131,7 +84,7 @@ void BM_RestoreServicesSorted(benchmark::State &state)
 void BM_InsertServicesSorted(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const QList<ServiceId> ids = l.everyTenth();
+    const QList<ServiceId> ids = l.everyTenthService();
     for (auto _ : state) {
         state.PauseTiming();
         // Copies of 10,000 services with new ids: their names land all over the list.
@@ -157,7 +110,7 @@ void BM_InsertServicesSorted(benchmark::State &state)
 void BM_DropServices(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const QList<ServiceId> ids = l.notInBouquet(10000);
+    const QList<ServiceId> ids = notInBouquet(l, 10000);
     for (auto _ : state) {
         // Into the middle of the bouquet on show, with the duplicate check.
         benchmark::DoNotOptimize(DropCommands::servicesOntoDetails(l.history, ids, 5000).size());
@@ -171,7 +124,7 @@ void BM_DropServices(benchmark::State &state)
 void BM_UndoDropServices(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const QList<ServiceId> ids = l.notInBouquet(10000);
+    const QList<ServiceId> ids = notInBouquet(l, 10000);
     for (auto _ : state) {
         state.PauseTiming();
         (void)DropCommands::servicesOntoDetails(l.history, ids, 5000);
@@ -184,7 +137,7 @@ void BM_UndoDropServices(benchmark::State &state)
 void BM_RedoDropServices(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const QList<ServiceId> ids = l.notInBouquet(10000);
+    const QList<ServiceId> ids = notInBouquet(l, 10000);
     (void)DropCommands::servicesOntoDetails(l.history, ids, 5000);
     l.history.undo();
     for (auto _ : state) {
@@ -200,7 +153,7 @@ void BM_RedoDropServices(benchmark::State &state)
 void BM_DeleteServices(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const QList<ServiceId> ids = l.everyTenth();
+    const QList<ServiceId> ids = l.everyTenthService();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ServiceDeletion::deleteServices(l.history, ids, {false, false}));
         state.PauseTiming();
@@ -213,7 +166,7 @@ void BM_DeleteServices(benchmark::State &state)
 void BM_UndoDeleteServices(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const QList<ServiceId> ids = l.everyTenth();
+    const QList<ServiceId> ids = l.everyTenthService();
     for (auto _ : state) {
         state.PauseTiming();
         (void)ServiceDeletion::deleteServices(l.history, ids, {false, false});
@@ -226,7 +179,7 @@ void BM_UndoDeleteServices(benchmark::State &state)
 void BM_RedoDeleteServices(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const QList<ServiceId> ids = l.everyTenth();
+    const QList<ServiceId> ids = l.everyTenthService();
     (void)ServiceDeletion::deleteServices(l.history, ids, {false, false});
     l.history.undo();
     for (auto _ : state) {
@@ -275,31 +228,16 @@ void BM_HistoryOf100Commands(benchmark::State &state)
     state.SetLabel(deleting ? "deletions" : "drops");
 }
 
-// On a shared machine the fastest of several runs is the steadiest figure.
-double fastest(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
 } // namespace
 
-BENCHMARK(BM_EditOneFlagSorted)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_RemoveServicesSorted)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_RestoreServicesSorted)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_InsertServicesSorted)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_DropServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_UndoDropServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_RedoDropServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_DeleteServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_UndoDeleteServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_RedoDeleteServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_EditOneFlagSorted)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_RemoveServicesSorted)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_RestoreServicesSorted)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_InsertServicesSorted)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_DropServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_UndoDropServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_RedoDropServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_DeleteServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_UndoDeleteServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_RedoDeleteServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_HistoryOf100Commands)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

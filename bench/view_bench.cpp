@@ -2,54 +2,27 @@
 // re-sorting the services list, changing its filter, showing a big bouquet,
 // and the bouquet edits the commands are made of.
 
-#include "generatedset.h"
-
-#include "core/consoleui.h"
-#include "core/fileset.h"
-#include "core/messages.h"
-#include "core/programlog.h"
-#include "core/servicesview.h"
-#include "formats/filesetloader.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
+#include "fastest.h"
+#include "loadeddocument.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <vector>
 
 using namespace kestrow;
+using bench::LoadedDocument;
 
 namespace {
 
-struct LoadedSet
+LoadedDocument &loaded()
 {
-    ProgramLog log;
-    Messages messages;
-    ConsoleUi ui;
-    FileSet set {log, messages, ui};
-    ServicesView view {set};
-
-    LoadedSet()
-    {
-        static QTemporaryDir dir;
-        bench::writeGeneratedSet(dir.path());
-        set.options.AcceptServicesVersion4 = true;
-        set.SetSettingsType(3);
-        (void)FileSetLoader::load(set, dir.path());
-    }
-};
-
-LoadedSet &loaded()
-{
-    static LoadedSet instance;
+    static LoadedDocument instance;
     return instance;
 }
 
 void BM_SortServicesByColumn(benchmark::State &state)
 {
-    LoadedSet &l = loaded();
+    LoadedDocument &l = loaded();
     const int column = static_cast<int>(state.range(0));
     for (auto _ : state) {
         l.view.sortByColumn(column, true);
@@ -65,7 +38,7 @@ void BM_SortServicesByColumn(benchmark::State &state)
 
 void BM_FilterServices(benchmark::State &state)
 {
-    LoadedSet &l = loaded();
+    LoadedDocument &l = loaded();
     l.view.sortByColumn(0, true);
     const QString satellite = l.view.satelliteNames().value(3);
     int round = 0;
@@ -82,7 +55,7 @@ void BM_FilterServices(benchmark::State &state)
 
 void BM_ShowBigBouquet(benchmark::State &state)
 {
-    LoadedSet &l = loaded();
+    LoadedDocument &l = loaded();
     const BouquetSection &tv = *l.set.tree().section('T');
     const qint32 big = tv.children.at(0).data.SetNr;
     const qint32 other = tv.children.at(1).data.SetNr;
@@ -110,8 +83,8 @@ std::vector<BouquetEntry> serviceEntries(const FileSet &set)
 // duplicate check against it) and taking them out again by id.
 void BM_InsertAndRemoveEntries(benchmark::State &state)
 {
-    LoadedSet &l = loaded();
-    const BouquetId big {Section::Tv, l.set.tree().section('T')->children.at(0).data.SetNr};
+    LoadedDocument &l = loaded();
+    const BouquetId big = l.biggestBouquet();
     l.set.showBouquet(big);
     const std::vector<BouquetEntry> entries = serviceEntries(l.set);
     for (auto _ : state) {
@@ -132,8 +105,8 @@ void BM_InsertAndRemoveEntries(benchmark::State &state)
 // list) and putting them back, as a delete and its undo do.
 void BM_RemoveAndRestoreScatteredEntries(benchmark::State &state)
 {
-    LoadedSet &l = loaded();
-    const BouquetId big {Section::Tv, l.set.tree().section('T')->children.at(0).data.SetNr};
+    LoadedDocument &l = loaded();
+    const BouquetId big = l.biggestBouquet();
     l.set.showBouquet(big);
     std::vector<EntryId> ids;
     const std::vector<BouquetEntry> &entries = l.set.bouquet(big)->entries;
@@ -146,28 +119,13 @@ void BM_RemoveAndRestoreScatteredEntries(benchmark::State &state)
     state.counters["entries"] = static_cast<double>(ids.size());
 }
 
-// On a shared machine the fastest of several runs is the steadiest figure.
-double fastest(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
 } // namespace
 
 BENCHMARK(BM_SortServicesByColumn)
     ->DenseRange(0, ServicesView::ColumnCount - 1)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK(BM_FilterServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_ShowBigBouquet)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_InsertAndRemoveEntries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_RemoveAndRestoreScatteredEntries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    ->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_FilterServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_ShowBigBouquet)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_InsertAndRemoveEntries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_RemoveAndRestoreScatteredEntries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);

@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "core/ui.h"
 #include "dialogs/formposition.h"
-#include "dialogs/numbervalidator.h"
+#include "dialogs/tuningfields.h"
 #include "edit/edithistory.h"
 
 #include <QCheckBox>
@@ -23,27 +23,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <vector>
 
 namespace kestrow {
 
-namespace {
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QLabel *star(QWidget *parent)
-{
-    QLabel *label = plainLabel(QStringLiteral("*"), parent);
-    label->setStyleSheet(QStringLiteral("color: red"));
-    return label;
-}
-
-} // namespace
+using tuningfields::numberEdit;
+using tuningfields::plainLabel;
 
 FormDetail::FormDetail(EditHistory &history, Settings &settings, QWidget *parent)
     : QDialog(parent)
@@ -59,14 +43,6 @@ FormDetail::FormDetail(EditHistory &history, Settings &settings, QWidget *parent
 QString FormDetail::msg(const QString &text) const
 {
     return m_set.msg(text, {}, ServiceDetails::FormName);
-}
-
-QLineEdit *FormDetail::numberEdit(const char *name)
-{
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setValidator(new NumberValidator(edit));
-    return edit;
 }
 
 void FormDetail::buildLayout()
@@ -87,15 +63,7 @@ void FormDetail::buildLayout()
 
     // A row of label, field and (for required fields) the red star.
     const auto addRow = [this](QGridLayout *grid, const QString &label, QWidget *field, bool required) {
-        const int row = grid->rowCount();
-        QLabel *caption = plainLabel(msg(label), this);
-        caption->setBuddy(field);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row, 1);
-        QLabel *mark = required ? star(this) : nullptr;
-        if (mark)
-            grid->addWidget(mark, row, 2);
-        return QList<QWidget *> {caption, field} + (mark ? QList<QWidget *> {mark} : QList<QWidget *> {});
+        return tuningfields::addRow(grid, msg(label), field, required, this);
     };
 
     auto *transponder = new QGroupBox(msg(QStringLiteral("Transponder Data")), details);
@@ -104,29 +72,24 @@ void FormDetail::buildLayout()
     m_ePos = new QComboBox(this);
     m_ePos->setObjectName(QStringLiteral("ePos"));
     addRow(tGrid, QStringLiteral("Satellite Position"), m_ePos, true);
-    m_eTSID = numberEdit("eTSID");
+    m_eTSID = numberEdit("eTSID", this);
     addRow(tGrid, QStringLiteral("Transponder ID"), m_eTSID, true);
-    m_eNID = numberEdit("eNID");
+    m_eNID = numberEdit("eNID", this);
     addRow(tGrid, QStringLiteral("Network ID"), m_eNID, true);
-    m_eNamespace = numberEdit("eNamespace");
+    m_eNamespace = numberEdit("eNamespace", this);
     addRow(tGrid, QStringLiteral("Namespace"), m_eNamespace, true);
     m_bCalculate = new QPushButton(msg(QStringLiteral("Calculate Namespace")), this);
     m_bCalculate->setObjectName(QStringLiteral("bCalculate"));
     m_bCalculate->setAutoDefault(false);
     m_bCalculate->setToolTip(msg(QStringLiteral("Calculate the namespace value for this service")));
     tGrid->addWidget(m_bCalculate, tGrid->rowCount() - 1, 3);
-    m_eFreq = numberEdit("eFreq");
+    m_eFreq = numberEdit("eFreq", this);
     addRow(tGrid, QStringLiteral("Frequency"), m_eFreq, true);
-    m_eSymb = numberEdit("eSymb");
+    m_eSymb = numberEdit("eSymb", this);
     m_satelliteOnly += addRow(tGrid, QStringLiteral("Symbolrate"), m_eSymb, true);
-    m_ePol = new QComboBox(this);
-    m_ePol->setObjectName(QStringLiteral("ePol"));
-    m_ePol->addItems({msg(QStringLiteral("Horizontal")), msg(QStringLiteral("Vertical"))});
+    m_ePol = tuningfields::polarisationBox(msg(QStringLiteral("Horizontal")), msg(QStringLiteral("Vertical")), this);
     m_satelliteOnly += addRow(tGrid, QStringLiteral("Polarisation"), m_ePol, true);
-    m_eFEC = new QComboBox(this);
-    m_eFEC->setObjectName(QStringLiteral("eFEC"));
-    m_eFEC->addItems({QStringLiteral("auto"), QStringLiteral("1/2"), QStringLiteral("2/3"), QStringLiteral("3/4"),
-        QStringLiteral("5/6"), QStringLiteral("7/8")});
+    m_eFEC = tuningfields::fecBox(this);
     m_satelliteOnly += addRow(tGrid, QStringLiteral("FEC"), m_eFEC, true);
     m_eExtra = new QLineEdit(this);
     m_eExtra->setObjectName(QStringLiteral("eExtra"));
@@ -151,17 +114,17 @@ void FormDetail::buildLayout()
     m_ePack = new QLineEdit(this);
     m_ePack->setObjectName(QStringLiteral("ePack"));
     addRow(sGrid, QStringLiteral("Package"), m_ePack, true);
-    m_eType = numberEdit("eType");
+    m_eType = numberEdit("eType", this);
     addRow(sGrid, QStringLiteral("Service Type"), m_eType, true);
     sGrid->addWidget(
         plainLabel(msg(QStringLiteral("(1,4: TV, 2: Radio, other: data)")), this), sGrid->rowCount() - 1, 3);
-    m_eSID = numberEdit("eSID");
+    m_eSID = numberEdit("eSID", this);
     addRow(sGrid, QStringLiteral("Service ID"), m_eSID, true);
     m_eLock = new QComboBox(this);
     m_eLock->setObjectName(QStringLiteral("eLock"));
     m_eLock->addItems({msg(QStringLiteral("Disabled")), msg(QStringLiteral("Enabled"))});
     addRow(sGrid, QStringLiteral("Parental Lock"), m_eLock, true);
-    m_eNr = numberEdit("eNr");
+    m_eNr = numberEdit("eNr", this);
     addRow(sGrid, QStringLiteral("Number"), m_eNr, true);
 
     auto *pids = new QGroupBox(msg(QStringLiteral("PID's")), serviceData);
@@ -174,20 +137,20 @@ void FormDetail::buildLayout()
         pGrid->addWidget(caption, row, column * 2);
         pGrid->addWidget(field, row, column * 2 + 1);
     };
-    m_eVPID = numberEdit("eVPID");
+    m_eVPID = numberEdit("eVPID", this);
     addPid(0, 0, QStringLiteral("Video"), m_eVPID);
-    m_eAPID = numberEdit("eAPID");
+    m_eAPID = numberEdit("eAPID", this);
     addPid(0, 1, QStringLiteral("Audio"), m_eAPID);
-    m_eTPID = numberEdit("eTPID");
+    m_eTPID = numberEdit("eTPID", this);
     addPid(0, 2, QStringLiteral("Teletext"), m_eTPID);
-    m_ePPID = numberEdit("ePPID");
+    m_ePPID = numberEdit("ePPID", this);
     addPid(1, 0, QStringLiteral("PCR"), m_ePPID);
-    m_e3PID = numberEdit("e3PID");
+    m_e3PID = numberEdit("e3PID", this);
     addPid(1, 1, QStringLiteral("AC3"), m_e3PID);
     pGrid->addWidget(plainLabel(msg(QStringLiteral("Delays (in MS):")), this), 2, 0, 1, 2);
-    m_eC07BSDelay = numberEdit("eC07BSDelay");
+    m_eC07BSDelay = numberEdit("eC07BSDelay", this);
     addPid(3, 0, QStringLiteral("Bitstream"), m_eC07BSDelay);
-    m_eC08PCMDelay = numberEdit("eC08PCMDelay");
+    m_eC08PCMDelay = numberEdit("eC08PCMDelay", this);
     addPid(3, 1, QStringLiteral("PCM"), m_eC08PCMDelay);
 
     auto *flags = new QGroupBox(msg(QStringLiteral("Flags")), serviceData);
@@ -277,15 +240,7 @@ std::optional<ServiceId> FormDetail::showDetails(ServiceDetails::Mode mode, Serv
     } else if (m_kind == 'c') {
         m_ePos->addItem(msg(QStringLiteral("Cable")));
     } else {
-        std::vector<const Position *> satellites;
-        for (const Position &position : m_set.positions()) {
-            if (position.PosInt < 8888)
-                satellites.push_back(&position);
-        }
-        std::stable_sort(satellites.begin(), satellites.end(),
-            [](const Position *a, const Position *b) { return a->PosInt < b->PosInt; });
-        for (const Position *position : satellites)
-            m_ePos->addItem(position->PosStr);
+        tuningfields::fillSatellitePositions(m_ePos, m_set);
     }
 
     m_Memo1->clear();
@@ -337,9 +292,7 @@ void FormDetail::showFields(const ServiceDetails::Fields &f)
 
 ServiceDetails::Fields FormDetail::fields() const
 {
-    const auto choice = [](const QComboBox *box) {
-        return box->currentIndex() >= 0 ? std::optional<int>(box->currentIndex()) : std::nullopt;
-    };
+    using tuningfields::choice;
     ServiceDetails::Fields f;
     f.kind = m_kind;
     f.position = m_ePos->currentText();

@@ -46,7 +46,6 @@ private:
     void buildLayout();
     void showFields(const ServiceDetails::Fields &fields);
     [[nodiscard]] QString msg(const QString &text) const;
-    [[nodiscard]] QLineEdit *numberEdit(const char *name);
 
     EditHistory &m_history;
     FileSet &m_set;

@@ -6,7 +6,7 @@
 #include "core/text.h"
 #include "core/ui.h"
 #include "dialogs/formposition.h"
-#include "dialogs/numbervalidator.h"
+#include "dialogs/tuningfields.h"
 #include "edit/edithistory.h"
 #include "edit/servicedetails.h"
 
@@ -21,28 +21,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <vector>
-
 namespace kestrow {
+
+using tuningfields::numberEdit;
+using tuningfields::plainLabel;
 
 namespace {
 
 constexpr int SidColumn = 2;
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QLabel *star(QWidget *parent)
-{
-    QLabel *label = plainLabel(QStringLiteral("*"), parent);
-    label->setStyleSheet(QStringLiteral("color: red"));
-    return label;
-}
 
 // A row of the services list: texts compare without regard to case, the
 // SID as a number with an empty one below every other.
@@ -95,49 +81,30 @@ void FormTransponder::buildLayout()
     auto *grid = new QGridLayout(data);
     top->addWidget(data);
     const auto addRow = [this, grid](const QString &label, QWidget *field, bool required) {
-        const int row = grid->rowCount();
-        QLabel *caption = plainLabel(msg(label), this);
-        caption->setBuddy(field);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row, 1);
-        QLabel *mark = required ? star(this) : nullptr;
-        if (mark)
-            grid->addWidget(mark, row, 2);
-        return QList<QWidget *> {caption, field} + (mark ? QList<QWidget *> {mark} : QList<QWidget *> {});
-    };
-    const auto numberEdit = [this](const char *name) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setValidator(new NumberValidator(edit));
-        return edit;
+        return tuningfields::addRow(grid, msg(label), field, required, this);
     };
 
     m_ePos = new QComboBox(this);
     m_ePos->setObjectName(QStringLiteral("ePos"));
     addRow(QStringLiteral("Satellite Position"), m_ePos, true);
-    m_eTSID = numberEdit("eTSID");
+    m_eTSID = numberEdit("eTSID", this);
     addRow(QStringLiteral("Transponder ID"), m_eTSID, true);
-    m_eNID = numberEdit("eNID");
+    m_eNID = numberEdit("eNID", this);
     addRow(QStringLiteral("Network ID"), m_eNID, true);
-    m_eNamespace = numberEdit("eNamespace");
+    m_eNamespace = numberEdit("eNamespace", this);
     addRow(QStringLiteral("Namespace"), m_eNamespace, true);
     auto *calculate = new QPushButton(msg(QStringLiteral("Calculate Namespace")), this);
     calculate->setObjectName(QStringLiteral("bCalculate"));
     calculate->setAutoDefault(false);
     calculate->setToolTip(msg(QStringLiteral("Calculate the namespace value for this transponder")));
     grid->addWidget(calculate, grid->rowCount() - 1, 3);
-    m_eFreq = numberEdit("eFreq");
+    m_eFreq = numberEdit("eFreq", this);
     addRow(QStringLiteral("Frequency"), m_eFreq, true);
-    m_eSymb = numberEdit("eSymb");
+    m_eSymb = numberEdit("eSymb", this);
     m_satelliteOnly += addRow(QStringLiteral("Symbolrate"), m_eSymb, true);
-    m_ePol = new QComboBox(this);
-    m_ePol->setObjectName(QStringLiteral("ePol"));
-    m_ePol->addItems({msg(QStringLiteral("Horizontal")), msg(QStringLiteral("Vertical"))});
+    m_ePol = tuningfields::polarisationBox(msg(QStringLiteral("Horizontal")), msg(QStringLiteral("Vertical")), this);
     m_satelliteOnly += addRow(QStringLiteral("Polarisation"), m_ePol, true);
-    m_eFEC = new QComboBox(this);
-    m_eFEC->setObjectName(QStringLiteral("eFEC"));
-    m_eFEC->addItems({QStringLiteral("auto"), QStringLiteral("1/2"), QStringLiteral("2/3"), QStringLiteral("3/4"),
-        QStringLiteral("5/6"), QStringLiteral("7/8")});
+    m_eFEC = tuningfields::fecBox(this);
     m_satelliteOnly += addRow(QStringLiteral("FEC"), m_eFEC, true);
     m_eExtra = new QLineEdit(this);
     m_eExtra->setObjectName(QStringLiteral("eExtra"));
@@ -212,15 +179,7 @@ std::optional<int> FormTransponder::EditTransponder(ServiceId service)
         m_ePos->addItem(msg(m_kind == 't' ? QStringLiteral("Terrestrial") : QStringLiteral("Cable")));
         m_ePos->setCurrentIndex(0);
     } else {
-        std::vector<const Position *> satellites;
-        for (const Position &position : m_set.positions()) {
-            if (position.PosInt < 8888)
-                satellites.push_back(&position);
-        }
-        std::stable_sort(satellites.begin(), satellites.end(),
-            [](const Position *a, const Position *b) { return a->PosInt < b->PosInt; });
-        for (const Position *position : satellites)
-            m_ePos->addItem(position->PosStr);
+        tuningfields::fillSatellitePositions(m_ePos, m_set);
         m_ePos->setCurrentIndex(m_ePos->findText(f.position, Qt::MatchExactly));
     }
     m_ePos->setEnabled(m_kind == 's');
@@ -265,9 +224,7 @@ void FormTransponder::lvTranspColumnClick(int column)
 
 TransponderEdit::Fields FormTransponder::fields() const
 {
-    const auto choice = [](const QComboBox *box) {
-        return box->currentIndex() >= 0 ? std::optional<int>(box->currentIndex()) : std::nullopt;
-    };
+    using tuningfields::choice;
     TransponderEdit::Fields f;
     f.position = m_ePos->currentText();
     f.tsid = m_eTSID->text();

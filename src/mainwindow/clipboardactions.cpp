@@ -42,16 +42,12 @@ ClipboardActions::ClipboardActions(FormMain &window, Settings &settings)
     , m_settings(settings)
 {
     MainActions &a = window.mainActions();
-    const auto on = [this, &a](const QString &name, auto handler) {
-        a.setAvailable(name);
-        connect(a.action(name), &QAction::triggered, this, handler);
-    };
-    on(QStringLiteral("ServCut"), [this] { ServCutClick(true); });
-    on(QStringLiteral("ServCopy"), [this] { ServCutClick(false); });
-    on(QStringLiteral("ServPaste"), [this] { ServPasteClick(); });
-    on(QStringLiteral("DetCut"), [this] { DetCutClick(true); });
-    on(QStringLiteral("DetCopy"), [this] { DetCutClick(false); });
-    on(QStringLiteral("DetPaste"), [this] { DetPasteClick(); });
+    a.carryOut(QStringLiteral("ServCut"), this, [this] { ServCutClick(true); });
+    a.carryOut(QStringLiteral("ServCopy"), this, [this] { ServCutClick(false); });
+    a.carryOut(QStringLiteral("ServPaste"), this, [this] { ServPasteClick(); });
+    a.carryOut(QStringLiteral("DetCut"), this, [this] { DetCutClick(true); });
+    a.carryOut(QStringLiteral("DetCopy"), this, [this] { DetCutClick(false); });
+    a.carryOut(QStringLiteral("DetPaste"), this, [this] { DetPasteClick(); });
 
     window.lvServ()->installEventFilter(this);
     window.lvDet()->installEventFilter(this);

@@ -29,17 +29,13 @@ DeleteActions::DeleteActions(FormMain &window, Settings &settings)
     , m_settings(settings)
 {
     MainActions &a = window.mainActions();
-    const auto on = [this, &a](const QString &name, auto handler) {
-        a.setAvailable(name);
-        connect(a.action(name), &QAction::triggered, this, handler);
-    };
-    on(QStringLiteral("DeleteService1"), [this] { DeleteService1Click(); });
-    on(QStringLiteral("DeletefromallBouquets1"), [this] { DeletefromallBouquets1Click(); });
-    on(QStringLiteral("Deletefromfavourites1"), [this] { DetDeleteEntryClick(); });
-    on(QStringLiteral("tvDelete"), [this] { tvDeleteClick(); });
-    on(QStringLiteral("tvCleanUp0"), [this] { tvCleanUpBouquets(false); });
-    on(QStringLiteral("tvCleanUp1"), [this] { tvCleanUpBouquets(true); });
-    on(QStringLiteral("Removeemptymarkers1"), [this] { Removeemptymarkers1Click(); });
+    a.carryOut(QStringLiteral("DeleteService1"), this, [this] { DeleteService1Click(); });
+    a.carryOut(QStringLiteral("DeletefromallBouquets1"), this, [this] { DeletefromallBouquets1Click(); });
+    a.carryOut(QStringLiteral("Deletefromfavourites1"), this, [this] { DetDeleteEntryClick(); });
+    a.carryOut(QStringLiteral("tvDelete"), this, [this] { tvDeleteClick(); });
+    a.carryOut(QStringLiteral("tvCleanUp0"), this, [this] { tvCleanUpBouquets(false); });
+    a.carryOut(QStringLiteral("tvCleanUp1"), this, [this] { tvCleanUpBouquets(true); });
+    a.carryOut(QStringLiteral("Removeemptymarkers1"), this, [this] { Removeemptymarkers1Click(); });
     a.setAvailable(QStringLiteral("Deletesatellite1"));
     // The submenu opens only with one service selected; it lists the satellites as they are then.
     connect(a.action(QStringLiteral("Deletesatellite1"))->menu<QMenu *>(), &QMenu::aboutToShow, this,

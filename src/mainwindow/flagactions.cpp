@@ -28,25 +28,21 @@ FlagActions::FlagActions(FormMain &window, Settings &settings)
     , m_settings(settings)
 {
     MainActions &a = window.mainActions();
-    const auto on = [this, &a](const QString &name, auto handler) {
-        a.setAvailable(name);
-        connect(a.action(name), &QAction::triggered, this, handler);
-    };
-    on(QStringLiteral("servLock"), [this] { servLockClick(); });
-    on(QStringLiteral("DetLock"), [this] { DetLockClick(); });
-    on(QStringLiteral("oggleParentalLock1"), [this] { tvToggleParentalLock1Click(); });
-    on(QStringLiteral("fmClearLocks"), [this] { fmClearLocksClick(); });
-    on(QStringLiteral("SetKeepFlagOn"), [this] { SetKeepFlagClick(true); });
-    on(QStringLiteral("SetKeepFlagOff"), [this] { SetKeepFlagClick(false); });
-    on(QStringLiteral("ChangetypetoTV1"), [this] { ChangetypetoTV1Click(); });
-    on(QStringLiteral("EditPackagename1"), [this] { SetPackagename1Click(); });
-    on(QStringLiteral("EditNetworkID1"), [this] { EditNetworkIDNID1Click(); });
-    on(QStringLiteral("EditTransponderID1"), [this] { EditTransponderIDTSID1Click(); });
-    on(QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"),
+    a.carryOut(QStringLiteral("servLock"), this, [this] { servLockClick(); });
+    a.carryOut(QStringLiteral("DetLock"), this, [this] { DetLockClick(); });
+    a.carryOut(QStringLiteral("oggleParentalLock1"), this, [this] { tvToggleParentalLock1Click(); });
+    a.carryOut(QStringLiteral("fmClearLocks"), this, [this] { fmClearLocksClick(); });
+    a.carryOut(QStringLiteral("SetKeepFlagOn"), this, [this] { SetKeepFlagClick(true); });
+    a.carryOut(QStringLiteral("SetKeepFlagOff"), this, [this] { SetKeepFlagClick(false); });
+    a.carryOut(QStringLiteral("ChangetypetoTV1"), this, [this] { ChangetypetoTV1Click(); });
+    a.carryOut(QStringLiteral("EditPackagename1"), this, [this] { SetPackagename1Click(); });
+    a.carryOut(QStringLiteral("EditNetworkID1"), this, [this] { EditNetworkIDNID1Click(); });
+    a.carryOut(QStringLiteral("EditTransponderID1"), this, [this] { EditTransponderIDTSID1Click(); });
+    a.carryOut(QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"), this,
         [this] { ConverttoDishProDisplayedSatelliteonly1Click(); });
-    on(QStringLiteral("ConverttoLegacyDisplayedservicesonly1"),
+    a.carryOut(QStringLiteral("ConverttoLegacyDisplayedservicesonly1"), this,
         [this] { ConverttoLegacyDisplayedservicesonly1Click(); });
-    on(QStringLiteral("LocateInServices1"), [this] { DetLocateInServices1Click(); });
+    a.carryOut(QStringLiteral("LocateInServices1"), this, [this] { DetLocateInServices1Click(); });
     a.setAvailable(QStringLiteral("SetKeepFlag"));
     a.setAvailable(QStringLiteral("Massserviceedit1"));
 

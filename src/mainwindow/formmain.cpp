@@ -450,30 +450,27 @@ void FormMain::buildStatusBar()
 void FormMain::connectCommands()
 {
     MainActions &a = *m_actions;
-    const auto on = [this, &a](const QString &name, auto handler) {
-        a.setAvailable(name);
-        connect(a.action(name), &QAction::triggered, this, handler);
-    };
-    on(QStringLiteral("fmOpen"), [this] { tbOpenClick(); });
-    on(QStringLiteral("tbOpen"), [this] { tbOpenClick(); });
-    on(QStringLiteral("fmSave"), [this] { tbSaveClick(); });
-    on(QStringLiteral("tbSave"), [this] { tbSaveClick(); });
-    on(QStringLiteral("fmSaveAs"), [this] { fmSaveAsClick(); });
-    on(QStringLiteral("fmSwitchVersion2and3"), [this] { fmSwitchVersion2and3Click(); });
-    on(QStringLiteral("fmExit"), [this] { close(); });
-    on(QStringLiteral("tbExit"), [this] { close(); });
-    on(QStringLiteral("fmSearch"), [this] { SearchServices(false); });
-    on(QStringLiteral("fmSearchRepeat"), [this] { SearchServices(true); });
-    on(QStringLiteral("fmLog"), [this] { tbLogClick(); });
-    on(QStringLiteral("tbLog"), [this] { tbLogClick(); });
-    on(QStringLiteral("tvShowServices"), [] {});
-    on(QStringLiteral("RenameBouquet1"), [this] { tvRenameClick(); });
-    on(QStringLiteral("tvInsert"), [this] { tvInsertClick(); });
-    on(QStringLiteral("tvSort"), [this] { tvSortClick(); });
-    on(QStringLiteral("tvRemoveWithoutService"), [this] { BouquetDeletion::removeEntriesWithoutService(*m_history); });
-    on(QStringLiteral("tvCollapseAll"), [this] { tvCollapseAllClick(); });
-    on(QStringLiteral("tvExpandAll"), [this] { tvExpandAllClick(); });
-    on(QStringLiteral("Sortlistalfabeticaly1"), [this] { DetSortClick(); });
+    a.carryOut(QStringLiteral("fmOpen"), this, [this] { tbOpenClick(); });
+    a.carryOut(QStringLiteral("tbOpen"), this, [this] { tbOpenClick(); });
+    a.carryOut(QStringLiteral("fmSave"), this, [this] { tbSaveClick(); });
+    a.carryOut(QStringLiteral("tbSave"), this, [this] { tbSaveClick(); });
+    a.carryOut(QStringLiteral("fmSaveAs"), this, [this] { fmSaveAsClick(); });
+    a.carryOut(QStringLiteral("fmSwitchVersion2and3"), this, [this] { fmSwitchVersion2and3Click(); });
+    a.carryOut(QStringLiteral("fmExit"), this, [this] { close(); });
+    a.carryOut(QStringLiteral("tbExit"), this, [this] { close(); });
+    a.carryOut(QStringLiteral("fmSearch"), this, [this] { SearchServices(false); });
+    a.carryOut(QStringLiteral("fmSearchRepeat"), this, [this] { SearchServices(true); });
+    a.carryOut(QStringLiteral("fmLog"), this, [this] { tbLogClick(); });
+    a.carryOut(QStringLiteral("tbLog"), this, [this] { tbLogClick(); });
+    a.carryOut(QStringLiteral("tvShowServices"), this, [] {});
+    a.carryOut(QStringLiteral("RenameBouquet1"), this, [this] { tvRenameClick(); });
+    a.carryOut(QStringLiteral("tvInsert"), this, [this] { tvInsertClick(); });
+    a.carryOut(QStringLiteral("tvSort"), this, [this] { tvSortClick(); });
+    a.carryOut(QStringLiteral("tvRemoveWithoutService"), this,
+        [this] { BouquetDeletion::removeEntriesWithoutService(*m_history); });
+    a.carryOut(QStringLiteral("tvCollapseAll"), this, [this] { tvCollapseAllClick(); });
+    a.carryOut(QStringLiteral("tvExpandAll"), this, [this] { tvExpandAllClick(); });
+    a.carryOut(QStringLiteral("Sortlistalfabeticaly1"), this, [this] { DetSortClick(); });
     m_deleteActions = new DeleteActions(*this, m_settings);
     new FlagActions(*this, m_settings);
     new GenerationActions(*this, m_settings);

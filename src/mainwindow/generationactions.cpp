@@ -21,18 +21,14 @@ GenerationActions::GenerationActions(FormMain &window, Settings &settings)
     , m_formAdd(new FormAdd(window.fileSet(), settings, &window))
 {
     MainActions &a = window.mainActions();
-    const auto on = [this, &a](const QString &name, auto handler) {
-        a.setAvailable(name);
-        connect(a.action(name), &QAction::triggered, this, handler);
-    };
     a.setAvailable(QStringLiteral("CreateBouquet1"));
-    on(QStringLiteral("Addthissatellitetobouquet1"), [this] { Addthissatellitetobouquet1Click(); });
-    on(QStringLiteral("MakeaBouquetperSatellite1"), [this] { MakeaBouquetperSatellite1Click(); });
-    on(QStringLiteral("MakeBouquetperPackage1"), [this] { MakeBouquetforthisPackage1Click(); });
-    on(QStringLiteral("MakeBouquetforeachPackage1"), [this] { MakeBouquetforeachPackage1Click(); });
-    on(QStringLiteral("tvPrefix"), [this] { tvPrefixClick(); });
-    on(QStringLiteral("MarkservicesnotinBouquet1"), [this] { MarkservicesnotinBouquet1Click(); });
-    on(QStringLiteral("Renumberallservices1"), [this] { Renumberallservices1Click(); });
+    a.carryOut(QStringLiteral("Addthissatellitetobouquet1"), this, [this] { Addthissatellitetobouquet1Click(); });
+    a.carryOut(QStringLiteral("MakeaBouquetperSatellite1"), this, [this] { MakeaBouquetperSatellite1Click(); });
+    a.carryOut(QStringLiteral("MakeBouquetperPackage1"), this, [this] { MakeBouquetforthisPackage1Click(); });
+    a.carryOut(QStringLiteral("MakeBouquetforeachPackage1"), this, [this] { MakeBouquetforeachPackage1Click(); });
+    a.carryOut(QStringLiteral("tvPrefix"), this, [this] { tvPrefixClick(); });
+    a.carryOut(QStringLiteral("MarkservicesnotinBouquet1"), this, [this] { MarkservicesnotinBouquet1Click(); });
+    a.carryOut(QStringLiteral("Renumberallservices1"), this, [this] { Renumberallservices1Click(); });
 }
 
 ServiceId GenerationActions::selectedService() const

@@ -2,12 +2,14 @@
 
 #include "core/fileset.h"
 
+#include <QAction>
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
-class QAction;
+#include <utility>
+
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -50,6 +52,13 @@ public:
 
     // Marks a command as one the program carries out.
     void setAvailable(const QString &objectName);
+    // Marks a command as carried out by `handler` for as long as `receiver` lives.
+    template<typename Handler>
+    void carryOut(const QString &objectName, const QObject *receiver, Handler handler)
+    {
+        setAvailable(objectName);
+        connect(action(objectName), &QAction::triggered, receiver, std::move(handler));
+    }
     [[nodiscard]] bool isAvailable(const QString &objectName) const { return m_available.contains(objectName); }
     // Enables an action when the program carries it out and the condition holds.
     void enableIf(const QString &objectName, bool condition);

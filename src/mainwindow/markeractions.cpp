@@ -36,16 +36,12 @@ MarkerActions::MarkerActions(FormMain &window, Settings &settings)
     , m_settings(settings)
 {
     MainActions &a = window.mainActions();
-    const auto on = [this, &a](const QString &name, auto handler) {
-        a.setAvailable(name);
-        connect(a.action(name), &QAction::triggered, this, handler);
-    };
-    on(QStringLiteral("InsertMarker1"), [this] { DetMarkerInsert(); });
-    on(QStringLiteral("EditMarker1"), [this] { DetMarkerEdit(); });
-    on(QStringLiteral("InsertMarkeratchangeofsatellite1"), [this] { DetInsertMarkerPosClick(); });
-    on(QStringLiteral("InsertMarkeratchangeofpackage1"), [this] { DetInsertMarkerPackageClick(); });
-    on(QStringLiteral("Renameserviceinbouquet1"), [this] { DetRenameService(); });
-    on(QStringLiteral("Renameserviceto1"), [this] { DetFormatService(); });
+    a.carryOut(QStringLiteral("InsertMarker1"), this, [this] { DetMarkerInsert(); });
+    a.carryOut(QStringLiteral("EditMarker1"), this, [this] { DetMarkerEdit(); });
+    a.carryOut(QStringLiteral("InsertMarkeratchangeofsatellite1"), this, [this] { DetInsertMarkerPosClick(); });
+    a.carryOut(QStringLiteral("InsertMarkeratchangeofpackage1"), this, [this] { DetInsertMarkerPackageClick(); });
+    a.carryOut(QStringLiteral("Renameserviceinbouquet1"), this, [this] { DetRenameService(); });
+    a.carryOut(QStringLiteral("Renameserviceto1"), this, [this] { DetFormatService(); });
     a.setAvailable(QStringLiteral("AutoInsertMarker"));
 
     window.lvDet()->installEventFilter(this);

@@ -20,14 +20,10 @@ ServiceDialogs::ServiceDialogs(FormMain &window, Settings &settings)
     , m_settings(settings)
 {
     MainActions &a = window.mainActions();
-    const auto on = [this, &a](const QString &name, auto handler) {
-        a.setAvailable(name);
-        connect(a.action(name), &QAction::triggered, this, handler);
-    };
-    on(QStringLiteral("ShowDetails1"), [this] { showDetails(ServiceDetails::Mode::Edit); });
-    on(QStringLiteral("CopyEditthisservice1"), [this] { showDetails(ServiceDetails::Mode::Copy); });
-    on(QStringLiteral("AddaNewService1"), [this] { showDetails(ServiceDetails::Mode::New); });
-    on(QStringLiteral("EditTransponder"), [this] { EditTransponderClick(); });
+    a.carryOut(QStringLiteral("ShowDetails1"), this, [this] { showDetails(ServiceDetails::Mode::Edit); });
+    a.carryOut(QStringLiteral("CopyEditthisservice1"), this, [this] { showDetails(ServiceDetails::Mode::Copy); });
+    a.carryOut(QStringLiteral("AddaNewService1"), this, [this] { showDetails(ServiceDetails::Mode::New); });
+    a.carryOut(QStringLiteral("EditTransponder"), this, [this] { EditTransponderClick(); });
 
     window.lvServ()->installEventFilter(this);
     // A double click zaps when the zap key is "Double Click" (0); otherwise it shows the details.

@@ -1,10 +1,5 @@
 #include "core/bouquetdetails.h"
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
-#include "core/messages.h"
-#include "core/programlog.h"
 #include "core/servicesview.h"
-#include "core/settings.h"
 #include "edit/clipblock.h"
 #include "edit/clipboardcommands.h"
 #include "edit/edithistory.h"
@@ -15,21 +10,17 @@
 #include "mainwindow/mainactions.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
-#include "support/scriptedui.h"
+#include "mainwindow/windowtest.h"
 #include "support/smallbouquetset.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDirIterator>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace kestrow;
 using Kind = ScriptedUi::Kind;
@@ -188,52 +179,7 @@ TEST(ClipboardBetweenSets, ACutIsOneStepThatAsksButDoesNotReport)
 
 namespace {
 
-// The window on the demo set, copied to a directory of its own, answering through a script.
-class ClipboardWindowTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
-        }
-        window = std::make_unique<FormMain>(settings, log, messages, &ui);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_TRUE(window->openDirectory(setDir.path()));
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            window->fileSet().setState(FileSet::State::Loaded);
-            window->close();
-        }
-    }
-
-    [[nodiscard]] QStringList details() const
-    {
-        QStringList rows;
-        const DetailsModel *model = window->detailsModel();
-        for (int row = 0; row < model->rowCount(); ++row)
-            rows.append(model->index(row, 0).data().toString());
-        return rows;
-    }
-
-    QAction *action(const QString &name) const { return window->mainActions().action(name); }
-
-    QTemporaryDir setDir;
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
-    ProgramLog log;
-    Messages messages;
-    ScriptedUi ui;
-    std::unique_ptr<FormMain> window;
-};
+using ClipboardWindowTest = test::WindowTest;
 
 } // namespace
 
@@ -241,8 +187,7 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
 {
     FileSet &set = window->fileSet();
     const BouquetNode &bouquet = set.tree().section('T')->children.first();
-    window->tv()->selectionModel()->setCurrentIndex(
-        window->treeModel()->bouquetIndex('T', bouquet.data.SetNr), QItemSelectionModel::ClearAndSelect);
+    showFirstTvBouquet();
     ASSERT_TRUE(set.shownBouquet());
     const QSet<ServiceKey> present = set.serviceKeys(*set.shownBouquet());
     const Service *chosen = nullptr;
@@ -261,8 +206,7 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
     window->prepareDetailsPopup();
     EXPECT_FALSE(action(QStringLiteral("DetPaste"))->isEnabled());
 
-    window->lvServ()->selectionModel()->setCurrentIndex(
-        window->servicesModel()->index(serviceRow, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectServiceRows({serviceRow});
     QTest::keyClick(window->lvServ(), Qt::Key_C, Qt::ControlModifier);
     // The paste items follow the clipboard without a popup opening.
     EXPECT_TRUE(action(QStringLiteral("DetPaste"))->isEnabled());
@@ -271,8 +215,7 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
 
     const QStringList before = details();
     ASSERT_GE(before.size(), 2);
-    window->lvDet()->selectionModel()->setCurrentIndex(
-        window->detailsModel()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectDetailsRow(1);
     QTest::keyClick(window->lvDet(), Qt::Key_V, Qt::ControlModifier);
     QStringList after = before;
     after.insert(1, name);

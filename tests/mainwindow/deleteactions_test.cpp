@@ -1,9 +1,4 @@
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
-#include "core/messages.h"
-#include "core/programlog.h"
 #include "core/servicesview.h"
-#include "core/settings.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/deleteactions.h"
@@ -12,7 +7,7 @@
 #include "mainwindow/mainactions.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
-#include "support/scriptedui.h"
+#include "mainwindow/windowtest.h"
 #include "support/testset.h"
 
 #include <QAction>
@@ -26,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
 using namespace kestrow;
 
@@ -54,32 +48,9 @@ void PrintTo(const WindowState &state, std::ostream *out)
          << state.treeCurrent.toStdString() << ", details " << state.details.join(QLatin1Char('|')).toStdString();
 }
 
-// The window on the demo set, copied to a directory of its own, answering through a script.
-class DeleteActionsTest : public ::testing::Test
+class DeleteActionsTest : public test::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
-        }
-        window = std::make_unique<FormMain>(settings, log, messages, &ui);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_TRUE(window->openDirectory(setDir.path()));
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            window->fileSet().setState(FileSet::State::Loaded);
-            window->close();
-        }
-    }
-
     [[nodiscard]] WindowState state() const
     {
         WindowState s;
@@ -145,17 +116,6 @@ protected:
         }
         return files;
     }
-
-    QAction *action(const QString &name) const { return window->mainActions().action(name); }
-
-    QTemporaryDir setDir;
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
-    ProgramLog log;
-    Messages messages;
-    ScriptedUi ui;
-    std::unique_ptr<FormMain> window;
 };
 
 } // namespace

@@ -1,79 +1,33 @@
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
-#include "core/messages.h"
-#include "core/programlog.h"
 #include "core/servicesview.h"
-#include "core/settings.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
-#include "support/scriptedui.h"
+#include "mainwindow/windowtest.h"
 
 #include <QAction>
-#include <QDirIterator>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace kestrow;
 
 namespace {
 
-// The window on the demo set, copied to a directory of its own, answering through a script.
-class FlagActionsTest : public ::testing::Test
+// The window without the boxes that report a command's result.
+class FlagActionsTest : public test::WindowTest
 {
 protected:
     void SetUp() override
     {
-        QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
-        }
         settings.setValue(SettingKey::ShowResultMessages, false);
-        window = std::make_unique<FormMain>(settings, log, messages, &ui);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_TRUE(window->openDirectory(setDir.path()));
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            window->fileSet().setState(FileSet::State::Loaded);
-            window->close();
-        }
-    }
-
-    void selectServiceRows(const QList<int> &rows)
-    {
-        QItemSelectionModel *selection = window->lvServ()->selectionModel();
-        selection->clearSelection();
-        for (const int row : rows) {
-            selection->setCurrentIndex(
-                window->servicesModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
+        WindowTest::SetUp();
     }
 
     const Service &serviceAt(int row) const { return *window->servicesView().serviceAt(row); }
-    QAction *action(const QString &name) const { return window->mainActions().action(name); }
-
-    QTemporaryDir setDir;
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
-    ProgramLog log;
-    Messages messages;
-    ScriptedUi ui;
-    std::unique_ptr<FormMain> window;
 };
 
 } // namespace

@@ -1,27 +1,18 @@
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
-#include "core/messages.h"
-#include "core/programlog.h"
 #include "core/servicesview.h"
-#include "core/settings.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
-#include "support/scriptedui.h"
+#include "mainwindow/windowtest.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDirIterator>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace kestrow;
 
@@ -35,41 +26,25 @@ QStringList providerCaptions(const FileSet &set)
     return captions;
 }
 
+using GenerationActions = test::WindowTest;
+
 // "Make Bouquet for each satellite" from the services popup with the list
 // filtered to TV: only the listed services go into the new bouquets, the
 // first TV bouquet is shown afterwards, and Ctrl+Z takes it all back.
-TEST(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
+TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
 {
-    QTemporaryDir setDir;
-    QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
-    }
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
-    ProgramLog log;
-    Messages messages;
-    ScriptedUi ui;
-    auto window = std::make_unique<FormMain>(settings, log, messages, &ui);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    ASSERT_TRUE(window->openDirectory(setDir.path()));
     FileSet &set = window->fileSet();
     const QStringList before = providerCaptions(set);
 
     window->cbTVRadio()->setCurrentIndex(ServicesView::TvOnly);
     ASSERT_GT(window->servicesModel()->rowCount(), 0);
-    window->lvServ()->selectionModel()->setCurrentIndex(
-        window->servicesModel()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectServiceRows({0});
     window->prepareServicesPopup();
     for (const char *item : {"CreateBouquet1", "Addthissatellitetobouquet1", "MakeaBouquetperSatellite1",
              "MakeBouquetperPackage1", "MakeBouquetforeachPackage1"})
-        EXPECT_TRUE(window->mainActions().action(QString::fromLatin1(item))->isEnabled()) << item;
+        EXPECT_TRUE(action(QString::fromLatin1(item))->isEnabled()) << item;
 
-    window->mainActions().action(QStringLiteral("MakeaBouquetperSatellite1"))->trigger();
+    action(QStringLiteral("MakeaBouquetperSatellite1"))->trigger();
     EXPECT_EQ(window->history().count(), 1);
     EXPECT_TRUE(set.hasUnsavedChanges());
     int made = 0;
@@ -90,9 +65,6 @@ TEST(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
     EXPECT_EQ(providerCaptions(set), before);
     EXPECT_EQ(window->treeModel()->rowCount(window->treeModel()->sectionIndex('P')), before.size());
     EXPECT_FALSE(set.hasUnsavedChanges());
-
-    set.setState(FileSet::State::Loaded);
-    window->close();
 }
 
 } // namespace

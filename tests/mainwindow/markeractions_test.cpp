@@ -1,86 +1,30 @@
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
-#include "core/messages.h"
-#include "core/programlog.h"
-#include "core/settings.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
-#include "support/scriptedui.h"
+#include "mainwindow/windowtest.h"
 
 #include <QAction>
-#include <QDirIterator>
 #include <QItemSelectionModel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace kestrow;
 
 namespace {
 
-// The window on a copy of the demo set, answering through a script.
-class MarkerActionsTest : public ::testing::Test
+// The window with the first TV bouquet on show.
+class MarkerActionsTest : public test::WindowTest
 {
 protected:
     void SetUp() override
     {
-        QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
-        }
-        window = std::make_unique<FormMain>(settings, log, messages, &ui);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_TRUE(window->openDirectory(setDir.path()));
-        // The first TV bouquet on show, through the tree as the user does it.
-        const BouquetNode &first = window->fileSet().tree().section('T')->children.front();
-        window->tv()->selectionModel()->setCurrentIndex(
-            window->treeModel()->bouquetIndex('T', first.data.SetNr), QItemSelectionModel::ClearAndSelect);
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
+        showFirstTvBouquet();
     }
-
-    void TearDown() override
-    {
-        if (window) {
-            window->fileSet().setState(FileSet::State::Loaded);
-            window->close();
-        }
-    }
-
-    [[nodiscard]] QStringList details() const
-    {
-        QStringList rows;
-        const DetailsModel *model = window->detailsModel();
-        for (int row = 0; row < model->rowCount(); ++row)
-            rows.append(model->index(row, 0).data().toString());
-        return rows;
-    }
-
-    void selectDetailsRow(int row)
-    {
-        window->lvDet()->setFocus();
-        window->lvDet()->selectionModel()->setCurrentIndex(
-            window->detailsModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-
-    [[nodiscard]] QAction *action(const QString &name) const { return window->mainActions().action(name); }
-
-    QTemporaryDir setDir;
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
-    ProgramLog log;
-    Messages messages;
-    ScriptedUi ui;
-    std::unique_ptr<FormMain> window;
 };
 
 } // namespace

@@ -1,9 +1,4 @@
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
-#include "core/messages.h"
-#include "core/programlog.h"
 #include "core/servicesview.h"
-#include "core/settings.h"
 #include "dialogs/formdetail.h"
 #include "dialogs/formtransponder.h"
 #include "edit/edithistory.h"
@@ -12,54 +7,28 @@
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
-#include "support/scriptedui.h"
+#include "mainwindow/windowtest.h"
 #include "support/testset.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace kestrow;
 
 namespace {
 
-// The window on a copy of the demo set, answering through a script.
-class ServiceDialogsTest : public ::testing::Test
+class ServiceDialogsTest : public test::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
-        }
-        window = std::make_unique<FormMain>(settings, log, messages, &ui);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(window->openDirectory(setDir.path()));
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            window->fileSet().setState(FileSet::State::Loaded);
-            window->close();
-        }
-    }
-
     // Selects the first listed service whose transponder carries more than one service.
     ServiceId selectServiceWithNeighbours()
     {
@@ -95,15 +64,6 @@ protected:
         EXPECT_TRUE(window->tbSaveClick());
         return test::withoutDateLines(test::readFile(QDir(setDir.path()).filePath(QStringLiteral("lamedb"))));
     }
-
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
-    ProgramLog log;
-    Messages messages;
-    ScriptedUi ui;
-    QTemporaryDir setDir;
-    std::unique_ptr<FormMain> window;
 };
 
 TEST_F(ServiceDialogsTest, DetailsRefuseAMissingFieldAndSaveAnEditThatSurvivesTheFiles)

@@ -1,0 +1,41 @@
+#include "loadeddocument.h"
+
+#include "generatedset.h"
+
+#include "formats/filesetloader.h"
+
+#include <QTemporaryDir>
+
+namespace kestrow::bench {
+
+LoadedDocument::LoadedDocument()
+    : LoadedDocument(Shape {})
+{ }
+
+LoadedDocument::LoadedDocument(Shape shape, std::unique_ptr<ConsoleUi> answeringUi)
+    : ui(answeringUi ? std::move(answeringUi) : std::make_unique<ConsoleUi>())
+    , set(log, messages, *ui)
+{
+    // The files are read once; the directory lasts as long as the program.
+    static QTemporaryDir dir;
+    writeGeneratedSet(dir.path(), shape.services, shape.transponders, shape.bouquets, shape.entries);
+    set.options.AcceptServicesVersion4 = true;
+    set.options.ShowResultMessages = false;
+    set.SetSettingsType(3);
+    (void)FileSetLoader::load(set, dir.path());
+}
+
+BouquetId LoadedDocument::biggestBouquet() const
+{
+    return {Section::Tv, set.tree().section('T')->children.at(0).data.SetNr};
+}
+
+QList<ServiceId> LoadedDocument::everyTenthService() const
+{
+    QList<ServiceId> ids;
+    for (int row = 0; row < set.services().size(); row += 10)
+        ids.append(set.services().at(row).servAceNr);
+    return ids;
+}
+
+} // namespace kestrow::bench

@@ -1,0 +1,16 @@
+#include "loadedset.h"
+
+namespace kestrow::bench {
+
+LoadedSet::LoadedSet(Followers followers, Shape shape, std::unique_ptr<ConsoleUi> ui)
+    : LoadedDocument(shape, std::move(ui))
+{
+    if (followers.testFlag(ServicesList))
+        model.emplace(set, view);
+    if (followers.testFlag(BouquetTree))
+        tree.emplace(set);
+    view.sortByColumn(0, true);
+    set.showBouquet(biggestBouquet());
+}
+
+} // namespace kestrow::bench

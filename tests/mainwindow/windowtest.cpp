@@ -1,0 +1,77 @@
+#include "mainwindow/windowtest.h"
+
+#include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/detailsmodel.h"
+#include "mainwindow/mainactions.h"
+#include "mainwindow/serviceslistview.h"
+#include "mainwindow/servicesmodel.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QItemSelectionModel>
+#include <QTest>
+#include <QTreeView>
+
+namespace kestrow::test {
+
+void WindowTest::SetUp()
+{
+    QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        ASSERT_TRUE(QFile::copy(path, QDir(setDir.path()).filePath(QFileInfo(path).fileName())));
+    }
+    window = std::make_unique<FormMain>(settings, log, messages, &ui);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(window->openDirectory(setDir.path()));
+}
+
+void WindowTest::TearDown()
+{
+    if (window) {
+        window->fileSet().setState(FileSet::State::Loaded);
+        window->close();
+    }
+}
+
+QStringList WindowTest::details() const
+{
+    QStringList rows;
+    const DetailsModel *model = window->detailsModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows.append(model->index(row, 0).data().toString());
+    return rows;
+}
+
+void WindowTest::showFirstTvBouquet()
+{
+    const BouquetNode &first = window->fileSet().tree().section('T')->children.front();
+    window->tv()->selectionModel()->setCurrentIndex(
+        window->treeModel()->bouquetIndex('T', first.data.SetNr), QItemSelectionModel::ClearAndSelect);
+}
+
+void WindowTest::selectDetailsRow(int row)
+{
+    window->lvDet()->setFocus();
+    window->lvDet()->selectionModel()->setCurrentIndex(
+        window->detailsModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void WindowTest::selectServiceRows(const QList<int> &rows)
+{
+    QItemSelectionModel *selection = window->lvServ()->selectionModel();
+    selection->clearSelection();
+    for (const int row : rows) {
+        selection->setCurrentIndex(
+            window->servicesModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+QAction *WindowTest::action(const QString &name) const
+{
+    return window->mainActions().action(name);
+}
+
+} // namespace kestrow::test
