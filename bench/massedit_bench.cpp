@@ -1,6 +1,6 @@
 // Mass edits of all 100,000 services of a generated set, selected at once,
 // while the services list (sorted by name), the details list and their item
-// models follow: each figure is one command and its undo.
+// models follow: each command, and its undo.
 
 #include "fastest.h"
 #include "loadedset.h"
@@ -47,15 +47,26 @@ const QList<ServiceId> &allServices()
     return all;
 }
 
+// Argument 0 times the command, 1 its undo; the other half runs untimed.
 template<typename Edit>
-void doAndUndo(benchmark::State &state, Edit edit)
+void doOrUndo(benchmark::State &state, Edit edit)
 {
     LoadedSet &l = loaded();
+    const bool timeUndo = state.range(0) == 1;
     for (auto _ : state) {
+        if (timeUndo)
+            state.PauseTiming();
         edit(l);
+        if (timeUndo)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
         l.history.undo();
+        if (!timeUndo)
+            state.ResumeTiming();
         benchmark::DoNotOptimize(l.view.rowCount());
     }
+    state.SetLabel(timeUndo ? "undo" : "do");
     state.counters["services"] = static_cast<double>(allServices().size());
     l.history.clear();
 }
@@ -64,21 +75,21 @@ void doAndUndo(benchmark::State &state, Edit edit)
 // entries in every bouquet change with it.
 void BM_MassEditType(benchmark::State &state)
 {
-    doAndUndo(state, [](LoadedSet &l) { MassEdits::changeTypeToTv(l.history, allServices()); });
+    doOrUndo(state, [](LoadedSet &l) { MassEdits::changeTypeToTv(l.history, allServices()); });
 }
 
 void BM_MassEditPackage(benchmark::State &state)
 {
-    doAndUndo(state, [](LoadedSet &l) { MassEdits::editPackage(l.history, allServices()); });
+    doOrUndo(state, [](LoadedSet &l) { MassEdits::editPackage(l.history, allServices()); });
 }
 
 void BM_MassEditLock(benchmark::State &state)
 {
-    doAndUndo(state, [](LoadedSet &l) { ServiceFlags::toggleServiceLocks(l.history, allServices()); });
+    doOrUndo(state, [](LoadedSet &l) { ServiceFlags::toggleServiceLocks(l.history, allServices()); });
 }
 
 } // namespace
 
-BENCHMARK(BM_MassEditType)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
-BENCHMARK(BM_MassEditPackage)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
-BENCHMARK(BM_MassEditLock)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_MassEditType)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_MassEditPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_MassEditLock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
