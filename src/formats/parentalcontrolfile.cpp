@@ -105,7 +105,7 @@ ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, cons
         const QByteArrayView remainder = referenceRemainder(line);
         // The id fields are numbers only where no path follows: a user
         // bouquet's id is the middle of its file name.
-        const bool namedById = !remainder.isEmpty() && !hexFields(fields);
+        const bool namedById = !remainder.isEmpty() && fields.size() >= 7 && !hexFields(fields);
         if (!set.ValidateFields(sourceLabel, *raw, namedById ? "NN" : "NNHHHHH", fields)) {
             ++errors;
             continue;
