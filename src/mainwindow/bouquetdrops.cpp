@@ -24,18 +24,6 @@ namespace {
 
 constexpr int ScrollInterval = 100;
 
-// The rows of a view's selection, top to bottom.
-QList<int> selectedRows(const QAbstractItemView *view)
-{
-    QList<int> rows;
-    const QModelIndexList indexes = view->selectionModel()->selectedRows();
-    rows.reserve(indexes.size());
-    for (const QModelIndex &index : indexes)
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 void selectRows(QAbstractItemView *view, const QList<int> &rows, int current)
 {
     QItemSelectionModel *selection = view->selectionModel();
@@ -305,10 +293,10 @@ void BouquetDrops::dropOnDetails(DragSource source, const QPoint &position)
     const ViewSelection before = viewSelection();
     const int indexBefore = m_window.history().index();
     if (source == DragSource::Details) {
-        (void)DropCommands::moveEntries(m_window.history(), selectedEntries(), row);
+        (void)DropCommands::moveEntries(m_window.history(), m_window.selectedEntries(), row);
         lvDet->selectionModel()->clearSelection();
     } else {
-        const QList<ServiceId> services = selectedServices();
+        const QList<ServiceId> services = m_window.selectedServices();
         lvDet->selectionModel()->clearSelection();
         const std::vector<EntryId> added = DropCommands::servicesOntoDetails(m_window.history(), services, row);
         m_window.lvServ()->selectionModel()->clearSelection();
@@ -339,42 +327,20 @@ void BouquetDrops::dropOnTree(DragSource source, const QPoint &position)
         break;
     }
     case DragSource::Details:
-        (void)DropCommands::copyEntries(m_window.history(), selectedEntries(), target);
+        (void)DropCommands::copyEntries(m_window.history(), m_window.selectedEntries(), target);
         m_window.lvDet()->selectionModel()->clearSelection();
         break;
     case DragSource::Services:
-        (void)DropCommands::servicesOntoBouquet(m_window.history(), selectedServices(), target);
+        (void)DropCommands::servicesOntoBouquet(m_window.history(), m_window.selectedServices(), target);
         m_window.lvServ()->selectionModel()->clearSelection();
         break;
     }
     remember(indexBefore, before);
 }
 
-QList<ServiceId> BouquetDrops::selectedServices() const
-{
-    QList<ServiceId> ids;
-    const ServicesModel *model = m_window.servicesModel();
-    const QList<int> rows = selectedRows(m_window.lvServ());
-    ids.reserve(rows.size());
-    for (const int row : rows)
-        ids.append(model->index(row, 0).data(ServicesModel::AceNrRole).toInt());
-    return ids;
-}
-
-std::vector<EntryId> BouquetDrops::selectedEntries() const
-{
-    std::vector<EntryId> ids;
-    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
-    for (const int row : selectedRows(m_window.lvDet())) {
-        if (row < static_cast<int>(entries.size()))
-            ids.push_back(entries[static_cast<size_t>(row)].id);
-    }
-    return ids;
-}
-
 BouquetDrops::ViewSelection BouquetDrops::viewSelection() const
 {
-    ViewSelection selection {selectedServices(), std::nullopt, selectedEntries(), std::nullopt};
+    ViewSelection selection {m_window.selectedServices(), std::nullopt, m_window.selectedEntries(), std::nullopt};
     if (const QModelIndex current = m_window.lvServ()->currentIndex(); current.isValid())
         selection.currentService = current.siblingAtColumn(0).data(ServicesModel::AceNrRole).toInt();
     const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();

@@ -70,8 +70,6 @@ private:
     void scrollDetails();
     void scrollTree();
 
-    [[nodiscard]] QList<ServiceId> selectedServices() const;
-    [[nodiscard]] std::vector<EntryId> selectedEntries() const;
     [[nodiscard]] ViewSelection viewSelection() const;
     void select(const ViewSelection &selection);
     void selectEntries(const std::vector<EntryId> &entries, std::optional<EntryId> current);

@@ -20,22 +20,6 @@
 
 namespace kestrow {
 
-namespace {
-
-// The rows of a view's selection, top to bottom.
-QList<int> selectedRows(const QAbstractItemView *view)
-{
-    QList<int> rows;
-    const QModelIndexList indexes = view->selectionModel()->selectedRows();
-    rows.reserve(indexes.size());
-    for (const QModelIndex &index : indexes)
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-} // namespace
-
 ClipboardActions::ClipboardActions(FormMain &window, Settings &settings)
     : QObject(&window)
     , m_window(window)
@@ -76,29 +60,9 @@ void ClipboardActions::updatePasteItems()
     a.enableIf(QStringLiteral("DetPaste"), detailsPasteEnabled());
 }
 
-QList<ServiceId> ClipboardActions::selectedServices() const
-{
-    const ServicesModel *model = m_window.servicesModel();
-    QList<ServiceId> ids;
-    for (const int row : selectedRows(m_window.lvServ()))
-        ids.append(model->index(row, 0).data(ServicesModel::AceNrRole).toInt());
-    return ids;
-}
-
-std::vector<EntryId> ClipboardActions::selectedEntries() const
-{
-    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
-    std::vector<EntryId> ids;
-    for (const int row : selectedRows(m_window.lvDet())) {
-        if (row < static_cast<int>(entries.size()))
-            ids.push_back(entries[static_cast<size_t>(row)].id);
-    }
-    return ids;
-}
-
 void ClipboardActions::ServCutClick(bool cut)
 {
-    const QList<ServiceId> ids = selectedServices();
+    const QList<ServiceId> ids = m_window.selectedServices();
     if (ids.isEmpty())
         return;
     if (cut)
@@ -119,7 +83,7 @@ void ClipboardActions::ServPasteClick()
 
 void ClipboardActions::DetCutClick(bool cut)
 {
-    const std::vector<EntryId> ids = selectedEntries();
+    const std::vector<EntryId> ids = m_window.selectedEntries();
     if (ids.empty())
         return;
     if (cut)
@@ -137,7 +101,7 @@ void ClipboardActions::DetPasteClick()
     // Before the selected row (the current one when it is selected), else at the end.
     int position = m_window.detailsModel()->rowCount();
     const QModelIndex current = lvDet->currentIndex();
-    const QList<int> rows = selectedRows(lvDet);
+    const QList<int> rows = FormMain::selectedRows(lvDet);
     if (current.isValid() && lvDet->selectionModel()->isSelected(current))
         position = current.row();
     else if (!rows.isEmpty())

@@ -38,8 +38,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    [[nodiscard]] QList<ServiceId> selectedServices() const;
-    [[nodiscard]] std::vector<EntryId> selectedEntries() const;
     void selectEntries(const std::vector<EntryId> &entries);
     void updatePasteItems();
 

@@ -71,17 +71,6 @@ bool DeleteActions::showResultMessages() const
     return m_settings.boolValue(SettingKey::ShowResultMessages);
 }
 
-QList<ServiceId> DeleteActions::selectedServices() const
-{
-    QModelIndexList rows = m_window.lvServ()->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    QList<ServiceId> ids;
-    ids.reserve(rows.size());
-    for (const QModelIndex &row : rows)
-        ids.append(row.data(ServicesModel::AceNrRole).toInt());
-    return ids;
-}
-
 void DeleteActions::selectServices(const QList<ServiceId> &ids)
 {
     const ServicesView &view = m_window.servicesView();
@@ -117,7 +106,7 @@ void DeleteActions::selectServices(const QList<ServiceId> &ids)
 
 void DeleteActions::DeleteService1Click()
 {
-    const QList<ServiceId> ids = selectedServices();
+    const QList<ServiceId> ids = m_window.selectedServices();
     if (ids.isEmpty())
         return;
     const QModelIndex current = m_window.lvServ()->currentIndex();
@@ -132,7 +121,7 @@ void DeleteActions::DeleteService1Click()
 
 void DeleteActions::DeletefromallBouquets1Click()
 {
-    const QList<ServiceId> ids = selectedServices();
+    const QList<ServiceId> ids = m_window.selectedServices();
     if (ids.isEmpty())
         return;
     ServiceDeletion::deleteFromAllBouquets(m_window.history(), ids, showResultMessages());

@@ -43,7 +43,6 @@ protected:
 
 private:
     // The selected services in list order.
-    [[nodiscard]] QList<ServiceId> selectedServices() const;
     void selectServices(const QList<ServiceId> &ids);
     void selectBouquet(const std::optional<BouquetId> &bouquet);
     [[nodiscard]] bool confirmBeforeDelete() const;

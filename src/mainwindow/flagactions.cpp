@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QTreeView>
 
-#include <algorithm>
 #include <vector>
 
 namespace kestrow {
@@ -59,17 +58,6 @@ bool FlagActions::showResultMessages() const
     return m_settings.boolValue(SettingKey::ShowResultMessages);
 }
 
-QList<ServiceId> FlagActions::selectedServices() const
-{
-    QModelIndexList rows = m_window.lvServ()->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    QList<ServiceId> ids;
-    ids.reserve(rows.size());
-    for (const QModelIndex &row : rows)
-        ids.append(row.data(ServicesModel::AceNrRole).toInt());
-    return ids;
-}
-
 QList<ServiceId> FlagActions::shownServices() const
 {
     const ServicesView &view = m_window.servicesView();
@@ -87,7 +75,7 @@ void FlagActions::clearServiceSelection()
 
 void FlagActions::servLockClick()
 {
-    const QList<ServiceId> ids = selectedServices();
+    const QList<ServiceId> ids = m_window.selectedServices();
     if (ids.isEmpty())
         return;
     ServiceFlags::toggleServiceLocks(m_window.history(), ids);
@@ -97,15 +85,7 @@ void FlagActions::servLockClick()
 
 void FlagActions::DetLockClick()
 {
-    QModelIndexList rows = m_window.lvDet()->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
-    std::vector<EntryId> ids;
-    ids.reserve(static_cast<size_t>(rows.size()));
-    for (const QModelIndex &row : rows) {
-        if (static_cast<size_t>(row.row()) < entries.size())
-            ids.push_back(entries[static_cast<size_t>(row.row())].id);
-    }
+    const std::vector<EntryId> ids = m_window.selectedEntries();
     if (!ids.empty())
         ServiceFlags::toggleEntryLocks(m_window.history(), ids);
 }
@@ -129,7 +109,7 @@ void FlagActions::fmClearLocksClick()
 
 void FlagActions::SetKeepFlagClick(bool on)
 {
-    const QList<ServiceId> ids = selectedServices();
+    const QList<ServiceId> ids = m_window.selectedServices();
     if (ids.isEmpty())
         return;
     ServiceFlags::setKeepFlag(m_window.history(), ids, on);
@@ -138,22 +118,22 @@ void FlagActions::SetKeepFlagClick(bool on)
 
 void FlagActions::ChangetypetoTV1Click()
 {
-    MassEdits::changeTypeToTv(m_window.history(), selectedServices());
+    MassEdits::changeTypeToTv(m_window.history(), m_window.selectedServices());
 }
 
 void FlagActions::SetPackagename1Click()
 {
-    MassEdits::editPackage(m_window.history(), selectedServices());
+    MassEdits::editPackage(m_window.history(), m_window.selectedServices());
 }
 
 void FlagActions::EditNetworkIDNID1Click()
 {
-    MassEdits::editNetworkId(m_window.history(), selectedServices());
+    MassEdits::editNetworkId(m_window.history(), m_window.selectedServices());
 }
 
 void FlagActions::EditTransponderIDTSID1Click()
 {
-    MassEdits::editTransponderId(m_window.history(), selectedServices());
+    MassEdits::editTransponderId(m_window.history(), m_window.selectedServices());
 }
 
 void FlagActions::ConverttoDishProDisplayedSatelliteonly1Click()

@@ -40,7 +40,6 @@ protected:
 
 private:
     // The selected services in list order.
-    [[nodiscard]] QList<ServiceId> selectedServices() const;
     // Every service the list shows, in list order.
     [[nodiscard]] QList<ServiceId> shownServices() const;
     [[nodiscard]] bool showResultMessages() const;

@@ -841,6 +841,38 @@ qint32 FormMain::selectedAceNr() const
     return m_servicesModel->index(row, 0).data(ServicesModel::AceNrRole).toInt();
 }
 
+QList<int> FormMain::selectedRows(const QAbstractItemView *view)
+{
+    QList<int> rows;
+    const QModelIndexList indexes = view->selectionModel()->selectedRows();
+    rows.reserve(indexes.size());
+    for (const QModelIndex &index : indexes)
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<ServiceId> FormMain::selectedServices() const
+{
+    const QList<int> rows = selectedRows(m_lvServ);
+    QList<ServiceId> ids;
+    ids.reserve(rows.size());
+    for (const int row : rows)
+        ids.append(m_servicesModel->index(row, 0).data(ServicesModel::AceNrRole).toInt());
+    return ids;
+}
+
+std::vector<EntryId> FormMain::selectedEntries() const
+{
+    const std::vector<BouquetEntry> &entries = m_set->shownEntries();
+    std::vector<EntryId> ids;
+    for (const int row : selectedRows(m_lvDet)) {
+        if (row < static_cast<int>(entries.size()))
+            ids.push_back(entries[static_cast<size_t>(row)].id);
+    }
+    return ids;
+}
+
 int FormMain::selectedServiceRow() const
 {
     const QItemSelectionModel *selection = m_lvServ->selectionModel();

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QAbstractItemView;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -91,6 +92,11 @@ public:
     void selectServiceRow(int row);
     // The id of the selected service (the current one when it is selected), 0 for none.
     [[nodiscard]] qint32 selectedAceNr() const;
+    // The rows of a list's selection, top to bottom.
+    [[nodiscard]] static QList<int> selectedRows(const QAbstractItemView *view);
+    // The selected services and the selected entries of the bouquet on show, in list order.
+    [[nodiscard]] QList<ServiceId> selectedServices() const;
+    [[nodiscard]] std::vector<EntryId> selectedEntries() const;
 
     // Tree and details.
     void tvInsertClick();

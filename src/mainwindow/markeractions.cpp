@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QTreeView>
 
-#include <algorithm>
 #include <optional>
 
 namespace kestrow {
@@ -48,30 +47,16 @@ MarkerActions::MarkerActions(FormMain &window, Settings &settings)
     connect(window.lvDet(), &QAbstractItemView::doubleClicked, this, &MarkerActions::lvDetDblClick);
 }
 
-std::vector<EntryId> MarkerActions::selectedEntries() const
-{
-    QModelIndexList rows = m_window.lvDet()->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
-    std::vector<EntryId> ids;
-    ids.reserve(static_cast<size_t>(rows.size()));
-    for (const QModelIndex &row : rows) {
-        if (static_cast<size_t>(row.row()) < entries.size())
-            ids.push_back(entries[static_cast<size_t>(row.row())].id);
-    }
-    return ids;
-}
-
 void MarkerActions::DetMarkerInsert()
 {
-    const std::vector<EntryId> selected = selectedEntries();
+    const std::vector<EntryId> selected = m_window.selectedEntries();
     if (selected.size() == 1)
         (void)MarkerCommands::insertMarker(m_window.history(), selected.front());
 }
 
 void MarkerActions::DetMarkerEdit()
 {
-    const std::vector<EntryId> selected = selectedEntries();
+    const std::vector<EntryId> selected = m_window.selectedEntries();
     if (selected.size() == 1)
         (void)MarkerCommands::editMarker(m_window.history(), selected.front());
 }
@@ -88,14 +73,14 @@ void MarkerActions::DetInsertMarkerPackageClick()
 
 void MarkerActions::DetRenameService()
 {
-    const std::vector<EntryId> selected = selectedEntries();
+    const std::vector<EntryId> selected = m_window.selectedEntries();
     if (!selected.empty())
         (void)EntryRenaming::renameEntries(m_window.history(), selected);
 }
 
 void MarkerActions::DetFormatService()
 {
-    const std::vector<EntryId> selected = selectedEntries();
+    const std::vector<EntryId> selected = m_window.selectedEntries();
     if (!selected.empty())
         (void)EntryRenaming::formatNames(m_window.history(), selected, m_settings.wordList());
 }

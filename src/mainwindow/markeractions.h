@@ -35,7 +35,6 @@ protected:
 
 private:
     // The selected entries of the details list, top to bottom.
-    [[nodiscard]] std::vector<EntryId> selectedEntries() const;
     void lvDetDblClick(const QModelIndex &index);
 
     FormMain &m_window;
