@@ -3,9 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -27,6 +32,25 @@ std::filesystem::path nativePath(const QString &path)
 {
     return QFileInfo(path).filesystemFilePath();
 }
+
+// Flushes a file's content to the disk; the error number on failure, 0 when done.
+int flushToDisk(const QString &path)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return errno != 0 ? errno : EIO;
+#ifdef Q_OS_WIN
+    const bool synced = ::_commit(file.handle()) == 0;
+#else
+    const bool synced = ::fsync(file.handle()) == 0;
+#endif
+    return synced ? 0 : (errno != 0 ? errno : EIO);
+}
+
+// Flushes wait for the disk, not the processor: more of them than there are
+// cores keep the disk's queue full.
+constexpr int FlushThreads = 16;
 
 } // namespace
 
@@ -55,6 +79,35 @@ bool FileWriter::sync(QFileDevice &file)
     if (!synced)
         setError(systemError(errno));
     return synced;
+}
+
+bool FileWriter::syncFiles(const QStringList &paths, QString &failedPath)
+{
+    std::atomic<qsizetype> next {0};
+    std::mutex failure;
+    int failedError = 0;
+    const auto work = [&] {
+        for (qsizetype at = next++; at < paths.size(); at = next++) {
+            const int error = flushToDisk(paths.at(at));
+            if (error != 0) {
+                const std::lock_guard<std::mutex> lock(failure);
+                if (failedError == 0) {
+                    failedError = error;
+                    failedPath = paths.at(at);
+                }
+            }
+        }
+    };
+    const auto helpers = std::min<qsizetype>(FlushThreads, paths.size()) - 1;
+    std::vector<std::thread> threads;
+    for (qsizetype i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &thread : threads)
+        thread.join();
+    if (failedError != 0)
+        setError(systemError(failedError));
+    return failedError == 0;
 }
 
 bool FileWriter::syncDirectory(const QString &directory)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 
 namespace kestrow {
 
@@ -18,6 +19,11 @@ public:
     // Flushes a written file to the disk itself, so that it survives a crash
     // or a power cut (fsync).
     [[nodiscard]] virtual bool sync(QFileDevice &file);
+    // Flushes written and closed files to the disk itself, side by side: the
+    // disk takes flushes that wait together in one go, where one after the
+    // other each waits for its own (a set has hundreds of files). On failure
+    // failedPath names a file that could not be flushed.
+    [[nodiscard]] virtual bool syncFiles(const QStringList &paths, QString &failedPath);
     // Flushes the entries of a directory (the renames made in it) to disk.
     [[nodiscard]] virtual bool syncDirectory(const QString &directory);
     // Renames a file, replacing a file of the new name in one step: there

@@ -209,9 +209,7 @@ bool SaveTransaction::stage(const QString &fileName, const QByteArray &content)
         return fail(paths.target, file.errorString());
     m_stagedNames.append(fileName);
     m_stagedPaths.append(paths.staged);
-    // The new file must be on the disk itself before a rename makes it a
-    // file of the set: a crash after the rename must not leave it empty.
-    if (!m_writer->write(file, content) || !m_writer->sync(file))
+    if (!m_writer->write(file, content))
         return fail(paths.target, m_writer->errorString());
     file.close();
     // A replaced file keeps its permissions; a new one is readable by all.
@@ -303,6 +301,11 @@ bool SaveTransaction::commit()
     const SaveJournal journal = plannedJournal();
     if (journal.entries.isEmpty())
         return true;
+    // The new files must be on the disk itself before a rename makes them
+    // files of the set: a crash after the rename must not leave one empty.
+    QString unflushed;
+    if (!m_writer->syncFiles(m_stagedPaths, unflushed))
+        return fail(path(m_stagedNames.value(m_stagedPaths.indexOf(unflushed))), m_writer->errorString());
     if (!writeJournal(*m_writer, m_directory, journal, m_error)) {
         (void)m_writer->remove(path(SaveJournal::fileName()));
         return false;

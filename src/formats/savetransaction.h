@@ -15,8 +15,9 @@ namespace kestrow {
 
 // Saves several files of one directory as a whole, so that at every moment
 // each file of the set is there with its old or its new content:
-// 1. every new file is written beside the file it replaces and flushed to
-//    disk; a failure here ends the save before anything changed;
+// 1. every new file is written beside the file it replaces, and all of them
+//    are flushed to disk together; a failure here ends the save before
+//    anything changed;
 // 2. a journal naming every step is written (see SaveJournal);
 // 3. each old file gets its backup as a second name (a hard link, or a
 //    copy), an older "_bak" is kept aside, and the new file is renamed over
@@ -32,8 +33,8 @@ public:
     SaveTransaction(const SaveTransaction &) = delete;
     SaveTransaction &operator=(const SaveTransaction &) = delete;
 
-    // Writes the content of a file beside it and flushes it. False on
-    // failure (errorString() says why). A file that is a link to nothing is
+    // Writes the content of a file beside it (the commit flushes it to disk).
+    // False on failure (errorString() says why). A file that is a link to nothing is
     // left alone and listed in skippedLinks().
     [[nodiscard]] bool stage(const QString &fileName, const QByteArray &content);
 

@@ -452,6 +452,12 @@ TEST(FileSetSave, FlushesEveryNewFileBeforeTheRenamesAndTheDirectoryAfter)
             calls.append(QStringLiteral("sync ") + file.fileName());
             return FileWriter::sync(file);
         }
+        bool syncFiles(const QStringList &paths, QString &failedPath) override
+        {
+            for (const QString &path : paths)
+                calls.append(QStringLiteral("sync ") + path);
+            return FileWriter::syncFiles(paths, failedPath);
+        }
         bool syncDirectory(const QString &directory) override
         {
             calls.append(QStringLiteral("syncDirectory ") + directory);
@@ -488,6 +494,27 @@ TEST(FileSetSave, FlushesEveryNewFileBeforeTheRenamesAndTheDirectoryAfter)
     ASSERT_EQ(renames.size(), 7);
     EXPECT_LT(syncs.last(), renames.first());
     EXPECT_GT(recorder.calls.lastIndexOf(QStringLiteral("syncDirectory ") + dir.path()), renames.last());
+}
+
+// The flushes run side by side; one that fails names its file and the
+// system's reason, whatever the others did.
+TEST(FileSetSave, FlushOfManyFilesNamesTheOneThatFailed)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 40; ++i) {
+        paths.append(dir.filePath(QStringLiteral("f%1").arg(i)));
+        writeFile(paths.last(), "content");
+    }
+    FileWriter writer;
+    QString failed;
+    EXPECT_TRUE(writer.syncFiles(paths, failed));
+    EXPECT_TRUE(failed.isEmpty());
+
+    paths.insert(25, dir.filePath(QStringLiteral("gone")));
+    EXPECT_FALSE(writer.syncFiles(paths, failed));
+    EXPECT_EQ(failed, dir.filePath(QStringLiteral("gone")));
+    EXPECT_EQ(writer.errorString(), QStringLiteral("No such file or directory"));
 }
 
 // Makes a directory refuse new files, or take them again. Permissions do
@@ -730,6 +757,10 @@ struct FaultyDisk : FileWriter
         return step() && FileWriter::write(file, content);
     }
     bool sync(QFileDevice &file) override { return step() && FileWriter::sync(file); }
+    bool syncFiles(const QStringList &paths, QString &failedPath) override
+    {
+        return step() && FileWriter::syncFiles(paths, failedPath);
+    }
     bool syncDirectory(const QString &directory) override { return step() && FileWriter::syncDirectory(directory); }
     bool rename(const QString &from, const QString &to) override { return step() && FileWriter::rename(from, to); }
     bool link(const QString &existing, const QString &newName) override
