@@ -41,17 +41,28 @@ public:
     }
 
     // A value in hexadecimal, at least minDigits long (zeros in front);
-    // negative values as their 32-bit pattern.
+    // negative values as their 32-bit pattern. The savers write millions of
+    // them: two digits at a time from a table.
     void appendHex(qint32 value, int minDigits, bool upper)
     {
-        const char *const digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
         const auto u = static_cast<quint32>(value);
         const int significant = u == 0 ? 1 : (32 - std::countl_zero(u) + 3) / 4;
         const int count = std::max(significant, std::min(minDigits, MaxPadding));
-        ensure(count);
-        char *at = m_at + m_size + count;
-        for (int shift = 0; shift < count * 4; shift += 4)
-            *--at = shift < 32 ? digits[(u >> shift) & 0xF] : '0';
+        // Zeros in front come from one fixed-size copy over all the room a
+        // number can take; the digits then overwrite its end.
+        ensure(MaxPadding);
+        char *const start = m_at + m_size;
+        std::memcpy(start, "0000000000000000", MaxPadding);
+        char *at = start + count;
+        const char *const pairs = upper ? HexPairs.upper : HexPairs.lower;
+        quint32 rest = u;
+        int written = 0;
+        for (; written + 2 <= significant; written += 2, rest >>= 8) {
+            at -= 2;
+            std::memcpy(at, pairs + 2 * (rest & 0xFF), 2);
+        }
+        if (written < significant)
+            *--at = pairs[2 * (rest & 0xF) + 1];
         m_size += count;
     }
 
@@ -88,6 +99,24 @@ public:
 
 private:
     static constexpr int MaxPadding = 16;
+
+    // "000102...FEFF": the two digits of every byte value.
+    struct HexPairTable
+    {
+        char lower[512];
+        char upper[512];
+    };
+    static constexpr HexPairTable HexPairs = [] {
+        HexPairTable table {};
+        for (int byte = 0; byte < 256; ++byte) {
+            for (int half = 0; half < 2; ++half) {
+                const int digit = half == 0 ? byte >> 4 : byte & 0xF;
+                table.lower[2 * byte + half] = static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10);
+                table.upper[2 * byte + half] = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+            }
+        }
+        return table;
+    }();
 
     void ensure(qsizetype more)
     {

@@ -98,7 +98,7 @@ TEST(Numbers, WriteHexInTheCaseAndWidthAsked)
 // QByteArray forms give, also across its growing.
 TEST(Numbers, ByteWriterWritesWhatQByteArrayWrites)
 {
-    const qint32 hexValues[] = {0, 1, 0xF, 0x10, 0x437, 0xC00000, -1, -3, std::numeric_limits<qint32>::min(),
+    const qint32 hexValues[] = {0, 1, 0xF, 0x10, 0x437, 0x1A2B3, 0xC00000, -1, -3, std::numeric_limits<qint32>::min(),
         std::numeric_limits<qint32>::max()};
     const int widths[] = {-1, 0, 1, 4, 8, 12, 20};
     const qint64 decimals[] = {0, 7, 10, 99, 1000, -1, -10, 2147483647, std::numeric_limits<qint64>::min(),
