@@ -17,6 +17,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace kestrow;
 
@@ -80,9 +81,17 @@ struct Program
     }
 };
 
+// The commands end the process with their document in place: the system
+// takes a process's memory back at once, where freeing a set of 100,000
+// services record by record would only delay the end (see main).
+Program &newProgram()
+{
+    return *new Program;
+}
+
 int info(const QString &directory, bool acceptV4)
 {
-    Program program;
+    Program &program = newProgram();
     if (!program.open(directory, acceptV4)) {
         program.printLog();
         return ExitFailed;
@@ -115,7 +124,7 @@ int info(const QString &directory, bool acceptV4)
 
 int convert(const QString &directory, const QString &outDirectory, int version, bool acceptV4)
 {
-    Program program;
+    Program &program = newProgram();
     if (!program.open(directory, acceptV4)) {
         program.printLog();
         return ExitFailed;
@@ -153,9 +162,16 @@ int main(int argc, char **argv)
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
+    int code = ExitUsage;
     if (command == QLatin1String("info") && args.size() == 1 && version == 0)
-        return info(args.at(0), acceptV4);
-    if (command == QLatin1String("convert") && args.size() == 2)
-        return convert(args.at(0), args.at(1), version, acceptV4);
-    return usage();
+        code = info(args.at(0), acceptV4);
+    else if (command == QLatin1String("convert") && args.size() == 2)
+        code = convert(args.at(0), args.at(1), version, acceptV4);
+    else
+        return usage();
+    // Everything the command wrote is out and every file it saved is on
+    // disk; nothing is left to tear down but memory.
+    out().flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
