@@ -130,11 +130,13 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
             return false;
     }
 
-    if (!set.OpenWithoutDialog)
-        set.SetDirectory = settings.stringValue(SettingKey::LastUsedDirectory);
-    if (!QFileInfo(set.SetDirectory).isDir())
-        set.SetDirectory.clear();
     if (!set.OpenWithoutDialog) {
+        // A remembered directory that is gone does not start the dialog. A
+        // directory given to open stays as given, so that the message names
+        // it (an empty name would open the working directory instead).
+        set.SetDirectory = settings.stringValue(SettingKey::LastUsedDirectory);
+        if (!QFileInfo(set.SetDirectory).isDir())
+            set.SetDirectory.clear();
         QString directory = set.SetDirectory;
         if (!set.ui().selectDirectory(directory, false))
             return false;

@@ -195,6 +195,25 @@ TEST(FileSetOpen, RefusesDirectoriesWithoutTheirFiles)
     EXPECT_TRUE(v2.logContains(QStringLiteral("File bouquets not found in")));
 }
 
+// A directory given to open that is not there is refused by its name; the
+// set in the working directory is not opened in its place.
+TEST(FileSetOpen, MissingDirectoryIsNamedAndNotTheWorkingOne)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    Document doc;
+    doc.set.OpenWithoutDialog = true;
+    doc.set.SetDirectory = dir.filePath(QStringLiteral("gone"));
+    const bool opened = FileSetLoader::Open(doc.set, doc.settings);
+    ASSERT_TRUE(QDir::setCurrent(before));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(doc.set.services().size(), 0);
+    ASSERT_EQ(doc.ui.texts(ScriptedUi::Kind::Error).size(), 1);
+    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error).first().contains(dir.filePath(QStringLiteral("gone"))));
+}
+
 // The services reader only says why its file is unusable; the open shows
 // that message and stops.
 TEST(FileSetOpen, UnusableServicesFileStopsTheOpen)
