@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <unordered_set>
@@ -66,7 +67,7 @@ constexpr size_t MaxRanges = 16;
 // one slice from the event loop handles about SliceRows rows (a few
 // milliseconds), the last merges one whole pair each.
 constexpr size_t RunRows = 4096;
-constexpr size_t SliceRows = 16384;
+constexpr size_t SliceRows = 8192;
 
 // Groups ascending rows into runs of neighbours: (first, last) pairs.
 std::vector<std::pair<int, int>> rangesOf(const std::vector<int> &rows)
@@ -137,20 +138,41 @@ std::u16string_view unitsOf(const QString &text)
 }
 
 // Appends the name folded as text::caseFolded folds it, without a string of
-// its own: nearly every name is ASCII and folds unit by unit.
+// its own. Nearly every name is ASCII: four units at a time are checked and
+// folded in one 64-bit word (for units below 0x80 the sums stay in their lane).
 void appendFolded(std::vector<char16_t> &block, const QString &name)
 {
-    const size_t start = block.size();
-    for (const char16_t unit : unitsOf(name)) {
-        if (unit >= 0x80) {
-            block.resize(start);
-            const QString folded = name.toCaseFolded();
-            const std::u16string_view units = unitsOf(folded);
-            block.insert(block.end(), units.begin(), units.end());
-            return;
-        }
-        block.push_back(unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit);
+    constexpr quint64 Lanes = 0x0001000100010001ULL;
+    const std::u16string_view units = unitsOf(name);
+    const size_t size = units.size();
+    const size_t words = size / 4;
+    quint64 all = 0;
+    for (size_t i = 0; i < words; ++i) {
+        quint64 word;
+        std::memcpy(&word, units.data() + i * 4, sizeof word);
+        all |= word;
     }
+    for (size_t i = words * 4; i < size; ++i)
+        all |= units[i];
+    if (all & (0xFF80 * Lanes)) {
+        const QString folded = name.toCaseFolded();
+        const std::u16string_view foldedUnits = unitsOf(folded);
+        block.insert(block.end(), foldedUnits.begin(), foldedUnits.end());
+        return;
+    }
+    const size_t start = block.size();
+    block.resize(start + size);
+    char16_t *const to = block.data() + start;
+    for (size_t i = 0; i < words; ++i) {
+        quint64 word;
+        std::memcpy(&word, units.data() + i * 4, sizeof word);
+        // Bit 7 of a lane is set for 'A'..'Z' only; moved to bit 5 it makes the lower case.
+        const quint64 upper = (word + (0x80 - u'A') * Lanes) & ~(word + (0x80 - u'Z' - 1) * Lanes) & (0x80 * Lanes);
+        word |= upper >> 2;
+        std::memcpy(to + i * 4, &word, sizeof word);
+    }
+    for (size_t i = words * 4; i < size; ++i)
+        to[i] = units[i] >= u'A' && units[i] <= u'Z' ? static_cast<char16_t>(units[i] + (u'a' - u'A')) : units[i];
 }
 
 // Whether the name folds to this text; most names are told without folding a copy.
@@ -239,16 +261,23 @@ void ServicesView::setFilter(int typeIndex, const QString &satellite, const QStr
 
 void ServicesView::reapplyFilter()
 {
+    const bool wasFiltered = static_cast<bool>(m_filter);
     makeFilter();
     if (m_ids.size() != static_cast<size_t>(m_set.services().size())) {
         rebuild();
         return;
     }
+    // No filter before and after (an opened set gets its filters reset):
+    // every service is listed already, and an order still being finished
+    // is not started again.
+    if (!wasFiltered && !m_filter)
+        return;
     if (m_listener)
         m_listener->beginReset();
     rebuildRows();
     if (m_listener)
         m_listener->endReset();
+    startOrderSlices();
 }
 
 void ServicesView::makeFilter()
@@ -371,8 +400,12 @@ bool ServicesView::before(int a, int b) const
     const auto y = static_cast<size_t>(b);
     for (const FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            // Code unit order, as QString::compare gives it case-sensitively.
-            const int c = keys.nameAt(x).compare(keys.nameAt(y));
+            // Code unit order, as QString::compare gives it case-sensitively
+            // (and as quickly: many units at a time).
+            const std::u16string_view nameA = keys.nameAt(x);
+            const std::u16string_view nameB = keys.nameAt(y);
+            const int c = QStringView(nameA.data(), static_cast<qsizetype>(nameA.size()))
+                              .compare(QStringView(nameB.data(), static_cast<qsizetype>(nameB.size())));
             if (c != 0)
                 return c < 0;
         } else if (keys.numbers[x] != keys.numbers[y]) {
@@ -490,6 +523,7 @@ void ServicesView::rebuild()
     rebuildRows();
     if (m_listener)
         m_listener->endReset();
+    startOrderSlices();
 }
 
 void ServicesView::rebuildRows()
@@ -528,10 +562,16 @@ void ServicesView::rebuildRows()
     m_runLength = 0;
     m_mergeFrom = first;
     // Without an event loop nothing would finish it later.
-    if (m_rows.size() > first && QAbstractEventDispatcher::instance())
-        m_orderTimer.start(0);
-    else
+    if (m_rows.size() == first || !QAbstractEventDispatcher::instance())
         finishOrder();
+}
+
+void ServicesView::startOrderSlices()
+{
+    // Started after the list heard of its new rows, so the list lays them out
+    // and paints them before the first slice runs.
+    if (m_orderPending)
+        m_orderTimer.start(0);
 }
 
 void ServicesView::orderSlice(size_t budget) const
@@ -543,7 +583,9 @@ void ServicesView::orderSlice(size_t budget) const
     while (m_orderPending && done < budget) {
         if (m_runLength == 0) {
             const size_t end = std::min(m_mergeFrom + RunRows, count);
-            std::sort(at(m_mergeFrom), at(end), less);
+            // A merge sort: fewer comparisons than a quick sort, and comparing
+            // names is most of the time.
+            std::stable_sort(at(m_mergeFrom), at(end), less);
             done += end - m_mergeFrom;
             m_mergeFrom = end;
             if (m_mergeFrom >= count) {

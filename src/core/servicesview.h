@@ -146,6 +146,7 @@ private:
     // Keys, shown marks and rows made afresh from the set.
     void rebuild();
     void rebuildRows();
+    void startOrderSlices();
     // One slice of putting the rows in order, or all that is left.
     void orderSlice(size_t budget) const;
     void setKeys(int position, const Service &service);

@@ -282,6 +282,31 @@ TEST_F(ServicesViewTest, EveryColumnOrdersAscendingAndStable)
     }
 }
 
+// Names are ordered by their folded text: every ASCII character next to the
+// letters, at every place of a word of four, and names beyond ASCII.
+TEST_F(ServicesViewTest, NamesOrderByTheirFoldedText)
+{
+    qint32 id = 100;
+    for (char c = ' '; c < 0x7F; ++c) {
+        for (const int at : {0, 1, 2, 3, 5}) {
+            QByteArray name = "mMzZ aA";
+            name[at] = c;
+            add(id++, name.constData(), "", 1, 192);
+        }
+    }
+    for (const char *name : {"ÄRD", "ärd", "Straße", "STRASSE", "ǅx", "Ωmega", "ωMEGA"})
+        add(id++, name, "", 1, 192);
+    view.sortByColumn(0, false);
+    const ServiceTable &table = t.set.services();
+    const std::vector<int> &rows = view.rows();
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const int c = QString::compare(text::caseFolded(table.at(rows[i - 1]).servCleanName),
+            text::caseFolded(table.at(rows[i]).servCleanName), Qt::CaseSensitive);
+        ASSERT_TRUE(c < 0 || (c == 0 && rows[i - 1] < rows[i])) << table.at(rows[i - 1]).servCleanName.toStdString()
+                                                                << " " << table.at(rows[i]).servCleanName.toStdString();
+    }
+}
+
 // A big list shows its first screen in order at once; the rest is put in
 // order from the event loop, or at once when a row past the first screen is
 // read, and ends in the order a full sort gives.
