@@ -36,6 +36,25 @@ void BM_SortServicesByColumn(benchmark::State &state)
     state.SetLabel(ServicesView::columnCaption(column).toStdString());
 }
 
+// What the list needs before its first paint after a new order: the rows of
+// the first screen; the rest is finished from the event loop.
+void BM_SortServicesFirstScreen(benchmark::State &state)
+{
+    LoadedDocument &l = loaded();
+    const int column = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        l.view.sortByColumn(column, true);
+        for (int row = 0; row < 50; ++row)
+            benchmark::DoNotOptimize(l.view.serviceAt(row));
+        state.PauseTiming();
+        l.view.finishOrder();
+        l.view.sortByColumn(column == 0 ? 1 : 0, true);
+        l.view.finishOrder();
+        state.ResumeTiming();
+    }
+    state.SetLabel(ServicesView::columnCaption(column).toStdString());
+}
+
 void BM_FilterServices(benchmark::State &state)
 {
     LoadedDocument &l = loaded();
@@ -123,6 +142,12 @@ void BM_RemoveAndRestoreScatteredEntries(benchmark::State &state)
 
 BENCHMARK(BM_SortServicesByColumn)
     ->DenseRange(0, ServicesView::ColumnCount - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_SortServicesFirstScreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_FilterServices)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/programlog.h"
 #include "core/qsettingsbackend.h"
+#include "core/servicesview.h"
 #include "core/settings.h"
 #include "mainwindow/formmain.h"
 
@@ -16,6 +17,7 @@
 #include <QSplashScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -46,12 +48,20 @@ int takeScreenshot(FormMain &window, const QString &directory, const QString &fi
         std::fprintf(stderr, "kestrow: could not open %s\n", qPrintable(QDir::toNativeSeparators(directory)));
         return 1;
     }
+    // The window system shows the window a while after it is asked to; the
+    // picture waits for that and for the list's order to be finished (at
+    // most a few seconds), not for a fixed time.
     QElapsedTimer shown;
     shown.start();
-    while (shown.elapsed() < 1500) {
+    const auto ready = [&window] {
+        return window.windowHandle() && window.windowHandle()->isExposed() && !window.servicesView().orderPending();
+    };
+    while (!ready() && shown.elapsed() < 5000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
+        if (!window.windowHandle() || !window.windowHandle()->isExposed())
+            QThread::msleep(5);
     }
+    QApplication::processEvents();
     if (!window.grab().save(file)) {
         std::fprintf(stderr, "kestrow: could not write %s\n", qPrintable(QDir::toNativeSeparators(file)));
         return 1;

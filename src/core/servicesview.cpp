@@ -6,10 +6,13 @@
 #include "core/text.h"
 #include "core/ui.h"
 
+#include <QAbstractEventDispatcher>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <unordered_set>
 
@@ -60,6 +63,12 @@ bool isSatellite(const Service &service)
 // More separate row ranges than this are announced as one change of layout.
 constexpr size_t MaxRanges = 16;
 
+// Rows past the first screen are sorted in runs of this many, then merged;
+// one slice from the event loop handles about SliceRows rows (a few
+// milliseconds), the last merges one whole pair each.
+constexpr size_t RunRows = 4096;
+constexpr size_t SliceRows = 8192;
+
 // Groups ascending rows into runs of neighbours: (first, last) pairs.
 std::vector<std::pair<int, int>> rangesOf(const std::vector<int> &rows)
 {
@@ -85,7 +94,7 @@ bool isRankedField(ServiceField field)
     return field == ServiceField::Package || field == ServiceField::TypeTxt;
 }
 
-qint64 numberOf(const Service &s, ServiceField field)
+qint32 numberOf(const Service &s, ServiceField field)
 {
     switch (field) {
     case ServiceField::SID: return s.servSID;
@@ -112,18 +121,75 @@ qint64 numberOf(const Service &s, ServiceField field)
     }
 }
 
+// The folded text of a ranked field.
 QString foldedText(const Service &s, ServiceField field)
 {
-    switch (field) {
-    case ServiceField::CleanName: return text::caseFolded(s.servCleanName);
-    case ServiceField::Package: return text::caseFolded(QString::fromUtf8(s.servPackage));
-    default: return text::caseFolded(s.servTypeTxt);
-    }
+    return text::caseFolded(field == ServiceField::Package ? QString::fromUtf8(s.servPackage) : s.servTypeTxt);
 }
 
 bool foldedLess(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+std::u16string_view unitsOf(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+// Appends the name folded as text::caseFolded folds it, without a string of
+// its own. Nearly every name is ASCII: four units at a time are checked and
+// folded in one 64-bit word (for units below 0x80 the sums stay in their lane).
+void appendFolded(std::vector<char16_t> &block, const QString &name)
+{
+    constexpr quint64 Lanes = 0x0001000100010001ULL;
+    const std::u16string_view units = unitsOf(name);
+    const size_t size = units.size();
+    const size_t words = size / 4;
+    quint64 all = 0;
+    for (size_t i = 0; i < words; ++i) {
+        quint64 word;
+        std::memcpy(&word, units.data() + i * 4, sizeof word);
+        all |= word;
+    }
+    for (size_t i = words * 4; i < size; ++i)
+        all |= units[i];
+    if (all & (0xFF80 * Lanes)) {
+        const QString folded = name.toCaseFolded();
+        const std::u16string_view foldedUnits = unitsOf(folded);
+        block.insert(block.end(), foldedUnits.begin(), foldedUnits.end());
+        return;
+    }
+    const size_t start = block.size();
+    block.resize(start + size);
+    char16_t *const to = block.data() + start;
+    for (size_t i = 0; i < words; ++i) {
+        quint64 word;
+        std::memcpy(&word, units.data() + i * 4, sizeof word);
+        // Bit 7 of a lane is set for 'A'..'Z' only; moved to bit 5 it makes the lower case.
+        const quint64 upper = (word + (0x80 - u'A') * Lanes) & ~(word + (0x80 - u'Z' - 1) * Lanes) & (0x80 * Lanes);
+        word |= upper >> 2;
+        std::memcpy(to + i * 4, &word, sizeof word);
+    }
+    for (size_t i = words * 4; i < size; ++i)
+        to[i] = units[i] >= u'A' && units[i] <= u'Z' ? static_cast<char16_t>(units[i] + (u'a' - u'A')) : units[i];
+}
+
+// Whether the name folds to this text; most names are told without folding a copy.
+bool foldsTo(const QString &name, std::u16string_view folded)
+{
+    const std::u16string_view units = unitsOf(name);
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i] >= 0x80)
+            return unitsOf(text::caseFolded(name)) == folded;
+        if (i >= folded.size())
+            return false;
+        const char16_t unit
+            = units[i] >= u'A' && units[i] <= u'Z' ? static_cast<char16_t>(units[i] + (u'a' - u'A')) : units[i];
+        if (unit != folded[i])
+            return false;
+    }
+    return units.size() == folded.size();
 }
 
 const QList<ServiceField> KeyOrder {
@@ -132,10 +198,37 @@ const QList<ServiceField> NameOrder {ServiceField::CleanName, ServiceField::Pack
 
 } // namespace
 
+void ServicesView::FieldKeys::setName(size_t position, const QString &name)
+{
+    NameSpan &span = names[position];
+    unused += span.size;
+    span.start = static_cast<quint32>(folded.size());
+    appendFolded(folded, name);
+    span.size = static_cast<quint32>(folded.size() - span.start);
+    if (unused <= folded.size() / 2)
+        return;
+    // More left over than in use: the names move to a block of their own size.
+    std::vector<char16_t> packed;
+    packed.reserve(folded.size() - unused);
+    for (NameSpan &each : names) {
+        const auto from = folded.begin() + each.start;
+        each.start = static_cast<quint32>(packed.size());
+        packed.insert(packed.end(), from, from + each.size);
+    }
+    folded.swap(packed);
+    unused = 0;
+}
+
 ServicesView::ServicesView(FileSet &set)
     : m_set(set)
     , m_fields(KeyOrder)
 {
+    m_orderTimer.setSingleShot(true);
+    QObject::connect(&m_orderTimer, &QTimer::timeout, &m_orderTimer, [this] {
+        orderSlice(SliceRows);
+        if (orderPending())
+            m_orderTimer.start(0);
+    });
     m_connections.append(QObject::connect(&set, &FileSet::servicesReset, [this] {
         // An opened set is listed by name; one refilled in place keeps its order.
         if (m_set.services().isEmpty())
@@ -168,16 +261,23 @@ void ServicesView::setFilter(int typeIndex, const QString &satellite, const QStr
 
 void ServicesView::reapplyFilter()
 {
+    const bool wasFiltered = static_cast<bool>(m_filter);
     makeFilter();
     if (m_ids.size() != static_cast<size_t>(m_set.services().size())) {
         rebuild();
         return;
     }
+    // No filter before and after (an opened set gets its filters reset):
+    // every service is listed already, and an order still being finished
+    // is not started again.
+    if (!wasFiltered && !m_filter)
+        return;
     if (m_listener)
         m_listener->beginReset();
     rebuildRows();
     if (m_listener)
         m_listener->endReset();
+    startOrderSlices();
 }
 
 void ServicesView::makeFilter()
@@ -300,7 +400,12 @@ bool ServicesView::before(int a, int b) const
     const auto y = static_cast<size_t>(b);
     for (const FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            const int c = QString::compare(keys.texts[x].folded, keys.texts[y].folded, Qt::CaseSensitive);
+            // Code unit order, as QString::compare gives it case-sensitively
+            // (and as quickly: many units at a time).
+            const std::u16string_view nameA = keys.nameAt(x);
+            const std::u16string_view nameB = keys.nameAt(y);
+            const int c = QStringView(nameA.data(), static_cast<qsizetype>(nameA.size()))
+                              .compare(QStringView(nameB.data(), static_cast<qsizetype>(nameB.size())));
             if (c != 0)
                 return c < 0;
         } else if (keys.numbers[x] != keys.numbers[y]) {
@@ -316,15 +421,15 @@ void ServicesView::setKeys(int position, const Service &service)
     const auto at = static_cast<size_t>(position);
     for (FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            keys.texts[at] = {foldedText(service, keys.field), service.servCleanName};
+            keys.setName(at, service.servCleanName);
         } else if (isRankedField(keys.field)) {
             const QString folded = foldedText(service, keys.field);
             const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
-            const auto rank = static_cast<qint64>(it - keys.distinct.begin());
+            const auto rank = static_cast<qint32>(it - keys.distinct.begin());
             if (it == keys.distinct.end() || *it != folded) {
                 // A text new to the set: the ranks above it make room.
                 keys.distinct.insert(it, folded);
-                for (qint64 &number : keys.numbers) {
+                for (qint32 &number : keys.numbers) {
                     if (number >= rank)
                         ++number;
                 }
@@ -341,8 +446,7 @@ bool ServicesView::keysEqual(int position, const Service &service) const
     const auto at = static_cast<size_t>(position);
     for (const FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            const FoldedText &text = keys.texts[at];
-            if (!text.source.isSharedWith(service.servCleanName) && text.folded != foldedText(service, keys.field))
+            if (!foldsTo(service.servCleanName, keys.nameAt(at)))
                 return false;
         } else if (isRankedField(keys.field)) {
             const QString folded = foldedText(service, keys.field);
@@ -368,41 +472,47 @@ void ServicesView::rebuild()
     m_keys.clear();
     m_orderValid = false;
     for (const ServiceField field : std::as_const(m_fields)) {
-        FieldKeys keys {field, {}, {}, {}};
+        FieldKeys keys {field, {}, {}, {}, 0, {}};
         if (isRankedField(field)) {
             // Most services share these texts: each distinct stored value is
             // folded once, and the services get the rank of its folded text.
-            QHash<QByteArray, qint64> packages;
-            QHash<QString, qint64> typeTexts;
+            QHash<QByteArray, qint32> packages;
+            QHash<QString, qint32> typeTexts;
             std::vector<QString> folded;
             const auto indexOf = [&folded](auto &hash, const auto &stored) {
                 auto it = hash.constFind(stored);
                 if (it == hash.constEnd())
-                    it = hash.insert(stored, static_cast<qint64>(folded.size()));
+                    it = hash.insert(stored, static_cast<qint32>(folded.size()));
                 return it.value();
             };
             keys.numbers.reserve(count);
             for (const Service &service : table) {
-                const qint64 index = field == ServiceField::Package ? indexOf(packages, service.servPackage)
+                const qint32 index = field == ServiceField::Package ? indexOf(packages, service.servPackage)
                                                                     : indexOf(typeTexts, service.servTypeTxt);
-                if (index == static_cast<qint64>(folded.size()))
+                if (index == static_cast<qint32>(folded.size()))
                     folded.push_back(foldedText(service, field));
                 keys.numbers.push_back(index);
             }
             keys.distinct = folded;
             std::sort(keys.distinct.begin(), keys.distinct.end(), foldedLess);
             keys.distinct.erase(std::unique(keys.distinct.begin(), keys.distinct.end()), keys.distinct.end());
-            std::vector<qint64> rank(folded.size());
+            std::vector<qint32> rank(folded.size());
             for (size_t i = 0; i < folded.size(); ++i) {
-                rank[i] = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded[i], foldedLess)
-                    - keys.distinct.begin();
+                rank[i] = static_cast<qint32>(
+                    std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded[i], foldedLess)
+                    - keys.distinct.begin());
             }
-            for (qint64 &number : keys.numbers)
+            for (qint32 &number : keys.numbers)
                 number = rank[static_cast<size_t>(number)];
         } else if (isTextField(field)) {
-            keys.texts.reserve(count);
+            // Folding keeps the length of nearly every name: one block of the right size.
+            size_t units = 0;
             for (const Service &service : table)
-                keys.texts.push_back({foldedText(service, field), service.servCleanName});
+                units += static_cast<size_t>(service.servCleanName.size());
+            keys.folded.reserve(units);
+            keys.names.resize(count);
+            for (size_t at = 0; at < count; ++at)
+                keys.setName(at, table.at(static_cast<int>(at)).servCleanName);
         } else {
             keys.numbers.reserve(count);
             for (const Service &service : table)
@@ -413,6 +523,7 @@ void ServicesView::rebuild()
     rebuildRows();
     if (m_listener)
         m_listener->endReset();
+    startOrderSlices();
 }
 
 void ServicesView::rebuildRows()
@@ -420,28 +531,104 @@ void ServicesView::rebuildRows()
     // Every service is kept in order, so a change of the filter only picks
     // rows from that order (the order of a subset is the subset of the
     // order); it is sorted again only after services came, went or moved.
-    if (!m_orderValid) {
-        m_order.resize(m_ids.size());
-        std::iota(m_order.begin(), m_order.end(), 0);
-        // A merge sort: fewer comparisons than a quick sort, and comparing
-        // texts is most of the time.
-        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) { return before(a, b); });
-        m_orderValid = true;
-    }
     const ServiceTable &table = m_set.services();
     m_shown.assign(m_ids.size(), 0);
     m_rows.clear();
     m_rows.reserve(m_ids.size());
-    for (const int position : m_order) {
-        if (passes(table.at(position))) {
-            m_shown[static_cast<size_t>(position)] = 1;
-            m_rows.push_back(position);
+    m_orderPending = false;
+    m_orderTimer.stop();
+    if (m_orderValid) {
+        for (const int position : m_order) {
+            if (passes(table.at(position))) {
+                m_shown[static_cast<size_t>(position)] = 1;
+                m_rows.push_back(position);
+            }
+        }
+        return;
+    }
+    for (size_t position = 0; position < m_ids.size(); ++position) {
+        if (passes(table.at(static_cast<int>(position)))) {
+            m_shown[position] = 1;
+            m_rows.push_back(static_cast<int>(position));
+        }
+    }
+    // The first screen is shown before the rest is in order. Equal keys are
+    // told apart by the position, so every way of sorting gives this order.
+    const size_t first = std::min(static_cast<size_t>(FirstScreenRows), m_rows.size());
+    std::partial_sort(m_rows.begin(), m_rows.begin() + static_cast<std::ptrdiff_t>(first), m_rows.end(),
+        [this](int a, int b) { return before(a, b); });
+    m_orderPending = true;
+    m_sortedRows = first;
+    m_runLength = 0;
+    m_mergeFrom = first;
+    // Without an event loop nothing would finish it later.
+    if (m_rows.size() == first || !QAbstractEventDispatcher::instance())
+        finishOrder();
+}
+
+void ServicesView::startOrderSlices()
+{
+    // Started after the list heard of its new rows, so the list lays them out
+    // and paints them before the first slice runs.
+    if (m_orderPending)
+        m_orderTimer.start(0);
+}
+
+void ServicesView::orderSlice(size_t budget) const
+{
+    const auto less = [this](int a, int b) { return before(a, b); };
+    const size_t count = m_rows.size();
+    const auto at = [this](size_t row) { return m_rows.begin() + static_cast<std::ptrdiff_t>(row); };
+    size_t done = 0;
+    while (m_orderPending && done < budget) {
+        if (m_runLength == 0) {
+            const size_t end = std::min(m_mergeFrom + RunRows, count);
+            // A merge sort: fewer comparisons than a quick sort, and comparing
+            // names is most of the time.
+            std::stable_sort(at(m_mergeFrom), at(end), less);
+            done += end - m_mergeFrom;
+            m_mergeFrom = end;
+            if (m_mergeFrom >= count) {
+                m_runLength = RunRows;
+                m_mergeFrom = m_sortedRows;
+            }
+        } else if (m_runLength >= count - m_sortedRows) {
+            // One run holds the rest: the rows are in order.
+            m_orderPending = false;
+            m_sortedRows = count;
+            // The order of all services is kept for picking rows on a change of filter.
+            if (!m_filter) {
+                m_order = m_rows;
+                m_orderValid = true;
+            }
+        } else {
+            const size_t middle = std::min(m_mergeFrom + m_runLength, count);
+            const size_t end = std::min(middle + m_runLength, count);
+            std::inplace_merge(at(m_mergeFrom), at(middle), at(end), less);
+            done += end - m_mergeFrom;
+            m_mergeFrom = end;
+            if (m_mergeFrom >= count) {
+                m_runLength *= 2;
+                m_mergeFrom = m_sortedRows;
+            }
         }
     }
 }
 
+void ServicesView::finishOrder() const
+{
+    orderSlice(std::numeric_limits<size_t>::max());
+}
+
+const std::vector<int> &ServicesView::rows() const
+{
+    finishOrder();
+    return m_rows;
+}
+
 QList<qint32> ServicesView::servicesInOrder(bool filtered) const
 {
+    finishOrder();
     QList<qint32> ids;
     if (filtered) {
         ids.reserve(static_cast<qsizetype>(m_rows.size()));
@@ -465,6 +652,7 @@ QList<qint32> ServicesView::servicesInOrder(bool filtered) const
 
 int ServicesView::rowOfPosition(int position) const
 {
+    finishOrder();
     const auto it
         = std::lower_bound(m_rows.begin(), m_rows.end(), position, [this](int a, int b) { return before(a, b); });
     return it != m_rows.end() && *it == position ? static_cast<int>(it - m_rows.begin()) : -1;
@@ -559,6 +747,7 @@ void ServicesView::removeMarkedRows()
 
 void ServicesView::onInserted(const QList<qint32> &ids)
 {
+    finishOrder();
     const ServiceTable &table = m_set.services();
     std::vector<int> added;
     added.reserve(static_cast<size_t>(ids.size()));
@@ -593,12 +782,12 @@ void ServicesView::onInserted(const QList<qint32> &ids)
         }
         for (FieldKeys &keys : m_keys) {
             if (isTextField(keys.field)) {
-                std::vector<FoldedText> texts(ids2.size());
+                std::vector<NameSpan> names(ids2.size());
                 for (size_t o = 0; o < oldCount; ++o)
-                    texts[static_cast<size_t>(newPositionOf[o])] = std::move(keys.texts[o]);
-                keys.texts.swap(texts);
+                    names[static_cast<size_t>(newPositionOf[o])] = keys.names[o];
+                keys.names.swap(names);
             } else {
-                std::vector<qint64> numbers(ids2.size());
+                std::vector<qint32> numbers(ids2.size());
                 for (size_t o = 0; o < oldCount; ++o)
                     numbers[static_cast<size_t>(newPositionOf[o])] = keys.numbers[o];
                 keys.numbers.swap(numbers);
@@ -614,7 +803,7 @@ void ServicesView::onInserted(const QList<qint32> &ids)
         m_shown.resize(m_ids.size(), 0);
         for (FieldKeys &keys : m_keys) {
             if (isTextField(keys.field))
-                keys.texts.resize(m_ids.size());
+                keys.names.resize(m_ids.size());
             else
                 keys.numbers.resize(m_ids.size());
         }
@@ -633,6 +822,7 @@ void ServicesView::onInserted(const QList<qint32> &ids)
 
 void ServicesView::onRemoved(const QList<qint32> &ids)
 {
+    finishOrder();
     const ServiceTable &table = m_set.services();
     const QSet<qint32> gone(ids.begin(), ids.end());
     m_orderValid = false;
@@ -643,14 +833,20 @@ void ServicesView::onRemoved(const QList<qint32> &ids)
     std::vector<int> newPositionOf(m_ids.size(), -1);
     size_t kept = 0;
     for (size_t at = 0; at < m_ids.size(); ++at) {
-        if (gone.contains(m_ids[at]))
+        if (gone.contains(m_ids[at])) {
+            // The name of a service that went is left over in the block.
+            for (FieldKeys &keys : m_keys) {
+                if (isTextField(keys.field))
+                    keys.unused += keys.names[at].size;
+            }
             continue;
+        }
         newPositionOf[at] = static_cast<int>(kept);
         m_ids[kept] = m_ids[at];
         m_shown[kept] = m_shown[at];
         for (FieldKeys &keys : m_keys) {
             if (isTextField(keys.field))
-                keys.texts[kept] = std::move(keys.texts[at]);
+                keys.names[kept] = keys.names[at];
             else
                 keys.numbers[kept] = keys.numbers[at];
         }
@@ -660,7 +856,7 @@ void ServicesView::onRemoved(const QList<qint32> &ids)
     m_shown.resize(kept);
     for (FieldKeys &keys : m_keys) {
         if (isTextField(keys.field))
-            keys.texts.resize(kept);
+            keys.names.resize(kept);
         else
             keys.numbers.resize(kept);
     }
@@ -672,6 +868,7 @@ void ServicesView::onRemoved(const QList<qint32> &ids)
 
 void ServicesView::onChanged(const QList<qint32> &ids)
 {
+    finishOrder();
     const ServiceTable &table = m_set.services();
     std::vector<int> changedRows;
     std::vector<int> moved;
@@ -814,6 +1011,8 @@ const Service *ServicesView::serviceAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return nullptr;
+    if (m_orderPending && static_cast<size_t>(row) >= m_sortedRows)
+        finishOrder();
     const int position = m_rows[static_cast<size_t>(row)];
     const ServiceTable &table = m_set.services();
     return position >= 0 && position < table.size() ? &table.at(position) : nullptr;

@@ -7,8 +7,10 @@
 #include <Qt>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace kestrow {
@@ -59,7 +61,7 @@ public:
     [[nodiscard]] const QList<ServiceField> &ordering() const { return m_fields; }
 
     // The record positions of the services in list order.
-    [[nodiscard]] const std::vector<int> &rows() const { return m_rows; }
+    [[nodiscard]] const std::vector<int> &rows() const;
     [[nodiscard]] int rowCount() const { return static_cast<int>(m_rows.size()); }
     // The service of a list row, or nullptr when the row is out of range.
     [[nodiscard]] const Service *serviceAt(int row) const;
@@ -96,26 +98,43 @@ public:
     // The tip of a row: lock and "New" facts, or empty.
     [[nodiscard]] static QString toolTip(const FileSet &set, const Service &service);
 
+    // After the services came or the order or filter changed, only the rows of
+    // the first screen are in order at once; the rest are put in order in
+    // slices from the event loop, or at once when anything needs them.
+    static constexpr int FirstScreenRows = 256;
+    [[nodiscard]] bool orderPending() const { return m_orderPending; }
+    // Puts the rest of the rows in order now.
+    void finishOrder() const;
+
 private:
+    // Where a service's folded name lies in the block of folded names.
+    struct NameSpan
+    {
+        quint32 start = 0;
+        quint32 size = 0;
+    };
     // The sort key of one field for every record, made once per service
     // (names folded, numbers taken out, shared texts ranked) and remade only
     // for changed ones.
-    // A name folded for sorting, and the name it was folded from: a changed
-    // service whose name is still that very text needs no folding to tell
-    // that its key stayed.
-    struct FoldedText
-    {
-        QString folded;
-        QString source;
-    };
     struct FieldKeys
     {
         ServiceField field;
-        std::vector<qint64> numbers;
-        std::vector<FoldedText> texts;
+        std::vector<qint32> numbers;
+        // For the name: every service's folded name in one block, not a
+        // string each; a remade name is added at the end, and the block is
+        // packed again when more of it is left over than in use.
+        std::vector<char16_t> folded;
+        std::vector<NameSpan> names;
+        size_t unused = 0;
         // For a ranked text field: every folded text met, in order; a
         // service's number is the index of its text here.
         std::vector<QString> distinct;
+
+        [[nodiscard]] std::u16string_view nameAt(size_t position) const
+        {
+            return {folded.data() + names[position].start, names[position].size};
+        }
+        void setName(size_t position, const QString &name);
     };
 
     [[nodiscard]] bool rowContains(const Service &service, const QString &text, bool allColumns) const;
@@ -127,6 +146,9 @@ private:
     // Keys, shown marks and rows made afresh from the set.
     void rebuild();
     void rebuildRows();
+    void startOrderSlices();
+    // One slice of putting the rows in order, or all that is left.
+    void orderSlice(size_t budget) const;
     void setKeys(int position, const Service &service);
     [[nodiscard]] bool keysEqual(int position, const Service &service) const;
     // Puts the positions (in list order, none of them in the list) into the rows.
@@ -154,11 +176,22 @@ private:
     // Per record position: the service's id and whether it is in the rows.
     std::vector<qint32> m_ids;
     std::vector<char> m_shown;
-    std::vector<int> m_rows;
+    // The rows are put in order lazily, so the readers of the order are
+    // const: only the order of rows already counted changes behind them.
+    mutable std::vector<int> m_rows;
     // Every record position in list order, whatever the filter; kept while
     // no service comes, goes or moves.
-    std::vector<int> m_order;
-    bool m_orderValid = false;
+    mutable std::vector<int> m_order;
+    mutable bool m_orderValid = false;
+    // While the order is pending, the rows before m_sortedRows are in their
+    // final order; those after it are sorted in runs of m_runLength rows
+    // (none yet while it is 0), the next run to sort or pair to merge
+    // starting at m_mergeFrom.
+    mutable bool m_orderPending = false;
+    mutable size_t m_sortedRows = 0;
+    mutable size_t m_runLength = 0;
+    mutable size_t m_mergeFrom = 0;
+    QTimer m_orderTimer;
 };
 
 } // namespace kestrow

@@ -2,7 +2,11 @@
 #include "core/text.h"
 #include "support/testset.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 using namespace kestrow;
 using kestrow::test::TestSet;
@@ -276,6 +280,100 @@ TEST_F(ServicesViewTest, EveryColumnOrdersAscendingAndStable)
             }
         }
     }
+}
+
+// Names are ordered by their folded text: every ASCII character next to the
+// letters, at every place of a word of four, and names beyond ASCII.
+TEST_F(ServicesViewTest, NamesOrderByTheirFoldedText)
+{
+    qint32 id = 100;
+    for (char c = ' '; c < 0x7F; ++c) {
+        for (const int at : {0, 1, 2, 3, 5}) {
+            QByteArray name = "mMzZ aA";
+            name[at] = c;
+            add(id++, name.constData(), "", 1, 192);
+        }
+    }
+    for (const char *name : {"ÄRD", "ärd", "Straße", "STRASSE", "ǅx", "Ωmega", "ωMEGA"})
+        add(id++, name, "", 1, 192);
+    view.sortByColumn(0, false);
+    const ServiceTable &table = t.set.services();
+    const std::vector<int> &rows = view.rows();
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const int c = QString::compare(text::caseFolded(table.at(rows[i - 1]).servCleanName),
+            text::caseFolded(table.at(rows[i]).servCleanName), Qt::CaseSensitive);
+        ASSERT_TRUE(c < 0 || (c == 0 && rows[i - 1] < rows[i])) << table.at(rows[i - 1]).servCleanName.toStdString()
+                                                                << " " << table.at(rows[i]).servCleanName.toStdString();
+    }
+}
+
+// A big list shows its first screen in order at once; the rest is put in
+// order from the event loop, or at once when a row past the first screen is
+// read, and ends in the order a full sort gives.
+TEST(ServicesViewOrderTest, DeferredOrderEndsAsAFullSort)
+{
+    TestSet t;
+    // Enough rows for several sorted runs and merges, with many equal names
+    // and packages in differing case.
+    const char *names[] = {"alpha", "Alpha", "beta", "ÄRD", "ard", "Zulu", "mid", "", "Mid 2"};
+    const char *packages[] = {"Sky", "sky", "ORF", "", "Ann's TV", "SKY"};
+    std::vector<Service> services;
+    for (int n = 0; n < 11000; ++n) {
+        Service s;
+        s.servAceNr = n + 1;
+        s.servSID = n + 1;
+        s.servType = n % 3 == 0 ? 2 : 1;
+        s.servTypeTxt = t.set.ServTypeText(s.servType);
+        s.servCleanName = QString::fromUtf8(names[(n * 7) % 9]) + QString::number(n % 13);
+        s.servPackage = packages[(n * 5) % 6];
+        s.servPos = (n % 4) * 130;
+        services.push_back(s);
+    }
+    t.set.insertServices(services);
+    ServicesView view(t.set);
+    const ServiceTable &table = t.set.services();
+    const auto expected = [&table](const ServicesView &v) {
+        std::vector<int> rows;
+        for (int position = 0; position < table.size(); ++position) {
+            const Service &s = table.at(position);
+            if (v.typeIndex() != ServicesView::TvOnly || s.servTypeTxt == QLatin1String("TV"))
+                rows.push_back(position);
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+            [&](int a, int b) { return listedBefore(table.at(a), a, table.at(b), b, v.ordering()); });
+        return rows;
+    };
+    const int firstScreen = ServicesView::FirstScreenRows;
+
+    for (const int column : {0, 1}) {
+        view.sortByColumn(column, true);
+        const std::vector<int> full = expected(view);
+        ASSERT_TRUE(view.orderPending());
+        for (int row = 0; row < firstScreen; ++row)
+            ASSERT_EQ(&table.at(full[static_cast<size_t>(row)]), view.serviceAt(row)) << row;
+        EXPECT_TRUE(view.orderPending()) << "the first screen needs no more";
+        int slices = 0;
+        while (view.orderPending()) {
+            QCoreApplication::processEvents();
+            ++slices;
+        }
+        EXPECT_GT(slices, 1) << "the rest comes in slices";
+        EXPECT_EQ(view.rows(), full) << column;
+    }
+
+    // A change of filter picks the rows from the order kept.
+    view.setFilter(ServicesView::TvOnly, {}, {});
+    EXPECT_FALSE(view.orderPending());
+    EXPECT_EQ(view.rows(), expected(view));
+    // Sorted under a filter, a row past the first screen read before the slices ran.
+    view.sortByColumn(0, true);
+    const std::vector<int> filtered = expected(view);
+    ASSERT_TRUE(view.orderPending());
+    EXPECT_EQ(view.serviceAt(view.rowCount() - 1), &table.at(filtered.back()));
+    EXPECT_FALSE(view.orderPending());
+    EXPECT_EQ(view.rows(), filtered);
+    view.setFilter(ServicesView::AllTypes, {}, {});
+    EXPECT_EQ(view.rows(), expected(view));
 }
 
 // The view follows inserts, removals, restores and changes row by row; after
