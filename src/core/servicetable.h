@@ -43,7 +43,9 @@ using ServiceId = qint32;
 class ServiceTable : public Table<Service>
 {
 public:
-    int append(Service service);
+    // Loading a set appends every service: moved in, a record is moved once.
+    int append(const Service &service);
+    int append(Service &&service);
     // While indexing is off, appended rows are not indexed; switching it on
     // again indexes every row at once, which is faster for a whole file.
     void setIndexing(bool on);

@@ -6,11 +6,10 @@
 
 namespace kestrow {
 
-QString CleanServiceName(QByteArrayView raw)
+namespace {
+
+QString decodeWithoutMarks(QByteArrayView raw)
 {
-    if (raw.isEmpty())
-        return {};
-    // Most names have no emphasis marks: one scan, one conversion.
     const char *from = raw.data();
     const char *const end = from + raw.size();
     const char *mark = static_cast<const char *>(std::memchr(from, '\xC2', static_cast<size_t>(raw.size())));
@@ -25,6 +24,32 @@ QString CleanServiceName(QByteArrayView raw)
     }
     cleaned.append(from, end - from);
     return QString::fromUtf8(cleaned.data(), cleaned.size());
+}
+
+} // namespace
+
+QString CleanServiceName(QByteArrayView raw)
+{
+    if (raw.isEmpty())
+        return {};
+    // Nearly every name is ASCII, some with emphasis marks: such a name is
+    // widened in one pass; any other byte above ASCII takes the decoder.
+    QVarLengthArray<char16_t, 256> name(raw.size());
+    char16_t *to = name.data();
+    const char *from = raw.data();
+    const char *const end = from + raw.size();
+    while (from < end) {
+        const auto byte = static_cast<unsigned char>(*from);
+        if (byte < 0x80) {
+            *to++ = byte;
+            ++from;
+        } else if (byte == 0xC2 && from + 1 < end && (from[1] == '\x86' || from[1] == '\x87')) {
+            from += 2;
+        } else {
+            return decodeWithoutMarks(raw);
+        }
+    }
+    return QString(reinterpret_cast<const QChar *>(name.data()), to - name.data());
 }
 
 namespace text {
