@@ -98,6 +98,13 @@ QByteArrayView firstLine(QByteArrayView data)
     return lines.next().value_or(QByteArrayView());
 }
 
+// Whether the line ends a section. Checked for every block of the file: no
+// length of a literal is worked out each time.
+bool isEndLine(QByteArrayView line)
+{
+    return line.size() == 3 && line[0] == 'e' && line[1] == 'n' && line[2] == 'd';
+}
+
 // Whether an entry tag (cache "c:NN", CAID "C:", flags "f:") begins here.
 bool isEntryTag(QByteArrayView text)
 {
@@ -148,16 +155,20 @@ ProviderTags findProviderTags(QByteArrayView line)
     return tags;
 }
 
+// The shown cache entries are "c:00" to "c:09": their fields by the last digit.
+constexpr std::array<qint32 Service::*, 10> cacheFieldsByDigit = [] {
+    std::array<qint32 Service::*, 10> fields {};
+    for (const CacheTag &tag : cacheTags)
+        fields[static_cast<size_t>(tag.tag[3] - '0')] = tag.field;
+    return fields;
+}();
+
 // The field of a shown cache entry "c:NN", or nullptr.
 qint32 Service::*cacheField(QByteArrayView entry)
 {
-    if (entry.size() < 5)
+    if (entry.size() < 5 || entry[2] != '0' || entry[3] < '0' || entry[3] > '9')
         return nullptr;
-    for (const CacheTag &tag : cacheTags) {
-        if (entry.at(2) == tag.tag[2] && entry.at(3) == tag.tag[3])
-            return tag.field;
-    }
-    return nullptr;
+    return cacheFieldsByDigit[static_cast<size_t>(entry[3] - '0')];
 }
 
 using OtherEntries = QVarLengthArray<char, 256>;
@@ -327,7 +338,7 @@ public:
     {
         if (text.isEmpty())
             return {};
-        if (text == m_last)
+        if (same(m_last, text))
             return m_last;
         if (m_used * 2 >= m_slots.size())
             grow();
@@ -341,7 +352,7 @@ public:
                 m_last = slot.text;
                 return m_last;
             }
-            if (slot.hash == hash && slot.text == text) {
+            if (slot.hash == hash && same(slot.text, text)) {
                 m_last = slot.text;
                 return m_last;
             }
@@ -354,6 +365,11 @@ private:
         QByteArray text;
         size_t hash = 0;
     };
+
+    static bool same(const QByteArray &held, QByteArrayView text)
+    {
+        return held.size() == text.size() && std::memcmp(held.constData(), text.data(), size_t(text.size())) == 0;
+    }
 
     // FNV-1a: the texts are short, most of them a dozen bytes.
     static size_t hashOf(QByteArrayView text)
@@ -443,7 +459,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     // Transponders.
     lines.skipPast("transponders");
     while (const auto keyLine = lines.next()) {
-        if (*keyLine == "end")
+        if (isEndLine(*keyLine))
             break;
         const ReferenceFields key = SplitReference(*keyLine);
         qint32 keyValues[3];
@@ -521,7 +537,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         set.beginServicesLoad(expected);
     }
     while (const auto keyLine = lines.next()) {
-        if (*keyLine == "end")
+        if (isEndLine(*keyLine))
             break;
         qint32 keyValues[6];
         // The fields after the number (version-4 files), kept as written.
