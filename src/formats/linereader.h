@@ -21,9 +21,6 @@ public:
     }
 
     [[nodiscard]] bool atEnd() const { return m_pos >= m_data.size(); }
-    // Where the next line begins; seek goes back (or on) to such a place.
-    [[nodiscard]] qsizetype position() const { return m_pos; }
-    void seek(qsizetype position) { m_pos = position; }
 
     [[nodiscard]] std::optional<QByteArrayView> next()
     {

@@ -16,7 +16,6 @@
 #include <array>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace kestrow {
@@ -257,15 +256,6 @@ void readProviderLine(
     }
 }
 
-// Whether reading the provider line logs it: entries without a package.
-bool providerLineIsLogged(QByteArrayView line)
-{
-    if (line.size() >= 2 && line[0] == 'p' && line[1] == ':')
-        return false;
-    const ProviderTags tags = findProviderTags(line);
-    return tags.package < 0 && tags.entries;
-}
-
 // Reads a service's key line in its plain form, in one pass: four
 // hexadecimal and two decimal fields, unsigned, each ended by ":" (the last
 // may end the line). Gives the position after the number field, or -1 for
@@ -423,158 +413,6 @@ void addSatellitePosition(FileSet &set, qint32 pos)
         set.addPosition({pos, numbers::formatPosition(pos), numbers::formatPosition(pos)});
 }
 
-// A services section this large is read in two halves at once.
-constexpr qsizetype ParallelServicesBytes = 1 << 20;
-
-// Start of the first block at or after the middle of the services section
-// that begins at `from`; every block is three lines. -1 when there is none.
-qsizetype halfway(QByteArrayView data, qsizetype from)
-{
-    const qsizetype middle = from + (data.size() - from) / 2;
-    const char *at = data.data() + from;
-    const char *const end = data.data() + data.size();
-    for (int line = 0; at < end; ++line) {
-        if (line % 3 == 0 && at - data.data() >= middle)
-            return at - data.data();
-        const auto *found = static_cast<const char *>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-        if (!found)
-            return -1;
-        at = found + 1;
-    }
-    return -1;
-}
-
-// Reads the blocks of a services section (key, name and provider line) into
-// records. A reader has its own pools and caches and changes nothing in the
-// set: two can read the halves of a section at once. The caller gives the
-// records their ids and positions.
-class ServiceBlockReader
-{
-public:
-    ServiceBlockReader(const FileSet &set, const QString &label)
-        : m_set(set)
-        , m_label(label)
-    { }
-
-    enum class Result {
-        Read,
-        Faulty, // logged and skipped
-        Unread, // quiet: the block would be logged; the lines are where it begins
-        End,
-        NoMore,
-    };
-
-    Result read(LineReader &lines, Service &service, bool quiet)
-    {
-        const qsizetype begin = lines.position();
-        const auto keyLine = lines.next();
-        if (!keyLine)
-            return Result::NoMore;
-        if (isEndLine(*keyLine))
-            return Result::End;
-        const auto unread = [&] {
-            lines.seek(begin);
-            return Result::Unread;
-        };
-        qint32 keyValues[6];
-        // The fields after the number (version-4 files), kept as written.
-        QByteArrayView keyExtra;
-        if (const qsizetype afterNumber = readPlainServiceKey(*keyLine, keyValues); afterNumber >= 0) {
-            keyExtra = text::trimmedRight(keyLine->sliced(afterNumber));
-        } else {
-            if (quiet)
-                return unread();
-            const ReferenceFields key = SplitReference(*keyLine);
-            if (!m_set.ValidateFields(m_label, *keyLine, "HHHHNN", key, keyValues)) {
-                (void)lines.next();
-                (void)lines.next();
-                return Result::Faulty;
-            }
-            const QByteArrayView trimmedKey = text::trimmed(*keyLine);
-            if (const qsizetype sixth = keyExtraStart(trimmedKey); sixth >= 0)
-                keyExtra = trimmedKey.sliced(sixth);
-        }
-        const QByteArrayView nameLine = lines.next().value_or(QByteArrayView());
-        const QByteArrayView providerLine = lines.next().value_or(QByteArrayView());
-        const TransponderKey transponderKey {keyValues[1], keyValues[2], keyValues[3]};
-        if (m_lastTransponderRow < 0 || !(transponderKey == m_lastTransponderKey)) {
-            m_lastTransponderKey = transponderKey;
-            m_lastTransponderRow = m_set.transponders().find(transponderKey);
-        }
-        const int transponderRow = m_lastTransponderRow;
-        if (transponderRow < 0) {
-            if (quiet)
-                return unread();
-            m_set.logMsg('w', QStringLiteral("Service without corresponding transponder definition not loaded"));
-            m_set.WriteLog('w', QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
-            m_set.WriteLog('w', QStringLiteral("-- line 2 of 3: ") + QString::fromUtf8(nameLine));
-            m_set.WriteLog('w', QStringLiteral("-- line 3 of 3: ") + QString::fromUtf8(providerLine));
-            return Result::Faulty;
-        }
-        if (quiet && providerLineIsLogged(providerLine))
-            return unread();
-        service.servSID = keyValues[0];
-        service.servUniq = transponderKey.uniq;
-        service.servTSID = transponderKey.tsid;
-        service.servNID = transponderKey.nid;
-        service.servType = keyValues[4];
-        if (m_lastTypeText.isNull() || service.servType != m_lastType) {
-            auto typeText = m_typeTexts.constFind(service.servType);
-            if (typeText == m_typeTexts.constEnd())
-                typeText = m_typeTexts.insert(service.servType, m_set.ServTypeText(service.servType));
-            m_lastType = service.servType;
-            m_lastTypeText = typeText.value();
-        }
-        service.servTypeTxt = m_lastTypeText;
-        service.servNr = keyValues[5];
-        if (!keyExtra.isEmpty())
-            service.servKeyExtra = m_keyExtras.shared(keyExtra);
-
-        // Names are kept whole, blanks included: the width limit is for what the user types.
-        service.servName = nameLine.toByteArray();
-        service.servCleanName = CleanServiceName(service.servName);
-        OtherEntries other;
-        QByteArrayView package;
-        readProviderLine(m_set, service, providerLine, package, other);
-        service.servPackage = m_packages.shared(package);
-        if (!other.isEmpty()) {
-            // Cache values differ from service to service: only a run of
-            // equal ones shares its bytes, a pool would not pay.
-            const QByteArrayView entries(other.data(), other.size());
-            if (entries != m_lastOtherCache)
-                m_lastOtherCache = entries.toByteArray();
-            service.servOtherCache = m_lastOtherCache;
-        }
-
-        const Transponder &transponder = m_set.transponders().at(transponderRow);
-        service.servSTC = transponder.tsidSTC;
-        service.servFreq = transponder.tsidFreq;
-        service.servSymb = transponder.tsidSymb;
-        service.servPol = transponder.tsidPol;
-        service.servFEC = transponder.tsidFEC;
-        service.servExtra = transponder.tsidExtra;
-        if (transponder.tsidSTC == 's')
-            service.servPos = transponder.tsidPos;
-        else
-            service.servPos = transponder.tsidSTC == 't' ? 8888 : 9999;
-        return Result::Read;
-    }
-
-private:
-    const FileSet &m_set;
-    const QString &m_label;
-    // Texts that many services have alike are held once.
-    TextPool m_packages;
-    TextPool m_keyExtras;
-    QByteArray m_lastOtherCache;
-    QHash<qint32, QString> m_typeTexts;
-    // Services of one transponder and of one type mostly follow each other.
-    TransponderKey m_lastTransponderKey;
-    int m_lastTransponderRow = -1;
-    qint32 m_lastType = 0;
-    QString m_lastTypeText;
-};
-
 } // namespace
 
 ReadResult ServicesFile::read(FileSet &set, const QString &path, bool comparison)
@@ -679,6 +517,17 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
 
     // Services.
     lines.skipPast("services");
+    // Texts that many services have alike are held once.
+    TextPool packages;
+    TextPool keyExtras;
+    QByteArray lastOtherCache;
+    QHash<qint32, QString> typeTexts;
+    // Services of one transponder and of one type mostly follow each other.
+    TransponderKey lastTransponderKey;
+    int lastTransponderRow = -1;
+    qint32 lastType = 0;
+    QString lastTypeText;
+    qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
     const int expected = static_cast<int>(lineCount(data) / 3);
     if (comparison) {
@@ -687,68 +536,99 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     } else {
         set.beginServicesLoad(expected);
     }
-    qint32 stored = 0;
-    const auto store = [&](Service &&service) {
+    while (const auto keyLine = lines.next()) {
+        if (isEndLine(*keyLine))
+            break;
+        qint32 keyValues[6];
+        // The fields after the number (version-4 files), kept as written.
+        QByteArrayView keyExtra;
+        if (const qsizetype afterNumber = readPlainServiceKey(*keyLine, keyValues); afterNumber >= 0) {
+            keyExtra = text::trimmedRight(keyLine->sliced(afterNumber));
+        } else {
+            const ReferenceFields key = SplitReference(*keyLine);
+            if (!set.ValidateFields(serviceLabel, *keyLine, "HHHHNN", key, keyValues)) {
+                ++errors;
+                (void)lines.next();
+                (void)lines.next();
+                continue;
+            }
+            const QByteArrayView trimmedKey = text::trimmed(*keyLine);
+            if (const qsizetype sixth = keyExtraStart(trimmedKey); sixth >= 0)
+                keyExtra = trimmedKey.sliced(sixth);
+        }
+        const QByteArrayView nameLine = lines.next().value_or(QByteArrayView());
+        const QByteArrayView providerLine = lines.next().value_or(QByteArrayView());
+        const TransponderKey transponderKey {keyValues[1], keyValues[2], keyValues[3]};
+        if (lastTransponderRow < 0 || !(transponderKey == lastTransponderKey)) {
+            lastTransponderKey = transponderKey;
+            lastTransponderRow = set.transponders().find(transponderKey);
+        }
+        const int transponderRow = lastTransponderRow;
+        if (transponderRow < 0) {
+            set.logMsg('w', QStringLiteral("Service without corresponding transponder definition not loaded"));
+            set.WriteLog('w', QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
+            set.WriteLog('w', QStringLiteral("-- line 2 of 3: ") + QString::fromUtf8(nameLine));
+            set.WriteLog('w', QStringLiteral("-- line 3 of 3: ") + QString::fromUtf8(providerLine));
+            ++errors;
+            continue;
+        }
+        Service service;
         service.servAceNr = ++stored;
+        service.servSID = keyValues[0];
+        service.servUniq = transponderKey.uniq;
+        service.servTSID = transponderKey.tsid;
+        service.servNID = transponderKey.nid;
+        service.servType = keyValues[4];
+        if (lastTypeText.isNull() || service.servType != lastType) {
+            auto typeText = typeTexts.constFind(service.servType);
+            if (typeText == typeTexts.constEnd())
+                typeText = typeTexts.insert(service.servType, set.ServTypeText(service.servType));
+            lastType = service.servType;
+            lastTypeText = typeText.value();
+        }
+        service.servTypeTxt = lastTypeText;
+        service.servNr = keyValues[5];
         if (!comparison && *service.servNr > set.HighestServiceNr)
             set.HighestServiceNr = *service.servNr;
-        if (service.servSTC == 't')
+        if (!keyExtra.isEmpty())
+            service.servKeyExtra = keyExtras.shared(keyExtra);
+
+        // Names are kept whole, blanks included: the width limit is for what the user types.
+        service.servName = nameLine.toByteArray();
+        service.servCleanName = CleanServiceName(service.servName);
+        OtherEntries other;
+        QByteArrayView package;
+        readProviderLine(set, service, providerLine, package, other);
+        service.servPackage = packages.shared(package);
+        if (!other.isEmpty()) {
+            // Cache values differ from service to service: only a run of
+            // equal ones shares its bytes, a pool would not pay.
+            const QByteArrayView entries(other.data(), other.size());
+            if (entries != lastOtherCache)
+                lastOtherCache = entries.toByteArray();
+            service.servOtherCache = lastOtherCache;
+        }
+
+        const Transponder &transponder = set.transponders().at(transponderRow);
+        service.servSTC = transponder.tsidSTC;
+        service.servFreq = transponder.tsidFreq;
+        service.servSymb = transponder.tsidSymb;
+        service.servPol = transponder.tsidPol;
+        service.servFEC = transponder.tsidFEC;
+        service.servExtra = transponder.tsidExtra;
+        if (transponder.tsidSTC == 's') {
+            service.servPos = transponder.tsidPos;
+        } else if (transponder.tsidSTC == 't') {
+            service.servPos = 8888;
             addPosition(set, 8888, QStringLiteral("Ter"), QStringLiteral("Terrestrial"));
-        else if (service.servSTC != 's')
+        } else {
+            service.servPos = 9999;
             addPosition(set, 9999, QStringLiteral("Cab"), QStringLiteral("Cable"));
+        }
         if (comparison)
             set.cdsServComp.append(std::move(service));
         else
             set.loadService(std::move(service));
-    };
-    ServiceBlockReader reader(set, serviceLabel);
-    // Reads blocks to the end line or the end of `from`, storing them.
-    const auto readAll = [&](LineReader &from) {
-        for (;;) {
-            Service service;
-            switch (reader.read(from, service, false)) {
-            case ServiceBlockReader::Result::Read: store(std::move(service)); break;
-            case ServiceBlockReader::Result::Faulty: ++errors; break;
-            case ServiceBlockReader::Result::Unread:
-            case ServiceBlockReader::Result::End: return true;
-            case ServiceBlockReader::Result::NoMore: return false;
-            }
-        }
-    };
-    const qsizetype split
-        = data.size() - lines.position() >= ParallelServicesBytes ? halfway(data, lines.position()) : -1;
-    if (split < 0) {
-        readAll(lines);
-    } else {
-        // The second half is read in another thread meanwhile, quietly: a block
-        // that would be logged ends its part, and the rest is read here
-        // after the first half, so ids, errors and log lines come out in
-        // file order.
-        std::vector<Service> second;
-        second.reserve(static_cast<size_t>(expected / 2 + 1));
-        LineReader secondLines(data);
-        secondLines.seek(split);
-        ServiceBlockReader::Result secondEnd = ServiceBlockReader::Result::NoMore;
-        std::thread worker([&] {
-            ServiceBlockReader quietReader(set, serviceLabel);
-            for (;;) {
-                Service service;
-                secondEnd = quietReader.read(secondLines, service, true);
-                if (secondEnd != ServiceBlockReader::Result::Read)
-                    break;
-                second.push_back(std::move(service));
-            }
-        });
-        LineReader firstLines(data.first(split));
-        firstLines.seek(lines.position());
-        const bool ended = readAll(firstLines);
-        worker.join();
-        if (!ended) {
-            for (Service &service : second)
-                store(std::move(service));
-            if (secondEnd == ServiceBlockReader::Result::Unread)
-                readAll(secondLines);
-        }
     }
 
     if (comparison)
