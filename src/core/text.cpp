@@ -26,14 +26,35 @@ QString decodeWithoutMarks(QByteArrayView raw)
     return QString::fromUtf8(cleaned.data(), cleaned.size());
 }
 
+bool isAscii(QByteArrayView raw)
+{
+    constexpr quint64 High = 0x8080808080808080ULL;
+    const char *at = raw.data();
+    const char *const end = at + raw.size();
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, sizeof word);
+        if (word & High)
+            return false;
+    }
+    for (; at < end; ++at) {
+        if (static_cast<unsigned char>(*at) & 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString CleanServiceName(QByteArrayView raw)
 {
     if (raw.isEmpty())
         return {};
-    // Nearly every name is ASCII, some with emphasis marks: such a name is
-    // widened in one pass; any other byte above ASCII takes the decoder.
+    // Nearly every name is ASCII, some with emphasis marks. Plain ASCII is
+    // widened as it stands; with marks it is widened in one pass without them;
+    // any other byte above ASCII takes the decoder.
+    if (isAscii(raw))
+        return QString::fromLatin1(raw);
     QVarLengthArray<char16_t, 256> name(raw.size());
     char16_t *to = name.data();
     const char *from = raw.data();

@@ -371,13 +371,22 @@ private:
         return held.size() == text.size() && std::memcmp(held.constData(), text.data(), size_t(text.size())) == 0;
     }
 
-    // FNV-1a: the texts are short, most of them a dozen bytes.
+    // The length and the first and last eight bytes: packages differ
+    // within those, and a clash costs only a compare.
     static size_t hashOf(QByteArrayView text)
     {
-        quint64 hash = 0xCBF29CE484222325ULL;
-        for (const char c : text)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
-        return static_cast<size_t>(hash ^ (hash >> 32));
+        const auto size = static_cast<size_t>(text.size());
+        quint64 head = 0;
+        quint64 tail = 0;
+        if (size >= 8) {
+            std::memcpy(&head, text.data(), 8);
+            std::memcpy(&tail, text.data() + size - 8, 8);
+        } else {
+            std::memcpy(&head, text.data(), size);
+        }
+        quint64 hash = (head ^ (tail << 29 | tail >> 35) ^ size) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+        return static_cast<size_t>(hash * 0xBF58476D1CE4E5B9ULL ^ (hash >> 32));
     }
 
     void grow()
