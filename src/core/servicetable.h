@@ -50,10 +50,13 @@ public:
     // again indexes every row at once, which is faster for a whole file.
     void setIndexing(bool on);
     void clear();
+    // Room for this many records; for as many keys too while indexing is
+    // on (switched on, the index is made afresh in its own size).
     void reserve(int count)
     {
         Table<Service>::reserve(count);
-        m_byKey.reserve(static_cast<size_t>(count), keyAt());
+        if (m_indexing)
+            m_byKey.reserve(static_cast<size_t>(count), keyAt());
     }
     // Changes a service in place through change(Service &); the indexes
     // follow a changed key or servAceNr.

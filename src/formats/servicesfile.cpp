@@ -540,8 +540,8 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     // Three lines a service: reserving for the rest of the file spares regrowing.
     const int expected = static_cast<int>(lineCount(data) / 3);
     if (comparison) {
-        set.cdsServComp.reserve(set.cdsServComp.size() + expected);
         set.cdsServComp.setIndexing(false);
+        set.cdsServComp.reserve(set.cdsServComp.size() + expected);
     } else {
         set.beginServicesLoad(expected);
     }
