@@ -392,8 +392,8 @@ void FileSet::clearSet()
 
 void FileSet::beginServicesLoad(int expectedCount)
 {
-    m_services.reserve(m_services.size() + expectedCount);
     m_services.setIndexing(false);
+    m_services.reserve(m_services.size() + expectedCount);
 }
 
 void FileSet::loadService(Service &&service)

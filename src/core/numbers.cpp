@@ -11,24 +11,6 @@ namespace numbers {
 
 namespace {
 
-constexpr std::array<signed char, 256> hexDigits = [] {
-    std::array<signed char, 256> table {};
-    for (auto &digit : table)
-        digit = -1;
-    for (int c = '0'; c <= '9'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<signed char>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<signed char>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c)
-        table[static_cast<size_t>(c)] = static_cast<signed char>(c - 'A' + 10);
-    return table;
-}();
-
-int hexDigit(char c)
-{
-    return hexDigits[static_cast<unsigned char>(c)];
-}
-
 template<typename Char>
 std::optional<qint32> parseDecimalChars(const Char *data, qsizetype size)
 {

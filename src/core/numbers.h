@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
 namespace kestrow {
@@ -13,6 +14,30 @@ class ByteWriter;
 
 // Number reading and writing in the forms the set files and the lists use.
 namespace numbers {
+
+namespace detail {
+
+constexpr std::array<signed char, 256> hexDigits = [] {
+    std::array<signed char, 256> table {};
+    for (auto &digit : table)
+        digit = -1;
+    for (int c = '0'; c <= '9'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<signed char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        table[static_cast<size_t>(c)] = static_cast<signed char>(c - 'A' + 10);
+    return table;
+}();
+
+} // namespace detail
+
+// The value of a hexadecimal digit (either case), or -1. Inline: the readers
+// call it for every digit of a file.
+[[nodiscard]] inline int hexDigit(char c)
+{
+    return detail::hexDigits[static_cast<unsigned char>(c)];
+}
 
 // Hexadecimal with an optional leading "-", read into a 32-bit signed value
 // (ffffffff is -1). Garbage, an empty text or a value beyond 32 bits gives nothing.

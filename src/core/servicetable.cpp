@@ -4,9 +4,16 @@
 
 namespace kestrow {
 
-int ServiceTable::append(Service service)
+int ServiceTable::append(const Service &service)
 {
-    const int row = Table<Service>::append(std::move(service));
+    return append(Service(service));
+}
+
+int ServiceTable::append(Service &&service)
+{
+    m_records.push_back(std::move(service));
+    invalidate();
+    const int row = size() - 1;
     if (m_indexing)
         index(row);
     return row;

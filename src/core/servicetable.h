@@ -43,15 +43,20 @@ using ServiceId = qint32;
 class ServiceTable : public Table<Service>
 {
 public:
-    int append(Service service);
+    // Loading a set appends every service: moved in, a record is moved once.
+    int append(const Service &service);
+    int append(Service &&service);
     // While indexing is off, appended rows are not indexed; switching it on
     // again indexes every row at once, which is faster for a whole file.
     void setIndexing(bool on);
     void clear();
+    // Room for this many records; for as many keys too while indexing is
+    // on (switched on, the index is made afresh in its own size).
     void reserve(int count)
     {
         Table<Service>::reserve(count);
-        m_byKey.reserve(static_cast<size_t>(count), keyAt());
+        if (m_indexing)
+            m_byKey.reserve(static_cast<size_t>(count), keyAt());
     }
     // Changes a service in place through change(Service &); the indexes
     // follow a changed key or servAceNr.

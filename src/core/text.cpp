@@ -6,11 +6,10 @@
 
 namespace kestrow {
 
-QString CleanServiceName(QByteArrayView raw)
+namespace {
+
+QString decodeWithoutMarks(QByteArrayView raw)
 {
-    if (raw.isEmpty())
-        return {};
-    // Most names have no emphasis marks: one scan, one conversion.
     const char *from = raw.data();
     const char *const end = from + raw.size();
     const char *mark = static_cast<const char *>(std::memchr(from, '\xC2', static_cast<size_t>(raw.size())));
@@ -25,6 +24,53 @@ QString CleanServiceName(QByteArrayView raw)
     }
     cleaned.append(from, end - from);
     return QString::fromUtf8(cleaned.data(), cleaned.size());
+}
+
+bool isAscii(QByteArrayView raw)
+{
+    constexpr quint64 High = 0x8080808080808080ULL;
+    const char *at = raw.data();
+    const char *const end = at + raw.size();
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, sizeof word);
+        if (word & High)
+            return false;
+    }
+    for (; at < end; ++at) {
+        if (static_cast<unsigned char>(*at) & 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString CleanServiceName(QByteArrayView raw)
+{
+    if (raw.isEmpty())
+        return {};
+    // Nearly every name is ASCII, some with emphasis marks. Plain ASCII is
+    // widened as it stands; with marks it is widened in one pass without them;
+    // any other byte above ASCII takes the decoder.
+    if (isAscii(raw))
+        return QString::fromLatin1(raw);
+    QVarLengthArray<char16_t, 256> name(raw.size());
+    char16_t *to = name.data();
+    const char *from = raw.data();
+    const char *const end = from + raw.size();
+    while (from < end) {
+        const auto byte = static_cast<unsigned char>(*from);
+        if (byte < 0x80) {
+            *to++ = byte;
+            ++from;
+        } else if (byte == 0xC2 && from + 1 < end && (from[1] == '\x86' || from[1] == '\x87')) {
+            from += 2;
+        } else {
+            return decodeWithoutMarks(raw);
+        }
+    }
+    return QString(reinterpret_cast<const QChar *>(name.data()), to - name.data());
 }
 
 namespace text {

@@ -12,10 +12,11 @@
 #include <QHash>
 #include <QVarLengthArray>
 
-#include <cstring>
-
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace kestrow {
 
@@ -97,6 +98,13 @@ QByteArrayView firstLine(QByteArrayView data)
     return lines.next().value_or(QByteArrayView());
 }
 
+// Whether the line ends a section. Checked for every block of the file: no
+// length of a literal is worked out each time.
+bool isEndLine(QByteArrayView line)
+{
+    return line.size() == 3 && line[0] == 'e' && line[1] == 'n' && line[2] == 'd';
+}
+
 // Whether an entry tag (cache "c:NN", CAID "C:", flags "f:") begins here.
 bool isEntryTag(QByteArrayView text)
 {
@@ -147,16 +155,20 @@ ProviderTags findProviderTags(QByteArrayView line)
     return tags;
 }
 
+// The shown cache entries are "c:00" to "c:09": their fields by the last digit.
+constexpr std::array<qint32 Service::*, 10> cacheFieldsByDigit = [] {
+    std::array<qint32 Service::*, 10> fields {};
+    for (const CacheTag &tag : cacheTags)
+        fields[static_cast<size_t>(tag.tag[3] - '0')] = tag.field;
+    return fields;
+}();
+
 // The field of a shown cache entry "c:NN", or nullptr.
 qint32 Service::*cacheField(QByteArrayView entry)
 {
-    if (entry.size() < 5)
+    if (entry.size() < 5 || entry[2] != '0' || entry[3] < '0' || entry[3] > '9')
         return nullptr;
-    for (const CacheTag &tag : cacheTags) {
-        if (entry.at(2) == tag.tag[2] && entry.at(3) == tag.tag[3])
-            return tag.field;
-    }
-    return nullptr;
+    return cacheFieldsByDigit[static_cast<size_t>(entry[3] - '0')];
 }
 
 using OtherEntries = QVarLengthArray<char, 256>;
@@ -196,35 +208,110 @@ void readProviderLine(
         entries = line;
     }
 
-    qsizetype pos = 0;
-    while (pos <= entries.size()) {
-        const qsizetype comma = nextComma(entries, pos);
-        const QByteArrayView entry = entries.sliced(pos, comma - pos);
-        pos = comma + 1;
-        if (entry.isEmpty())
-            continue;
-        bool known = false;
-        if (entry.size() > 2 && entry.at(1) == ':') {
-            if (entry.at(0) == 'f') {
-                if (const auto value = numbers::parseHex(entry.sliced(2))) {
-                    service.servFlags = *value;
-                    known = true;
-                }
-            } else if (entry.at(0) == 'c') {
-                if (qint32 Service::*field = cacheField(entry)) {
-                    if (const auto value = numbers::parseHex(entry.sliced(4))) {
-                        service.*field = *value;
-                        known = true;
-                    }
+    const char *at = entries.data();
+    const char *const end = at + entries.size();
+    for (bool last = false; !last;) {
+        const char *const begin = at;
+        // Nearly every entry is "f:" or a shown "c:NN" with a plain hexadecimal
+        // value: the value is read on the way to the entry's end.
+        qint32 *field = nullptr;
+        if (end - begin > 2 && begin[1] == ':') {
+            if (begin[0] == 'f') {
+                field = &service.servFlags;
+                at = begin + 2;
+            } else if (begin[0] == 'c') {
+                if (qint32 Service::*cached = cacheField(QByteArrayView(begin, end))) {
+                    field = &(service.*cached);
+                    at = begin + 4;
                 }
             }
         }
-        if (!known) {
+        std::optional<qint32> value;
+        if (field) {
+            const char *const digits = at;
+            quint32 plain = 0;
+            for (int digit; at < end && (digit = numbers::hexDigit(*at)) >= 0 && plain <= 0x0FFFFFFFU; ++at)
+                plain = (plain << 4) | static_cast<quint32>(digit);
+            if (at > digits && (at == end || *at == ','))
+                value = static_cast<qint32>(plain);
+        }
+        if (at < end && *at != ',')
+            at = begin + nextComma(QByteArrayView(begin, end), at - begin);
+        const QByteArrayView entry(begin, at);
+        last = at == end;
+        if (!last)
+            ++at;
+        if (entry.isEmpty())
+            continue;
+        // A sign or a value beyond 32 bits: the careful reading decides.
+        if (field && !value)
+            value = numbers::parseHex(entry.sliced(field == &service.servFlags ? 2 : 4));
+        if (value) {
+            *field = *value;
+        } else {
             if (!other.isEmpty())
                 other.append(',');
             other.append(entry.data(), entry.size());
         }
     }
+}
+
+// Reads a service's key line in its plain form, in one pass: four
+// hexadecimal and two decimal fields, unsigned, each ended by ":" (the last
+// may end the line). Gives the position after the number field, or -1 for
+// any other form: a sign, a blank, an empty field, a value beyond 32 bits.
+// Those lines take the careful way, which reads the same values from a plain
+// line and tells what is wrong with the others.
+qsizetype readPlainServiceKey(QByteArrayView line, qint32 (&values)[6])
+{
+    const char *const begin = line.data();
+    const char *const end = begin + line.size();
+    const char *at = begin;
+    for (int field = 0; field < 4; ++field) {
+        const char *const start = at;
+        quint32 value = 0;
+        for (int digit; at < end && (digit = numbers::hexDigit(*at)) >= 0; ++at) {
+            if (value > 0x0FFFFFFFU)
+                return -1;
+            value = (value << 4) | static_cast<quint32>(digit);
+        }
+        if (at == start || at == end || *at != ':')
+            return -1;
+        values[field] = static_cast<qint32>(value);
+        ++at;
+    }
+    for (int field = 4; field < 6; ++field) {
+        const char *const start = at;
+        qint64 value = 0;
+        for (; at < end && *at >= '0' && *at <= '9'; ++at) {
+            value = value * 10 + (*at - '0');
+            if (value > 2147483647LL)
+                return -1;
+        }
+        if (at == start || (at < end && *at != ':') || (field == 4 && at == end))
+            return -1;
+        values[field] = static_cast<qint32>(value);
+        if (field == 4)
+            ++at;
+    }
+    return at - begin;
+}
+
+// Where the key fields after the number begin (from the sixth ":"), in a
+// line the plain reading did not take; -1 when there are none.
+qsizetype keyExtraStart(QByteArrayView trimmedKey)
+{
+    int colons = 0;
+    const char *const keyEnd = trimmedKey.data() + trimmedKey.size();
+    for (const char *from = trimmedKey.data(); from < keyEnd;) {
+        const auto *colon = static_cast<const char *>(std::memchr(from, ':', size_t(keyEnd - from)));
+        if (!colon)
+            return -1;
+        if (++colons == 6)
+            return colon - trimmedKey.data();
+        from = colon + 1;
+    }
+    return -1;
 }
 
 qsizetype lineCount(QByteArrayView data)
@@ -242,31 +329,84 @@ qsizetype lineCount(QByteArrayView data)
     return count;
 }
 
-// The one copy of a text kept in `pool`, so equal texts share their bytes.
-QByteArray sharedInHash(QHash<QByteArray, QByteArray> &pool, QByteArrayView text)
+// The one copy of each text, so equal texts share their bytes. Looked up by
+// a view of the line: a hash of its bytes and a compare, no key built.
+class TextPool
 {
-    const QByteArray key = QByteArray::fromRawData(text.data(), text.size());
-    const auto found = pool.constFind(key);
-    if (found != pool.constEnd())
-        return found.value();
-    const QByteArray copy = text.toByteArray();
-    pool.insert(copy, copy);
-    return copy;
-}
+public:
+    QByteArray shared(QByteArrayView text)
+    {
+        if (text.isEmpty())
+            return {};
+        if (same(m_last, text))
+            return m_last;
+        if (m_used * 2 >= m_slots.size())
+            grow();
+        const size_t hash = hashOf(text);
+        for (size_t at = hash & (m_slots.size() - 1);; at = (at + 1) & (m_slots.size() - 1)) {
+            Slot &slot = m_slots[at];
+            if (slot.text.isNull()) {
+                slot.text = text.toByteArray();
+                slot.hash = hash;
+                ++m_used;
+                m_last = slot.text;
+                return m_last;
+            }
+            if (slot.hash == hash && same(slot.text, text)) {
+                m_last = slot.text;
+                return m_last;
+            }
+        }
+    }
 
-struct TextPool
-{
-    QHash<QByteArray, QByteArray> texts;
-    QByteArray last; // services of one transponder mostly follow each other
+private:
+    struct Slot
+    {
+        QByteArray text;
+        size_t hash = 0;
+    };
+
+    static bool same(const QByteArray &held, QByteArrayView text)
+    {
+        return held.size() == text.size() && std::memcmp(held.constData(), text.data(), size_t(text.size())) == 0;
+    }
+
+    // The length and the first and last eight bytes: packages differ
+    // within those, and a clash costs only a compare.
+    static size_t hashOf(QByteArrayView text)
+    {
+        const auto size = static_cast<size_t>(text.size());
+        quint64 head = 0;
+        quint64 tail = 0;
+        if (size >= 8) {
+            std::memcpy(&head, text.data(), 8);
+            std::memcpy(&tail, text.data() + size - 8, 8);
+        } else {
+            std::memcpy(&head, text.data(), size);
+        }
+        quint64 hash = (head ^ (tail << 29 | tail >> 35) ^ size) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+        return static_cast<size_t>(hash * 0xBF58476D1CE4E5B9ULL ^ (hash >> 32));
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(m_slots.size() * 2, 64));
+        old.swap(m_slots);
+        for (Slot &slot : old) {
+            if (slot.text.isNull())
+                continue;
+            size_t at = slot.hash & (m_slots.size() - 1);
+            while (!m_slots[at].text.isNull())
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    QByteArray m_last; // services of one transponder mostly follow each other
 };
-
-QByteArray shared(TextPool &pool, QByteArrayView text)
-{
-    if (text == pool.last)
-        return pool.last;
-    pool.last = sharedInHash(pool.texts, text);
-    return pool.last;
-}
 
 // The first transponder or service of a position names it; the others
 // need not format it again.
@@ -328,7 +468,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     // Transponders.
     lines.skipPast("transponders");
     while (const auto keyLine = lines.next()) {
-        if (*keyLine == "end")
+        if (isEndLine(*keyLine))
             break;
         const ReferenceFields key = SplitReference(*keyLine);
         qint32 keyValues[3];
@@ -391,30 +531,48 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     TextPool keyExtras;
     QByteArray lastOtherCache;
     QHash<qint32, QString> typeTexts;
+    // Services of one transponder and of one type mostly follow each other.
+    TransponderKey lastTransponderKey;
+    int lastTransponderRow = -1;
+    qint32 lastType = 0;
+    QString lastTypeText;
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
     const int expected = static_cast<int>(lineCount(data) / 3);
     if (comparison) {
-        set.cdsServComp.reserve(set.cdsServComp.size() + expected);
         set.cdsServComp.setIndexing(false);
+        set.cdsServComp.reserve(set.cdsServComp.size() + expected);
     } else {
         set.beginServicesLoad(expected);
     }
     while (const auto keyLine = lines.next()) {
-        if (*keyLine == "end")
+        if (isEndLine(*keyLine))
             break;
-        const ReferenceFields key = SplitReference(*keyLine);
         qint32 keyValues[6];
-        if (!set.ValidateFields(serviceLabel, *keyLine, "HHHHNN", key, keyValues)) {
-            ++errors;
-            (void)lines.next();
-            (void)lines.next();
-            continue;
+        // The fields after the number (version-4 files), kept as written.
+        QByteArrayView keyExtra;
+        if (const qsizetype afterNumber = readPlainServiceKey(*keyLine, keyValues); afterNumber >= 0) {
+            keyExtra = text::trimmedRight(keyLine->sliced(afterNumber));
+        } else {
+            const ReferenceFields key = SplitReference(*keyLine);
+            if (!set.ValidateFields(serviceLabel, *keyLine, "HHHHNN", key, keyValues)) {
+                ++errors;
+                (void)lines.next();
+                (void)lines.next();
+                continue;
+            }
+            const QByteArrayView trimmedKey = text::trimmed(*keyLine);
+            if (const qsizetype sixth = keyExtraStart(trimmedKey); sixth >= 0)
+                keyExtra = trimmedKey.sliced(sixth);
         }
         const QByteArrayView nameLine = lines.next().value_or(QByteArrayView());
         const QByteArrayView providerLine = lines.next().value_or(QByteArrayView());
         const TransponderKey transponderKey {keyValues[1], keyValues[2], keyValues[3]};
-        const int transponderRow = set.transponders().find(transponderKey);
+        if (lastTransponderRow < 0 || !(transponderKey == lastTransponderKey)) {
+            lastTransponderKey = transponderKey;
+            lastTransponderRow = set.transponders().find(transponderKey);
+        }
+        const int transponderRow = lastTransponderRow;
         if (transponderRow < 0) {
             set.logMsg('w', QStringLiteral("Service without corresponding transponder definition not loaded"));
             set.WriteLog('w', QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
@@ -430,26 +588,19 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         service.servTSID = transponderKey.tsid;
         service.servNID = transponderKey.nid;
         service.servType = keyValues[4];
-        auto typeText = typeTexts.constFind(service.servType);
-        if (typeText == typeTexts.constEnd())
-            typeText = typeTexts.insert(service.servType, set.ServTypeText(service.servType));
-        service.servTypeTxt = typeText.value();
+        if (lastTypeText.isNull() || service.servType != lastType) {
+            auto typeText = typeTexts.constFind(service.servType);
+            if (typeText == typeTexts.constEnd())
+                typeText = typeTexts.insert(service.servType, set.ServTypeText(service.servType));
+            lastType = service.servType;
+            lastTypeText = typeText.value();
+        }
+        service.servTypeTxt = lastTypeText;
         service.servNr = keyValues[5];
         if (!comparison && *service.servNr > set.HighestServiceNr)
             set.HighestServiceNr = *service.servNr;
-        // Key fields after the number (version-4 files) are kept as written.
-        const QByteArrayView trimmedKey = text::trimmed(*keyLine);
-        int colons = 0;
-        const char *const keyEnd = trimmedKey.data() + trimmedKey.size();
-        const char *sixth = nullptr;
-        for (const char *from = trimmedKey.data(); from && from < keyEnd;) {
-            const auto *colon = static_cast<const char *>(std::memchr(from, ':', size_t(keyEnd - from)));
-            if (colon && ++colons == 6)
-                sixth = colon;
-            from = colon && !sixth ? colon + 1 : nullptr;
-        }
-        if (sixth)
-            service.servKeyExtra = shared(keyExtras, QByteArrayView(sixth, keyEnd));
+        if (!keyExtra.isEmpty())
+            service.servKeyExtra = keyExtras.shared(keyExtra);
 
         // Names are kept whole, blanks included: the width limit is for what the user types.
         service.servName = nameLine.toByteArray();
@@ -457,7 +608,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         OtherEntries other;
         QByteArrayView package;
         readProviderLine(set, service, providerLine, package, other);
-        service.servPackage = shared(packages, package);
+        service.servPackage = packages.shared(package);
         if (!other.isEmpty()) {
             // Cache values differ from service to service: only a run of
             // equal ones shares its bytes, a pool would not pay.

@@ -20,6 +20,12 @@ TEST(CleanServiceName, RemovesEmphasisMarksAndDecodesUtf8)
         QStringLiteral("A") + QChar(QChar::ReplacementCharacter) + QStringLiteral("B"));
     EXPECT_EQ(CleanServiceName("end\xC2"), QStringLiteral("end") + QChar(QChar::ReplacementCharacter));
     EXPECT_EQ(CleanServiceName(""), QString());
+    // Marks around text that is not all ASCII, and a name of marks only.
+    EXPECT_EQ(CleanServiceName("\xC2\x86"
+                               "Caf\xC3\xA9\xC2\x87"
+                               " 1"),
+        QString::fromUtf8("Caf\xC3\xA9 1"));
+    EXPECT_EQ(CleanServiceName("\xC2\x86\xC2\x87"), QString());
 }
 
 TEST(Text, CutsWithoutSplittingACharacter)

@@ -102,6 +102,12 @@ TEST(ServicesFile, ProviderLines)
         {"p:A,c:00zz,f:zz", "A", 0, 0, "c:00zz,f:zz"},
         {"p:ProSiebenSat.1,C:186d,C:186a", "ProSiebenSat.1", 0, 0, "C:186d,C:186a"},
         {"p:X,c:190071", "X", 0, 0, "c:190071"},
+        // Values at and beyond 32 bits, signs, empty and unshown entries.
+        {"p:X,c:00ffffffff,f:000000001", "X", -1, 1, ""},
+        {"p:X,c:00100000000", "X", 0, 0, "c:00100000000"},
+        {"p:X,f:-1,c:00-a0", "X", -160, -1, ""},
+        {"p:X,c:00,f:,c:0a01,c:0501", "X", 0, 0, "c:00,f:,c:0a01,c:0501"},
+        {"p:X,,c:0001,", "X,", 1, 0, ""},
     };
     for (const Case &c : cases) {
         const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\n" + c.line + "\n"));
@@ -111,6 +117,51 @@ TEST(ServicesFile, ProviderLines)
         EXPECT_EQ(s.servVPID, c.vpid) << c.line.constData();
         EXPECT_EQ(s.servFlags, c.flags) << c.line.constData();
         EXPECT_EQ(s.servOtherCache, c.other) << c.line.constData();
+    }
+}
+
+TEST(ServicesFile, KeyLinesOfEveryFormReadAlike)
+{
+    // Plain key lines are read in one pass, the others the careful way: both
+    // must give the same values, and the same faults.
+    struct Case
+    {
+        QByteArray key;
+        int errors;
+        qint32 sid;
+        qint32 type;
+        qint32 nr;
+        QByteArray extra;
+    };
+    const Case cases[] = {
+        {"6d66:00c00000:0437:0001:1:7", 0, 0x6d66, 1, 7, ""},
+        {"6D66:00C00000:0437:0001:25:7:0:0", 0, 0x6d66, 25, 7, ":0:0"},
+        {"6d66:00c00000:0437:0001:1:7:", 0, 0x6d66, 1, 7, ":"},
+        {"6d66:00c00000:0437:0001:1:7:x \t", 0, 0x6d66, 1, 7, ":x"},
+        {"6d66:00c00000:0437:0001:1:7  ", 0, 0x6d66, 1, 7, ""},
+        {" 6d66:00c00000:0437:0001:1:7", 0, 0x6d66, 1, 7, ""},
+        {"6d66:00c00000:0437:0001:1: 7", 0, 0x6d66, 1, 7, ""},
+        {"0000006d66:00c00000:0437:0001:01:0007", 0, 0x6d66, 1, 7, ""},
+        {"ffffffff:00c00000:0437:0001:1:2147483647", 0, -1, 1, 2147483647, ""},
+        {"-1:00c00000:0437:0001:-2:-3", 0, -1, -2, -3, ""},
+        {"100000000:00c00000:0437:0001:1:7", 1, 0, 0, 0, ""},
+        {"6d66:00c00000:0437:0001:1:2147483648", 1, 0, 0, 0, ""},
+        {"6d66:00c00000:0437:0001:1:", 1, 0, 0, 0, ""},
+        {"6d66::00c00000:0437:0001:1:7", 1, 0, 0, 0, ""},
+        {"6d66:00c00000:0437:0001:x:7", 1, 0, 0, 0, ""},
+    };
+    for (const Case &c : cases) {
+        const auto l = load(lamedb(Astra, c.key + "\nN\np:P\n"));
+        EXPECT_EQ(l->result, ReadResult(c.errors)) << c.key.constData();
+        ASSERT_EQ(l->t.set.services().size(), c.errors == 0 ? 1 : 0) << c.key.constData();
+        if (c.errors > 0)
+            continue;
+        const Service &s = l->t.set.services().at(0);
+        EXPECT_EQ(s.servSID, c.sid) << c.key.constData();
+        EXPECT_EQ(s.servUniq, 0x00c00000) << c.key.constData();
+        EXPECT_EQ(s.servType, c.type) << c.key.constData();
+        EXPECT_EQ(s.servNr, c.nr) << c.key.constData();
+        EXPECT_EQ(s.servKeyExtra, c.extra) << c.key.constData();
     }
 }
 
