@@ -4,9 +4,11 @@
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/reference.h"
+#include "core/rowindex.h"
 #include "core/text.h"
 #include "formats/linereader.h"
 #include "formats/lockfinder.h"
+#include "formats/setdirectory.h"
 #include "formats/setfiles.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 
@@ -27,12 +30,96 @@ namespace {
 constexpr int ServiceFieldsWritten = 7;
 constexpr int MarkerFieldsWritten = 3;
 
+// The fields of an entry's line the reader looks at: the word "#SERVICE",
+// the reference type, the flags, then the service type and the four numbers
+// of the service key in hexadecimal.
+constexpr size_t EntryFieldCount = 8;
+constexpr QByteArrayView EntryPattern("SSSHHHHH");
+using EntryFields = std::array<QByteArrayView, EntryFieldCount>;
+
+// What a byte is to a reference line: a hexadecimal digit (its value), other
+// text, a separator (":" or a space) or another blank.
+constexpr signed char OtherText = 16;
+constexpr signed char Separator = -1;
+constexpr signed char OtherBlank = -2;
+
+constexpr std::array<signed char, 256> byteKinds = [] {
+    std::array<signed char, 256> kinds {};
+    for (size_t c = 0; c < kinds.size(); ++c)
+        kinds[c] = c <= ' ' ? OtherBlank : OtherText;
+    for (int digit = 0; digit < 10; ++digit)
+        kinds[static_cast<size_t>('0' + digit)] = static_cast<signed char>(digit);
+    for (int digit = 0; digit < 6; ++digit) {
+        kinds[static_cast<size_t>('a' + digit)] = static_cast<signed char>(10 + digit);
+        kinds[static_cast<size_t>('A' + digit)] = static_cast<signed char>(10 + digit);
+    }
+    kinds[static_cast<size_t>(':')] = Separator;
+    kinds[static_cast<size_t>(' ')] = Separator;
+    return kinds;
+}();
+
+// The fields and values of an entry as FileSet::ValidateFields gives them
+// from SplitReference, for a line whose first eight fields are in the plain
+// form nearly every line has: none empty, no blank in any, the last five
+// plain hexadecimal numbers. They are taken in one pass over those fields,
+// as a set has a hundred thousand entries. False for any other line, which
+// takes that careful way (to be split as it must be, or to be told what is
+// wrong with it).
+bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount])
+{
+    const auto *at = reinterpret_cast<const unsigned char *>(line.data());
+    const auto *const end = at + line.size();
+    while (at < end && *at <= ' ')
+        ++at;
+    for (size_t i = 0; i < EntryFieldCount; ++i) {
+        const auto *const begin = at;
+        if (i < 3) {
+            while (at < end && byteKinds[*at] >= 0)
+                ++at;
+        } else {
+            quint32 value = 0;
+            for (; at < end; ++at) {
+                const auto digit = static_cast<unsigned char>(byteKinds[*at]);
+                if (digit >= 16)
+                    break;
+                value = (value << 4) | digit;
+            }
+            // More digits than a value has, leading zeros or not, take the careful way.
+            if (at - begin > 8)
+                return false;
+            values[i] = static_cast<qint32>(value);
+        }
+        if (at == begin || (at < end && byteKinds[*at] != Separator))
+            return false;
+        fields[i] = QByteArrayView(reinterpret_cast<const char *>(begin), at - begin);
+        if (at == end)
+            return i + 1 == EntryFieldCount;
+        // As SplitReference does, the blanks after a separator are skipped.
+        ++at;
+        while (at < end && *at <= ' ')
+            ++at;
+    }
+    return true;
+}
+
 // Whether a field is the given text. Reference fields are compared for
 // every entry of every bouquet: without a length count each time.
 template<qsizetype N>
 bool is(QByteArrayView field, const char (&text)[N])
 {
     return field.size() == N - 1 && std::memcmp(field.data(), text, N - 1) == 0;
+}
+
+template<qsizetype N>
+bool beginsWith(QByteArrayView line, const char (&text)[N])
+{
+    return line.size() >= N - 1 && std::memcmp(line.data(), text, N - 1) == 0;
+}
+
+// Whether two short texts are the same, compared in place.
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), static_cast<size_t>(a.size())) == 0;
 }
 
 bool startsWithNoCase(QByteArrayView line, QByteArrayView prefix)
@@ -78,9 +165,9 @@ QByteArray sharedTail(QByteArrayView tail)
 {
     static const QByteArray service = ServiceTail.toByteArray();
     static const QByteArray marker = MarkerTail.toByteArray();
-    if (tail == service)
+    if (sameBytes(tail, ServiceTail))
         return service;
-    if (tail == marker)
+    if (sameBytes(tail, MarkerTail))
         return marker;
     return tail.toByteArray();
 }
@@ -122,6 +209,12 @@ QByteArrayView markerTailText(QByteArrayView tail)
 bool isUrl(QByteArrayView path)
 {
     return !path.isEmpty() && (path.contains("://") || path.indexOf("%3a//") >= 0 || path.indexOf("%3A//") >= 0);
+}
+
+// Whether the kept tail of a service reference holds a URL as its path.
+bool playsFromUrl(QByteArrayView tail)
+{
+    return !sameBytes(tail, ServiceTail) && isUrl(textAfterColons(tail, ReferenceFieldCount - ServiceFieldsWritten));
 }
 
 // The name a stream reference carries after its URL ("…:http%3a//…:Name").
@@ -207,11 +300,17 @@ bool isTreeBouquet(const FileSet &set, const QString &fileName)
     return false;
 }
 
+// The service keys of a bouquet's entries by position.
+auto keysOf(const BouquetNode &node)
+{
+    return [&node](int row) { return node.entries[static_cast<size_t>(row)].serviceKey(); };
+}
+
 // One read of a section: the index, then each bouquet file it names.
 class SectionReader
 {
 public:
-    SectionReader(FileSet &set, const QString &directory, char section)
+    SectionReader(FileSet &set, const SetDirectory &directory, char section)
         : m_set(set)
         , m_directory(directory)
         , m_section(section)
@@ -229,10 +328,8 @@ public:
             m_set.addSection(m_sectionId, Section::Provider);
 
         const QString indexName = m_section == 'R' ? m_set.RadioIndexFileName : m_set.TvIndexFileName;
-        if (setfiles::exists(m_directory, indexName)) {
-            if (const std::optional<QByteArray> index = setfiles::read(setfiles::path(m_directory, indexName)))
-                readIndex(*index, indexName);
-        }
+        if (const std::optional<QByteArray> index = m_directory.read(indexName))
+            readIndex(*index, indexName);
         m_locks.removeTaken(m_set);
 
         if (m_set.tree().section(m_section)->children.isEmpty()) {
@@ -296,13 +393,13 @@ private:
                 keepLine();
                 continue;
             }
-            if (!setfiles::exists(m_directory, fileName)) {
+            if (!m_directory.exists(fileName)) {
                 if (keepLines)
                     missingFiles.append(name.toLower());
                 keepLine();
                 continue;
             }
-            const QString path = setfiles::path(m_directory, fileName);
+            const QString path = m_directory.path(fileName);
             const QString key = QFileInfo(path).fileName().toLower();
             if (loaded.contains(key) || isTreeBouquet(m_set, QFileInfo(path).fileName())) {
                 // Loading it twice would give two bouquets that the save writes into one file.
@@ -414,9 +511,9 @@ private:
         // "#SERVICE" counts only as a word of its own: text glued to it
         // ("#SERVICE8888…") is no entry, and a save would write it apart.
         const auto keep = [&kept](QByteArrayView line) {
-            const bool service = line.startsWith("#SERVICE")
+            const bool service = beginsWith(line, "#SERVICE")
                 && (line.size() == 8 || line.at(8) == ':' || line.at(8) == ' ' || line.at(8) == '\t');
-            if (service || line.startsWith("#DESCRIPTION"))
+            if (service || beginsWith(line, "#DESCRIPTION"))
                 kept.push_back(line);
         };
         if (first)
@@ -425,14 +522,14 @@ private:
             keep(*line);
         const QString label = QDir::toNativeSeparators(bouquet.path);
         // Room for every entry at once: growing costs more than the entries.
-        m_firstOfKey.reserve(static_cast<qsizetype>(kept.size()));
+        m_firstOfKey.reserve(kept.size(), keysOf(node));
         node.entries.reserve(kept.size());
         for (size_t i = 0; i < kept.size(); ++i) {
-            if (!kept[i].startsWith("#SERVICE"))
+            if (!beginsWith(kept[i], "#SERVICE"))
                 continue;
             std::optional<QByteArrayView> description;
             bool emptyDescriptionLine = false;
-            if (i + 1 < kept.size() && kept[i + 1].startsWith("#DESCRIPTION")) {
+            if (i + 1 < kept.size() && beginsWith(kept[i + 1], "#DESCRIPTION")) {
                 const QByteArrayView text = descriptionText(kept[i + 1]);
                 if (text.isEmpty())
                     emptyDescriptionLine = true;
@@ -475,11 +572,17 @@ private:
         BouquetNode &node, const QString &label)
     {
         const QByteArrayView reference = referenceText(line);
-        const ReferenceFields own = SplitReference(line);
-        qint32 ownValues[8] = {};
-        if (!m_set.ValidateFields(label, line, "SSSHHHHH", own, ownValues)) {
-            ++m_errors;
-            return;
+        EntryFields head;
+        ReferenceFields split;
+        qint32 ownValues[EntryFieldCount] = {};
+        const QByteArrayView *own = head.data();
+        if (!plainEntryFields(line, head, ownValues)) {
+            split = SplitReference(line);
+            if (!m_set.ValidateFields(label, line, EntryPattern, split, ownValues)) {
+                ++m_errors;
+                return;
+            }
+            own = split.data();
         }
         BouquetEntry entry;
         entry.SetNr = node.data.SetNr;
@@ -498,15 +601,15 @@ private:
             return;
         }
 
-        const ReferenceFields *fields = &own;
+        const QByteArrayView *f = own;
         const qint32 *values = ownValues;
 
         // An alternatives entry stands for the first service its file lists.
         QByteArray alternativesFile;
         ReferenceFields alternative;
-        qint32 alternativeValues[8] = {};
+        qint32 alternativeValues[EntryFieldCount] = {};
         QByteArray alternativesContent;
-        if (!m_versionTwo && is(own[2], "134") && own.size() > 11 && line.contains('"')) {
+        if (!m_versionTwo && is(own[2], "134") && line.contains('"') && SplitReference(line).size() > 11) {
             const qsizetype open = line.indexOf('"');
             const qsizetype close = line.indexOf('"', open + 1);
             const QByteArrayView name = close > open ? line.sliced(open + 1, close - open - 1) : QByteArrayView();
@@ -518,24 +621,23 @@ private:
                     ++m_errors;
                     return;
                 }
-                if (setfiles::exists(m_directory, fileName)) {
-                    alternativesContent = setfiles::read(setfiles::path(m_directory, fileName)).value_or(QByteArray());
+                if (m_directory.exists(fileName)) {
+                    alternativesContent = m_directory.read(fileName).value_or(QByteArray());
                     LineReader altLines(alternativesContent);
                     (void)altLines.next();
                     if (const auto second = altLines.next()) {
                         alternative = SplitReference(*second);
-                        if (!m_set.ValidateFields(label, *second, "SSSHHHHH", alternative, alternativeValues)) {
+                        if (!m_set.ValidateFields(label, *second, EntryPattern, alternative, alternativeValues)) {
                             ++m_errors;
                             return;
                         }
-                        fields = &alternative;
+                        f = alternative.data();
                         values = alternativeValues;
                         alternativesFile = name.toByteArray();
                     }
                 }
             }
         }
-        const ReferenceFields &f = *fields;
 
         if (!is(f[1], "1")) {
             reject(m_texts.unsupportedSelf, node, line);
@@ -570,8 +672,7 @@ private:
         const QByteArrayView tail = alternativesFile.isEmpty()
             ? textAfterField(reference, own[ServiceFieldsWritten], ServiceFieldsWritten)
             : QByteArrayView();
-        if (alternativesFile.isEmpty()
-            && (!is(f[2], "0") || isUrl(textAfterColons(tail, ReferenceFieldCount - ServiceFieldsWritten)))) {
+        if (alternativesFile.isEmpty() && (!is(f[2], "0") || playsFromUrl(tail))) {
             // Flags the editor has no meaning for (hidden or numbered markers,
             // groups …), and services the receiver plays from a URL: kept as read.
             keepAsRead(entry, EntryKind::Stream, reference, description);
@@ -588,8 +689,8 @@ private:
             // The receiver has the service twice in this bouquet, so the user
             // put it there: it stays. The rule against duplicates is for
             // what is added in the program.
-            const auto found = m_firstOfKey.constFind(key);
-            const BouquetEntry *existing = found != m_firstOfKey.cend() ? &node.entries[*found - 1] : nullptr;
+            const int first = m_firstOfKey.find(key, keysOf(node));
+            const BouquetEntry *existing = first >= 0 ? &node.entries[static_cast<size_t>(first)] : nullptr;
             if (existing && existing->refersToService()) {
                 m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
                 m_set.WriteLog('w',
@@ -639,23 +740,19 @@ private:
     void append(BouquetNode &node, BouquetEntry entry)
     {
         const ServiceKey key = entry.serviceKey();
-        // One lookup: a new key finds 0, which is no position plus one.
-        size_t &firstPlusOne = m_firstOfKey[key];
-        if (firstPlusOne == 0)
-            firstPlusOne = node.entries.size() + 1;
         node.entries.push_back(std::move(entry));
+        m_firstOfKey.insert(key, static_cast<int>(node.entries.size()) - 1, keysOf(node));
     }
 
     FileSet &m_set;
-    const QString m_directory;
+    const SetDirectory &m_directory;
     const char m_section;
     const Section m_sectionId;
     const bool m_versionTwo;
     const SectionTexts m_texts;
     LockFinder<QByteArray> m_locks;
-    // The position plus one of the first entry of each service key in the
-    // bouquet being read.
-    QHash<ServiceKey, size_t> m_firstOfKey;
+    // The first entry of each service key in the bouquet being read.
+    RowIndex<ServiceKey> m_firstOfKey;
     int m_errors = 0;
 };
 
@@ -734,13 +831,13 @@ QByteArray bouquetContent(
 
 } // namespace
 
-ReadResult UserBouquets::read(FileSet &set, const QString &directory, char section)
+ReadResult UserBouquets::read(FileSet &set, const SetDirectory &directory, char section)
 {
     SectionReader reader(set, directory, section == 'R' ? 'R' : 'T');
     return ReadResult(reader.run());
 }
 
-void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
+void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
 {
     std::deque<QByteArray> wanted;
     for (const char letter : {'T', 'R'}) {
@@ -764,12 +861,12 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
         seen.insert(fileName.toLower());
         if (!setfiles::isBareFileName(fileName) || setfiles::isSetFile(fileName)) {
             set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"),
-                {QDir::toNativeSeparators(directory), fileName});
+                {QDir::toNativeSeparators(directory.directory()), fileName});
             continue;
         }
-        if (isTreeBouquet(set, fileName) || !setfiles::exists(directory, fileName))
+        if (isTreeBouquet(set, fileName))
             continue;
-        const std::optional<QByteArray> content = setfiles::read(setfiles::path(directory, fileName));
+        const std::optional<QByteArray> content = directory.read(fileName);
         if (!content)
             continue;
         LinkedBouquetFile file {fileName, fileName, *content};
