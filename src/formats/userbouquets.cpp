@@ -37,6 +37,20 @@ constexpr size_t EntryFieldCount = 8;
 constexpr QByteArrayView EntryPattern("SSSHHHHH");
 using EntryFields = std::array<QByteArrayView, EntryFieldCount>;
 
+// Whether a field is the given text. Reference fields are compared for
+// every entry of every bouquet: without a length count each time.
+template<qsizetype N>
+bool is(QByteArrayView field, const char (&text)[N])
+{
+    return field.size() == N - 1 && std::memcmp(field.data(), text, N - 1) == 0;
+}
+
+template<qsizetype N>
+bool beginsWith(QByteArrayView line, const char (&text)[N])
+{
+    return line.size() >= N - 1 && std::memcmp(line.data(), text, N - 1) == 0;
+}
+
 // What a byte is to a reference line: a hexadecimal digit (its value), other
 // text, a separator (":" or a space) or another blank.
 constexpr signed char OtherText = 16;
@@ -69,9 +83,18 @@ bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)
 {
     const auto *at = reinterpret_cast<const unsigned char *>(line.data());
     const auto *const end = at + line.size();
+    size_t i = 0;
+    // Nearly every entry of a set begins so; its first three fields need no search.
+    if (beginsWith(line, "#SERVICE 1:0:")) {
+        fields[0] = line.first(8);
+        fields[1] = line.sliced(9, 1);
+        fields[2] = line.sliced(11, 1);
+        at += 13;
+        i = 3;
+    }
     while (at < end && *at <= ' ')
         ++at;
-    for (size_t i = 0; i < EntryFieldCount; ++i) {
+    for (; i < EntryFieldCount; ++i) {
         const auto *const begin = at;
         if (i < 3) {
             while (at < end && byteKinds[*at] >= 0)
@@ -100,26 +123,6 @@ bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)
             ++at;
     }
     return true;
-}
-
-// Whether a field is the given text. Reference fields are compared for
-// every entry of every bouquet: without a length count each time.
-template<qsizetype N>
-bool is(QByteArrayView field, const char (&text)[N])
-{
-    return field.size() == N - 1 && std::memcmp(field.data(), text, N - 1) == 0;
-}
-
-template<qsizetype N>
-bool beginsWith(QByteArrayView line, const char (&text)[N])
-{
-    return line.size() >= N - 1 && std::memcmp(line.data(), text, N - 1) == 0;
-}
-
-// Whether two short texts are the same, compared in place.
-bool sameBytes(QByteArrayView a, QByteArrayView b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), static_cast<size_t>(a.size())) == 0;
 }
 
 bool startsWithNoCase(QByteArrayView line, QByteArrayView prefix)
@@ -158,16 +161,18 @@ QByteArrayView referenceText(QByteArrayView line)
 
 // The tail nearly every entry has, held once: most bouquets hold thousands
 // of entries, and a copy each would cost an allocation per entry.
-constexpr QByteArrayView ServiceTail("0:0:0:");
-constexpr QByteArrayView MarkerTail("0:0:0:0:0:0:0:");
+constexpr char ServiceTailText[] = "0:0:0:";
+constexpr char MarkerTailText[] = "0:0:0:0:0:0:0:";
+constexpr QByteArrayView ServiceTail(ServiceTailText);
+constexpr QByteArrayView MarkerTail(MarkerTailText);
 
 QByteArray sharedTail(QByteArrayView tail)
 {
     static const QByteArray service = ServiceTail.toByteArray();
     static const QByteArray marker = MarkerTail.toByteArray();
-    if (sameBytes(tail, ServiceTail))
+    if (is(tail, ServiceTailText))
         return service;
-    if (sameBytes(tail, MarkerTail))
+    if (is(tail, MarkerTailText))
         return marker;
     return tail.toByteArray();
 }
@@ -214,7 +219,7 @@ bool isUrl(QByteArrayView path)
 // Whether the kept tail of a service reference holds a URL as its path.
 bool playsFromUrl(QByteArrayView tail)
 {
-    return !sameBytes(tail, ServiceTail) && isUrl(textAfterColons(tail, ReferenceFieldCount - ServiceFieldsWritten));
+    return !is(tail, ServiceTailText) && isUrl(textAfterColons(tail, ReferenceFieldCount - ServiceFieldsWritten));
 }
 
 // The name a stream reference carries after its URL ("…:http%3a//…:Name").
@@ -572,19 +577,15 @@ private:
         BouquetNode &node, const QString &label)
     {
         const QByteArrayView reference = referenceText(line);
-        EntryFields head;
-        ReferenceFields split;
+        EntryFields own;
         qint32 ownValues[EntryFieldCount] = {};
-        const QByteArrayView *own = head.data();
-        if (!plainEntryFields(line, head, ownValues)) {
-            split = SplitReference(line);
-            if (!m_set.ValidateFields(label, line, EntryPattern, split, ownValues)) {
-                ++m_errors;
-                return;
-            }
-            own = split.data();
+        if (!plainEntryFields(line, own, ownValues) && !carefulEntryFields(label, line, own, ownValues)) {
+            ++m_errors;
+            return;
         }
-        BouquetEntry entry;
+        // Made in place, as a bouquet has thousands of entries; a line
+        // rejected below takes it out again.
+        BouquetEntry &entry = node.entries.emplace_back();
         entry.SetNr = node.data.SetNr;
         entry.EmptyDescriptionLine = emptyDescriptionLine;
 
@@ -592,21 +593,21 @@ private:
         // to the receiver as they came.
         if (!is(own[1], "1")) {
             keepAsRead(entry, EntryKind::Stream, reference, description);
-            append(node, std::move(entry));
+            indexLast(node);
             return;
         }
         if (is(own[2], "7")) {
             keepAsRead(entry, EntryKind::SubBouquet, reference, description);
-            append(node, std::move(entry));
+            indexLast(node);
             return;
         }
 
-        const QByteArrayView *f = own;
+        const QByteArrayView *f = own.data();
         const qint32 *values = ownValues;
 
         // An alternatives entry stands for the first service its file lists.
         QByteArray alternativesFile;
-        ReferenceFields alternative;
+        EntryFields alternative;
         qint32 alternativeValues[EntryFieldCount] = {};
         QByteArray alternativesContent;
         if (!m_versionTwo && is(own[2], "134") && line.contains('"') && SplitReference(line).size() > 11) {
@@ -619,6 +620,7 @@ private:
                     m_set.logMsg(
                         'w', QStringLiteral("Unsafe file name in % skipped: %"), {node.data.FileName, fileName});
                     ++m_errors;
+                    node.entries.pop_back();
                     return;
                 }
                 if (m_directory.exists(fileName)) {
@@ -626,9 +628,9 @@ private:
                     LineReader altLines(alternativesContent);
                     (void)altLines.next();
                     if (const auto second = altLines.next()) {
-                        alternative = SplitReference(*second);
-                        if (!m_set.ValidateFields(label, *second, EntryPattern, alternative, alternativeValues)) {
+                        if (!carefulEntryFields(label, *second, alternative, alternativeValues)) {
                             ++m_errors;
+                            node.entries.pop_back();
                             return;
                         }
                         f = alternative.data();
@@ -640,12 +642,14 @@ private:
         }
 
         if (!is(f[1], "1")) {
+            node.entries.pop_back();
             reject(m_texts.unsupportedSelf, node, line);
             return;
         }
         if (is(f[2], "15")) {
             // Version 3 reads the type as hexadecimal, so only version 2 can name the bouquet list.
             const bool toBouquet = m_versionTwo && f[3].compare("fffffffd", Qt::CaseInsensitive) == 0;
+            node.entries.pop_back();
             reject(toBouquet ? m_texts.referenceToBouquet : m_texts.unsupported, node, line);
             return;
         }
@@ -664,7 +668,7 @@ private:
             entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = CleanServiceName(text::trimmed(markerText));
             entry.KeptText = sharedTail(textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten));
-            append(node, std::move(entry));
+            indexLast(node);
             return;
         }
         // What follows the fields the writer puts itself; its path part says
@@ -677,7 +681,7 @@ private:
             // groups …), and services the receiver plays from a URL: kept as read.
             keepAsRead(entry, EntryKind::Stream, reference, description);
             entry.SID = entry.TSID = entry.NID = entry.Uniq = 0;
-            append(node, std::move(entry));
+            indexLast(node);
             return;
         }
 
@@ -734,14 +738,26 @@ private:
             link.altFilename = alternativesFile;
             m_set.addAlternative(std::move(link));
         }
-        append(node, std::move(entry));
+        indexLast(node);
     }
 
-    void append(BouquetNode &node, BouquetEntry entry)
+    // The careful way for the lines plainEntryFields leaves: SplitReference,
+    // checked (and what is wrong logged) by ValidateFields.
+    bool carefulEntryFields(
+        const QString &label, QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount]) const
     {
-        const ServiceKey key = entry.serviceKey();
-        node.entries.push_back(std::move(entry));
-        m_firstOfKey.insert(key, static_cast<int>(node.entries.size()) - 1, keysOf(node));
+        const ReferenceFields split = SplitReference(line);
+        if (!m_set.ValidateFields(label, line, EntryPattern, split, values))
+            return false;
+        std::copy_n(split.cbegin(), EntryFieldCount, fields.begin());
+        return true;
+    }
+
+    // Notes the key of the entry just made, in case it is the first of its key.
+    void indexLast(const BouquetNode &node)
+    {
+        const int row = static_cast<int>(node.entries.size()) - 1;
+        m_firstOfKey.insert(node.entries.back().serviceKey(), row, keysOf(node));
     }
 
     FileSet &m_set;
