@@ -305,6 +305,18 @@ bool isTreeBouquet(const FileSet &set, const QString &fileName)
     return false;
 }
 
+// An entry's line split ahead of its reading, when it has the plain form.
+struct SplitLine
+{
+    bool plain = false;
+    EntryFields fields;
+    qint32 values[EntryFieldCount] = {};
+    // The hash of the service key the fields name, and the record the
+    // services' index most likely finds for it, for fetching them ahead.
+    quint64 keyHash = 0;
+    const Service *likely = nullptr;
+};
+
 // The service keys of a bouquet's entries by position.
 auto keysOf(const BouquetNode &node)
 {
@@ -529,7 +541,41 @@ private:
         // Room for every entry at once: growing costs more than the entries.
         m_firstOfKey.reserve(kept.size(), keysOf(node));
         node.entries.reserve(kept.size());
+        // The lines are split first, so that the services of the entries a
+        // little ahead can be fetched into the cache while one is read: the
+        // services lie anywhere in memory, and waiting for each in turn
+        // costs more than all the splitting. The list stays from bouquet to
+        // bouquet; each line sets what it uses.
+        if (m_split.size() < kept.size())
+            m_split.resize(kept.size());
         for (size_t i = 0; i < kept.size(); ++i) {
+            SplitLine &line = m_split[i];
+            line.likely = nullptr;
+            line.plain = beginsWith(kept[i], "#SERVICE") && plainEntryFields(kept[i], line.fields, line.values);
+            if (line.plain) {
+                line.keyHash = ServiceTable::keyHash({line.values[4], line.values[7], line.values[5], line.values[6],
+                    m_versionTwo ? numbers::parseTypeField(line.fields[3]) : line.values[3]});
+            }
+        }
+        const ServiceTable &services = m_set.services();
+        // Each fetch needs what the one before brought: the index slot gives
+        // the record, the record gives its name.
+        constexpr size_t SlotsAhead = 16;
+        constexpr size_t RecordsAhead = 8;
+        constexpr size_t NamesAhead = 4;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (i + SlotsAhead < kept.size() && m_split[i + SlotsAhead].plain)
+                services.prefetchKey(m_split[i + SlotsAhead].keyHash);
+            if (i + RecordsAhead < kept.size() && m_split[i + RecordsAhead].plain) {
+                SplitLine &ahead = m_split[i + RecordsAhead];
+                ahead.likely = services.likelyRecord(ahead.keyHash);
+                if (ahead.likely) {
+                    for (size_t offset = 0; offset < sizeof(Service); offset += 64)
+                        __builtin_prefetch(reinterpret_cast<const char *>(ahead.likely) + offset);
+                }
+            }
+            if (i + NamesAhead < kept.size() && m_split[i + NamesAhead].likely)
+                __builtin_prefetch(m_split[i + NamesAhead].likely->servCleanName.constData());
             if (!beginsWith(kept[i], "#SERVICE"))
                 continue;
             std::optional<QByteArrayView> description;
@@ -541,7 +587,7 @@ private:
                 else
                     description = text;
             }
-            readEntry(kept[i], description, emptyDescriptionLine, node, label);
+            readEntry(kept[i], m_split[i], description, emptyDescriptionLine, node, label);
         }
         m_set.appendLoadedBouquet(m_sectionId, std::move(node));
     }
@@ -573,16 +619,18 @@ private:
         }
     }
 
-    void readEntry(QByteArrayView line, const std::optional<QByteArrayView> &description, bool emptyDescriptionLine,
-        BouquetNode &node, const QString &label)
+    void readEntry(QByteArrayView line, const SplitLine &split, const std::optional<QByteArrayView> &description,
+        bool emptyDescriptionLine, BouquetNode &node, const QString &label)
     {
         const QByteArrayView reference = referenceText(line);
-        EntryFields own;
-        qint32 ownValues[EntryFieldCount] = {};
-        if (!plainEntryFields(line, own, ownValues) && !carefulEntryFields(label, line, own, ownValues)) {
+        std::optional<EntryFields> careful;
+        qint32 carefulValues[EntryFieldCount] = {};
+        if (!split.plain && !carefulEntryFields(label, line, careful.emplace(), carefulValues)) {
             ++m_errors;
             return;
         }
+        const EntryFields &own = split.plain ? split.fields : *careful;
+        const qint32 *ownValues = split.plain ? split.values : carefulValues;
         // Made in place, as a bouquet has thousands of entries; a line
         // rejected below takes it out again.
         BouquetEntry &entry = node.entries.emplace_back();
@@ -769,6 +817,8 @@ private:
     LockFinder<QByteArray> m_locks;
     // The first entry of each service key in the bouquet being read.
     RowIndex<ServiceKey> m_firstOfKey;
+    // The kept lines of the bouquet being read, split.
+    std::vector<SplitLine> m_split;
     int m_errors = 0;
 };
 
