@@ -541,41 +541,44 @@ private:
         // Room for every entry at once: growing costs more than the entries.
         m_firstOfKey.reserve(kept.size(), keysOf(node));
         node.entries.reserve(kept.size());
-        // The lines are split first, so that the services of the entries a
-        // little ahead can be fetched into the cache while one is read: the
-        // services lie anywhere in memory, and waiting for each in turn
-        // costs more than all the splitting. The list stays from bouquet to
-        // bouquet; each line sets what it uses.
-        if (m_split.size() < kept.size())
-            m_split.resize(kept.size());
-        for (size_t i = 0; i < kept.size(); ++i) {
-            SplitLine &line = m_split[i];
+        // The lines are split a little ahead of their reading, so that the
+        // services of the entries ahead can be fetched into the cache while
+        // one is read: the services lie anywhere in memory, and waiting for
+        // each in turn costs more than all the splitting. Each fetch needs
+        // what the one before brought: the index slot gives the record, the
+        // record gives its name.
+        constexpr size_t SlotsAhead = 16;
+        constexpr size_t RecordsAhead = 8;
+        constexpr size_t NamesAhead = 4;
+        const auto split = [this](size_t i) -> SplitLine & { return m_split[i % m_split.size()]; };
+        const auto splitAhead = [this, &kept, &split](size_t i) {
+            SplitLine &line = split(i);
             line.likely = nullptr;
             line.plain = beginsWith(kept[i], "#SERVICE") && plainEntryFields(kept[i], line.fields, line.values);
             if (line.plain) {
                 line.keyHash = ServiceTable::keyHash({line.values[4], line.values[7], line.values[5], line.values[6],
                     m_versionTwo ? numbers::parseTypeField(line.fields[3]) : line.values[3]});
             }
-        }
+        };
         const ServiceTable &services = m_set.services();
-        // Each fetch needs what the one before brought: the index slot gives
-        // the record, the record gives its name.
-        constexpr size_t SlotsAhead = 16;
-        constexpr size_t RecordsAhead = 8;
-        constexpr size_t NamesAhead = 4;
+        for (size_t i = 0; i < std::min(SlotsAhead, kept.size()); ++i)
+            splitAhead(i);
         for (size_t i = 0; i < kept.size(); ++i) {
-            if (i + SlotsAhead < kept.size() && m_split[i + SlotsAhead].plain)
-                services.prefetchKey(m_split[i + SlotsAhead].keyHash);
-            if (i + RecordsAhead < kept.size() && m_split[i + RecordsAhead].plain) {
-                SplitLine &ahead = m_split[i + RecordsAhead];
+            if (i + SlotsAhead < kept.size()) {
+                splitAhead(i + SlotsAhead);
+                if (split(i + SlotsAhead).plain)
+                    services.prefetchKey(split(i + SlotsAhead).keyHash);
+            }
+            if (i + RecordsAhead < kept.size() && split(i + RecordsAhead).plain) {
+                SplitLine &ahead = split(i + RecordsAhead);
                 ahead.likely = services.likelyRecord(ahead.keyHash);
                 if (ahead.likely) {
                     for (size_t offset = 0; offset < sizeof(Service); offset += 64)
                         __builtin_prefetch(reinterpret_cast<const char *>(ahead.likely) + offset);
                 }
             }
-            if (i + NamesAhead < kept.size() && m_split[i + NamesAhead].likely)
-                __builtin_prefetch(m_split[i + NamesAhead].likely->servCleanName.constData());
+            if (i + NamesAhead < kept.size() && split(i + NamesAhead).likely)
+                __builtin_prefetch(split(i + NamesAhead).likely->servCleanName.constData());
             if (!beginsWith(kept[i], "#SERVICE"))
                 continue;
             std::optional<QByteArrayView> description;
@@ -587,7 +590,7 @@ private:
                 else
                     description = text;
             }
-            readEntry(kept[i], m_split[i], description, emptyDescriptionLine, node, label);
+            readEntry(kept[i], split(i), description, emptyDescriptionLine, node, label);
         }
         m_set.appendLoadedBouquet(m_sectionId, std::move(node));
     }
@@ -817,8 +820,9 @@ private:
     LockFinder<QByteArray> m_locks;
     // The first entry of each service key in the bouquet being read.
     RowIndex<ServiceKey> m_firstOfKey;
-    // The kept lines of the bouquet being read, split.
-    std::vector<SplitLine> m_split;
+    // The kept lines of the bouquet being read from the one being read on,
+    // split: room for the line read and those ahead of it.
+    std::array<SplitLine, 32> m_split;
     int m_errors = 0;
 };
 
