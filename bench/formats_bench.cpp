@@ -14,7 +14,7 @@
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "formats/servicesfile.h"
-#include "formats/setfiles.h"
+#include "formats/setdirectory.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -73,8 +73,7 @@ void setLabel(benchmark::State &state, int which)
 void BM_ReadServices(benchmark::State &state)
 {
     const int which = static_cast<int>(state.range(0));
-    const QByteArray data
-        = setfiles::read(setfiles::path(setDir(which), QStringLiteral("lamedb"))).value_or(QByteArray());
+    const QByteArray data = SetDirectory(setDir(which)).read(QStringLiteral("lamedb")).value_or(QByteArray());
     for (auto _ : state) {
         auto doc = std::make_unique<Document>();
         benchmark::DoNotOptimize(ServicesFile::readData(doc->set, data, QStringLiteral("lamedb"), false));
@@ -91,8 +90,7 @@ void BM_ReadServices(benchmark::State &state)
 void BM_WriteServices(benchmark::State &state)
 {
     const int which = static_cast<int>(state.range(0));
-    const QByteArray data
-        = setfiles::read(setfiles::path(setDir(which), QStringLiteral("lamedb"))).value_or(QByteArray());
+    const QByteArray data = SetDirectory(setDir(which)).read(QStringLiteral("lamedb")).value_or(QByteArray());
     Document doc;
     (void)ServicesFile::readData(doc.set, data, QStringLiteral("lamedb"), false);
     qint64 bytes = 0;

@@ -31,6 +31,22 @@ public:
         }
     }
 
+    // For fetching ahead what a find reads, by the key's hashOf: the slot
+    // its search begins at, and once that is at hand, the row that slot
+    // names (-1 for none; its record may hold another key).
+    void prefetch(quint64 hash) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[hash & m_mask]);
+    }
+    [[nodiscard]] int firstRow(quint64 hash) const
+    {
+        if (m_slots.empty())
+            return -1;
+        const quint64 entry = m_slots[hash & m_mask];
+        return entry != 0 && tagOf(entry) == tagOf(hash) ? rowOf(entry) : -1;
+    }
+
     // Adds a row unless a row with the same key is indexed already.
     template<typename KeyAt>
     void insert(const Key &key, int row, KeyAt keyAt)
@@ -76,6 +92,17 @@ public:
         m_mask = 0;
     }
 
+    [[nodiscard]] static quint64 hashOf(const Key &key)
+    {
+        // Mixed so that both halves vary: the low half picks the slot, the
+        // high half is the tag.
+        quint64 h = qHash(key);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        return h;
+    }
+
 private:
     template<typename KeyAt>
     void insertHashed(quint64 hash, int row, KeyAt keyAt)
@@ -94,16 +121,6 @@ private:
 
     static constexpr quint64 TagMask = 0xFFFFFFFF00000000ULL;
 
-    [[nodiscard]] static quint64 hashOf(const Key &key)
-    {
-        // Mixed so that both halves vary: the low half picks the slot, the
-        // high half is the tag.
-        quint64 h = qHash(key);
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDULL;
-        h ^= h >> 33;
-        return h;
-    }
     [[nodiscard]] static quint64 tagOf(quint64 value) { return value & TagMask; }
     [[nodiscard]] static int rowOf(quint64 entry) { return static_cast<int>(static_cast<quint32>(entry)) - 1; }
 

@@ -95,6 +95,16 @@ public:
 
     // Row of the first service with this key, or -1.
     [[nodiscard]] int findKey(const ServiceKey &key) const { return m_byKey.find(key, keyAt()); }
+    // For fetching ahead what a findKey a little later reads, by the key's
+    // hash: the index slot, then (once that is at hand) the record it most
+    // likely finds.
+    [[nodiscard]] static quint64 keyHash(const ServiceKey &key) { return RowIndex<ServiceKey>::hashOf(key); }
+    void prefetchKey(quint64 hash) const { m_byKey.prefetch(hash); }
+    [[nodiscard]] const Service *likelyRecord(quint64 hash) const
+    {
+        const int row = m_byKey.firstRow(hash);
+        return row < 0 ? nullptr : &at(row);
+    }
     // Row of the service with this identity number, or -1.
     [[nodiscard]] int findAceNr(qint32 aceNr) const
     {

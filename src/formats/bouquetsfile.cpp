@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "formats/linereader.h"
 #include "formats/lockfinder.h"
+#include "formats/setdirectory.h"
 #include "formats/setfiles.h"
 
 #include <QDir>
@@ -19,16 +20,14 @@ const QString FileName = QStringLiteral("bouquets");
 
 } // namespace
 
-ReadResult BouquetsFile::read(FileSet &set, const QString &directory)
+ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
 {
     if (!set.tree().section('P'))
         set.addSection(Section::Provider);
 
     int errors = 0;
-    const QString path = setfiles::path(directory, FileName);
-    const QString label = QDir::toNativeSeparators(path);
-    const std::optional<QByteArray> content
-        = setfiles::exists(directory, FileName) ? setfiles::read(path) : std::nullopt;
+    const QString label = QDir::toNativeSeparators(directory.path(FileName));
+    const std::optional<QByteArray> content = directory.read(FileName);
     if (content) {
         std::vector<QByteArrayView> lines;
         LineReader reader(*content);

@@ -9,6 +9,7 @@
 namespace kestrow {
 
 class FileSet;
+class SetDirectory;
 
 // The provider bouquets file "bouquets" of an Enigma 1 set: the bouquets the
 // receiver built from the providers' lists, under the tree's Providers section.
@@ -19,7 +20,7 @@ public:
     // caller has made) with their entries, takes the provider-bouquet locks out of
     // the kept lock lines, sorts the bouquets by name and adds the "Empty" bouquet when
     // there is none. Gives the number of rejected lines.
-    [[nodiscard]] static ReadResult read(FileSet &set, const QString &directory);
+    [[nodiscard]] static ReadResult read(FileSet &set, const SetDirectory &directory);
 
     // The whole file for the Providers section as it stands, LF line ends.
     [[nodiscard]] static QByteArray write(const FileSet &set, const QDateTime &when);

@@ -12,7 +12,7 @@
 #include "formats/readresult.h"
 #include "formats/satellitesfile.h"
 #include "formats/servicesfile.h"
-#include "formats/setfiles.h"
+#include "formats/setdirectory.h"
 #include "formats/userbouquets.h"
 
 #include <QDir>
@@ -74,11 +74,11 @@ void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio, i
 // The services file a directory without one lacks: lamedb when its other
 // files are those of an Enigma 2 set, services when they are those of an
 // Enigma 1 set, and empty when they tell neither.
-QString missingServicesFile(const QString &directory)
+QString missingServicesFile(const SetDirectory &files)
 {
-    const auto any = [&directory](std::initializer_list<const char *> names) {
-        return std::any_of(names.begin(), names.end(),
-            [&directory](const char *name) { return setfiles::exists(directory, QString::fromLatin1(name)); });
+    const auto any = [&files](std::initializer_list<const char *> names) {
+        return std::any_of(
+            names.begin(), names.end(), [&files](const char *name) { return files.exists(QString::fromLatin1(name)); });
     };
     if (any({"bouquets.tv", "bouquets.radio", "lamedb5", "blacklist", "whitelist"}))
         return QStringLiteral("lamedb");
@@ -149,10 +149,12 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
     if (!InterruptedSave::resolve(set, directory))
         return false;
 
-    const bool lamedb5 = setfiles::exists(directory, QString::fromLatin1(Lamedb5File::FileName));
-    set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) || lamedb5 ? 3 : 2);
-    if (!setfiles::exists(directory, set.ServicesFileName) && !lamedb5) {
-        const QString missing = missingServicesFile(directory);
+    // Listed once, after an interrupted save is resolved: the rest of the open finds its files here.
+    const SetDirectory files(directory);
+    const bool lamedb5 = files.exists(QString::fromLatin1(Lamedb5File::FileName));
+    set.SetSettingsType(files.exists(QStringLiteral("lamedb")) || lamedb5 ? 3 : 2);
+    if (!files.exists(set.ServicesFileName) && !lamedb5) {
+        const QString missing = missingServicesFile(files);
         if (missing.isEmpty()) {
             set.ui().error(set.msg(
                 QStringLiteral("Directory \"%\" contains no services file (\"lamedb\" of an Enigma 2 set or "
@@ -169,7 +171,7 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
         set.logMsg('e', QStringLiteral("File % not found in \"%\""), {missing, QDir::toNativeSeparators(directory)});
         return false;
     }
-    if (set.SettingsVersion == 2 && !setfiles::exists(directory, QStringLiteral("bouquets"))) {
+    if (set.SettingsVersion == 2 && !files.exists(QStringLiteral("bouquets"))) {
         set.ui().error(
             set.msg(QStringLiteral("Directory \"%\" contains no file called \"bouquets\"~~You must first use "
                                    "the FTP option to copy all necessary files from the dreambox to your PC."),
@@ -178,14 +180,20 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
             {QStringLiteral("bouquets"), QDir::toNativeSeparators(directory)});
         return false;
     }
-    offerVersion4(set, settings, setfiles::path(directory, set.ServicesFileName));
+    offerVersion4(set, settings, files.path(set.ServicesFileName));
     settings.setValue(SettingKey::LastUsedDirectory, directory);
     set.setCaption(QStringLiteral("Kestrow 3 - ") + QDir::toNativeSeparators(directory));
-    return load(set, directory, errors);
+    return load(set, files, errors);
 }
 
 bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
 {
+    return load(set, SetDirectory(directory), errors);
+}
+
+bool FileSetLoader::load(FileSet &set, const SetDirectory &files, Errors *errors)
+{
+    const QString &directory = files.directory();
     Ui &ui = set.ui();
     std::optional<BusyScope> busy(std::in_place, ui);
     ui.showProgress(0, 9);
@@ -196,16 +204,14 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
     ui.setProgress(1);
     // A set with only `lamedb5` is read from it; one with both keeps both.
     const QString lamedb5 = QString::fromLatin1(Lamedb5File::FileName);
-    const bool hasLamedb5 = set.SettingsVersion != 2 && setfiles::exists(directory, lamedb5);
+    const bool hasLamedb5 = set.SettingsVersion != 2 && files.exists(lamedb5);
     ReadResult services;
-    if (setfiles::exists(directory, set.ServicesFileName) || !hasLamedb5) {
-        services = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
-    } else if (const auto data = setfiles::read(setfiles::path(directory, lamedb5))) {
-        services = ServicesFile::readData(
-            set, Lamedb5File::toServicesFile(*data), setfiles::path(directory, lamedb5), false);
+    if (files.exists(set.ServicesFileName) || !hasLamedb5) {
+        services = ServicesFile::read(set, files.path(set.ServicesFileName), false);
+    } else if (const auto data = files.read(lamedb5)) {
+        services = ServicesFile::readData(set, Lamedb5File::toServicesFile(*data), files.path(lamedb5), false);
     } else {
-        services = ReadResult::unusableBecause(
-            set.msg(QStringLiteral("Unable to read file %"), {setfiles::path(directory, lamedb5)}));
+        services = ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {files.path(lamedb5)}));
     }
     set.HasLamedb5 = hasLamedb5;
     if (!services.usable()) {
@@ -214,23 +220,23 @@ bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
         return false;
     }
     ui.setProgress(2);
-    services += ParentalControlFile::read(set, directory);
+    services += ParentalControlFile::read(set, files);
     const int servicesErrors = services.faults;
 
     ui.setProgress(3);
     set.addSection(Section::Provider);
-    const int bouquetsErrors = BouquetsFile::read(set, directory).faults;
+    const int bouquetsErrors = BouquetsFile::read(set, files).faults;
     ui.setProgress(4);
     set.addSection(Section::Tv, Section::Provider);
-    const int tvErrors = UserBouquets::read(set, directory, 'T').faults;
+    const int tvErrors = UserBouquets::read(set, files, 'T').faults;
     ui.setProgress(6);
     set.addSection(Section::Radio, Section::Provider);
-    const int radioErrors = UserBouquets::read(set, directory, 'R').faults;
-    UserBouquets::readLinkedFiles(set, directory);
+    const int radioErrors = UserBouquets::read(set, files, 'R').faults;
+    UserBouquets::readLinkedFiles(set, files);
     ui.setProgress(8);
-    const bool hasSatellites = setfiles::exists(directory, QStringLiteral("satellites.xml"));
+    const bool hasSatellites = files.exists(QStringLiteral("satellites.xml"));
     if (hasSatellites)
-        SatellitesFile::takePositions(set, setfiles::path(directory, QStringLiteral("satellites.xml")));
+        SatellitesFile::takePositions(set, files.path(QStringLiteral("satellites.xml")));
 
     busy.reset();
     set.setState(FileSet::State::Loaded);

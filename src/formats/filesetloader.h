@@ -6,6 +6,7 @@ namespace kestrow {
 
 class FileSet;
 class Settings;
+class SetDirectory;
 
 // Opening a set: asks about unsaved changes and for the directory, reads the
 // files of the set in their order and reports what was rejected.
@@ -30,6 +31,9 @@ public:
     // Reads the set of a directory into the document without questions;
     // the caller has checked the directory. False when the services file is unusable.
     static bool load(FileSet &set, const QString &directory, Errors *errors = nullptr);
+
+private:
+    static bool load(FileSet &set, const SetDirectory &files, Errors *errors);
 };
 
 } // namespace kestrow

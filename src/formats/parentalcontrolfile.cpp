@@ -5,10 +5,9 @@
 #include "core/reference.h"
 #include "core/text.h"
 #include "formats/linereader.h"
-#include "formats/setfiles.h"
+#include "formats/setdirectory.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <tuple>
@@ -72,24 +71,21 @@ QString ParentalControlFile::fileName(const FileSet &set)
     return set.BlacklistMode ? QStringLiteral("blacklist") : QStringLiteral("whitelist");
 }
 
-ReadResult ParentalControlFile::read(FileSet &set, const QString &directory)
+ReadResult ParentalControlFile::read(FileSet &set, const SetDirectory &directory)
 {
     set.BlacklistMode = true;
     const QString settingsName = QStringLiteral("settings");
-    if (set.SettingsVersion != 2 && setfiles::exists(directory, settingsName)) {
-        const auto settings = setfiles::read(setfiles::path(directory, settingsName));
+    if (set.SettingsVersion != 2) {
+        const auto settings = directory.read(settingsName);
         if (settings && settings->toLower().contains("whitelist"))
             set.useWhitelist();
     }
 
     const QString name = fileName(set);
-    const QString path = setfiles::path(directory, name);
-    if (!QFileInfo(path).isFile())
-        return {};
-    const auto data = setfiles::read(path);
+    const auto data = directory.read(name);
     if (!data)
         return {};
-    return readData(set, *data, QDir::toNativeSeparators(QDir(directory).filePath(name)));
+    return readData(set, *data, QDir::toNativeSeparators(QDir(directory.directory()).filePath(name)));
 }
 
 ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QString &sourceLabel)

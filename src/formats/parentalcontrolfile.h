@@ -9,6 +9,7 @@
 namespace kestrow {
 
 class FileSet;
+class SetDirectory;
 
 // The receiver's parental-control list: `services.locked` (version 2),
 // `blacklist` or `whitelist` (version 3). Locks of loaded services become
@@ -23,7 +24,7 @@ public:
     // Chooses blacklist or whitelist by the directory's `settings` file, then
     // reads the list. A missing file gives no locks. Gives the number of
     // rejected lines.
-    [[nodiscard]] static ReadResult read(FileSet &set, const QString &directory);
+    [[nodiscard]] static ReadResult read(FileSet &set, const SetDirectory &directory);
     // Reads the lines of a list already in memory; the label names it in the log.
     [[nodiscard]] static ReadResult readData(FileSet &set, QByteArrayView data, const QString &sourceLabel);
 

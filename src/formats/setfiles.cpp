@@ -1,29 +1,8 @@
 #include "formats/setfiles.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace kestrow::setfiles {
-
-QString path(const QString &directory, const QString &fileName)
-{
-    const QDir dir(directory);
-    const QString exact = dir.filePath(fileName);
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    }
-    return exact;
-}
-
-bool exists(const QString &directory, const QString &fileName)
-{
-    return QFileInfo(path(directory, fileName)).isFile();
-}
 
 std::optional<QByteArray> read(const QString &path)
 {

@@ -8,13 +8,9 @@
 
 namespace kestrow {
 
-// Finding and reading the files of a set directory.
+// Reading the files of a set directory and the names they may have.
 namespace setfiles {
 
-// The path of a file of the directory: the exact name when it exists,
-// otherwise a file whose name differs only in case, otherwise the exact name.
-[[nodiscard]] QString path(const QString &directory, const QString &fileName);
-[[nodiscard]] bool exists(const QString &directory, const QString &fileName);
 // The whole file, or nothing when it cannot be read.
 [[nodiscard]] std::optional<QByteArray> read(const QString &path);
 // A name taken from a file that may be used as a file of the set directory:

@@ -4,9 +4,11 @@
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/reference.h"
+#include "core/rowindex.h"
 #include "core/text.h"
 #include "formats/linereader.h"
 #include "formats/lockfinder.h"
+#include "formats/setdirectory.h"
 #include "formats/setfiles.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 
@@ -27,12 +30,99 @@ namespace {
 constexpr int ServiceFieldsWritten = 7;
 constexpr int MarkerFieldsWritten = 3;
 
+// The fields of an entry's line the reader looks at: the word "#SERVICE",
+// the reference type, the flags, then the service type and the four numbers
+// of the service key in hexadecimal.
+constexpr size_t EntryFieldCount = 8;
+constexpr QByteArrayView EntryPattern("SSSHHHHH");
+using EntryFields = std::array<QByteArrayView, EntryFieldCount>;
+
 // Whether a field is the given text. Reference fields are compared for
 // every entry of every bouquet: without a length count each time.
 template<qsizetype N>
 bool is(QByteArrayView field, const char (&text)[N])
 {
     return field.size() == N - 1 && std::memcmp(field.data(), text, N - 1) == 0;
+}
+
+template<qsizetype N>
+bool beginsWith(QByteArrayView line, const char (&text)[N])
+{
+    return line.size() >= N - 1 && std::memcmp(line.data(), text, N - 1) == 0;
+}
+
+// What a byte is to a reference line: a hexadecimal digit (its value), other
+// text, a separator (":" or a space) or another blank.
+constexpr signed char OtherText = 16;
+constexpr signed char Separator = -1;
+constexpr signed char OtherBlank = -2;
+
+constexpr std::array<signed char, 256> byteKinds = [] {
+    std::array<signed char, 256> kinds {};
+    for (size_t c = 0; c < kinds.size(); ++c)
+        kinds[c] = c <= ' ' ? OtherBlank : OtherText;
+    for (int digit = 0; digit < 10; ++digit)
+        kinds[static_cast<size_t>('0' + digit)] = static_cast<signed char>(digit);
+    for (int digit = 0; digit < 6; ++digit) {
+        kinds[static_cast<size_t>('a' + digit)] = static_cast<signed char>(10 + digit);
+        kinds[static_cast<size_t>('A' + digit)] = static_cast<signed char>(10 + digit);
+    }
+    kinds[static_cast<size_t>(':')] = Separator;
+    kinds[static_cast<size_t>(' ')] = Separator;
+    return kinds;
+}();
+
+// The fields and values of an entry as FileSet::ValidateFields gives them
+// from SplitReference, for a line whose first eight fields are in the plain
+// form nearly every line has: none empty, no blank in any, the last five
+// plain hexadecimal numbers. They are taken in one pass over those fields,
+// as a set has a hundred thousand entries. False for any other line, which
+// takes that careful way (to be split as it must be, or to be told what is
+// wrong with it).
+bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount])
+{
+    const auto *at = reinterpret_cast<const unsigned char *>(line.data());
+    const auto *const end = at + line.size();
+    size_t i = 0;
+    // Nearly every entry of a set begins so; its first three fields need no search.
+    if (beginsWith(line, "#SERVICE 1:0:")) {
+        fields[0] = line.first(8);
+        fields[1] = line.sliced(9, 1);
+        fields[2] = line.sliced(11, 1);
+        at += 13;
+        i = 3;
+    }
+    while (at < end && *at <= ' ')
+        ++at;
+    for (; i < EntryFieldCount; ++i) {
+        const auto *const begin = at;
+        if (i < 3) {
+            while (at < end && byteKinds[*at] >= 0)
+                ++at;
+        } else {
+            quint32 value = 0;
+            for (; at < end; ++at) {
+                const auto digit = static_cast<unsigned char>(byteKinds[*at]);
+                if (digit >= 16)
+                    break;
+                value = (value << 4) | digit;
+            }
+            // More digits than a value has, leading zeros or not, take the careful way.
+            if (at - begin > 8)
+                return false;
+            values[i] = static_cast<qint32>(value);
+        }
+        if (at == begin || (at < end && byteKinds[*at] != Separator))
+            return false;
+        fields[i] = QByteArrayView(reinterpret_cast<const char *>(begin), at - begin);
+        if (at == end)
+            return i + 1 == EntryFieldCount;
+        // As SplitReference does, the blanks after a separator are skipped.
+        ++at;
+        while (at < end && *at <= ' ')
+            ++at;
+    }
+    return true;
 }
 
 bool startsWithNoCase(QByteArrayView line, QByteArrayView prefix)
@@ -71,16 +161,18 @@ QByteArrayView referenceText(QByteArrayView line)
 
 // The tail nearly every entry has, held once: most bouquets hold thousands
 // of entries, and a copy each would cost an allocation per entry.
-constexpr QByteArrayView ServiceTail("0:0:0:");
-constexpr QByteArrayView MarkerTail("0:0:0:0:0:0:0:");
+constexpr char ServiceTailText[] = "0:0:0:";
+constexpr char MarkerTailText[] = "0:0:0:0:0:0:0:";
+constexpr QByteArrayView ServiceTail(ServiceTailText);
+constexpr QByteArrayView MarkerTail(MarkerTailText);
 
 QByteArray sharedTail(QByteArrayView tail)
 {
     static const QByteArray service = ServiceTail.toByteArray();
     static const QByteArray marker = MarkerTail.toByteArray();
-    if (tail == service)
+    if (is(tail, ServiceTailText))
         return service;
-    if (tail == marker)
+    if (is(tail, MarkerTailText))
         return marker;
     return tail.toByteArray();
 }
@@ -122,6 +214,12 @@ QByteArrayView markerTailText(QByteArrayView tail)
 bool isUrl(QByteArrayView path)
 {
     return !path.isEmpty() && (path.contains("://") || path.indexOf("%3a//") >= 0 || path.indexOf("%3A//") >= 0);
+}
+
+// Whether the kept tail of a service reference holds a URL as its path.
+bool playsFromUrl(QByteArrayView tail)
+{
+    return !is(tail, ServiceTailText) && isUrl(textAfterColons(tail, ReferenceFieldCount - ServiceFieldsWritten));
 }
 
 // The name a stream reference carries after its URL ("…:http%3a//…:Name").
@@ -207,11 +305,29 @@ bool isTreeBouquet(const FileSet &set, const QString &fileName)
     return false;
 }
 
+// An entry's line split ahead of its reading, when it has the plain form.
+struct SplitLine
+{
+    bool plain = false;
+    EntryFields fields;
+    qint32 values[EntryFieldCount] = {};
+    // The hash of the service key the fields name, and the record the
+    // services' index most likely finds for it, for fetching them ahead.
+    quint64 keyHash = 0;
+    const Service *likely = nullptr;
+};
+
+// The service keys of a bouquet's entries by position.
+auto keysOf(const BouquetNode &node)
+{
+    return [&node](int row) { return node.entries[static_cast<size_t>(row)].serviceKey(); };
+}
+
 // One read of a section: the index, then each bouquet file it names.
 class SectionReader
 {
 public:
-    SectionReader(FileSet &set, const QString &directory, char section)
+    SectionReader(FileSet &set, const SetDirectory &directory, char section)
         : m_set(set)
         , m_directory(directory)
         , m_section(section)
@@ -229,10 +345,8 @@ public:
             m_set.addSection(m_sectionId, Section::Provider);
 
         const QString indexName = m_section == 'R' ? m_set.RadioIndexFileName : m_set.TvIndexFileName;
-        if (setfiles::exists(m_directory, indexName)) {
-            if (const std::optional<QByteArray> index = setfiles::read(setfiles::path(m_directory, indexName)))
-                readIndex(*index, indexName);
-        }
+        if (const std::optional<QByteArray> index = m_directory.read(indexName))
+            readIndex(*index, indexName);
         m_locks.removeTaken(m_set);
 
         if (m_set.tree().section(m_section)->children.isEmpty()) {
@@ -296,13 +410,13 @@ private:
                 keepLine();
                 continue;
             }
-            if (!setfiles::exists(m_directory, fileName)) {
+            if (!m_directory.exists(fileName)) {
                 if (keepLines)
                     missingFiles.append(name.toLower());
                 keepLine();
                 continue;
             }
-            const QString path = setfiles::path(m_directory, fileName);
+            const QString path = m_directory.path(fileName);
             const QString key = QFileInfo(path).fileName().toLower();
             if (loaded.contains(key) || isTreeBouquet(m_set, QFileInfo(path).fileName())) {
                 // Loading it twice would give two bouquets that the save writes into one file.
@@ -414,9 +528,9 @@ private:
         // "#SERVICE" counts only as a word of its own: text glued to it
         // ("#SERVICE8888…") is no entry, and a save would write it apart.
         const auto keep = [&kept](QByteArrayView line) {
-            const bool service = line.startsWith("#SERVICE")
+            const bool service = beginsWith(line, "#SERVICE")
                 && (line.size() == 8 || line.at(8) == ':' || line.at(8) == ' ' || line.at(8) == '\t');
-            if (service || line.startsWith("#DESCRIPTION"))
+            if (service || beginsWith(line, "#DESCRIPTION"))
                 kept.push_back(line);
         };
         if (first)
@@ -425,21 +539,58 @@ private:
             keep(*line);
         const QString label = QDir::toNativeSeparators(bouquet.path);
         // Room for every entry at once: growing costs more than the entries.
-        m_firstOfKey.reserve(static_cast<qsizetype>(kept.size()));
+        m_firstOfKey.reserve(kept.size(), keysOf(node));
         node.entries.reserve(kept.size());
+        // The lines are split a little ahead of their reading, so that the
+        // services of the entries ahead can be fetched into the cache while
+        // one is read: the services lie anywhere in memory, and waiting for
+        // each in turn costs more than all the splitting. Each fetch needs
+        // what the one before brought: the index slot gives the record, the
+        // record gives its name.
+        constexpr size_t SlotsAhead = 16;
+        constexpr size_t RecordsAhead = 8;
+        constexpr size_t NamesAhead = 4;
+        const auto split = [this](size_t i) -> SplitLine & { return m_split[i % m_split.size()]; };
+        const auto splitAhead = [this, &kept, &split](size_t i) {
+            SplitLine &line = split(i);
+            line.likely = nullptr;
+            line.plain = beginsWith(kept[i], "#SERVICE") && plainEntryFields(kept[i], line.fields, line.values);
+            if (line.plain) {
+                line.keyHash = ServiceTable::keyHash({line.values[4], line.values[7], line.values[5], line.values[6],
+                    m_versionTwo ? numbers::parseTypeField(line.fields[3]) : line.values[3]});
+            }
+        };
+        const ServiceTable &services = m_set.services();
+        for (size_t i = 0; i < std::min(SlotsAhead, kept.size()); ++i)
+            splitAhead(i);
         for (size_t i = 0; i < kept.size(); ++i) {
-            if (!kept[i].startsWith("#SERVICE"))
+            if (i + SlotsAhead < kept.size()) {
+                splitAhead(i + SlotsAhead);
+                if (split(i + SlotsAhead).plain)
+                    services.prefetchKey(split(i + SlotsAhead).keyHash);
+            }
+            if (i + RecordsAhead < kept.size() && split(i + RecordsAhead).plain) {
+                SplitLine &ahead = split(i + RecordsAhead);
+                ahead.likely = services.likelyRecord(ahead.keyHash);
+                if (ahead.likely) {
+                    for (size_t offset = 0; offset < sizeof(Service); offset += 64)
+                        __builtin_prefetch(reinterpret_cast<const char *>(ahead.likely) + offset);
+                }
+            }
+            if (i + NamesAhead < kept.size() && split(i + NamesAhead).likely)
+                __builtin_prefetch(split(i + NamesAhead).likely->servCleanName.constData());
+            if (!beginsWith(kept[i], "#SERVICE"))
                 continue;
             std::optional<QByteArrayView> description;
             bool emptyDescriptionLine = false;
-            if (i + 1 < kept.size() && kept[i + 1].startsWith("#DESCRIPTION")) {
+            if (i + 1 < kept.size() && beginsWith(kept[i + 1], "#DESCRIPTION")) {
                 const QByteArrayView text = descriptionText(kept[i + 1]);
                 if (text.isEmpty())
                     emptyDescriptionLine = true;
                 else
                     description = text;
             }
-            readEntry(kept[i], description, emptyDescriptionLine, node, label);
+            readEntry(kept[i], split(i), description, emptyDescriptionLine, node, label);
         }
         m_set.appendLoadedBouquet(m_sectionId, std::move(node));
     }
@@ -471,17 +622,21 @@ private:
         }
     }
 
-    void readEntry(QByteArrayView line, const std::optional<QByteArrayView> &description, bool emptyDescriptionLine,
-        BouquetNode &node, const QString &label)
+    void readEntry(QByteArrayView line, const SplitLine &split, const std::optional<QByteArrayView> &description,
+        bool emptyDescriptionLine, BouquetNode &node, const QString &label)
     {
         const QByteArrayView reference = referenceText(line);
-        const ReferenceFields own = SplitReference(line);
-        qint32 ownValues[8] = {};
-        if (!m_set.ValidateFields(label, line, "SSSHHHHH", own, ownValues)) {
+        std::optional<EntryFields> careful;
+        qint32 carefulValues[EntryFieldCount] = {};
+        if (!split.plain && !carefulEntryFields(label, line, careful.emplace(), carefulValues)) {
             ++m_errors;
             return;
         }
-        BouquetEntry entry;
+        const EntryFields &own = split.plain ? split.fields : *careful;
+        const qint32 *ownValues = split.plain ? split.values : carefulValues;
+        // Made in place, as a bouquet has thousands of entries; a line
+        // rejected below takes it out again.
+        BouquetEntry &entry = node.entries.emplace_back();
         entry.SetNr = node.data.SetNr;
         entry.EmptyDescriptionLine = emptyDescriptionLine;
 
@@ -489,24 +644,24 @@ private:
         // to the receiver as they came.
         if (!is(own[1], "1")) {
             keepAsRead(entry, EntryKind::Stream, reference, description);
-            append(node, std::move(entry));
+            indexLast(node);
             return;
         }
         if (is(own[2], "7")) {
             keepAsRead(entry, EntryKind::SubBouquet, reference, description);
-            append(node, std::move(entry));
+            indexLast(node);
             return;
         }
 
-        const ReferenceFields *fields = &own;
+        const QByteArrayView *f = own.data();
         const qint32 *values = ownValues;
 
         // An alternatives entry stands for the first service its file lists.
         QByteArray alternativesFile;
-        ReferenceFields alternative;
-        qint32 alternativeValues[8] = {};
+        EntryFields alternative;
+        qint32 alternativeValues[EntryFieldCount] = {};
         QByteArray alternativesContent;
-        if (!m_versionTwo && is(own[2], "134") && own.size() > 11 && line.contains('"')) {
+        if (!m_versionTwo && is(own[2], "134") && line.contains('"') && SplitReference(line).size() > 11) {
             const qsizetype open = line.indexOf('"');
             const qsizetype close = line.indexOf('"', open + 1);
             const QByteArrayView name = close > open ? line.sliced(open + 1, close - open - 1) : QByteArrayView();
@@ -516,34 +671,36 @@ private:
                     m_set.logMsg(
                         'w', QStringLiteral("Unsafe file name in % skipped: %"), {node.data.FileName, fileName});
                     ++m_errors;
+                    node.entries.pop_back();
                     return;
                 }
-                if (setfiles::exists(m_directory, fileName)) {
-                    alternativesContent = setfiles::read(setfiles::path(m_directory, fileName)).value_or(QByteArray());
+                if (m_directory.exists(fileName)) {
+                    alternativesContent = m_directory.read(fileName).value_or(QByteArray());
                     LineReader altLines(alternativesContent);
                     (void)altLines.next();
                     if (const auto second = altLines.next()) {
-                        alternative = SplitReference(*second);
-                        if (!m_set.ValidateFields(label, *second, "SSSHHHHH", alternative, alternativeValues)) {
+                        if (!carefulEntryFields(label, *second, alternative, alternativeValues)) {
                             ++m_errors;
+                            node.entries.pop_back();
                             return;
                         }
-                        fields = &alternative;
+                        f = alternative.data();
                         values = alternativeValues;
                         alternativesFile = name.toByteArray();
                     }
                 }
             }
         }
-        const ReferenceFields &f = *fields;
 
         if (!is(f[1], "1")) {
+            node.entries.pop_back();
             reject(m_texts.unsupportedSelf, node, line);
             return;
         }
         if (is(f[2], "15")) {
             // Version 3 reads the type as hexadecimal, so only version 2 can name the bouquet list.
             const bool toBouquet = m_versionTwo && f[3].compare("fffffffd", Qt::CaseInsensitive) == 0;
+            node.entries.pop_back();
             reject(toBouquet ? m_texts.referenceToBouquet : m_texts.unsupported, node, line);
             return;
         }
@@ -562,7 +719,7 @@ private:
             entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = CleanServiceName(text::trimmed(markerText));
             entry.KeptText = sharedTail(textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten));
-            append(node, std::move(entry));
+            indexLast(node);
             return;
         }
         // What follows the fields the writer puts itself; its path part says
@@ -570,13 +727,12 @@ private:
         const QByteArrayView tail = alternativesFile.isEmpty()
             ? textAfterField(reference, own[ServiceFieldsWritten], ServiceFieldsWritten)
             : QByteArrayView();
-        if (alternativesFile.isEmpty()
-            && (!is(f[2], "0") || isUrl(textAfterColons(tail, ReferenceFieldCount - ServiceFieldsWritten)))) {
+        if (alternativesFile.isEmpty() && (!is(f[2], "0") || playsFromUrl(tail))) {
             // Flags the editor has no meaning for (hidden or numbered markers,
             // groups …), and services the receiver plays from a URL: kept as read.
             keepAsRead(entry, EntryKind::Stream, reference, description);
             entry.SID = entry.TSID = entry.NID = entry.Uniq = 0;
-            append(node, std::move(entry));
+            indexLast(node);
             return;
         }
 
@@ -588,8 +744,8 @@ private:
             // The receiver has the service twice in this bouquet, so the user
             // put it there: it stays. The rule against duplicates is for
             // what is added in the program.
-            const auto found = m_firstOfKey.constFind(key);
-            const BouquetEntry *existing = found != m_firstOfKey.cend() ? &node.entries[*found - 1] : nullptr;
+            const int first = m_firstOfKey.find(key, keysOf(node));
+            const BouquetEntry *existing = first >= 0 ? &node.entries[static_cast<size_t>(first)] : nullptr;
             if (existing && existing->refersToService()) {
                 m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
                 m_set.WriteLog('w',
@@ -633,29 +789,40 @@ private:
             link.altFilename = alternativesFile;
             m_set.addAlternative(std::move(link));
         }
-        append(node, std::move(entry));
+        indexLast(node);
     }
 
-    void append(BouquetNode &node, BouquetEntry entry)
+    // The careful way for the lines plainEntryFields leaves: SplitReference,
+    // checked (and what is wrong logged) by ValidateFields.
+    bool carefulEntryFields(
+        const QString &label, QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount]) const
     {
-        const ServiceKey key = entry.serviceKey();
-        // One lookup: a new key finds 0, which is no position plus one.
-        size_t &firstPlusOne = m_firstOfKey[key];
-        if (firstPlusOne == 0)
-            firstPlusOne = node.entries.size() + 1;
-        node.entries.push_back(std::move(entry));
+        const ReferenceFields split = SplitReference(line);
+        if (!m_set.ValidateFields(label, line, EntryPattern, split, values))
+            return false;
+        std::copy_n(split.cbegin(), EntryFieldCount, fields.begin());
+        return true;
+    }
+
+    // Notes the key of the entry just made, in case it is the first of its key.
+    void indexLast(const BouquetNode &node)
+    {
+        const int row = static_cast<int>(node.entries.size()) - 1;
+        m_firstOfKey.insert(node.entries.back().serviceKey(), row, keysOf(node));
     }
 
     FileSet &m_set;
-    const QString m_directory;
+    const SetDirectory &m_directory;
     const char m_section;
     const Section m_sectionId;
     const bool m_versionTwo;
     const SectionTexts m_texts;
     LockFinder<QByteArray> m_locks;
-    // The position plus one of the first entry of each service key in the
-    // bouquet being read.
-    QHash<ServiceKey, size_t> m_firstOfKey;
+    // The first entry of each service key in the bouquet being read.
+    RowIndex<ServiceKey> m_firstOfKey;
+    // The kept lines of the bouquet being read from the one being read on,
+    // split: room for the line read and those ahead of it.
+    std::array<SplitLine, 32> m_split;
     int m_errors = 0;
 };
 
@@ -734,13 +901,13 @@ QByteArray bouquetContent(
 
 } // namespace
 
-ReadResult UserBouquets::read(FileSet &set, const QString &directory, char section)
+ReadResult UserBouquets::read(FileSet &set, const SetDirectory &directory, char section)
 {
     SectionReader reader(set, directory, section == 'R' ? 'R' : 'T');
     return ReadResult(reader.run());
 }
 
-void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
+void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
 {
     std::deque<QByteArray> wanted;
     for (const char letter : {'T', 'R'}) {
@@ -764,12 +931,12 @@ void UserBouquets::readLinkedFiles(FileSet &set, const QString &directory)
         seen.insert(fileName.toLower());
         if (!setfiles::isBareFileName(fileName) || setfiles::isSetFile(fileName)) {
             set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"),
-                {QDir::toNativeSeparators(directory), fileName});
+                {QDir::toNativeSeparators(directory.directory()), fileName});
             continue;
         }
-        if (isTreeBouquet(set, fileName) || !setfiles::exists(directory, fileName))
+        if (isTreeBouquet(set, fileName))
             continue;
-        const std::optional<QByteArray> content = setfiles::read(setfiles::path(directory, fileName));
+        const std::optional<QByteArray> content = directory.read(fileName);
         if (!content)
             continue;
         LinkedBouquetFile file {fileName, fileName, *content};

@@ -11,6 +11,7 @@
 namespace kestrow {
 
 class FileSet;
+class SetDirectory;
 struct BouquetNode;
 
 // The user bouquets of a set: the TV or Radio index file and the
@@ -23,11 +24,11 @@ public:
     // names, with their entries, into the section (which the caller has made) and
     // the alternatives; attaches the bouquet locks the set keeps; adds "Favorites" when
     // the section stays empty. Gives the number of rejected entries.
-    [[nodiscard]] static ReadResult read(FileSet &set, const QString &directory, char section);
+    [[nodiscard]] static ReadResult read(FileSet &set, const SetDirectory &directory, char section);
     // After both sections: reads the sub-bouquet and alternatives files the
     // entries point to (and those they point to in turn) that are no bouquet
     // of the tree, into FileSet::linkedBouquetFiles.
-    static void readLinkedFiles(FileSet &set, const QString &directory);
+    static void readLinkedFiles(FileSet &set, const SetDirectory &directory);
 
     // One bouquet file, CR LF line ends. markerCounter numbers the markers of
     // one whole save (TV bouquets first, then Radio): start it at 0.

@@ -1,6 +1,6 @@
 #include "formats/bouquetsfile.h"
 #include "formats/servicesfile.h"
-#include "formats/setfiles.h"
+#include "formats/setdirectory.h"
 #include "formats/userbouquets.h"
 
 #include "support/testset.h"
@@ -31,15 +31,16 @@ struct Loaded
 };
 
 // Services first, then the bouquets, as opening a set does.
-std::unique_ptr<Loaded> load(const QString &directory)
+std::unique_ptr<Loaded> load(const QString &path)
 {
     auto loaded = std::make_unique<Loaded>();
     FileSet &set = loaded->t->set;
     set.options.AcceptServicesVersion4 = true;
-    set.SetSettingsType(setfiles::exists(directory, QStringLiteral("lamedb")) ? 3 : 2);
-    if (setfiles::exists(directory, set.ServicesFileName)) {
-        const ReadResult services = ServicesFile::read(set, setfiles::path(directory, set.ServicesFileName), false);
-        EXPECT_TRUE(services.usable()) << directory.toStdString();
+    const SetDirectory directory(path);
+    set.SetSettingsType(directory.exists(QStringLiteral("lamedb")) ? 3 : 2);
+    if (directory.exists(set.ServicesFileName)) {
+        const ReadResult services = ServicesFile::read(set, directory.path(set.ServicesFileName), false);
+        EXPECT_TRUE(services.usable()) << path.toStdString();
     }
     set.addSection(Section::Provider);
     loaded->providerErrors = BouquetsFile::read(set, directory).faults;
@@ -55,8 +56,8 @@ QMap<QString, QByteArray> save(const FileSet &set, const QString &from, const QS
 {
     QMap<QString, QByteArray> files;
     const QDateTime when(QDate(2008, 3, 5), QTime(14, 22, 1));
-    if (setfiles::exists(from, set.ServicesFileName))
-        files.insert(set.ServicesFileName, readFile(setfiles::path(from, set.ServicesFileName)));
+    if (const SetDirectory source(from); source.exists(set.ServicesFileName))
+        files.insert(set.ServicesFileName, readFile(source.path(set.ServicesFileName)));
     if (set.SettingsVersion == 2)
         files.insert(QStringLiteral("bouquets"), BouquetsFile::write(set, when));
     int markers = 0;

@@ -1,4 +1,5 @@
 #include "formats/bouquetsfile.h"
+#include "formats/setdirectory.h"
 #include "formats/userbouquets.h"
 
 #include "core/text.h"
@@ -65,9 +66,9 @@ protected:
         set().insertServices({service});
     }
 
-    [[nodiscard]] int readTv() { return UserBouquets::read(set(), dir(), 'T').faults; }
-    [[nodiscard]] int readRadio() { return UserBouquets::read(set(), dir(), 'R').faults; }
-    [[nodiscard]] int readProviders() { return BouquetsFile::read(set(), dir()).faults; }
+    [[nodiscard]] int readTv() { return UserBouquets::read(set(), SetDirectory(dir()), 'T').faults; }
+    [[nodiscard]] int readRadio() { return UserBouquets::read(set(), SetDirectory(dir()), 'R').faults; }
+    [[nodiscard]] int readProviders() { return BouquetsFile::read(set(), SetDirectory(dir())).faults; }
 
     [[nodiscard]] const QList<BouquetNode> &children(char section) { return set().tree().section(section)->children; }
     [[nodiscard]] std::vector<BouquetEntry> entries(char section, qint32 setNr)
@@ -922,7 +923,7 @@ TEST_F(Bouquets, SubBouquetFilesKeptWhole)
     put(QStringLiteral("subbouquet.kids.tv"), kids);
     put(QStringLiteral("subbouquet.toons.tv"), toons);
     EXPECT_EQ(readTv(), 0);
-    UserBouquets::readLinkedFiles(set(), dir());
+    UserBouquets::readLinkedFiles(set(), SetDirectory(dir()));
 
     ASSERT_EQ(set().linkedBouquetFiles.size(), 2);
     EXPECT_EQ(set().linkedBouquetFiles[0].fileName, QStringLiteral("subbouquet.kids.tv"));

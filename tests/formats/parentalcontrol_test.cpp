@@ -2,6 +2,7 @@
 #include "core/messages.h"
 #include "core/programlog.h"
 #include "formats/parentalcontrolfile.h"
+#include "formats/setdirectory.h"
 #include "support/scriptedui.h"
 
 #include <QDir>
@@ -126,7 +127,7 @@ TEST(ParentalControlFileTest, SettingsFileChoosesWhitelistInAnyCase)
             if (panel == 4)
                 panel4.append(text);
         });
-        EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), ReadResult {});
+        EXPECT_EQ(ParentalControlFile::read(locks.set, SetDirectory(dir.path())), ReadResult {});
         EXPECT_EQ(locks.set.BlacklistMode, c.blacklist);
         if (c.blacklist) {
             EXPECT_TRUE(panel4.isEmpty());
@@ -144,7 +145,7 @@ TEST(ParentalControlFileTest, MissingFileGivesNoLocksAndNoMessage)
 {
     QTemporaryDir dir;
     Locks locks;
-    EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), ReadResult {});
+    EXPECT_EQ(ParentalControlFile::read(locks.set, SetDirectory(dir.path())), ReadResult {});
     EXPECT_TRUE(locks.set.keptLocks().isEmpty());
     EXPECT_EQ(locks.log.size(), 0);
     EXPECT_TRUE(locks.ui.messages().empty());
@@ -155,7 +156,7 @@ TEST(ParentalControlFileTest, FileNameIsFoundWithoutRegardToCase)
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("BlackList")), "1:0:1:1:2:3:4:0:0:0:\n");
     Locks locks;
-    EXPECT_EQ(ParentalControlFile::read(locks.set, dir.path()), ReadResult {});
+    EXPECT_EQ(ParentalControlFile::read(locks.set, SetDirectory(dir.path())), ReadResult {});
     EXPECT_EQ(locks.set.keptLocks().size(), 1);
 }
 
@@ -372,7 +373,7 @@ TEST(ParentalControlFileTest, CorpusFilesLoadAndWriteBack)
             SCOPED_TRACE((name + QLatin1Char('/') + file).toStdString());
             ++filesSeen;
             Locks locks(file == QLatin1String("services.locked") ? 2 : 3);
-            EXPECT_EQ(ParentalControlFile::read(locks.set, directory), ReadResult {});
+            EXPECT_EQ(ParentalControlFile::read(locks.set, SetDirectory(directory)), ReadResult {});
             EXPECT_TRUE(locks.set.BlacklistMode);
             // Without services loaded every line is kept; the lines come back as they were.
             EXPECT_EQ(sortedLines(locks.write()), sortedLines(readFile(QDir(directory).filePath(file))));

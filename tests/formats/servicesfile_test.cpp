@@ -1,7 +1,7 @@
 #include "formats/servicesfile.h"
 
 #include "core/numbers.h"
-#include "formats/setfiles.h"
+#include "formats/setdirectory.h"
 #include "support/testset.h"
 
 #include <QDateTime>
@@ -371,13 +371,14 @@ TEST(ServicesFile, CorpusRoundTrip)
         GTEST_SKIP() << "no corpus";
     int checked = 0;
     for (const QString &dir : sets) {
+        const SetDirectory files(dir);
         const QString name
-            = setfiles::exists(dir, QStringLiteral("lamedb")) ? QStringLiteral("lamedb") : QStringLiteral("services");
-        if (!setfiles::exists(dir, name))
+            = files.exists(QStringLiteral("lamedb")) ? QStringLiteral("lamedb") : QStringLiteral("services");
+        if (!files.exists(name))
             continue;
         ++checked;
         SCOPED_TRACE(dir.toStdString());
-        const auto first = load(readFile(setfiles::path(dir, name)), true);
+        const auto first = load(readFile(files.path(name)), true);
         ASSERT_EQ(first->result, ReadResult {});
         int dropped = 0;
         const QByteArray written = save(first->t.set, &dropped);

@@ -6,6 +6,7 @@
 
 #include "formats/bouquetsfile.h"
 #include "formats/servicesfile.h"
+#include "formats/setdirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     doc.set.SetSettingsType(2);
     (void)ServicesFile::readData(doc.set, fuzz::smallServices(2), QStringLiteral("services"), false);
     doc.set.addSection(Section::Provider);
-    (void)BouquetsFile::read(doc.set, directory);
+    (void)BouquetsFile::read(doc.set, SetDirectory(directory));
     (void)BouquetsFile::write(doc.set, fuzz::writtenAt());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "fuzzfiles.h"
 
 #include "formats/servicesfile.h"
+#include "formats/setdirectory.h"
 #include "formats/userbouquets.h"
 
 using namespace kestrow;
@@ -21,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ServicesFile::readData(doc.set, fuzz::smallServices(version), doc.set.ServicesFileName, false);
     doc.set.addSection(Section::Provider);
     doc.set.addSection(Section::Tv, Section::Provider);
-    (void)UserBouquets::read(doc.set, directory, 'T');
+    (void)UserBouquets::read(doc.set, SetDirectory(directory), 'T');
     doc.set.addSection(Section::Radio, Section::Provider);
-    (void)UserBouquets::read(doc.set, directory, 'R');
+    (void)UserBouquets::read(doc.set, SetDirectory(directory), 'R');
     int markers = 0;
     for (const char section : {'T', 'R'}) {
         (void)UserBouquets::writeBouquets(doc.set, section, markers);
