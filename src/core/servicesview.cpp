@@ -96,8 +96,8 @@ qint64 numberOf(const Service &s, ServiceField field)
     case ServiceField::Nr: return s.servNr.value_or(0);
     case ServiceField::Freq: return s.servFreq;
     case ServiceField::Symb: return s.servSymb;
-    case ServiceField::Pol: return s.servPol;
-    case ServiceField::FEC: return s.servFEC;
+    case ServiceField::Pol: return s.servPol();
+    case ServiceField::FEC: return s.servFEC();
     case ServiceField::Pos: return s.servPos;
     case ServiceField::VPID: return s.servVPID;
     case ServiceField::APID: return s.servAPID;
@@ -112,12 +112,12 @@ qint64 numberOf(const Service &s, ServiceField field)
     }
 }
 
-QString foldedText(const Service &s, ServiceField field)
+QString foldedText(const FileSet &set, const Service &s, ServiceField field)
 {
     switch (field) {
     case ServiceField::CleanName: return text::caseFolded(s.servCleanName);
-    case ServiceField::Package: return text::caseFolded(QString::fromUtf8(s.servPackage));
-    default: return text::caseFolded(s.servTypeTxt);
+    case ServiceField::Package: return text::caseFolded(QString::fromUtf8(s.servPackage()));
+    default: return text::caseFolded(set.ServTypeText(s.servType));
     }
 }
 
@@ -217,22 +217,24 @@ void ServicesView::makeFilter()
         m_filter = {};
         return;
     }
-    m_filter = [=](const Service &service) {
+    const FileSet &set = m_set;
+    m_filter = [=, &set](const Service &service) {
+        const QString typeText = type == AllTypes ? QString() : set.ServTypeText(service.servType);
         switch (type) {
         case TvOnly:
-            if (service.servTypeTxt != QLatin1String("TV"))
+            if (typeText != QLatin1String("TV"))
                 return false;
             break;
         case RadioOnly:
-            if (service.servTypeTxt != QLatin1String("Radio"))
+            if (typeText != QLatin1String("Radio"))
                 return false;
             break;
         case TvAndRadio:
-            if (service.servTypeTxt != QLatin1String("TV") && service.servTypeTxt != QLatin1String("Radio"))
+            if (typeText != QLatin1String("TV") && typeText != QLatin1String("Radio"))
                 return false;
             break;
         case DataOnly:
-            if (service.servTypeTxt == QLatin1String("TV") || service.servTypeTxt == QLatin1String("Radio"))
+            if (typeText == QLatin1String("TV") || typeText == QLatin1String("Radio"))
                 return false;
             break;
         default: break;
@@ -240,7 +242,7 @@ void ServicesView::makeFilter()
         // A satellite name that names no position and is no number matches nothing.
         if (satelliteFilter && (!positionKnown || service.servPos != position))
             return false;
-        if (!package.isEmpty() && !QString::fromUtf8(service.servPackage).startsWith(package, Qt::CaseInsensitive))
+        if (!package.isEmpty() && !QString::fromUtf8(service.servPackage()).startsWith(package, Qt::CaseInsensitive))
             return false;
         return true;
     };
@@ -316,9 +318,9 @@ void ServicesView::setKeys(int position, const Service &service)
     const auto at = static_cast<size_t>(position);
     for (FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            keys.texts[at] = {foldedText(service, keys.field), service.servCleanName};
+            keys.texts[at] = {foldedText(m_set, service, keys.field), service.servCleanName};
         } else if (isRankedField(keys.field)) {
-            const QString folded = foldedText(service, keys.field);
+            const QString folded = foldedText(m_set, service, keys.field);
             const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
             const auto rank = static_cast<qint64>(it - keys.distinct.begin());
             if (it == keys.distinct.end() || *it != folded) {
@@ -342,10 +344,11 @@ bool ServicesView::keysEqual(int position, const Service &service) const
     for (const FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
             const FoldedText &text = keys.texts[at];
-            if (!text.source.isSharedWith(service.servCleanName) && text.folded != foldedText(service, keys.field))
+            if (!text.source.isSharedWith(service.servCleanName)
+                && text.folded != foldedText(m_set, service, keys.field))
                 return false;
         } else if (isRankedField(keys.field)) {
-            const QString folded = foldedText(service, keys.field);
+            const QString folded = foldedText(m_set, service, keys.field);
             const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
             if (it == keys.distinct.end() || *it != folded || keys.numbers[at] != it - keys.distinct.begin())
                 return false;
@@ -373,7 +376,7 @@ void ServicesView::rebuild()
             // Most services share these texts: each distinct stored value is
             // folded once, and the services get the rank of its folded text.
             QHash<QByteArray, qint64> packages;
-            QHash<QString, qint64> typeTexts;
+            QHash<qint32, qint64> types;
             std::vector<QString> folded;
             const auto indexOf = [&folded](auto &hash, const auto &stored) {
                 auto it = hash.constFind(stored);
@@ -383,10 +386,10 @@ void ServicesView::rebuild()
             };
             keys.numbers.reserve(count);
             for (const Service &service : table) {
-                const qint64 index = field == ServiceField::Package ? indexOf(packages, service.servPackage)
-                                                                    : indexOf(typeTexts, service.servTypeTxt);
+                const qint64 index = field == ServiceField::Package ? indexOf(packages, service.servPackage())
+                                                                    : indexOf(types, service.servType);
                 if (index == static_cast<qint64>(folded.size()))
-                    folded.push_back(foldedText(service, field));
+                    folded.push_back(foldedText(m_set, service, field));
                 keys.numbers.push_back(index);
             }
             keys.distinct = folded;
@@ -402,7 +405,7 @@ void ServicesView::rebuild()
         } else if (isTextField(field)) {
             keys.texts.reserve(count);
             for (const Service &service : table)
-                keys.texts.push_back({foldedText(service, field), service.servCleanName});
+                keys.texts.push_back({foldedText(m_set, service, field), service.servCleanName});
         } else {
             keys.numbers.reserve(count);
             for (const Service &service : table)
@@ -947,15 +950,15 @@ QString ServicesView::columnText(const FileSet &set, const Service &service, int
 {
     switch (column) {
     case 0: return service.servCleanName;
-    case 1: return CleanServiceName(service.servPackage);
-    case 2: return service.servTypeTxt;
+    case 1: return CleanServiceName(service.servPackage());
+    case 2: return set.ServTypeText(service.servType);
     case 3: return service.servNr ? QString::number(*service.servNr) : QString();
     case 4: return satelliteText(set, service);
     case 5: return QString::number(service.servFreq);
     case 6:
-        return isSatellite(service) ? (service.servPol != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
+        return isSatellite(service) ? (service.servPol() != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
     case 7: return isSatellite(service) ? QString::number(service.servSymb) : QString();
-    case 8: return isSatellite(service) ? fecText(service.servFEC) : QString();
+    case 8: return isSatellite(service) ? fecText(service.servFEC()) : QString();
     case 9:
         if (service.servSTC == 's')
             return numbers::formatPosition(service.servPos);

@@ -24,8 +24,7 @@ protected:
         s.servType = type;
         s.servName = QByteArray(name);
         s.servCleanName = CleanServiceName(s.servName);
-        s.servPackage = QByteArray(package);
-        s.servTypeTxt = t.set.ServTypeText(type);
+        s.setServPackage(QByteArray(package));
         s.servPos = pos;
         s.servSTC = stc;
         s.servNr = number * 10;
@@ -208,7 +207,8 @@ namespace {
 
 // The order the list must have, compared field by field as the user sees
 // it: texts without regard to case, equal services in the order of the set.
-bool listedBefore(const Service &a, int rowA, const Service &b, int rowB, const QList<ServiceField> &fields)
+bool listedBefore(
+    const FileSet &set, const Service &a, int rowA, const Service &b, int rowB, const QList<ServiceField> &fields)
 {
     const auto number = [](const Service &s, ServiceField field) -> qint64 {
         switch (field) {
@@ -220,8 +220,8 @@ bool listedBefore(const Service &a, int rowA, const Service &b, int rowB, const 
         case ServiceField::Nr: return s.servNr.value_or(0);
         case ServiceField::Freq: return s.servFreq;
         case ServiceField::Symb: return s.servSymb;
-        case ServiceField::Pol: return s.servPol;
-        case ServiceField::FEC: return s.servFEC;
+        case ServiceField::Pol: return s.servPol();
+        case ServiceField::FEC: return s.servFEC();
         case ServiceField::Pos: return s.servPos;
         case ServiceField::VPID: return s.servVPID;
         case ServiceField::APID: return s.servAPID;
@@ -238,9 +238,9 @@ bool listedBefore(const Service &a, int rowA, const Service &b, int rowB, const 
             c = QString::compare(a.servCleanName, b.servCleanName, Qt::CaseInsensitive);
         else if (field == ServiceField::Package)
             c = QString::compare(
-                QString::fromUtf8(a.servPackage), QString::fromUtf8(b.servPackage), Qt::CaseInsensitive);
+                QString::fromUtf8(a.servPackage()), QString::fromUtf8(b.servPackage()), Qt::CaseInsensitive);
         else if (field == ServiceField::TypeTxt)
-            c = QString::compare(a.servTypeTxt, b.servTypeTxt, Qt::CaseInsensitive);
+            c = QString::compare(set.ServTypeText(a.servType), set.ServTypeText(b.servType), Qt::CaseInsensitive);
         else
             c = number(a, field) < number(b, field) ? -1 : (number(b, field) < number(a, field) ? 1 : 0);
         if (c != 0)
@@ -271,7 +271,7 @@ TEST_F(ServicesViewTest, EveryColumnOrdersAscendingAndStable)
             const std::vector<int> &rows = view.rows();
             ASSERT_EQ(rows.size(), static_cast<size_t>(table.size()));
             for (size_t i = 1; i < rows.size(); ++i) {
-                ASSERT_TRUE(listedBefore(table.at(rows[i - 1]), rows[i - 1], table.at(rows[i]), rows[i], fields))
+                ASSERT_TRUE(listedBefore(t.set, table.at(rows[i - 1]), rows[i - 1], table.at(rows[i]), rows[i], fields))
                     << column << " " << i;
             }
         }
@@ -314,15 +314,15 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         t.set.updateService(101, [](Service &s) { s.servCleanName = QStringLiteral("BETA"); });
         same("tie");
         // Out of the filter and back.
-        t.set.updateService(104, [](Service &s) { s.servTypeTxt = QStringLiteral("Radio"); });
+        t.set.updateService(104, [](Service &s) { s.servType = 2; });
         same("filtered out");
-        t.set.updateService(104, [](Service &s) { s.servTypeTxt = QStringLiteral("TV"); });
+        t.set.updateService(104, [](Service &s) { s.servType = 1; });
         same("filtered in");
         // A package text the set has not had yet, and one it has in other case.
         const QByteArray newPackage = "New " + QByteArray::number(nextId);
-        t.set.updateService(105 + column, [&newPackage](Service &s) { s.servPackage = newPackage; });
+        t.set.updateService(105 + column, [&newPackage](Service &s) { s.setServPackage(newPackage); });
         same("new package");
-        t.set.updateService(106 + column, [](Service &s) { s.servPackage = "SKY"; });
+        t.set.updateService(106 + column, [](Service &s) { s.setServPackage("SKY"); });
         same("package in other case");
         // Many renamed at once.
         QList<ServiceId> many;
@@ -347,11 +347,11 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         // New services at the end, in and out of the filter.
         Service radio = t.set.services().at(0);
         radio.servAceNr = nextId++;
-        radio.servTypeTxt = QStringLiteral("Radio");
+        radio.servType = 2;
         Service tv = radio;
         tv.servAceNr = nextId++;
-        tv.servPackage = "Another New";
-        tv.servTypeTxt = QStringLiteral("TV");
+        tv.setServPackage("Another New");
+        tv.servType = 1;
         tv.servCleanName = QStringLiteral("alpha");
         t.set.insertServices({radio, tv});
         same("inserted");
