@@ -540,7 +540,16 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     std::sort(order.begin(), order.end(),
         [&transponders](int a, int b) { return transponders.at(a).key() < transponders.at(b).key(); });
 
-    ByteWriter out(transponders.size() * 64 + set.services().size() * 96 + 256);
+    // Room for the whole file from the start: growing it would copy it and
+    // hold half as much again while the rest of the set is in memory too.
+    qsizetype expected = transponders.size() * 64 + 256;
+    for (const Service &s : set.services()) {
+        expected
+            += 48 + s.servName.size() + s.servPackage().size() + s.servOtherCache().size() + s.servKeyExtra().size();
+        for (const qint32 value : cacheValues(s))
+            expected += value != 0 ? 10 : 0;
+    }
+    ByteWriter out(expected);
     if (set.SettingsVersion == 2)
         out += "eDVB services /2/\n";
     else
