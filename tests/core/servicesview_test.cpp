@@ -139,6 +139,20 @@ TEST_F(ServicesViewTest, TypeSatelliteAndPackageFiltersCombine)
     }
 }
 
+// The type column and the type filter go by the set's type lists as they
+// are now, also for services read before the lists changed.
+TEST_F(ServicesViewTest, TypeTextsFollowTheTypeLists)
+{
+    const Service &epg = t.set.services().at(t.set.services().findAceNr(4));
+    EXPECT_EQ(ServicesView::columnText(t.set, epg, 2), QStringLiteral("Data"));
+    t.set.setTypeLists({QStringLiteral("1"), QStringLiteral("12")}, {QStringLiteral("2"), QStringLiteral("4")});
+    EXPECT_EQ(ServicesView::columnText(t.set, epg, 2), QStringLiteral("TV"));
+    view.setFilter(ServicesView::TvOnly, {}, {});
+    EXPECT_EQ(shown(), (std::vector<qint32> {1, 3, 4, 5, 8}));
+    view.setFilter(ServicesView::RadioOnly, {}, {});
+    EXPECT_EQ(shown(), (std::vector<qint32> {2, 6, 7}));
+}
+
 TEST_F(ServicesViewTest, SortingByColumnsIsAscendingWithTheNameSecond)
 {
     view.sortByColumn(4, true);
