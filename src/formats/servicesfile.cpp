@@ -390,6 +390,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     QByteArray lastOtherCache;
     // Most services hold one of a few combinations of these values.
     QHash<ServiceShared, QSharedDataPointer<ServiceShared>> sharedPool;
+    QSharedDataPointer<ServiceShared> lastShared(new ServiceShared);
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
     const int expected = static_cast<int>(lineCount(data) / 3);
@@ -470,10 +471,14 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         values.pol = transponder.tsidPol;
         values.fec = transponder.tsidFEC;
         values.extra = transponder.tsidExtra;
-        auto pooled = sharedPool.constFind(values);
-        if (pooled == sharedPool.constEnd())
-            pooled = sharedPool.insert(values, QSharedDataPointer<ServiceShared>(new ServiceShared(values)));
-        service.share(pooled.value());
+        // Services of one transponder mostly follow each other with the same values.
+        if (!(values == *lastShared.constData())) {
+            auto pooled = sharedPool.constFind(values);
+            if (pooled == sharedPool.constEnd())
+                pooled = sharedPool.insert(values, QSharedDataPointer<ServiceShared>(new ServiceShared(values)));
+            lastShared = pooled.value();
+        }
+        service.share(lastShared);
         if (transponder.tsidSTC == 's') {
             service.servPos = transponder.tsidPos;
         } else if (transponder.tsidSTC == 't') {
