@@ -180,9 +180,10 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
             ? set.msg(QStringLiteral("Renamed service: %~Real name: %"), {name, subItem(set, entry, Description)})
             : name;
         tip = set.msg(QStringLiteral("%~%~ChNr %~Package %~%~Frequency % %~%~SID %~Namespace %~TSID %~NID %~Type %"),
-            {head, line, s.servNr ? number(*s.servNr) : QString(), CleanServiceName(s.servPackage), position,
-                numbers::formatThousands(s.servFreq), s.servPol != 0 ? QStringLiteral("V") : QStringLiteral("H"), line,
-                number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID), number(entry.ServType)});
+            {head, line, s.servNr ? number(*s.servNr) : QString(), CleanServiceName(s.servPackage()), position,
+                numbers::formatThousands(s.servFreq), s.servPol() != 0 ? QStringLiteral("V") : QStringLiteral("H"),
+                line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),
+                number(entry.ServType)});
         if (isLocked(set, entry))
             tip = set.msg(QStringLiteral("%~Parental Lock ON"), {tip});
     } else if (entry.kind == EntryKind::Marker) {

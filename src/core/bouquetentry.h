@@ -12,23 +12,10 @@ namespace kestrow {
 // One entry of a provider or user bouquet.
 struct BouquetEntry
 {
-    // Given by the document; nothing for an entry not taken in yet.
-    EntryId id;
+    // Texts first, numbers after them: no padding between the members.
     QString Name;
-    qint32 SID = 0;
-    qint32 Uniq = 0;
-    qint32 TSID = 0;
-    qint32 NID = 0;
-    qint32 ServType = 0;
-    // The number of the bouquet that holds the entry.
-    qint32 SetNr = 0;
     // The description as the file holds it (UTF-8 bytes); empty when none.
     QByteArray Descr;
-    qint32 AceNr = 0;
-    EntryKind kind = EntryKind::Service;
-    // The file gave the entry a description line without text; it is
-    // written back so.
-    bool EmptyDescriptionLine = false;
     // What of the reference is written back as read. Kept entries and
     // sub-bouquets (Stream, SubBouquet): the whole reference. Services, entries
     // without a service and markers: what follows the fields the writer puts
@@ -36,6 +23,20 @@ struct BouquetEntry
     // marker): "0:0:0:" and any stream URL or name behind it. Empty for
     // entries the program made.
     QByteArray KeptText;
+    // Given by the document; nothing for an entry not taken in yet.
+    EntryId id;
+    qint32 SID = 0;
+    qint32 Uniq = 0;
+    qint32 TSID = 0;
+    qint32 NID = 0;
+    qint32 ServType = 0;
+    // The number of the bouquet that holds the entry.
+    qint32 SetNr = 0;
+    qint32 AceNr = 0;
+    EntryKind kind = EntryKind::Service;
+    // The file gave the entry a description line without text; it is
+    // written back so.
+    bool EmptyDescriptionLine = false;
 
     // A plain entry for a service of the set, named as the service.
     [[nodiscard]] static BouquetEntry forService(const Service &service)

@@ -89,7 +89,9 @@ public:
     // The bytes written; the writer is empty afterwards.
     QByteArray take()
     {
+        // Big files are held until the save ends: the room not written goes.
         m_bytes.truncate(m_size);
+        m_bytes.squeeze();
         QByteArray result = std::move(m_bytes);
         m_bytes = QByteArray();
         m_at = nullptr;
@@ -127,6 +129,9 @@ private:
     {
         if (size <= m_bytes.size())
             return;
+        // Exactly this room: resize alone would round a large size up to the
+        // next power of two.
+        m_bytes.reserve(size);
         m_bytes.resize(size);
         m_at = m_bytes.data();
     }

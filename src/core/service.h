@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace kestrow {
 
@@ -34,8 +37,42 @@ inline size_t qHash(const ServiceKey &key, size_t seed = 0) noexcept
     return size_t(h) ^ seed;
 }
 
+// What a service holds that many others hold alike: the package, the
+// transponder's values beyond the editor's fields, the kept key and cache
+// entries, polarisation, FEC and the two delays, which are rarely set. The
+// services of one load share one copy per distinct combination; a change
+// copies it for the one service (copy on write).
+struct ServiceShared : QSharedData
+{
+    QByteArray package;
+    QByteArray extra;
+    QByteArray otherCache;
+    QByteArray keyExtra;
+    qint32 pol = 0;
+    qint32 fec = 0;
+    qint32 c07BSDelay = 0;
+    qint32 c08PCMDelay = 0;
+
+    friend bool operator==(const ServiceShared &a, const ServiceShared &b)
+    {
+        return a.pol == b.pol && a.fec == b.fec && a.c07BSDelay == b.c07BSDelay && a.c08PCMDelay == b.c08PCMDelay
+            && a.package == b.package && a.extra == b.extra && a.otherCache == b.otherCache && a.keyExtra == b.keyExtra;
+    }
+};
+
+// A load looks every service up: the package and the sizes of the other
+// texts tell the few combinations of a set apart, and hash far quicker than
+// all the texts would.
+inline size_t qHash(const ServiceShared &shared, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, shared.package, shared.extra.size(), shared.otherCache.size(), shared.keyExtra.size(),
+        shared.pol, shared.fec, shared.c07BSDelay, shared.c08PCMDelay);
+}
+
 // One service of a loaded set. Text fields hold the bytes of the file; the
-// display name is derived once when the service is stored.
+// display name is derived once when the service is stored. A set holds many
+// thousands of these, so the record is kept small: what services share
+// lives in one ServiceShared, reached through accessors.
 struct Service
 {
     qint32 servSID = 0;
@@ -43,38 +80,72 @@ struct Service
     qint32 servTSID = 0;
     qint32 servNID = 0;
     qint32 servType = 0;
-    QByteArray servName;
-    QByteArray servPackage;
-    std::optional<qint32> servNr;
     qint32 servFreq = 0;
     qint32 servSymb = 0;
-    qint32 servPol = 0;
-    qint32 servFEC = 0;
     qint32 servPos = 0;
     qint32 servVPID = 0;
     qint32 servAPID = 0;
     qint32 servTPID = 0;
     qint32 servPPID = 0;
     qint32 serv3PID = 0;
-    qint32 servC07BSDelay = 0;
-    qint32 servc08PCMDelay = 0;
     // Flags exactly as the file holds them (every bit kept); the "New" mark
     // is a separate member so it can never reach a file.
     qint32 servFlags = 0;
-    bool servNew = false;
-    qint32 servLock = 0;
     qint32 servAceNr = 0;
-    QString servTypeTxt;
+    std::optional<qint32> servNr;
+    // 1 when parental control locks the service, else 0.
+    qint8 servLock = 0;
+    bool servNew = false;
     char servSTC = 's';
-    QByteArray servExtra;
+    QByteArray servName;
     QString servCleanName;
-    // Provider-line entries the editor has no field for (other cache numbers,
-    // CAIDs), kept in file order so a save gives them back to the receiver.
-    QByteArray servOtherCache;
-    // Key-line fields after the service number (version-4 files), kept as read.
-    QByteArray servKeyExtra;
 
     [[nodiscard]] ServiceKey key() const { return {servSID, servUniq, servTSID, servNID, servType}; }
+
+    [[nodiscard]] const QByteArray &servPackage() const { return m_shared->package; }
+    // The rest of the transponder line as read (after the position for satellites).
+    [[nodiscard]] const QByteArray &servExtra() const { return m_shared->extra; }
+    // Provider-line entries the editor has no field for (other cache numbers,
+    // CAIDs), kept in file order so a save gives them back to the receiver.
+    [[nodiscard]] const QByteArray &servOtherCache() const { return m_shared->otherCache; }
+    // Key-line fields after the service number (version-4 files), kept as read.
+    [[nodiscard]] const QByteArray &servKeyExtra() const { return m_shared->keyExtra; }
+    [[nodiscard]] qint32 servPol() const { return m_shared->pol; }
+    [[nodiscard]] qint32 servFEC() const { return m_shared->fec; }
+    [[nodiscard]] qint32 servC07BSDelay() const { return m_shared->c07BSDelay; }
+    [[nodiscard]] qint32 servc08PCMDelay() const { return m_shared->c08PCMDelay; }
+
+    // The setters leave the shared copy alone when the value stays.
+    void setServPackage(const QByteArray &value) { set(&ServiceShared::package, value); }
+    void setServExtra(const QByteArray &value) { set(&ServiceShared::extra, value); }
+    void setServOtherCache(const QByteArray &value) { set(&ServiceShared::otherCache, value); }
+    void setServKeyExtra(const QByteArray &value) { set(&ServiceShared::keyExtra, value); }
+    void setServPol(qint32 value) { set(&ServiceShared::pol, value); }
+    void setServFEC(qint32 value) { set(&ServiceShared::fec, value); }
+    void setServC07BSDelay(qint32 value) { set(&ServiceShared::c07BSDelay, value); }
+    void setServc08PCMDelay(qint32 value) { set(&ServiceShared::c08PCMDelay, value); }
+
+    [[nodiscard]] const ServiceShared &shared() const { return *m_shared; }
+    // Takes a copy another service holds with the same values.
+    void share(const QSharedDataPointer<ServiceShared> &shared) { m_shared = shared; }
+
+private:
+    template<typename T>
+    void set(T ServiceShared::*field, const T &value)
+    {
+        if (!(std::as_const(*m_shared).*field == value))
+            m_shared.data()->*field = value;
+    }
+
+    QSharedDataPointer<ServiceShared> m_shared {emptyShared()};
+
+    static const QSharedDataPointer<ServiceShared> &emptyShared()
+    {
+        static const QSharedDataPointer<ServiceShared> empty(new ServiceShared);
+        return empty;
+    }
 };
+
+static_assert(sizeof(Service) <= 128, "a set holds a hundred thousand services");
 
 } // namespace kestrow

@@ -105,8 +105,8 @@ qint32 numberOf(const Service &s, ServiceField field)
     case ServiceField::Nr: return s.servNr.value_or(0);
     case ServiceField::Freq: return s.servFreq;
     case ServiceField::Symb: return s.servSymb;
-    case ServiceField::Pol: return s.servPol;
-    case ServiceField::FEC: return s.servFEC;
+    case ServiceField::Pol: return s.servPol();
+    case ServiceField::FEC: return s.servFEC();
     case ServiceField::Pos: return s.servPos;
     case ServiceField::VPID: return s.servVPID;
     case ServiceField::APID: return s.servAPID;
@@ -122,9 +122,10 @@ qint32 numberOf(const Service &s, ServiceField field)
 }
 
 // The folded text of a ranked field.
-QString foldedText(const Service &s, ServiceField field)
+QString foldedText(const FileSet &set, const Service &s, ServiceField field)
 {
-    return text::caseFolded(field == ServiceField::Package ? QString::fromUtf8(s.servPackage) : s.servTypeTxt);
+    return text::caseFolded(
+        field == ServiceField::Package ? QString::fromUtf8(s.servPackage()) : set.ServTypeText(s.servType));
 }
 
 bool foldedLess(const QString &a, const QString &b)
@@ -317,22 +318,24 @@ void ServicesView::makeFilter()
         m_filter = {};
         return;
     }
-    m_filter = [=](const Service &service) {
+    const FileSet &set = m_set;
+    m_filter = [=, &set](const Service &service) {
+        const QString typeText = type == AllTypes ? QString() : set.ServTypeText(service.servType);
         switch (type) {
         case TvOnly:
-            if (service.servTypeTxt != QLatin1String("TV"))
+            if (typeText != QLatin1String("TV"))
                 return false;
             break;
         case RadioOnly:
-            if (service.servTypeTxt != QLatin1String("Radio"))
+            if (typeText != QLatin1String("Radio"))
                 return false;
             break;
         case TvAndRadio:
-            if (service.servTypeTxt != QLatin1String("TV") && service.servTypeTxt != QLatin1String("Radio"))
+            if (typeText != QLatin1String("TV") && typeText != QLatin1String("Radio"))
                 return false;
             break;
         case DataOnly:
-            if (service.servTypeTxt == QLatin1String("TV") || service.servTypeTxt == QLatin1String("Radio"))
+            if (typeText == QLatin1String("TV") || typeText == QLatin1String("Radio"))
                 return false;
             break;
         default: break;
@@ -340,7 +343,7 @@ void ServicesView::makeFilter()
         // A satellite name that names no position and is no number matches nothing.
         if (satelliteFilter && (!positionKnown || service.servPos != position))
             return false;
-        if (!package.isEmpty() && !QString::fromUtf8(service.servPackage).startsWith(package, Qt::CaseInsensitive))
+        if (!package.isEmpty() && !QString::fromUtf8(service.servPackage()).startsWith(package, Qt::CaseInsensitive))
             return false;
         return true;
     };
@@ -423,7 +426,7 @@ void ServicesView::setKeys(int position, const Service &service)
         if (isTextField(keys.field)) {
             keys.setName(at, service.servCleanName);
         } else if (isRankedField(keys.field)) {
-            const QString folded = foldedText(service, keys.field);
+            const QString folded = foldedText(m_set, service, keys.field);
             const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
             const auto rank = static_cast<qint32>(it - keys.distinct.begin());
             if (it == keys.distinct.end() || *it != folded) {
@@ -449,7 +452,7 @@ bool ServicesView::keysEqual(int position, const Service &service) const
             if (!foldsTo(service.servCleanName, keys.nameAt(at)))
                 return false;
         } else if (isRankedField(keys.field)) {
-            const QString folded = foldedText(service, keys.field);
+            const QString folded = foldedText(m_set, service, keys.field);
             const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
             if (it == keys.distinct.end() || *it != folded || keys.numbers[at] != it - keys.distinct.begin())
                 return false;
@@ -477,7 +480,7 @@ void ServicesView::rebuild()
             // Most services share these texts: each distinct stored value is
             // folded once, and the services get the rank of its folded text.
             QHash<QByteArray, qint32> packages;
-            QHash<QString, qint32> typeTexts;
+            QHash<qint32, qint32> types;
             std::vector<QString> folded;
             const auto indexOf = [&folded](auto &hash, const auto &stored) {
                 auto it = hash.constFind(stored);
@@ -487,10 +490,10 @@ void ServicesView::rebuild()
             };
             keys.numbers.reserve(count);
             for (const Service &service : table) {
-                const qint32 index = field == ServiceField::Package ? indexOf(packages, service.servPackage)
-                                                                    : indexOf(typeTexts, service.servTypeTxt);
+                const qint32 index = field == ServiceField::Package ? indexOf(packages, service.servPackage())
+                                                                    : indexOf(types, service.servType);
                 if (index == static_cast<qint32>(folded.size()))
-                    folded.push_back(foldedText(service, field));
+                    folded.push_back(foldedText(m_set, service, field));
                 keys.numbers.push_back(index);
             }
             keys.distinct = folded;
@@ -1146,15 +1149,15 @@ QString ServicesView::columnText(const FileSet &set, const Service &service, int
 {
     switch (column) {
     case 0: return service.servCleanName;
-    case 1: return CleanServiceName(service.servPackage);
-    case 2: return service.servTypeTxt;
+    case 1: return CleanServiceName(service.servPackage());
+    case 2: return set.ServTypeText(service.servType);
     case 3: return service.servNr ? QString::number(*service.servNr) : QString();
     case 4: return satelliteText(set, service);
     case 5: return QString::number(service.servFreq);
     case 6:
-        return isSatellite(service) ? (service.servPol != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
+        return isSatellite(service) ? (service.servPol() != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
     case 7: return isSatellite(service) ? QString::number(service.servSymb) : QString();
-    case 8: return isSatellite(service) ? fecText(service.servFEC) : QString();
+    case 8: return isSatellite(service) ? fecText(service.servFEC()) : QString();
     case 9:
         if (service.servSTC == 's')
             return numbers::formatPosition(service.servPos);

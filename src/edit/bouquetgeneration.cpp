@@ -348,7 +348,7 @@ int BouquetGeneration::bouquetForPackage(EditHistory &history, const QList<Servi
     const int added = fillBouquetsByName(
         history, services,
         [&package](const Service &service) {
-            return CleanServiceName(service.servPackage) == package ? std::optional<QString>(package) : std::nullopt;
+            return CleanServiceName(service.servPackage()) == package ? std::optional<QString>(package) : std::nullopt;
         },
         {QStringLiteral("Creating bouquet per package: service % already in bouquet %"), {}, true},
         set.msg(QStringLiteral("Make Bouquet for package %"), {package}), nullptr);
@@ -365,7 +365,7 @@ int BouquetGeneration::bouquetPerPackage(EditHistory &history, const QList<Servi
     QStringList newNames;
     const int added = fillBouquetsByName(
         history, services,
-        [](const Service &service) { return std::optional<QString>(CleanServiceName(service.servPackage)); },
+        [](const Service &service) { return std::optional<QString>(CleanServiceName(service.servPackage())); },
         {QStringLiteral("Creating bouquet per package: service % already in bouquet %"), {}, true},
         set.msg(QStringLiteral("Make Bouquet for each Package")), &newNames);
     if (set.options.ShowResultMessages) {

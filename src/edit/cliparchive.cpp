@@ -26,10 +26,10 @@ void writeKey(QDataStream &out, qint32 sid, qint32 uniq, qint32 tsid, qint32 nid
 void writeService(QDataStream &out, const Service &s)
 {
     writeKey(out, s.servSID, s.servUniq, s.servTSID, s.servNID, s.servType);
-    out << s.servName << s.servPackage << s.servNr.has_value() << s.servNr.value_or(0);
-    out << s.servFreq << s.servSymb << s.servPol << s.servFEC << s.servPos << s.servVPID << s.servAPID << s.servTPID
-        << s.servPPID << s.serv3PID << s.servC07BSDelay << s.servc08PCMDelay << s.servFlags << s.servAceNr;
-    out << static_cast<qint8>(s.servSTC) << s.servExtra << s.servCleanName << s.servOtherCache << s.servKeyExtra;
+    out << s.servName << s.servPackage() << s.servNr.has_value() << s.servNr.value_or(0);
+    out << s.servFreq << s.servSymb << s.servPol() << s.servFEC() << s.servPos << s.servVPID << s.servAPID << s.servTPID
+        << s.servPPID << s.serv3PID << s.servC07BSDelay() << s.servc08PCMDelay() << s.servFlags << s.servAceNr;
+    out << static_cast<qint8>(s.servSTC) << s.servExtra() << s.servCleanName << s.servOtherCache() << s.servKeyExtra();
 }
 
 void readService(QDataStream &in, Service &s)
@@ -37,19 +37,31 @@ void readService(QDataStream &in, Service &s)
     in >> s.servSID >> s.servUniq >> s.servTSID >> s.servNID >> s.servType;
     bool hasNr = false;
     qint32 nr = 0;
-    in >> s.servName >> s.servPackage >> hasNr >> nr;
+    QByteArray package;
+    in >> s.servName >> package >> hasNr >> nr;
     if (hasNr)
         s.servNr = nr;
-    in >> s.servFreq >> s.servSymb >> s.servPol >> s.servFEC >> s.servPos >> s.servVPID >> s.servAPID >> s.servTPID
-        >> s.servPPID >> s.serv3PID >> s.servC07BSDelay >> s.servc08PCMDelay >> s.servFlags >> s.servAceNr;
+    qint32 pol = 0;
+    qint32 fec = 0;
+    qint32 bsDelay = 0;
+    qint32 pcmDelay = 0;
+    in >> s.servFreq >> s.servSymb >> pol >> fec >> s.servPos >> s.servVPID >> s.servAPID >> s.servTPID >> s.servPPID
+        >> s.serv3PID >> bsDelay >> pcmDelay >> s.servFlags >> s.servAceNr;
     qint8 stc = 0;
-    in >> stc >> s.servExtra >> s.servCleanName >> s.servOtherCache >> s.servKeyExtra;
+    QByteArray extra;
+    QByteArray otherCache;
+    QByteArray keyExtra;
+    in >> stc >> extra >> s.servCleanName >> otherCache >> keyExtra;
     s.servSTC = stc == 't' || stc == 'c' ? static_cast<char>(stc) : 's';
     s.servName = text::withoutControlBytes(s.servName);
-    s.servPackage = text::withoutControlBytes(s.servPackage);
-    s.servExtra = text::withoutControlBytes(s.servExtra);
-    s.servOtherCache = text::withoutControlBytes(s.servOtherCache);
-    s.servKeyExtra = text::withoutControlBytes(s.servKeyExtra);
+    s.setServPackage(text::withoutControlBytes(package));
+    s.setServPol(pol);
+    s.setServFEC(fec);
+    s.setServC07BSDelay(bsDelay);
+    s.setServc08PCMDelay(pcmDelay);
+    s.setServExtra(text::withoutControlBytes(extra));
+    s.setServOtherCache(text::withoutControlBytes(otherCache));
+    s.setServKeyExtra(text::withoutControlBytes(keyExtra));
     s.servCleanName = text::withoutControlCharacters(s.servCleanName);
 }
 

@@ -107,27 +107,27 @@ void encodeItem(char *record, const ClipItem &item, char kind)
     if ((kind == 'n' || kind == 'r') && item.service) {
         const Service &s = *item.service;
         putText(record, NameAt, TextCapacity, s.servName);
-        putText(record, PackageAt, TextCapacity, s.servPackage);
+        putText(record, PackageAt, TextCapacity, s.servPackage());
         putInt(record, NrAt, s.servNr.value_or(0));
         putInt(record, FreqAt, s.servFreq);
         putInt(record, SymbAt, s.servSymb);
-        putInt(record, PolAt, s.servPol);
-        putInt(record, FecAt, s.servFEC);
+        putInt(record, PolAt, s.servPol());
+        putInt(record, FecAt, s.servFEC());
         putInt(record, PosAt, s.servPos);
         putInt(record, VpidAt, s.servVPID);
         putInt(record, ApidAt, s.servAPID);
         putInt(record, TpidAt, s.servTPID);
         putInt(record, PpidAt, s.servPPID);
         putInt(record, ThirdPidAt, s.serv3PID);
-        putInt(record, BsDelayAt, s.servC07BSDelay);
-        putInt(record, PcmDelayAt, s.servc08PCMDelay);
+        putInt(record, BsDelayAt, s.servC07BSDelay());
+        putInt(record, PcmDelayAt, s.servc08PCMDelay());
         putInt(record, FlagsAt, s.servFlags & RecordFlags);
         putInt(record, AceNrAt, s.servAceNr);
         if (kind == 'r')
             putText(record, DescrAt, TextCapacity, BouquetDetails::caption(entry).toUtf8());
         const char stc[1] = {s.servSTC};
         putText(record, StcAt, StcCapacity, QByteArrayView(stc, 1));
-        putText(record, ExtraAt, ExtraCapacity, s.servExtra);
+        putText(record, ExtraAt, ExtraCapacity, s.servExtra());
         putText(record, CleanNameAt, TextCapacity, s.servCleanName.toUtf8());
         return;
     }
@@ -181,25 +181,25 @@ std::optional<ClipItem> decodeRecord(const char *record)
     s.servNID = entry.NID;
     s.servType = entry.ServType;
     s.servName = *name;
-    s.servPackage = *package;
+    s.setServPackage(*package);
     s.servNr = getInt(record, NrAt);
     s.servFreq = getInt(record, FreqAt);
     s.servSymb = getInt(record, SymbAt);
-    s.servPol = getInt(record, PolAt);
-    s.servFEC = getInt(record, FecAt);
+    s.setServPol(getInt(record, PolAt));
+    s.setServFEC(getInt(record, FecAt));
     s.servPos = getInt(record, PosAt);
     s.servVPID = getInt(record, VpidAt);
     s.servAPID = getInt(record, ApidAt);
     s.servTPID = getInt(record, TpidAt);
     s.servPPID = getInt(record, PpidAt);
     s.serv3PID = getInt(record, ThirdPidAt);
-    s.servC07BSDelay = getInt(record, BsDelayAt);
-    s.servc08PCMDelay = getInt(record, PcmDelayAt);
+    s.setServC07BSDelay(getInt(record, BsDelayAt));
+    s.setServc08PCMDelay(getInt(record, PcmDelayAt));
     s.servFlags = getInt(record, FlagsAt) & RecordFlags;
     s.servAceNr = getInt(record, AceNrAt);
     const char delivery = stc->isEmpty() ? 's' : stc->at(0);
     s.servSTC = delivery == 't' || delivery == 'c' ? delivery : 's';
-    s.servExtra = *extra;
+    s.setServExtra(*extra);
     s.servCleanName = cleanName->isEmpty() ? CleanServiceName(s.servName) : QString::fromUtf8(*cleanName);
 
     entry.Name = s.servCleanName;

@@ -36,12 +36,11 @@ void tellNotFound(const FileSet &set, const QString &caption)
 
 // A service as the clipboard gives it, as this set takes it: with a number
 // of its own, never marked New, unlocked.
-Service takenIn(const FileSet &set, Service service, ServiceId id)
+Service takenIn(Service service, ServiceId id)
 {
     service.servAceNr = id;
     service.servNew = false;
     service.servLock = 0;
-    service.servTypeTxt = set.ServTypeText(service.servType);
     if (service.servCleanName.isEmpty())
         service.servCleanName = CleanServiceName(service.servName);
     return service;
@@ -158,7 +157,7 @@ QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const st
             continue;
         }
         added.insert(key);
-        services.push_back(takenIn(set, *item.service, ++next));
+        services.push_back(takenIn(*item.service, ++next));
         addedLine.write('i', {name, bouquetName});
     }
     if (services.empty())
@@ -228,7 +227,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
                 auto found = added.constFind(key);
                 if (found == added.cend()) {
                     found = added.insert(key, services.size());
-                    services.push_back(takenIn(set, *source, ++next));
+                    services.push_back(takenIn(*source, ++next));
                 }
                 entry.AceNr = services[*found].servAceNr;
                 entry.Name = services[*found].servCleanName;

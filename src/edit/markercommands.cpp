@@ -220,7 +220,7 @@ int MarkerCommands::insertAtPackageChanges(EditHistory &history)
     QString package;
     const GroupOf groupOf = [&set, &package](const BouquetEntry &entry) -> std::optional<Group> {
         if (const Service *service = serviceOf(set, entry))
-            package = CleanServiceName(service->servPackage);
+            package = CleanServiceName(service->servPackage());
         return Group {package, package};
     };
     return insertAtChanges(history, groupOf, set.msg(QStringLiteral("Insert Marker at change of package")));

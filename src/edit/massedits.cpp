@@ -160,14 +160,8 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
             new ChangeEntriesCommand(set, target, std::move(changed), command);
         }
     }
-    const QString typeText = set.ServTypeText(1);
     new ChangeServicesCommand(
-        set, ids,
-        [typeText](Service &service) {
-            service.servType = 1;
-            service.servTypeTxt = typeText;
-        },
-        command);
+        set, ids, [](Service &service) { service.servType = 1; }, command);
     // The list is worked through from its last row up.
     const LogLine logLine(set, QStringLiteral("Service % set to type TV"));
     for (qsizetype i = ids.size() - 1; i >= 0; --i)
@@ -190,7 +184,7 @@ bool MassEdits::editPackage(EditHistory &history, const QList<ServiceId> &servic
     const QByteArray package = text::withoutControlCharacters(*answer).toUtf8();
     return pushChange(history, services,
         QStringLiteral("Internal error finding service for editing package name.\rOperation canceled."),
-        QStringLiteral("Edit Package name"), [package](Service &service) { service.servPackage = package; });
+        QStringLiteral("Edit Package name"), [package](Service &service) { service.setServPackage(package); });
 }
 
 bool MassEdits::editNetworkId(EditHistory &history, const QList<ServiceId> &services)
@@ -229,11 +223,11 @@ bool MassEdits::editTransponderId(EditHistory &history, const QList<ServiceId> &
 int MassEdits::convertToDishPro(EditHistory &history, const QList<ServiceId> &shown, bool showResults)
 {
     return convert(
-        history, shown, [](const Service &service) { return service.servPol == 0; },
+        history, shown, [](const Service &service) { return service.servPol() == 0; },
         [](Service &service) {
-            if (service.servPol == 0) {
+            if (service.servPol() == 0) {
                 service.servFreq = MirrorFrequency - service.servFreq;
-                service.servPol = 1;
+                service.setServPol(1);
             }
         },
         QStringLiteral("Convert to DishPro"), QStringLiteral("% services converted to DishPro format"), showResults);
@@ -246,7 +240,7 @@ int MassEdits::convertToLegacy(EditHistory &history, const QList<ServiceId> &sho
         [](Service &service) {
             if (service.servFreq >= LowestDishProFrequency) {
                 service.servFreq = MirrorFrequency - service.servFreq;
-                service.servPol = 0;
+                service.setServPol(0);
             }
         },
         QStringLiteral("Convert to Legacy"), QStringLiteral("% services converted to Legacy format"), showResults);

@@ -70,11 +70,11 @@ ServiceDetails::Fields ServiceDetails::fieldsOf(const Service &service)
     f.uniq = decimal(service.servUniq);
     f.freq = decimal(service.servFreq);
     f.symb = decimal(service.servSymb);
-    f.pol = listIndex(service.servPol, 2);
-    f.fec = listIndex(service.servFEC, 6);
-    f.extra = QString::fromUtf8(service.servExtra);
+    f.pol = listIndex(service.servPol(), 2);
+    f.fec = listIndex(service.servFEC(), 6);
+    f.extra = QString::fromUtf8(service.servExtra());
     f.name = CleanServiceName(service.servName);
-    f.package = CleanServiceName(service.servPackage);
+    f.package = CleanServiceName(service.servPackage());
     f.type = decimal(service.servType);
     f.sid = decimal(service.servSID);
     f.nr = service.servNr ? decimal(*service.servNr) : QString();
@@ -84,8 +84,8 @@ ServiceDetails::Fields ServiceDetails::fieldsOf(const Service &service)
     f.tpid = optionalDecimal(service.servTPID);
     f.ppid = optionalDecimal(service.servPPID);
     f.ac3pid = optionalDecimal(service.serv3PID);
-    f.bsDelay = optionalDecimal(service.servC07BSDelay);
-    f.pcmDelay = optionalDecimal(service.servc08PCMDelay);
+    f.bsDelay = optionalDecimal(service.servC07BSDelay());
+    f.pcmDelay = optionalDecimal(service.servc08PCMDelay());
     f.keep = (service.servFlags & FlagKeep) != 0;
     f.hide = (service.servFlags & FlagHide) != 0;
     f.usePids = (service.servFlags & FlagUsePids) != 0;
@@ -132,7 +132,7 @@ QString ServiceDetails::check(const FileSet &set, Mode mode, const Fields &f)
     return {};
 }
 
-Service ServiceDetails::edited(const FileSet &set, const Service &base, const Fields &f)
+Service ServiceDetails::edited(const Service &base, const Fields &f)
 {
     Service s = base;
     s.servSTC = f.kind;
@@ -140,18 +140,17 @@ Service ServiceDetails::edited(const FileSet &set, const Service &base, const Fi
     s.servTSID = number(f.tsid);
     s.servNID = number(f.nid);
     s.servType = number(f.type);
-    s.servTypeTxt = set.ServTypeText(s.servType);
     s.servName = typedText(f.name, base.servName);
-    s.servPackage = typedText(f.package, base.servPackage);
+    s.setServPackage(typedText(f.package, base.servPackage()));
     s.servCleanName = CleanServiceName(s.servName);
     s.servNr = number(f.nr);
     s.servFreq = number(f.freq);
     s.servSymb = number(f.symb);
     // A polarisation or FEC the lists do not offer stays until one is chosen.
-    s.servPol = f.pol.value_or(base.servPol);
-    s.servFEC = f.fec.value_or(base.servFEC);
-    if (f.extra != QString::fromUtf8(base.servExtra))
-        s.servExtra = text::withoutControlCharacters(f.extra).toUtf8();
+    s.setServPol(f.pol.value_or(base.servPol()));
+    s.setServFEC(f.fec.value_or(base.servFEC()));
+    if (f.extra != QString::fromUtf8(base.servExtra()))
+        s.setServExtra(text::withoutControlCharacters(f.extra).toUtf8());
     if (f.kind == 't')
         s.servPos = 8888;
     else if (f.kind == 'c')
@@ -164,8 +163,8 @@ Service ServiceDetails::edited(const FileSet &set, const Service &base, const Fi
     s.servTPID = number(f.tpid);
     s.servPPID = number(f.ppid);
     s.serv3PID = number(f.ac3pid);
-    s.servC07BSDelay = number(f.bsDelay);
-    s.servc08PCMDelay = number(f.pcmDelay);
+    s.setServC07BSDelay(number(f.bsDelay));
+    s.setServc08PCMDelay(number(f.pcmDelay));
     s.servFlags = (base.servFlags & ~(FlagKeep | FlagHide | FlagUsePids)) | (f.keep ? FlagKeep : 0)
         | (f.hide ? FlagHide : 0) | (f.usePids ? FlagUsePids : 0);
     s.servUniq = number(f.uniq);
@@ -185,7 +184,7 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
 
     if (mode == Mode::Edit) {
         const Service before = set.services().at(row);
-        const Service after = edited(set, before, fields);
+        const Service after = edited(before, fields);
         auto *command = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.servCleanName}, FormName));
         new ChangeServicesCommand(
             set, {shown}, [after](Service &service) { service = after; }, command);
@@ -220,7 +219,7 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
 
     Service base = mode == Mode::Copy ? set.services().at(row) : Service {};
     base.servNew = false;
-    Service added = edited(set, base, fields);
+    Service added = edited(base, fields);
     added.servAceNr = set.LastAceNr + 1;
     if (mode == Mode::New && added.servNr && *added.servNr > set.HighestServiceNr)
         set.HighestServiceNr = *added.servNr;

@@ -67,7 +67,7 @@ public:
     // The service the fields describe, made from `base` (the service shown;
     // a blank one for a new service). Only the K, H and P flags change; a
     // name or package left as shown keeps its bytes.
-    [[nodiscard]] static Service edited(const FileSet &set, const Service &base, const Fields &fields);
+    [[nodiscard]] static Service edited(const Service &base, const Fields &fields);
 
     // Save: checks (an error box and nothing done when one fails), then
     // pushes one command that changes the service (and re-keys the entries

@@ -46,9 +46,9 @@ TransponderEdit::Fields TransponderEdit::fieldsOf(const Service &service)
     f.uniq = QString::number(service.servUniq);
     f.freq = QString::number(service.servFreq);
     f.symb = QString::number(service.servSymb);
-    f.pol = listIndex(service.servPol, 2);
-    f.fec = listIndex(service.servFEC, 6);
-    f.extra = QString::fromUtf8(service.servExtra);
+    f.pol = listIndex(service.servPol(), 2);
+    f.fec = listIndex(service.servFEC(), 6);
+    f.extra = QString::fromUtf8(service.servExtra());
     return f;
 }
 
@@ -110,25 +110,23 @@ std::optional<int> TransponderEdit::save(
     const std::optional<qint32> position = ServiceDetails::positionValue(f.position);
     const QByteArray typedExtra = text::withoutControlCharacters(f.extra).toUtf8();
     const QString extra = f.extra;
-    const FileSet *types = &set;
     auto *command = new QUndoCommand(set.msg(QStringLiteral("Change transponder data"), {}, FormName));
     new ChangeServicesCommand(
         set, ids,
         [=](Service &s) {
             s.servTSID = key.tsid;
             s.servNID = key.nid;
-            s.servTypeTxt = types->ServTypeText(s.servType);
             s.servFreq = freq;
             s.servSymb = symb;
             // A polarisation or FEC the lists do not offer stays until one is chosen.
-            s.servPol = f.pol.value_or(s.servPol);
-            s.servFEC = f.fec.value_or(s.servFEC);
+            s.setServPol(f.pol.value_or(s.servPol()));
+            s.setServFEC(f.fec.value_or(s.servFEC()));
             if (s.servSTC == 's' && position)
                 s.servPos = *position;
             s.servUniq = key.uniq;
             // Other parameters left as shown keep their bytes.
-            if (extra != QString::fromUtf8(s.servExtra))
-                s.servExtra = typedExtra;
+            if (extra != QString::fromUtf8(s.servExtra()))
+                s.setServExtra(typedExtra);
         },
         command);
     if (key != old) {

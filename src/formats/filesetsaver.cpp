@@ -78,15 +78,19 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &sate
 
     const QDateTime now = QDateTime::currentDateTime();
     int droppedTransponders = 0;
-    const QByteArray services = ServicesFile::write(set, now, &droppedTransponders);
-    bool ok = save.stage(set.ServicesFileName, services);
-    save.planInstall(set.ServicesFileName, {QStringLiteral("services saved in %"), {directory}});
-    const bool lamedb5 = set.HasLamedb5 && set.SettingsVersion != 2;
-    if (lamedb5) {
-        const QString name = QString::fromLatin1(Lamedb5File::FileName);
-        ok = ok && save.stage(name, Lamedb5File::fromServicesFile(services));
-        save.planBackup(name);
-        save.planInstall(name, {QStringLiteral("% saved in %"), {name, directory}});
+    bool ok = false;
+    {
+        // The services file is the biggest of the set: it goes once staged,
+        // before the bouquets are written.
+        const QByteArray services = ServicesFile::write(set, now, &droppedTransponders);
+        ok = save.stage(set.ServicesFileName, services);
+        save.planInstall(set.ServicesFileName, {QStringLiteral("services saved in %"), {directory}});
+        if (set.HasLamedb5 && set.SettingsVersion != 2) {
+            const QString name = QString::fromLatin1(Lamedb5File::FileName);
+            ok = ok && save.stage(name, Lamedb5File::fromServicesFile(services));
+            save.planBackup(name);
+            save.planInstall(name, {QStringLiteral("% saved in %"), {name, directory}});
+        }
     }
     ok = ok && save.stage(lockFile, ParentalControlFile::write(set));
     save.planInstall(lockFile, {QStringLiteral("services.lock saved in %"), {directory}});

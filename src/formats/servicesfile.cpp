@@ -22,22 +22,14 @@ namespace kestrow {
 
 namespace {
 
-struct CacheTag
-{
-    const char *tag;
-    qint32 Service::*field;
-};
-
 // The cache entries the editor shows, in the order the writer puts them.
-constexpr std::array<CacheTag, 7> cacheTags {{
-    {"c:00", &Service::servVPID},
-    {"c:01", &Service::servAPID},
-    {"c:02", &Service::servTPID},
-    {"c:03", &Service::servPPID},
-    {"c:04", &Service::serv3PID},
-    {"c:07", &Service::servC07BSDelay},
-    {"c:08", &Service::servc08PCMDelay},
-}};
+constexpr std::array<QByteArrayView, 7> cacheTags {"c:00", "c:01", "c:02", "c:03", "c:04", "c:07", "c:08"};
+
+// The values of the shown cache entries, in the order of cacheTags.
+std::array<qint32, 7> cacheValues(const Service &s)
+{
+    return {s.servVPID, s.servAPID, s.servTPID, s.servPPID, s.serv3PID, s.servC07BSDelay(), s.servc08PCMDelay()};
+}
 
 bool isWholeLine(QByteArrayView data, qsizetype at, qsizetype size)
 {
@@ -155,26 +147,28 @@ ProviderTags findProviderTags(QByteArrayView line)
     return tags;
 }
 
-// The shown cache entries are "c:00" to "c:09": their fields by the last digit.
-constexpr std::array<qint32 Service::*, 10> cacheFieldsByDigit = [] {
-    std::array<qint32 Service::*, 10> fields {};
-    for (const CacheTag &tag : cacheTags)
-        fields[static_cast<size_t>(tag.tag[3] - '0')] = tag.field;
-    return fields;
-}();
-
-// The field of a shown cache entry "c:NN", or nullptr.
-qint32 Service::*cacheField(QByteArrayView entry)
+// Where the value of a shown cache entry "c:NN" goes, or nullptr. The
+// delays are rare: they go with what services share.
+qint32 *cacheField(QByteArrayView entry, Service &service, ServiceShared &shared)
 {
-    if (entry.size() < 5 || entry[2] != '0' || entry[3] < '0' || entry[3] > '9')
+    if (entry.size() < 5 || entry.at(2) != '0')
         return nullptr;
-    return cacheFieldsByDigit[static_cast<size_t>(entry[3] - '0')];
+    switch (entry.at(3)) {
+    case '0': return &service.servVPID;
+    case '1': return &service.servAPID;
+    case '2': return &service.servTPID;
+    case '3': return &service.servPPID;
+    case '4': return &service.serv3PID;
+    case '7': return &shared.c07BSDelay;
+    case '8': return &shared.c08PCMDelay;
+    default: return nullptr;
+    }
 }
 
 using OtherEntries = QVarLengthArray<char, 256>;
 
-void readProviderLine(
-    const FileSet &set, Service &service, QByteArrayView line, QByteArrayView &package, OtherEntries &other)
+void readProviderLine(const FileSet &set, Service &service, ServiceShared &shared, QByteArrayView line,
+    QByteArrayView &package, OtherEntries &other)
 {
     // Nearly every line starts with its package: then it is the first tag.
     const bool startsWithPackage = line.size() >= 2 && line[0] == 'p' && line[1] == ':';
@@ -220,8 +214,8 @@ void readProviderLine(
                 field = &service.servFlags;
                 at = begin + 2;
             } else if (begin[0] == 'c') {
-                if (qint32 Service::*cached = cacheField(QByteArrayView(begin, end))) {
-                    field = &(service.*cached);
+                if (qint32 *cached = cacheField(QByteArrayView(begin, end), service, shared)) {
+                    field = cached;
                     at = begin + 4;
                 }
             }
@@ -530,12 +524,12 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     TextPool packages;
     TextPool keyExtras;
     QByteArray lastOtherCache;
-    QHash<qint32, QString> typeTexts;
-    // Services of one transponder and of one type mostly follow each other.
+    // Services of one transponder mostly follow each other.
     TransponderKey lastTransponderKey;
     int lastTransponderRow = -1;
-    qint32 lastType = 0;
-    QString lastTypeText;
+    // Most services hold one of a few combinations of these values.
+    QHash<ServiceShared, QSharedDataPointer<ServiceShared>> sharedPool;
+    QSharedDataPointer<ServiceShared> lastShared(new ServiceShared);
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
     const int expected = static_cast<int>(lineCount(data) / 3);
@@ -588,43 +582,44 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         service.servTSID = transponderKey.tsid;
         service.servNID = transponderKey.nid;
         service.servType = keyValues[4];
-        if (lastTypeText.isNull() || service.servType != lastType) {
-            auto typeText = typeTexts.constFind(service.servType);
-            if (typeText == typeTexts.constEnd())
-                typeText = typeTexts.insert(service.servType, set.ServTypeText(service.servType));
-            lastType = service.servType;
-            lastTypeText = typeText.value();
-        }
-        service.servTypeTxt = lastTypeText;
         service.servNr = keyValues[5];
+        ServiceShared values;
         if (!comparison && *service.servNr > set.HighestServiceNr)
             set.HighestServiceNr = *service.servNr;
         if (!keyExtra.isEmpty())
-            service.servKeyExtra = keyExtras.shared(keyExtra);
+            values.keyExtra = keyExtras.shared(keyExtra);
 
         // Names are kept whole, blanks included: the width limit is for what the user types.
         service.servName = nameLine.toByteArray();
         service.servCleanName = CleanServiceName(service.servName);
         OtherEntries other;
         QByteArrayView package;
-        readProviderLine(set, service, providerLine, package, other);
-        service.servPackage = packages.shared(package);
+        readProviderLine(set, service, values, providerLine, package, other);
+        values.package = packages.shared(package);
         if (!other.isEmpty()) {
             // Cache values differ from service to service: only a run of
             // equal ones shares its bytes, a pool would not pay.
             const QByteArrayView entries(other.data(), other.size());
             if (entries != lastOtherCache)
                 lastOtherCache = entries.toByteArray();
-            service.servOtherCache = lastOtherCache;
+            values.otherCache = lastOtherCache;
         }
 
         const Transponder &transponder = set.transponders().at(transponderRow);
         service.servSTC = transponder.tsidSTC;
         service.servFreq = transponder.tsidFreq;
         service.servSymb = transponder.tsidSymb;
-        service.servPol = transponder.tsidPol;
-        service.servFEC = transponder.tsidFEC;
-        service.servExtra = transponder.tsidExtra;
+        values.pol = transponder.tsidPol;
+        values.fec = transponder.tsidFEC;
+        values.extra = transponder.tsidExtra;
+        // Services of one transponder mostly follow each other with the same values.
+        if (!(values == *lastShared.constData())) {
+            auto pooled = sharedPool.constFind(values);
+            if (pooled == sharedPool.constEnd())
+                pooled = sharedPool.insert(values, QSharedDataPointer<ServiceShared>(new ServiceShared(values)));
+            lastShared = pooled.value();
+        }
+        service.share(lastShared);
         if (transponder.tsidSTC == 's') {
             service.servPos = transponder.tsidPos;
         } else if (transponder.tsidSTC == 't') {
@@ -670,11 +665,11 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
         transponder.tsidSTC = service.servSTC;
         transponder.tsidFreq = service.servFreq;
         transponder.tsidSymb = service.servSymb;
-        transponder.tsidPol = service.servPol;
-        transponder.tsidFEC = service.servFEC;
+        transponder.tsidPol = service.servPol();
+        transponder.tsidFEC = service.servFEC();
         transponder.tsidPos
             = service.servSTC == 's' ? service.servPos : otherPositions.value(transponder.key(), service.servPos);
-        transponder.tsidExtra = service.servExtra;
+        transponder.tsidExtra = service.servExtra();
         transponders.insert(std::move(transponder));
     }
     if (droppedTransponders) {
@@ -691,7 +686,16 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     std::sort(order.begin(), order.end(),
         [&transponders](int a, int b) { return transponders.at(a).key() < transponders.at(b).key(); });
 
-    ByteWriter out(transponders.size() * 64 + set.services().size() * 96 + 256);
+    // Room for the whole file from the start: growing it would copy it and
+    // hold half as much again while the rest of the set is in memory too.
+    qsizetype expected = transponders.size() * 64 + 256;
+    for (const Service &s : set.services()) {
+        expected
+            += 48 + s.servName.size() + s.servPackage().size() + s.servOtherCache().size() + s.servKeyExtra().size();
+        for (const qint32 value : cacheValues(s))
+            expected += value != 0 ? 10 : 0;
+    }
+    ByteWriter out(expected);
     if (set.SettingsVersion == 2)
         out += "eDVB services /2/\n";
     else
@@ -753,7 +757,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
         numbers::appendDecimal(out, s.servType);
         out += ':';
         numbers::appendDecimal(out, s.servNr.has_value() ? *s.servNr : n + 201);
-        out += s.servKeyExtra;
+        out += s.servKeyExtra();
         out += '\n';
         out += s.servName;
         out += '\n';
@@ -762,20 +766,20 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
             numbers::appendHex(out, s.servFlags, 4, true);
             out += ',';
         }
-        for (const CacheTag &tag : cacheTags) {
-            const qint32 value = s.*tag.field;
-            if (value != 0) {
-                out += tag.tag;
-                numbers::appendHex(out, value, 4, true);
+        const std::array<qint32, 7> values = cacheValues(s);
+        for (size_t i = 0; i < cacheTags.size(); ++i) {
+            if (values[i] != 0) {
+                out += cacheTags[i];
+                numbers::appendHex(out, values[i], 4, true);
                 out += ',';
             }
         }
-        if (!s.servOtherCache.isEmpty()) {
-            out += s.servOtherCache;
+        if (!s.servOtherCache().isEmpty()) {
+            out += s.servOtherCache();
             out += ',';
         }
         out += "p:";
-        out += s.servPackage;
+        out += s.servPackage();
         out += '\n';
         ++n;
     }

@@ -28,8 +28,7 @@ protected:
         s.servType = type;
         s.servName = QByteArray(name);
         s.servCleanName = CleanServiceName(s.servName);
-        s.servPackage = QByteArray(package);
-        s.servTypeTxt = t.set.ServTypeText(type);
+        s.setServPackage(QByteArray(package));
         s.servPos = pos;
         s.servSTC = stc;
         s.servNr = number * 10;
@@ -144,6 +143,20 @@ TEST_F(ServicesViewTest, TypeSatelliteAndPackageFiltersCombine)
     }
 }
 
+// The type column and the type filter go by the set's type lists as they
+// are now, also for services read before the lists changed.
+TEST_F(ServicesViewTest, TypeTextsFollowTheTypeLists)
+{
+    const Service &epg = t.set.services().at(t.set.services().findAceNr(4));
+    EXPECT_EQ(ServicesView::columnText(t.set, epg, 2), QStringLiteral("Data"));
+    t.set.setTypeLists({QStringLiteral("1"), QStringLiteral("12")}, {QStringLiteral("2"), QStringLiteral("4")});
+    EXPECT_EQ(ServicesView::columnText(t.set, epg, 2), QStringLiteral("TV"));
+    view.setFilter(ServicesView::TvOnly, {}, {});
+    EXPECT_EQ(shown(), (std::vector<qint32> {1, 3, 4, 5, 8}));
+    view.setFilter(ServicesView::RadioOnly, {}, {});
+    EXPECT_EQ(shown(), (std::vector<qint32> {2, 6, 7}));
+}
+
 TEST_F(ServicesViewTest, SortingByColumnsIsAscendingWithTheNameSecond)
 {
     view.sortByColumn(4, true);
@@ -212,7 +225,8 @@ namespace {
 
 // The order the list must have, compared field by field as the user sees
 // it: texts without regard to case, equal services in the order of the set.
-bool listedBefore(const Service &a, int rowA, const Service &b, int rowB, const QList<ServiceField> &fields)
+bool listedBefore(
+    const FileSet &set, const Service &a, int rowA, const Service &b, int rowB, const QList<ServiceField> &fields)
 {
     const auto number = [](const Service &s, ServiceField field) -> qint64 {
         switch (field) {
@@ -224,8 +238,8 @@ bool listedBefore(const Service &a, int rowA, const Service &b, int rowB, const 
         case ServiceField::Nr: return s.servNr.value_or(0);
         case ServiceField::Freq: return s.servFreq;
         case ServiceField::Symb: return s.servSymb;
-        case ServiceField::Pol: return s.servPol;
-        case ServiceField::FEC: return s.servFEC;
+        case ServiceField::Pol: return s.servPol();
+        case ServiceField::FEC: return s.servFEC();
         case ServiceField::Pos: return s.servPos;
         case ServiceField::VPID: return s.servVPID;
         case ServiceField::APID: return s.servAPID;
@@ -242,9 +256,9 @@ bool listedBefore(const Service &a, int rowA, const Service &b, int rowB, const 
             c = QString::compare(a.servCleanName, b.servCleanName, Qt::CaseInsensitive);
         else if (field == ServiceField::Package)
             c = QString::compare(
-                QString::fromUtf8(a.servPackage), QString::fromUtf8(b.servPackage), Qt::CaseInsensitive);
+                QString::fromUtf8(a.servPackage()), QString::fromUtf8(b.servPackage()), Qt::CaseInsensitive);
         else if (field == ServiceField::TypeTxt)
-            c = QString::compare(a.servTypeTxt, b.servTypeTxt, Qt::CaseInsensitive);
+            c = QString::compare(set.ServTypeText(a.servType), set.ServTypeText(b.servType), Qt::CaseInsensitive);
         else
             c = number(a, field) < number(b, field) ? -1 : (number(b, field) < number(a, field) ? 1 : 0);
         if (c != 0)
@@ -275,7 +289,7 @@ TEST_F(ServicesViewTest, EveryColumnOrdersAscendingAndStable)
             const std::vector<int> &rows = view.rows();
             ASSERT_EQ(rows.size(), static_cast<size_t>(table.size()));
             for (size_t i = 1; i < rows.size(); ++i) {
-                ASSERT_TRUE(listedBefore(table.at(rows[i - 1]), rows[i - 1], table.at(rows[i]), rows[i], fields))
+                ASSERT_TRUE(listedBefore(t.set, table.at(rows[i - 1]), rows[i - 1], table.at(rows[i]), rows[i], fields))
                     << column << " " << i;
             }
         }
@@ -323,24 +337,23 @@ TEST(ServicesViewOrderTest, DeferredOrderEndsAsAFullSort)
         s.servAceNr = n + 1;
         s.servSID = n + 1;
         s.servType = n % 3 == 0 ? 2 : 1;
-        s.servTypeTxt = t.set.ServTypeText(s.servType);
         s.servCleanName = QString::fromUtf8(names[(n * 7) % 9]) + QString::number(n % 13);
-        s.servPackage = packages[(n * 5) % 6];
+        s.setServPackage(packages[(n * 5) % 6]);
         s.servPos = (n % 4) * 130;
         services.push_back(s);
     }
     t.set.insertServices(services);
     ServicesView view(t.set);
     const ServiceTable &table = t.set.services();
-    const auto expected = [&table](const ServicesView &v) {
+    const auto expected = [&t, &table](const ServicesView &v) {
         std::vector<int> rows;
         for (int position = 0; position < table.size(); ++position) {
             const Service &s = table.at(position);
-            if (v.typeIndex() != ServicesView::TvOnly || s.servTypeTxt == QLatin1String("TV"))
+            if (v.typeIndex() != ServicesView::TvOnly || t.set.ServTypeText(s.servType) == QLatin1String("TV"))
                 rows.push_back(position);
         }
         std::stable_sort(rows.begin(), rows.end(),
-            [&](int a, int b) { return listedBefore(table.at(a), a, table.at(b), b, v.ordering()); });
+            [&](int a, int b) { return listedBefore(t.set, table.at(a), a, table.at(b), b, v.ordering()); });
         return rows;
     };
     const int firstScreen = ServicesView::FirstScreenRows;
@@ -412,15 +425,15 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         t.set.updateService(101, [](Service &s) { s.servCleanName = QStringLiteral("BETA"); });
         same("tie");
         // Out of the filter and back.
-        t.set.updateService(104, [](Service &s) { s.servTypeTxt = QStringLiteral("Radio"); });
+        t.set.updateService(104, [](Service &s) { s.servType = 2; });
         same("filtered out");
-        t.set.updateService(104, [](Service &s) { s.servTypeTxt = QStringLiteral("TV"); });
+        t.set.updateService(104, [](Service &s) { s.servType = 1; });
         same("filtered in");
         // A package text the set has not had yet, and one it has in other case.
         const QByteArray newPackage = "New " + QByteArray::number(nextId);
-        t.set.updateService(105 + column, [&newPackage](Service &s) { s.servPackage = newPackage; });
+        t.set.updateService(105 + column, [&newPackage](Service &s) { s.setServPackage(newPackage); });
         same("new package");
-        t.set.updateService(106 + column, [](Service &s) { s.servPackage = "SKY"; });
+        t.set.updateService(106 + column, [](Service &s) { s.setServPackage("SKY"); });
         same("package in other case");
         // Many renamed at once.
         QList<ServiceId> many;
@@ -445,11 +458,11 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         // New services at the end, in and out of the filter.
         Service radio = t.set.services().at(0);
         radio.servAceNr = nextId++;
-        radio.servTypeTxt = QStringLiteral("Radio");
+        radio.servType = 2;
         Service tv = radio;
         tv.servAceNr = nextId++;
-        tv.servPackage = "Another New";
-        tv.servTypeTxt = QStringLiteral("TV");
+        tv.setServPackage("Another New");
+        tv.servType = 1;
         tv.servCleanName = QStringLiteral("alpha");
         t.set.insertServices({radio, tv});
         same("inserted");

@@ -45,7 +45,7 @@ struct Document : test::SmallBouquetSet
                              .arg(QString::fromUtf8(s.servName))
                              .arg(s.servFlags)
                              .arg(s.servNew)
-                             .arg(s.servTypeTxt));
+                             .arg(set.ServTypeText(s.servType)));
         const std::optional<BouquetId> shown = set.shownBouquet();
         lines.append(shown ? QStringLiteral("shown %1 %2").arg(sectionLetter(shown->section)).arg(shown->number)
                            : QStringLiteral("shown none"));
@@ -137,7 +137,7 @@ TEST(PasteServices, IntoAnotherSetTheyGetNewNumbersAndLoseTheNewMark)
         EXPECT_EQ(sat1.servSID, 20);
         EXPECT_EQ(sat1.servFlags, 0x40);
         EXPECT_FALSE(sat1.servNew);
-        EXPECT_EQ(sat1.servTypeTxt, QStringLiteral("TV"));
+        EXPECT_EQ(into.set.ServTypeText(sat1.servType), QStringLiteral("TV"));
         EXPECT_EQ(into.set.services().at(into.set.services().findAceNr(6)).servName, "ProSieben");
         EXPECT_TRUE(into.logContains(QStringLiteral("Service Sat.1 added to services list Favourites")));
         EXPECT_TRUE(into.ui.messages().empty());

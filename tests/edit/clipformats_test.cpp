@@ -21,24 +21,24 @@ Service service(qint32 id, const char *name)
     s.servNID = 1;
     s.servType = 1;
     s.servName = name;
-    s.servPackage = "ARD";
+    s.setServPackage("ARD");
     s.servNr = 17;
     s.servFreq = 11836000;
     s.servSymb = 27500000;
-    s.servPol = 1;
-    s.servFEC = 3;
+    s.setServPol(1);
+    s.setServFEC(3);
     s.servPos = 192;
     s.servVPID = 101;
     s.servAPID = 102;
     s.servTPID = 104;
     s.servPPID = 101;
     s.serv3PID = 106;
-    s.servC07BSDelay = -1;
-    s.servc08PCMDelay = 7;
+    s.setServC07BSDelay(-1);
+    s.setServc08PCMDelay(7);
     s.servFlags = 0x41;
     s.servAceNr = id;
     s.servSTC = 's';
-    s.servExtra = "0:0";
+    s.setServExtra("0:0");
     s.servCleanName = CleanServiceName(s.servName);
     return s;
 }
@@ -90,23 +90,23 @@ void expectSameService(const Service &a, const Service &b)
 {
     EXPECT_EQ(a.key(), b.key());
     EXPECT_EQ(a.servName, b.servName);
-    EXPECT_EQ(a.servPackage, b.servPackage);
+    EXPECT_EQ(a.servPackage(), b.servPackage());
     EXPECT_EQ(a.servNr, b.servNr);
     EXPECT_EQ(a.servFreq, b.servFreq);
     EXPECT_EQ(a.servSymb, b.servSymb);
-    EXPECT_EQ(a.servPol, b.servPol);
-    EXPECT_EQ(a.servFEC, b.servFEC);
+    EXPECT_EQ(a.servPol(), b.servPol());
+    EXPECT_EQ(a.servFEC(), b.servFEC());
     EXPECT_EQ(a.servPos, b.servPos);
     EXPECT_EQ(a.servVPID, b.servVPID);
     EXPECT_EQ(a.servAPID, b.servAPID);
     EXPECT_EQ(a.servTPID, b.servTPID);
     EXPECT_EQ(a.servPPID, b.servPPID);
     EXPECT_EQ(a.serv3PID, b.serv3PID);
-    EXPECT_EQ(a.servC07BSDelay, b.servC07BSDelay);
-    EXPECT_EQ(a.servc08PCMDelay, b.servc08PCMDelay);
+    EXPECT_EQ(a.servC07BSDelay(), b.servC07BSDelay());
+    EXPECT_EQ(a.servc08PCMDelay(), b.servc08PCMDelay());
     EXPECT_EQ(a.servFlags, b.servFlags);
     EXPECT_EQ(a.servSTC, b.servSTC);
-    EXPECT_EQ(a.servExtra, b.servExtra);
+    EXPECT_EQ(a.servExtra(), b.servExtra());
     EXPECT_EQ(a.servCleanName, b.servCleanName);
 }
 
@@ -265,7 +265,7 @@ TEST(ClipBlock, DamagedBlocksAreRefusedOrCleaned)
     dirty = withText(dirty, 4 + 184, "Mein\r\nErstes\x00");
     const std::vector<ClipItem> items = ClipBlock::decode(dirty);
     ASSERT_EQ(items.size(), 2U);
-    EXPECT_EQ(items[0].service->servPackage, "ARD");
+    EXPECT_EQ(items[0].service->servPackage(), "ARD");
     EXPECT_EQ(items[0].service->servName,
         "\xC2\x86"
         "Eins\xC2\x87");
@@ -277,9 +277,9 @@ TEST(ClipArchive, CarriesWhatTheBlockCannot)
     Service das = service(12, "Das Erste mit einem Namen, der weit länger ist als fünfzig Zeichen");
     das.servFlags = 0x40 | 0x200;
     das.servNr.reset();
-    das.servOtherCache = "c:0001ff,C:0600";
-    das.servKeyExtra = ":0";
-    das.servExtra = "2:0:1:0:0:0:1:0:0:0:0:0:0:0:0:0:0:0:0";
+    das.setServOtherCache("c:0001ff,C:0600");
+    das.setServKeyExtra(":0");
+    das.setServExtra("2:0:1:0:0:0:1:0:0:0:0:0:0:0:0:0:0:0:0");
     ClipItem renamed = renamedItem(das, "Erstes");
     renamed.entry.KeptText = "0:0:0:";
     ClipItem subBouquet;
@@ -306,8 +306,8 @@ TEST(ClipArchive, CarriesWhatTheBlockCannot)
         ASSERT_EQ((*items)[i].service.has_value(), original[i].service.has_value());
         if (original[i].service) {
             expectSameService(*(*items)[i].service, *original[i].service);
-            EXPECT_EQ((*items)[i].service->servOtherCache, das.servOtherCache);
-            EXPECT_EQ((*items)[i].service->servKeyExtra, das.servKeyExtra);
+            EXPECT_EQ((*items)[i].service->servOtherCache(), das.servOtherCache());
+            EXPECT_EQ((*items)[i].service->servKeyExtra(), das.servKeyExtra());
         }
     }
 }
@@ -337,7 +337,7 @@ TEST(ClipArchive, DamagedDataIsRefusedWhole)
 TEST(ClipArchive, TextsLoseControlCharacters)
 {
     Service s = service(1, "On\re");
-    s.servPackage = "AR\nD";
+    s.setServPackage("AR\nD");
     s.servCleanName = QStringLiteral("On\re");
     ClipItem item = renamedItem(s, "Mein\x00Erstes");
     item.entry.Descr = QByteArray("Mein\0Erstes\n", 12);
@@ -348,6 +348,6 @@ TEST(ClipArchive, TextsLoseControlCharacters)
     EXPECT_EQ((*items)[0].entry.Name, QStringLiteral("One"));
     EXPECT_EQ((*items)[0].entry.Descr, "MeinErstes");
     EXPECT_EQ((*items)[0].service->servName, "One");
-    EXPECT_EQ((*items)[0].service->servPackage, "ARD");
+    EXPECT_EQ((*items)[0].service->servPackage(), "ARD");
     EXPECT_EQ((*items)[0].service->servCleanName, QStringLiteral("One"));
 }

@@ -72,11 +72,11 @@ QStringList editedFields(const FileSet &set)
                          .arg(s.servTSID)
                          .arg(s.servNID)
                          .arg(s.servType)
-                         .arg(QString::fromUtf8(s.servPackage))
+                         .arg(QString::fromUtf8(s.servPackage()))
                          .arg(s.servFlags)
                          .arg(s.servLock)
                          .arg(s.servFreq)
-                         .arg(s.servPol));
+                         .arg(s.servPol()));
     }
     lines.sort();
     for (const BouquetSection &section : set.tree().sections()) {

@@ -69,7 +69,7 @@ struct Fixture
         s.servType = type;
         s.servName = name;
         s.servCleanName = QString::fromLatin1(name);
-        s.servPackage = package;
+        s.setServPackage(package);
         s.servPos = pos;
         s.servNr = id;
         set.loadService(std::move(s));

@@ -192,7 +192,7 @@ TEST(MarkerCommands, PackageMarkersCarryThePackageOfTheLastServiceFound)
     Shown t;
     const char *packages[] = {"ARD", "ARTE", "Kabel", "ZDF"};
     for (qint32 id = 1; id <= 4; ++id)
-        t.set.updateService(id, [&](Service &s) { s.servPackage = packages[id - 1]; });
+        t.set.updateService(id, [&](Service &s) { s.setServPackage(packages[id - 1]); });
     const QStringList before = entriesText(t.set, Favourites);
     // "Gone" has no service: it counts as of ARTE, like the entry before it.
     EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.history), 3);

@@ -46,7 +46,6 @@ TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
     EXPECT_EQ(MassEdits::changeTypeToTv(t.history, {2}), 1);
     EXPECT_EQ(t.history.count(), 1);
     EXPECT_EQ(t.service(2).servType, 1);
-    EXPECT_EQ(t.service(2).servTypeTxt, t.set.ServTypeText(1));
     EXPECT_EQ(t.set.services().findKey({2, 0xC00000, 0x400, 1, 1}), t.set.services().findAceNr(2));
     EXPECT_TRUE(t.logContains(QStringLiteral("Service arte set to type TV")));
     // The scanned provider bouquet on show was edited: it takes a number of the program's.
@@ -141,10 +140,10 @@ TEST(MassEdits, PackageIsTakenAsTypedWithoutControlCharacters)
     Edits t;
     t.ui.queueInput(QStringLiteral(" Sky  D\n"));
     EXPECT_TRUE(MassEdits::editPackage(t.history, {3, 1}));
-    EXPECT_EQ(t.service(1).servPackage, QByteArray(" Sky  D"));
-    EXPECT_EQ(t.service(3).servPackage, QByteArray(" Sky  D"));
+    EXPECT_EQ(t.service(1).servPackage(), QByteArray(" Sky  D"));
+    EXPECT_EQ(t.service(3).servPackage(), QByteArray(" Sky  D"));
     t.history.undo();
-    EXPECT_EQ(t.service(1).servPackage, QByteArray());
+    EXPECT_EQ(t.service(1).servPackage(), QByteArray());
 }
 
 TEST(MassEdits, BandPlanConversions)
@@ -171,18 +170,18 @@ TEST(MassEdits, BandPlanConversions)
         Edits t;
         t.set.updateService(1, [&c](Service &s) {
             s.servFreq = c.freq;
-            s.servPol = c.pol;
+            s.setServPol(c.pol);
         });
         MassEdits::convertToDishPro(t.history, {1}, false);
         EXPECT_EQ(t.service(1).servFreq, c.dishProFreq) << c.freq;
-        EXPECT_EQ(t.service(1).servPol, c.dishProPol) << c.freq;
+        EXPECT_EQ(t.service(1).servPol(), c.dishProPol) << c.freq;
         MassEdits::convertToLegacy(t.history, {1}, false);
         EXPECT_EQ(t.service(1).servFreq, c.legacyFreq) << c.freq;
-        EXPECT_EQ(t.service(1).servPol, c.legacyPol) << c.freq;
+        EXPECT_EQ(t.service(1).servPol(), c.legacyPol) << c.freq;
         t.history.undo();
         t.history.undo();
         EXPECT_EQ(t.service(1).servFreq, c.freq);
-        EXPECT_EQ(t.service(1).servPol, c.pol);
+        EXPECT_EQ(t.service(1).servPol(), c.pol);
     }
 }
 

@@ -48,8 +48,8 @@ struct DetailsTest : ::testing::Test
     DetailsTest()
     {
         t.set.updateServices({1, 2, 3, 4}, [](Service &s) {
-            s.servPackage = "Sender";
-            s.servExtra = ":2:0";
+            s.setServPackage("Sender");
+            s.setServExtra(":2:0");
         });
     }
 
@@ -156,7 +156,7 @@ TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
     EXPECT_EQ(s.servName,
         QByteArray("\xC2\x86"
                    "Das\xC2\x87 Erste"));
-    EXPECT_EQ(s.servPackage, QByteArray("ARD"));
+    EXPECT_EQ(s.servPackage(), QByteArray("ARD"));
     EXPECT_EQ(t.set.services().size(), 4);
     // The entries that stand for the service follow its new key; the others stay.
     EXPECT_EQ(t.set.bouquet({Section::Tv, 0})->entries[0].SID, 28106);
@@ -205,8 +205,8 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
     const Service &fresh = serviceOf(t.set, *added);
     EXPECT_EQ(fresh.servPos, 130);
     EXPECT_EQ(fresh.servSTC, 's');
-    EXPECT_EQ(fresh.servTypeTxt, QStringLiteral("Radio"));
-    EXPECT_EQ(fresh.servExtra, QByteArray(":2:0"));
+    EXPECT_EQ(t.set.ServTypeText(fresh.servType), QStringLiteral("Radio"));
+    EXPECT_EQ(fresh.servExtra(), QByteArray(":2:0"));
     EXPECT_EQ(fresh.servFlags, 4);
     EXPECT_EQ(fresh.servNr, 900);
     EXPECT_EQ(t.set.HighestServiceNr, 900);

@@ -33,10 +33,10 @@ QStringList snapshot(const FileSet &set)
                      .arg(s.servNID)
                      .arg(s.servFreq)
                      .arg(s.servSymb)
-                     .arg(s.servPol)
-                     .arg(s.servFEC)
+                     .arg(s.servPol())
+                     .arg(s.servFEC())
                      .arg(s.servPos)
-                     .arg(QString::fromUtf8(s.servExtra));
+                     .arg(QString::fromUtf8(s.servExtra()));
     for (const BouquetSection &section : set.tree().sections()) {
         for (const BouquetNode &node : section.children) {
             for (const BouquetEntry &e : node.entries)
@@ -111,7 +111,7 @@ TEST_F(TransponderTest, AFrequencyChangeReachesEveryServiceAndNoEntry)
         QStringList {QStringLiteral("Transponder data of 4 services changed.")});
     for (const ServiceId id : {1, 2, 3, 4}) {
         EXPECT_EQ(serviceOf(t.set, id).servFreq, 11523000) << id;
-        EXPECT_EQ(serviceOf(t.set, id).servFEC, 3) << id;
+        EXPECT_EQ(serviceOf(t.set, id).servFEC(), 3) << id;
     }
     EXPECT_EQ(serviceOf(t.set, 5).servFreq, 11494000);
     // A satellite service takes the chosen position; the cable one keeps its own.

@@ -366,7 +366,7 @@ private:
             const int row = set.services().findAceNr(services.first());
             if (row >= 0) {
                 (void)BouquetGeneration::bouquetForPackage(
-                    history, services, CleanServiceName(set.services().at(row).servPackage));
+                    history, services, CleanServiceName(set.services().at(row).servPackage()));
             }
             break;
         }

@@ -59,19 +59,19 @@ TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
     EXPECT_EQ(orf.servSID, 0x6d66);
     EXPECT_EQ(orf.servUniq, 0xc00000);
     EXPECT_EQ(orf.servName, "ORF1");
-    EXPECT_EQ(orf.servPackage, "ORF");
+    EXPECT_EQ(orf.servPackage(), "ORF");
     EXPECT_EQ(orf.servVPID, 160);
     EXPECT_EQ(orf.servAPID, 161);
     EXPECT_EQ(orf.servFlags, 64);
     EXPECT_EQ(orf.servPos, 192);
-    EXPECT_EQ(orf.servExtra, ":2:0");
+    EXPECT_EQ(orf.servExtra(), ":2:0");
     EXPECT_EQ(orf.servAceNr, 1);
-    EXPECT_EQ(orf.servTypeTxt, QStringLiteral("TV"));
+    EXPECT_EQ(set.ServTypeText(orf.servType), QStringLiteral("TV"));
     const Service &terra = set.services().at(1);
     EXPECT_EQ(terra.servUniq, -286392320);
     EXPECT_EQ(terra.servPos, 8888);
     EXPECT_EQ(terra.servSTC, 't');
-    EXPECT_EQ(terra.servExtra, ":0:5:5:3:2:4:4:2:0:0:0");
+    EXPECT_EQ(terra.servExtra(), ":0:5:5:3:2:4:4:2:0:0:0");
     EXPECT_EQ(set.LastAceNr, 2);
     EXPECT_EQ(set.HighestServiceNr, 7);
     ASSERT_TRUE(set.positions().contains(192));
@@ -113,10 +113,10 @@ TEST(ServicesFile, ProviderLines)
         const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\n" + c.line + "\n"));
         ASSERT_EQ(l->result, ReadResult {}) << c.line.constData();
         const Service &s = l->t.set.services().at(0);
-        EXPECT_EQ(s.servPackage, c.package) << c.line.constData();
+        EXPECT_EQ(s.servPackage(), c.package) << c.line.constData();
         EXPECT_EQ(s.servVPID, c.vpid) << c.line.constData();
         EXPECT_EQ(s.servFlags, c.flags) << c.line.constData();
-        EXPECT_EQ(s.servOtherCache, c.other) << c.line.constData();
+        EXPECT_EQ(s.servOtherCache(), c.other) << c.line.constData();
     }
 }
 
@@ -161,7 +161,7 @@ TEST(ServicesFile, KeyLinesOfEveryFormReadAlike)
         EXPECT_EQ(s.servUniq, 0x00c00000) << c.key.constData();
         EXPECT_EQ(s.servType, c.type) << c.key.constData();
         EXPECT_EQ(s.servNr, c.nr) << c.key.constData();
-        EXPECT_EQ(s.servKeyExtra, c.extra) << c.key.constData();
+        EXPECT_EQ(s.servKeyExtra(), c.extra) << c.key.constData();
     }
 }
 
@@ -170,7 +170,7 @@ TEST(ServicesFile, ProviderLineWithoutPackageIsLoggedAndKeepsItsEntries)
     const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\nc:000100,f:01\n"));
     ASSERT_EQ(l->result, ReadResult {});
     const Service &s = l->t.set.services().at(0);
-    EXPECT_TRUE(s.servPackage.isEmpty());
+    EXPECT_TRUE(s.servPackage().isEmpty());
     EXPECT_EQ(s.servVPID, 256);
     EXPECT_EQ(s.servFlags, 1);
     EXPECT_TRUE(l->t.logContains(QStringLiteral("Error reading service N with package line:")));
@@ -392,7 +392,7 @@ TEST(ServicesFile, CorpusRoundTrip)
             const Service &y = b.services().at(row);
             ASSERT_TRUE(x.key() == y.key()) << row;
             EXPECT_EQ(x.servName, y.servName);
-            EXPECT_EQ(x.servPackage, y.servPackage);
+            EXPECT_EQ(x.servPackage(), y.servPackage());
             EXPECT_EQ(x.servNr, y.servNr);
             EXPECT_EQ(x.servFlags, y.servFlags);
             EXPECT_EQ(x.servVPID, y.servVPID);
@@ -400,11 +400,11 @@ TEST(ServicesFile, CorpusRoundTrip)
             EXPECT_EQ(x.servTPID, y.servTPID);
             EXPECT_EQ(x.servPPID, y.servPPID);
             EXPECT_EQ(x.serv3PID, y.serv3PID);
-            EXPECT_EQ(x.servOtherCache, y.servOtherCache);
-            EXPECT_EQ(x.servKeyExtra, y.servKeyExtra);
+            EXPECT_EQ(x.servOtherCache(), y.servOtherCache());
+            EXPECT_EQ(x.servKeyExtra(), y.servKeyExtra());
             EXPECT_EQ(x.servFreq, y.servFreq);
             EXPECT_EQ(x.servPos, y.servPos);
-            EXPECT_EQ(x.servExtra, y.servExtra);
+            EXPECT_EQ(x.servExtra(), y.servExtra());
         }
         // Transponders in use survive; unused ones are left out of the file.
         EXPECT_EQ(a.transponders().size() - dropped, b.transponders().size());
@@ -424,11 +424,11 @@ TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
     ASSERT_EQ(l->result, ReadResult {});
     const Service &first = l->t.set.services().at(0);
     EXPECT_EQ(first.servName, longName);
-    EXPECT_EQ(first.servPackage, " Package with blanks ");
+    EXPECT_EQ(first.servPackage(), " Package with blanks ");
     // A tag inside an entry is the entry's text, never the package.
-    EXPECT_EQ(first.servOtherCache, "c:03p:Fake");
+    EXPECT_EQ(first.servOtherCache(), "c:03p:Fake");
     EXPECT_EQ(l->t.set.services().at(1).servName, " Lead");
-    EXPECT_EQ(l->t.set.services().at(1).servPackage, "Sky ");
+    EXPECT_EQ(l->t.set.services().at(1).servPackage(), "Sky ");
 
     const QByteArray once = save(l->t.set);
     const auto again = load(once);
@@ -437,11 +437,46 @@ TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
         const Service &a = l->t.set.services().at(row);
         const Service &b = again->t.set.services().at(row);
         EXPECT_EQ(a.servName, b.servName);
-        EXPECT_EQ(a.servPackage, b.servPackage);
-        EXPECT_EQ(a.servOtherCache, b.servOtherCache);
+        EXPECT_EQ(a.servPackage(), b.servPackage());
+        EXPECT_EQ(a.servOtherCache(), b.servOtherCache());
         EXPECT_EQ(a.servFlags, b.servFlags);
     }
     EXPECT_EQ(save(again->t.set), once);
+}
+
+// Every shown cache entry, the delays and values wider than four digits
+// among them, is read into its field and written back in its place. Values
+// services share are held once, and a change to one service leaves the
+// others as they were.
+TEST(ServicesFile, CacheEntriesAndSharedValuesComeBack)
+{
+    const QByteArray entries = "c:000100,c:011FFFF0,c:020102,c:030103,c:040104,c:0712345678,c:080028";
+    const auto l = load(lamedb(Astra,
+        "0001:00c00000:0437:0001:1:0\nA\n" + entries + ",p:ORF\n0002:00c00000:0437:0001:1:0\nB\n" + entries
+            + ",p:ORF\n"));
+    ASSERT_EQ(l->result, ReadResult {});
+    FileSet &set = l->t.set;
+    const Service &a = set.services().at(0);
+    const Service &b = set.services().at(1);
+    EXPECT_EQ(a.servVPID, 0x100);
+    EXPECT_EQ(a.servAPID, 0x1FFFF0);
+    EXPECT_EQ(a.serv3PID, 0x104);
+    EXPECT_EQ(a.servC07BSDelay(), 0x12345678);
+    EXPECT_EQ(a.servc08PCMDelay(), 0x28);
+    EXPECT_EQ(a.servPol(), 1);
+    EXPECT_EQ(&a.shared(), &b.shared());
+
+    set.updateService(a.servAceNr, [](Service &s) {
+        s.setServc08PCMDelay(0);
+        s.setServPackage("ARD");
+        s.setServPol(0);
+    });
+    EXPECT_EQ(b.servc08PCMDelay(), 0x28);
+    EXPECT_EQ(b.servPackage(), "ORF");
+    EXPECT_EQ(b.servPol(), 1);
+    const QByteArray out = save(set);
+    EXPECT_TRUE(out.contains("\nA\nc:000100,c:011FFFF0,c:020102,c:030103,c:040104,c:0712345678,p:ARD\n"));
+    EXPECT_TRUE(out.contains("\nB\n" + entries + ",p:ORF\n"));
 }
 
 TEST(ServicesFile, DeliveryLetterOfOneCharacterOnly)

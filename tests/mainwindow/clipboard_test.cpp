@@ -54,7 +54,7 @@ void expectSameService(const Service &a, const Service &b)
 {
     EXPECT_EQ(a.key(), b.key());
     EXPECT_EQ(a.servName, b.servName);
-    EXPECT_EQ(a.servPackage, b.servPackage);
+    EXPECT_EQ(a.servPackage(), b.servPackage());
     EXPECT_EQ(a.servNr, b.servNr);
     EXPECT_EQ(a.servFreq, b.servFreq);
     EXPECT_EQ(a.servPos, b.servPos);
@@ -75,7 +75,7 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
     from.set.updateService(21, [](Service &s) {
         // A flag bit the fixed block cannot carry.
         s.servFlags = 0x40 | 0x100;
-        s.servPackage = "ProSiebenSat.1";
+        s.setServPackage("ProSiebenSat.1");
     });
     from.addEntry(Section::Tv, 0, 21, "ProSieben", EntryKind::Service);
     BouquetEntry stream;

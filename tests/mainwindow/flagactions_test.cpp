@@ -35,14 +35,14 @@ protected:
 TEST_F(FlagActionsTest, PackageFromThePopupAndLocksByKeyAreUndoneWithCtrlZ)
 {
     selectServiceRows({1, 3});
-    const QByteArray package = serviceAt(1).servPackage;
+    const QByteArray package = serviceAt(1).servPackage();
     window->prepareServicesPopup();
     ASSERT_TRUE(action(QStringLiteral("Massserviceedit1"))->isEnabled());
     ASSERT_TRUE(action(QStringLiteral("EditPackagename1"))->isEnabled());
     ui.queueInput(QStringLiteral("Mine"));
     action(QStringLiteral("EditPackagename1"))->trigger();
-    EXPECT_EQ(serviceAt(1).servPackage, QByteArray("Mine"));
-    EXPECT_EQ(serviceAt(3).servPackage, QByteArray("Mine"));
+    EXPECT_EQ(serviceAt(1).servPackage(), QByteArray("Mine"));
+    EXPECT_EQ(serviceAt(3).servPackage(), QByteArray("Mine"));
     EXPECT_EQ(window->servicesModel()->index(1, 1).data().toString(), QStringLiteral("Mine"));
     EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
 
@@ -55,9 +55,9 @@ TEST_F(FlagActionsTest, PackageFromThePopupAndLocksByKeyAreUndoneWithCtrlZ)
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(serviceAt(1).servLock, 0);
-    EXPECT_EQ(serviceAt(1).servPackage, QByteArray("Mine"));
+    EXPECT_EQ(serviceAt(1).servPackage(), QByteArray("Mine"));
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(serviceAt(1).servPackage, package);
+    EXPECT_EQ(serviceAt(1).servPackage(), package);
     EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
 }
 

@@ -35,7 +35,7 @@ protected:
         s.servSID = id;
         s.servCleanName = name;
         s.servName = name.toUtf8();
-        s.servTypeTxt = QStringLiteral("TV");
+        s.servType = 1;
         return s;
     }
 
@@ -96,9 +96,9 @@ TEST_F(ServicesModelTest, EditsAreAnnouncedAsRowChangesNeverAsAReset)
     // Out of the filter and in again.
     view.setFilter(ServicesView::TvOnly, {}, {});
     resets.clear();
-    t.set.updateService(1, [](Service &s) { s.servTypeTxt = QStringLiteral("Radio"); });
+    t.set.updateService(1, [](Service &s) { s.servType = 2; });
     EXPECT_EQ(model.rowCount(), 79);
-    t.set.updateService(1, [](Service &s) { s.servTypeTxt = QStringLiteral("TV"); });
+    t.set.updateService(1, [](Service &s) { s.servType = 1; });
     EXPECT_EQ(model.rowCount(), 80);
     t.set.insertServices({service(81, QStringLiteral("a")), service(82, QStringLiteral("zz"))});
     EXPECT_EQ(idAt(0), 81);

@@ -40,7 +40,6 @@ void SmallBouquetSet::addService(qint32 number, const char *name, qint32 pos, ch
     s.servType = 1;
     s.servName = QByteArray(name);
     s.servCleanName = CleanServiceName(s.servName);
-    s.servTypeTxt = QStringLiteral("TV");
     s.servPos = pos;
     s.servSTC = stc;
     s.servFreq = 11494000;
