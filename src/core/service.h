@@ -63,12 +63,6 @@ struct ServiceShared : QSharedData
 // A load looks every service up: the package and the sizes of the other
 // texts tell the few combinations of a set apart, and hash far quicker than
 // all the texts would.
-inline size_t qHash(const ServiceShared &shared, size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, shared.package, shared.extra.size(), shared.otherCache.size(), shared.keyExtra.size(),
-        shared.pol, shared.fec, shared.c07BSDelay, shared.c08PCMDelay);
-}
-
 // One service of a loaded set. Text fields hold the bytes of the file; the
 // display name is derived once when the service is stored. A set holds many
 // thousands of these, so the record is kept small: what services share

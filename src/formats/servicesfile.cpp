@@ -323,6 +323,27 @@ qsizetype lineCount(QByteArrayView data)
     return count;
 }
 
+// What makes the shared values of two services equal, told without
+// comparing texts: the values of one transponder, and texts from the pools
+// (one copy per distinct text, so equal texts are the same bytes).
+struct SharedValuesKey
+{
+    int transponderRow = -1;
+    const char *package = nullptr;
+    const char *keyExtra = nullptr;
+    const char *otherCache = nullptr;
+    qint32 bsDelay = 0;
+    qint32 pcmDelay = 0;
+
+    friend bool operator==(const SharedValuesKey &, const SharedValuesKey &) = default;
+};
+
+size_t qHash(const SharedValuesKey &key, size_t seed = 0) noexcept
+{
+    return qHashMulti(
+        seed, key.transponderRow, quintptr(key.package), quintptr(key.keyExtra), key.bsDelay, key.pcmDelay);
+}
+
 // The one copy of each text, so equal texts share their bytes. Looked up by
 // a view of the line: a hash of its bytes and a compare, no key built.
 class TextPool
@@ -523,12 +544,12 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     // Texts that many services have alike are held once.
     TextPool packages;
     TextPool keyExtras;
-    QByteArray lastOtherCache;
+    TextPool otherCaches;
     // Services of one transponder mostly follow each other.
     TransponderKey lastTransponderKey;
     int lastTransponderRow = -1;
     // Most services hold one of a few combinations of these values.
-    QHash<ServiceShared, QSharedDataPointer<ServiceShared>> sharedPool;
+    QHash<SharedValuesKey, QSharedDataPointer<ServiceShared>> sharedPool;
     QSharedDataPointer<ServiceShared> lastShared(new ServiceShared);
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
@@ -597,12 +618,8 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         readProviderLine(set, service, values, providerLine, package, other);
         values.package = packages.shared(package);
         if (!other.isEmpty()) {
-            // Cache values differ from service to service: only a run of
-            // equal ones shares its bytes, a pool would not pay.
-            const QByteArrayView entries(other.data(), other.size());
-            if (entries != lastOtherCache)
-                lastOtherCache = entries.toByteArray();
-            values.otherCache = lastOtherCache;
+            // Services of one package mostly have the same CAIDs.
+            values.otherCache = otherCaches.shared(QByteArrayView(other.data(), other.size()));
         }
 
         const Transponder &transponder = set.transponders().at(transponderRow);
@@ -614,9 +631,11 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         values.extra = transponder.tsidExtra;
         // Services of one transponder mostly follow each other with the same values.
         if (!(values == *lastShared.constData())) {
-            auto pooled = sharedPool.constFind(values);
+            const SharedValuesKey key {transponderRow, values.package.constData(), values.keyExtra.constData(),
+                values.otherCache.constData(), values.c07BSDelay, values.c08PCMDelay};
+            auto pooled = sharedPool.constFind(key);
             if (pooled == sharedPool.constEnd())
-                pooled = sharedPool.insert(values, QSharedDataPointer<ServiceShared>(new ServiceShared(values)));
+                pooled = sharedPool.insert(key, QSharedDataPointer<ServiceShared>(new ServiceShared(values)));
             lastShared = pooled.value();
         }
         service.share(lastShared);
