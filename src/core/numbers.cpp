@@ -132,21 +132,11 @@ void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper)
     out.append(at, buffer + HexSize - at);
 }
 
-void appendHex(ByteWriter &out, qint32 value, int minDigits, bool upper)
-{
-    out.appendHex(value, minDigits, upper);
-}
-
 void appendDecimal(QByteArray &out, qint64 value)
 {
     char buffer[DecimalSize];
     const char *at = writeDecimal(buffer, value);
     out.append(at, buffer + DecimalSize - at);
-}
-
-void appendDecimal(ByteWriter &out, qint64 value)
-{
-    out.appendDecimal(value);
 }
 
 QByteArray hex(qint32 value, int minDigits, bool upper)

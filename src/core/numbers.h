@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/bytewriter.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -9,8 +11,6 @@
 #include <optional>
 
 namespace kestrow {
-
-class ByteWriter;
 
 // Number reading and writing in the forms the set files and the lists use.
 namespace numbers {
@@ -52,9 +52,15 @@ constexpr std::array<signed char, 256> hexDigits = [] {
 
 // Appends the value as two's-complement hexadecimal with at least minDigits digits.
 void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper);
-void appendHex(ByteWriter &out, qint32 value, int minDigits, bool upper);
+inline void appendHex(ByteWriter &out, qint32 value, int minDigits, bool upper)
+{
+    out.appendHex(value, minDigits, upper);
+}
 void appendDecimal(QByteArray &out, qint64 value);
-void appendDecimal(ByteWriter &out, qint64 value);
+inline void appendDecimal(ByteWriter &out, qint64 value)
+{
+    out.appendDecimal(value);
+}
 [[nodiscard]] QByteArray hex(qint32 value, int minDigits = 1, bool upper = false);
 
 // A position in tenths of a degree as text with one decimal, "," as decimal

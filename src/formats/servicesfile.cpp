@@ -338,10 +338,15 @@ struct SharedValuesKey
     friend bool operator==(const SharedValuesKey &, const SharedValuesKey &) = default;
 };
 
+// Looked up for nearly every service: a few multiplications mix the values.
 size_t qHash(const SharedValuesKey &key, size_t seed = 0) noexcept
 {
-    return qHashMulti(
-        seed, key.transponderRow, quintptr(key.package), quintptr(key.keyExtra), key.bsDelay, key.pcmDelay);
+    constexpr quint64 Mix = 0x9E3779B97F4A7C15ULL;
+    quint64 h = (quint64(quint32(key.transponderRow)) ^ seed) * Mix;
+    for (const quint64 value : {quint64(quintptr(key.package)), quint64(quintptr(key.keyExtra)),
+             quint64(quintptr(key.otherCache)), (quint64(quint32(key.bsDelay)) << 32) | quint32(key.pcmDelay)})
+        h = (h ^ value) * Mix;
+    return size_t(h ^ (h >> 29));
 }
 
 // The one copy of each text, so equal texts share their bytes. Looked up by
