@@ -84,12 +84,11 @@ def main():
         def open_window(directory):
             return run([gui, "--settings-dir", settings, "--screenshot", shot, "--open", directory], env)
 
-        baseline = [open_window(demo) for _ in range(args.runs)] if window else []
         print("| set | open: wall, fastest / median | CPU | peak | save: wall | CPU | peak "
               + ("| window: CPU beyond the demo set | peak " if window else "")
               + ("| instructions of one open " if args.callgrind else "") + "|")
         for directory in sets:
-            opens, converts, windows = [], [], []
+            opens, converts, windows, baseline = [], [], [], []
             for _ in range(args.runs):
                 opens.append(run([cli, "info", directory]))
                 out = os.path.join(scratch, "out")
@@ -97,23 +96,26 @@ def main():
                 converts.append(run([cli, "convert", directory, out]))
                 if window:
                     windows.append(open_window(directory))
+                    baseline.append(open_window(demo))
             open_wall = summary(opens, 0)
             open_cpu = summary(opens, 1)
             # A save is what convert does beyond the open.
             save_wall = tuple(c - o for c, o in zip(summary(converts, 0), open_wall))
             save_cpu = tuple(c - o for c, o in zip(summary(converts, 1), open_cpu))
+            # The fastest convert minus the fastest open, and so the medians.
             row = "| %s | %.3f / %.3f s | %.3f s | %.0f MB | %.3f / %.3f s | %.3f s | %.0f MB " % (
                 os.path.basename(directory.rstrip("/")), open_wall[0], open_wall[1], open_cpu[0],
                 max(o[2] for o in opens), save_wall[0], save_wall[1], save_cpu[0], max(c[2] for c in converts))
             if window:
                 row += "| %.3f s | %.0f MB " % (summary(windows, 1)[0] - summary(baseline, 1)[0],
                                                 max(w[2] for w in windows))
+                demo_row = "window with the demo set: %.3f s CPU, %.0f MB" % (summary(baseline, 1)[0],
+                                                                           max(b[2] for b in baseline))
             if args.callgrind:
                 row += "| %.0f M " % (callgrind([cli, "info", directory]) / 1e6)
             print(row + "|", flush=True)
         if window:
-            print("window with the demo set: %.3f s CPU, %.0f MB" % (summary(baseline, 1)[0],
-                                                                     max(b[2] for b in baseline)))
+            print(demo_row)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
