@@ -553,9 +553,17 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     // Services of one transponder mostly follow each other.
     TransponderKey lastTransponderKey;
     int lastTransponderRow = -1;
-    // Most services hold one of a few combinations of these values.
+    // Most services hold one of a few combinations of these values. The
+    // services of a transponder mostly hold the same one, but those of
+    // several transponders may take turns: each transponder remembers the
+    // one it gave last.
     QHash<SharedValuesKey, QSharedDataPointer<ServiceShared>> sharedPool;
-    QSharedDataPointer<ServiceShared> lastShared(new ServiceShared);
+    struct LastShared
+    {
+        SharedValuesKey key;
+        QSharedDataPointer<ServiceShared> values;
+    };
+    std::vector<LastShared> lastShared(static_cast<size_t>(set.transponders().size()));
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
     const int expected = static_cast<int>(lineCount(data) / 3);
@@ -634,16 +642,16 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         values.pol = transponder.tsidPol;
         values.fec = transponder.tsidFEC;
         values.extra = transponder.tsidExtra;
-        // Services of one transponder mostly follow each other with the same values.
-        if (!(values == *lastShared.constData())) {
-            const SharedValuesKey key {transponderRow, values.package.constData(), values.keyExtra.constData(),
-                values.otherCache.constData(), values.c07BSDelay, values.c08PCMDelay};
+        const SharedValuesKey key {transponderRow, values.package.constData(), values.keyExtra.constData(),
+            values.otherCache.constData(), values.c07BSDelay, values.c08PCMDelay};
+        LastShared &last = lastShared[static_cast<size_t>(transponderRow)];
+        if (!last.values || !(last.key == key)) {
             auto pooled = sharedPool.constFind(key);
             if (pooled == sharedPool.constEnd())
                 pooled = sharedPool.insert(key, QSharedDataPointer<ServiceShared>(new ServiceShared(values)));
-            lastShared = pooled.value();
+            last = {key, pooled.value()};
         }
-        service.share(lastShared);
+        service.share(last.values);
         if (transponder.tsidSTC == 's') {
             service.servPos = transponder.tsidPos;
         } else if (transponder.tsidSTC == 't') {
