@@ -223,7 +223,16 @@ void readProviderLine(const FileSet &set, Service &service, ServiceShared &share
             }
         }
         std::optional<qint32> value;
-        if (field) {
+        if (field && end - at >= 4 && (end - at == 4 || at[4] == ',')) {
+            // Cache values are mostly four digits: read at once.
+            const int digits[4] = {
+                numbers::hexDigit(at[0]), numbers::hexDigit(at[1]), numbers::hexDigit(at[2]), numbers::hexDigit(at[3])};
+            if ((digits[0] | digits[1] | digits[2] | digits[3]) >= 0) {
+                value = digits[0] << 12 | digits[1] << 8 | digits[2] << 4 | digits[3];
+                at += 4;
+            }
+        }
+        if (field && !value) {
             const char *const digits = at;
             quint32 plain = 0;
             for (int digit; at < end && (digit = numbers::hexDigit(*at)) >= 0 && plain <= 0x0FFFFFFFU; ++at)
