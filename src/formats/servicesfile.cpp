@@ -149,6 +149,16 @@ ProviderTags findProviderTags(QByteArrayView line)
     return tags;
 }
 
+// The value of four hexadecimal digits, or -1 when any of them is none.
+int fourHexDigits(const char *at)
+{
+    const int digits[4]
+        = {numbers::hexDigit(at[0]), numbers::hexDigit(at[1]), numbers::hexDigit(at[2]), numbers::hexDigit(at[3])};
+    if ((digits[0] | digits[1] | digits[2] | digits[3]) < 0)
+        return -1;
+    return digits[0] << 12 | digits[1] << 8 | digits[2] << 4 | digits[3];
+}
+
 // Where the value of a shown cache entry "c:NN" goes, or nullptr. The
 // delays are rare: they go with what services share.
 qint32 *cacheField(QByteArrayView entry, Service &service, ServiceShared &shared)
@@ -225,10 +235,8 @@ void readProviderLine(const FileSet &set, Service &service, ServiceShared &share
         std::optional<qint32> value;
         if (field && end - at >= 4 && (end - at == 4 || at[4] == ',')) {
             // Cache values are mostly four digits: read at once.
-            const int digits[4] = {
-                numbers::hexDigit(at[0]), numbers::hexDigit(at[1]), numbers::hexDigit(at[2]), numbers::hexDigit(at[3])};
-            if ((digits[0] | digits[1] | digits[2] | digits[3]) >= 0) {
-                value = digits[0] << 12 | digits[1] << 8 | digits[2] << 4 | digits[3];
+            if (const int four = fourHexDigits(at); four >= 0) {
+                value = four;
                 at += 4;
             }
         }
@@ -273,6 +281,23 @@ qsizetype readPlainServiceKey(QByteArrayView line, qint32 (&values)[6])
     const char *const end = begin + line.size();
     const char *at = begin;
     for (int field = 0; field < 4; ++field) {
+        // Nearly every field has four or eight digits: those are read at once.
+        const qsizetype left = end - at;
+        if (left > 4 && at[4] == ':') {
+            if (const int four = fourHexDigits(at); four >= 0) {
+                values[field] = four;
+                at += 5;
+                continue;
+            }
+        } else if (left > 8 && at[8] == ':') {
+            const int high = fourHexDigits(at);
+            const int low = fourHexDigits(at + 4);
+            if ((high | low) >= 0) {
+                values[field] = static_cast<qint32>(static_cast<quint32>(high) << 16 | static_cast<quint32>(low));
+                at += 9;
+                continue;
+            }
+        }
         const char *const start = at;
         quint32 value = 0;
         for (int digit; at < end && (digit = numbers::hexDigit(*at)) >= 0; ++at) {

@@ -151,6 +151,10 @@ TEST(ServicesFile, KeyLinesOfEveryFormReadAlike)
         {"6d66:00c00000:0437:0001:1:", 1, 0, 0, 0, ""},
         {"6d66::00c00000:0437:0001:1:7", 1, 0, 0, 0, ""},
         {"6d66:00c00000:0437:0001:x:7", 1, 0, 0, 0, ""},
+        // Four or eight places, but not all digits.
+        {"-001:00c00000:0437:0001:1:7", 0, -1, 1, 7, ""},
+        {"6d6x:00c00000:0437:0001:1:7", 1, 0, 0, 0, ""},
+        {"6d66:00c0000g:0437:0001:1:7", 1, 0, 0, 0, ""},
     };
     for (const Case &c : cases) {
         const auto l = load(lamedb(Astra, c.key + "\nN\np:P\n"));
