@@ -2,6 +2,7 @@
 
 #include <QVarLengthArray>
 
+#include <bit>
 #include <cstring>
 
 namespace kestrow {
@@ -26,22 +27,17 @@ QString decodeWithoutMarks(QByteArrayView raw)
     return QString::fromUtf8(cleaned.data(), cleaned.size());
 }
 
-bool isAscii(QByteArrayView raw)
+bool isEmphasisMark(const char *at, const char *end)
 {
-    constexpr quint64 High = 0x8080808080808080ULL;
-    const char *at = raw.data();
-    const char *const end = at + raw.size();
-    for (; end - at >= 8; at += 8) {
-        quint64 word;
-        std::memcpy(&word, at, sizeof word);
-        if (word & High)
-            return false;
-    }
-    for (; at < end; ++at) {
-        if (static_cast<unsigned char>(*at) & 0x80)
-            return false;
-    }
-    return true;
+    return end - at >= 2 && at[0] == '\xC2' && (at[1] == '\x86' || at[1] == '\x87');
+}
+
+// Four bytes as four UTF-16 units, in memory order.
+quint64 widened(quint32 bytes)
+{
+    quint64 units = bytes;
+    units = (units | units << 16) & 0x0000FFFF0000FFFFULL;
+    return (units | units << 8) & 0x00FF00FF00FF00FFULL;
 }
 
 } // namespace
@@ -50,25 +46,36 @@ QString CleanServiceName(QByteArrayView raw)
 {
     if (raw.isEmpty())
         return {};
-    // Nearly every name is ASCII, some with emphasis marks. Plain ASCII is
-    // widened as it stands; with marks it is widened in one pass without them;
-    // any other byte above ASCII takes the decoder.
-    if (isAscii(raw))
-        return QString::fromLatin1(raw);
-    QVarLengthArray<char16_t, 256> name(raw.size());
+    // Nearly every name is ASCII, some with emphasis marks. Eight bytes are
+    // widened at a time and the units kept up to the first byte above ASCII,
+    // if any: a mark there is left out, any other byte takes the decoder.
+    constexpr quint64 HighBits = 0x8080808080808080ULL;
+    QVarLengthArray<char16_t, 256> name(raw.size() + 8);
     char16_t *to = name.data();
     const char *from = raw.data();
     const char *const end = from + raw.size();
     while (from < end) {
-        const auto byte = static_cast<unsigned char>(*from);
-        if (byte < 0x80) {
-            *to++ = byte;
-            ++from;
-        } else if (byte == 0xC2 && from + 1 < end && (from[1] == '\x86' || from[1] == '\x87')) {
-            from += 2;
-        } else {
-            return decodeWithoutMarks(raw);
+        if (end - from >= 8) {
+            quint64 word;
+            std::memcpy(&word, from, sizeof word);
+            const quint64 units[2] = {widened(static_cast<quint32>(word)), widened(static_cast<quint32>(word >> 32))};
+            std::memcpy(to, units, sizeof units);
+            const quint64 high = word & HighBits;
+            if (!high) {
+                from += 8;
+                to += 8;
+                continue;
+            }
+            const int ascii = std::countr_zero(high) / 8;
+            from += ascii;
+            to += ascii;
+        } else if (!(static_cast<unsigned char>(*from) & 0x80)) {
+            *to++ = static_cast<unsigned char>(*from++);
+            continue;
         }
+        if (!isEmphasisMark(from, end))
+            return decodeWithoutMarks(raw);
+        from += 2;
     }
     return QString(reinterpret_cast<const QChar *>(name.data()), to - name.data());
 }

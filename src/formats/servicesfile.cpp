@@ -6,6 +6,7 @@
 #include "core/programlog.h"
 #include "core/reference.h"
 #include "core/text.h"
+#include "core/transpondertable.h"
 #include "formats/linereader.h"
 #include "formats/setfiles.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -147,6 +149,16 @@ ProviderTags findProviderTags(QByteArrayView line)
     return tags;
 }
 
+// The value of four hexadecimal digits, or -1 when any of them is none.
+int fourHexDigits(const char *at)
+{
+    const int digits[4]
+        = {numbers::hexDigit(at[0]), numbers::hexDigit(at[1]), numbers::hexDigit(at[2]), numbers::hexDigit(at[3])};
+    if ((digits[0] | digits[1] | digits[2] | digits[3]) < 0)
+        return -1;
+    return digits[0] << 12 | digits[1] << 8 | digits[2] << 4 | digits[3];
+}
+
 // Where the value of a shown cache entry "c:NN" goes, or nullptr. The
 // delays are rare: they go with what services share.
 qint32 *cacheField(QByteArrayView entry, Service &service, ServiceShared &shared)
@@ -221,7 +233,14 @@ void readProviderLine(const FileSet &set, Service &service, ServiceShared &share
             }
         }
         std::optional<qint32> value;
-        if (field) {
+        if (field && end - at >= 4 && (end - at == 4 || at[4] == ',')) {
+            // Cache values are mostly four digits: read at once.
+            if (const int four = fourHexDigits(at); four >= 0) {
+                value = four;
+                at += 4;
+            }
+        }
+        if (field && !value) {
             const char *const digits = at;
             quint32 plain = 0;
             for (int digit; at < end && (digit = numbers::hexDigit(*at)) >= 0 && plain <= 0x0FFFFFFFU; ++at)
@@ -262,6 +281,23 @@ qsizetype readPlainServiceKey(QByteArrayView line, qint32 (&values)[6])
     const char *const end = begin + line.size();
     const char *at = begin;
     for (int field = 0; field < 4; ++field) {
+        // Nearly every field has four or eight digits: those are read at once.
+        const qsizetype left = end - at;
+        if (left > 4 && at[4] == ':') {
+            if (const int four = fourHexDigits(at); four >= 0) {
+                values[field] = four;
+                at += 5;
+                continue;
+            }
+        } else if (left > 8 && at[8] == ':') {
+            const int high = fourHexDigits(at);
+            const int low = fourHexDigits(at + 4);
+            if ((high | low) >= 0) {
+                values[field] = static_cast<qint32>(static_cast<quint32>(high) << 16 | static_cast<quint32>(low));
+                at += 9;
+                continue;
+            }
+        }
         const char *const start = at;
         quint32 value = 0;
         for (int digit; at < end && (digit = numbers::hexDigit(*at)) >= 0; ++at) {
@@ -349,6 +385,33 @@ size_t qHash(const SharedValuesKey &key, size_t seed = 0) noexcept
     return size_t(h ^ (h >> 29));
 }
 
+// Rows of transponders found lately, one per slot.
+class RecentTransponders
+{
+public:
+    explicit RecentTransponders(qsizetype transponders)
+        : m_slots(std::bit_ceil(static_cast<size_t>(transponders) * 2 + 1))
+    { }
+
+    int find(const TransponderTable &table, const TransponderKey &key)
+    {
+        const quint64 mixed
+            = ((quint64(quint32(key.uniq)) << 32 | quint32(key.tsid)) ^ quint32(key.nid)) * 0x9E3779B97F4A7C15ULL;
+        Slot &slot = m_slots[size_t(mixed >> 32) & (m_slots.size() - 1)];
+        if (slot.row < 0 || !(slot.key == key))
+            slot = {key, table.find(key)};
+        return slot.row;
+    }
+
+private:
+    struct Slot
+    {
+        TransponderKey key;
+        int row = -1;
+    };
+    std::vector<Slot> m_slots;
+};
+
 // The one copy of each text, so equal texts share their bytes. Looked up by
 // a view of the line: a hash of its bytes and a compare, no key built.
 class TextPool
@@ -388,10 +451,37 @@ private:
 
     static bool same(const QByteArray &held, QByteArrayView text)
     {
-        return held.size() == text.size() && std::memcmp(held.constData(), text.data(), size_t(text.size())) == 0;
+        if (held.size() != text.size())
+            return false;
+        // Most texts are a few bytes: their first and last words compared
+        // here (overlapping where the text is shorter) cost less than a call.
+        const char *const a = held.constData();
+        const char *const b = text.data();
+        const qsizetype size = text.size();
+        if (size > 16)
+            return std::memcmp(a, b, size_t(size)) == 0;
+        if (size >= 8)
+            return sameWord<quint64>(a, b) && sameWord<quint64>(a + size - 8, b + size - 8);
+        if (size >= 4)
+            return sameWord<quint32>(a, b) && sameWord<quint32>(a + size - 4, b + size - 4);
+        for (qsizetype i = 0; i < size; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
     }
 
-    // The length and the first and last eight bytes: packages differ
+    template<typename Word>
+    static bool sameWord(const char *a, const char *b)
+    {
+        Word first;
+        Word second;
+        std::memcpy(&first, a, sizeof first);
+        std::memcpy(&second, b, sizeof second);
+        return first == second;
+    }
+
+    // The length and the first and last eight bytes (or four): packages differ
     // within those, and a clash costs only a compare.
     static size_t hashOf(QByteArrayView text)
     {
@@ -401,8 +491,16 @@ private:
         if (size >= 8) {
             std::memcpy(&head, text.data(), 8);
             std::memcpy(&tail, text.data() + size - 8, 8);
+        } else if (size >= 4) {
+            // Fixed sizes are copied in place; a copy of a varying size is a call.
+            quint32 first;
+            quint32 last;
+            std::memcpy(&first, text.data(), 4);
+            std::memcpy(&last, text.data() + size - 4, 4);
+            head = quint64(first) << 32 | last;
         } else {
-            std::memcpy(&head, text.data(), size);
+            for (size_t i = 0; i < size; ++i)
+                head = head << 8 | static_cast<unsigned char>(text[qsizetype(i)]);
         }
         quint64 hash = (head ^ (tail << 29 | tail >> 35) ^ size) * 0x9E3779B97F4A7C15ULL;
         hash ^= hash >> 29;
@@ -550,12 +648,22 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     TextPool packages;
     TextPool keyExtras;
     TextPool otherCaches;
-    // Services of one transponder mostly follow each other.
-    TransponderKey lastTransponderKey;
-    int lastTransponderRow = -1;
-    // Most services hold one of a few combinations of these values.
+    // Services of one transponder mostly follow each other, but services of
+    // many transponders may take turns: the rows found last are kept in
+    // slots picked by a cheap mix of the key, the table's hash asked only
+    // for a key not in its slot.
+    RecentTransponders recentTransponders(set.transponders().size());
+    // Most services hold one of a few combinations of these values. The
+    // services of a transponder mostly hold the same one, but those of
+    // several transponders may take turns: each transponder remembers the
+    // one it gave last.
     QHash<SharedValuesKey, QSharedDataPointer<ServiceShared>> sharedPool;
-    QSharedDataPointer<ServiceShared> lastShared(new ServiceShared);
+    struct LastShared
+    {
+        SharedValuesKey key;
+        QSharedDataPointer<ServiceShared> values;
+    };
+    std::vector<LastShared> lastShared(static_cast<size_t>(set.transponders().size()));
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
     const int expected = static_cast<int>(lineCount(data) / 3);
@@ -588,11 +696,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         const QByteArrayView nameLine = lines.next().value_or(QByteArrayView());
         const QByteArrayView providerLine = lines.next().value_or(QByteArrayView());
         const TransponderKey transponderKey {keyValues[1], keyValues[2], keyValues[3]};
-        if (lastTransponderRow < 0 || !(transponderKey == lastTransponderKey)) {
-            lastTransponderKey = transponderKey;
-            lastTransponderRow = set.transponders().find(transponderKey);
-        }
-        const int transponderRow = lastTransponderRow;
+        const int transponderRow = recentTransponders.find(set.transponders(), transponderKey);
         if (transponderRow < 0) {
             set.logMsg('w', QStringLiteral("Service without corresponding transponder definition not loaded"));
             set.WriteLog('w', QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
@@ -634,16 +738,16 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         values.pol = transponder.tsidPol;
         values.fec = transponder.tsidFEC;
         values.extra = transponder.tsidExtra;
-        // Services of one transponder mostly follow each other with the same values.
-        if (!(values == *lastShared.constData())) {
-            const SharedValuesKey key {transponderRow, values.package.constData(), values.keyExtra.constData(),
-                values.otherCache.constData(), values.c07BSDelay, values.c08PCMDelay};
+        const SharedValuesKey key {transponderRow, values.package.constData(), values.keyExtra.constData(),
+            values.otherCache.constData(), values.c07BSDelay, values.c08PCMDelay};
+        LastShared &last = lastShared[static_cast<size_t>(transponderRow)];
+        if (!last.values || !(last.key == key)) {
             auto pooled = sharedPool.constFind(key);
             if (pooled == sharedPool.constEnd())
                 pooled = sharedPool.insert(key, QSharedDataPointer<ServiceShared>(new ServiceShared(values)));
-            lastShared = pooled.value();
+            last = {key, pooled.value()};
         }
-        service.share(lastShared);
+        service.share(last.values);
         if (transponder.tsidSTC == 's') {
             service.servPos = transponder.tsidPos;
         } else if (transponder.tsidSTC == 't') {

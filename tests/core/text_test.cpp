@@ -26,6 +26,12 @@ TEST(CleanServiceName, RemovesEmphasisMarksAndDecodesUtf8)
                                " 1"),
         QString::fromUtf8("Caf\xC3\xA9 1"));
     EXPECT_EQ(CleanServiceName("\xC2\x86\xC2\x87"), QString());
+    // Names longer than a few words, marks and other bytes well inside them.
+    EXPECT_EQ(CleanServiceName("Sky Sport \xC2\x86"
+                               "Bundesliga\xC2\x87 1 HD"),
+        QStringLiteral("Sky Sport Bundesliga 1 HD"));
+    EXPECT_EQ(CleanServiceName("Sky Sport Bundesliga \xC2\x86\xC3\xA9\xC2\x87"),
+        QString::fromUtf8("Sky Sport Bundesliga \xC3\xA9"));
 }
 
 TEST(Text, CutsWithoutSplittingACharacter)

@@ -108,6 +108,8 @@ TEST(ServicesFile, ProviderLines)
         {"p:X,f:-1,c:00-a0", "X", -160, -1, ""},
         {"p:X,c:00,f:,c:0a01,c:0501", "X", 0, 0, "c:00,f:,c:0a01,c:0501"},
         {"p:X,,c:0001,", "X,", 1, 0, ""},
+        // Four places, but not four digits.
+        {"p:X,c:00-0a0,c:01zz01,f:1234", "X", -160, 0x1234, "c:01zz01"},
     };
     for (const Case &c : cases) {
         const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\n" + c.line + "\n"));
@@ -149,6 +151,10 @@ TEST(ServicesFile, KeyLinesOfEveryFormReadAlike)
         {"6d66:00c00000:0437:0001:1:", 1, 0, 0, 0, ""},
         {"6d66::00c00000:0437:0001:1:7", 1, 0, 0, 0, ""},
         {"6d66:00c00000:0437:0001:x:7", 1, 0, 0, 0, ""},
+        // Four or eight places, but not all digits.
+        {"-001:00c00000:0437:0001:1:7", 0, -1, 1, 7, ""},
+        {"6d6x:00c00000:0437:0001:1:7", 1, 0, 0, 0, ""},
+        {"6d66:00c0000g:0437:0001:1:7", 1, 0, 0, 0, ""},
     };
     for (const Case &c : cases) {
         const auto l = load(lamedb(Astra, c.key + "\nN\np:P\n"));
