@@ -52,12 +52,6 @@ struct ServiceShared : QSharedData
     qint32 fec = 0;
     qint32 c07BSDelay = 0;
     qint32 c08PCMDelay = 0;
-
-    friend bool operator==(const ServiceShared &a, const ServiceShared &b)
-    {
-        return a.pol == b.pol && a.fec == b.fec && a.c07BSDelay == b.c07BSDelay && a.c08PCMDelay == b.c08PCMDelay
-            && a.package == b.package && a.extra == b.extra && a.otherCache == b.otherCache && a.keyExtra == b.keyExtra;
-    }
 };
 
 // A load looks every service up: the package and the sizes of the other
