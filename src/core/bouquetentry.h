@@ -42,7 +42,7 @@ struct BouquetEntry
     [[nodiscard]] static BouquetEntry forService(const Service &service)
     {
         BouquetEntry entry;
-        entry.Name = service.servCleanName;
+        entry.Name = service.servCleanName();
         entry.SID = service.servSID;
         entry.Uniq = service.servUniq;
         entry.TSID = service.servTSID;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 
 #include <algorithm>
 #include <bit>
@@ -38,6 +39,24 @@ public:
         ensure(size);
         std::memcpy(m_at + m_size, data, static_cast<size_t>(size));
         m_size += size;
+    }
+
+    // Text as UTF-8. Names are nearly always ASCII: a byte per unit up to the
+    // first unit that is not, the rest by the encoder.
+    void appendUtf8(QStringView text)
+    {
+        ensure(text.size());
+        char *to = m_at + m_size;
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const char16_t unit = text[at].unicode();
+            if (unit >= 0x80) {
+                m_size = to - m_at;
+                *this += text.sliced(at).toUtf8();
+                return;
+            }
+            *to++ = static_cast<char>(unit);
+        }
+        m_size = to - m_at;
     }
 
     // A value in hexadecimal, at least minDigits long (zeros in front);

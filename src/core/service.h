@@ -6,6 +6,10 @@
 #include <QSharedDataPointer>
 #include <QString>
 
+#include "core/bytewriter.h"
+#include "core/namemarks.h"
+#include "core/text.h"
+
 #include <optional>
 #include <utility>
 
@@ -52,15 +56,15 @@ struct ServiceShared : QSharedData
     qint32 fec = 0;
     qint32 c07BSDelay = 0;
     qint32 c08PCMDelay = 0;
+    // The bytes of a name its display name and marks do not give back.
+    QByteArray keptName;
 };
 
-// A load looks every service up: the package and the sizes of the other
-// texts tell the few combinations of a set apart, and hash far quicker than
-// all the texts would.
 // One service of a loaded set. Text fields hold the bytes of the file; the
-// display name is derived once when the service is stored. A set holds many
+// display name is derived once when the name is set. A set holds many
 // thousands of these, so the record is kept small: what services share
-// lives in one ServiceShared, reached through accessors.
+// lives in one ServiceShared, reached through accessors, and the name is
+// kept once, as shown, with where its emphasis marks stand.
 struct Service
 {
     qint32 servSID = 0;
@@ -85,10 +89,40 @@ struct Service
     qint8 servLock = 0;
     bool servNew = false;
     char servSTC = 's';
-    QByteArray servName;
-    QString servCleanName;
 
     [[nodiscard]] ServiceKey key() const { return {servSID, servUniq, servTSID, servNID, servType}; }
+
+    // The name as the files hold it (UTF-8, emphasis marks included).
+    [[nodiscard]] QByteArray servName() const
+    {
+        return m_nameKept ? m_shared->keptName : m_nameMarks.bytes(m_cleanName);
+    }
+    // How many bytes servName() has, without building it.
+    [[nodiscard]] qsizetype servNameSize() const
+    {
+        return m_nameKept ? m_shared->keptName.size() : m_nameMarks.byteSize(m_cleanName);
+    }
+    void appendServName(ByteWriter &out) const
+    {
+        if (m_nameKept)
+            out += m_shared->keptName;
+        else
+            m_nameMarks.appendBytes(out, m_cleanName);
+    }
+    // The name as shown: without emphasis marks, decoded.
+    [[nodiscard]] const QString &servCleanName() const { return m_cleanName; }
+    // Sets the name from the bytes of a file; the display name follows.
+    void setServName(QByteArrayView bytes)
+    {
+        m_cleanName = CleanServiceName(bytes);
+        keepName(bytes, NameMarks::ofCleaned(bytes, m_cleanName));
+    }
+    // Sets both forms as given (a display name carried beside the bytes).
+    void setServNames(QByteArrayView bytes, const QString &cleanName)
+    {
+        m_cleanName = cleanName;
+        keepName(bytes, NameMarks::of(bytes, m_cleanName));
+    }
 
     [[nodiscard]] const QByteArray &servPackage() const { return m_shared->package; }
     // The rest of the transponder line as read (after the position for satellites).
@@ -114,17 +148,44 @@ struct Service
     void setServc08PCMDelay(qint32 value) { set(&ServiceShared::c08PCMDelay, value); }
 
     [[nodiscard]] const ServiceShared &shared() const { return *m_shared; }
-    // Takes a copy another service holds with the same values.
-    void share(const QSharedDataPointer<ServiceShared> &shared) { m_shared = shared; }
+    // Takes a copy another service holds with the same values; kept name
+    // bytes stay the service's own.
+    void share(const QSharedDataPointer<ServiceShared> &shared)
+    {
+        if (!m_nameKept) {
+            m_shared = shared;
+            return;
+        }
+        const QByteArray kept = m_shared->keptName;
+        m_shared = shared;
+        set(&ServiceShared::keptName, kept);
+    }
 
 private:
+    // Most names follow from the display name and their marks; the bytes of
+    // the others are kept beside the shared values (the service then has a
+    // block of its own).
+    void keepName(QByteArrayView bytes, const std::optional<NameMarks> &marks)
+    {
+        const bool wasKept = m_nameKept;
+        m_nameKept = !marks;
+        m_nameMarks = marks.value_or(NameMarks());
+        if (m_nameKept)
+            set(&ServiceShared::keptName, bytes.toByteArray());
+        else if (wasKept)
+            set(&ServiceShared::keptName, QByteArray());
+    }
+
     template<typename T>
     void set(T ServiceShared::*field, const T &value)
     {
-        if (!(std::as_const(*m_shared).*field == value))
+        if (!((*std::as_const(m_shared)).*field == value))
             m_shared.data()->*field = value;
     }
 
+    bool m_nameKept = false;
+    QString m_cleanName;
+    NameMarks m_nameMarks;
     QSharedDataPointer<ServiceShared> m_shared {emptyShared()};
 
     static const QSharedDataPointer<ServiceShared> &emptyShared()
@@ -134,6 +195,6 @@ private:
     }
 };
 
-static_assert(sizeof(Service) <= 128, "a set holds a hundred thousand services");
+static_assert(sizeof(Service) <= 112, "a set holds a hundred thousand services");
 
 } // namespace kestrow

@@ -424,7 +424,7 @@ void ServicesView::setKeys(int position, const Service &service)
     const auto at = static_cast<size_t>(position);
     for (FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            keys.setName(at, service.servCleanName);
+            keys.setName(at, service.servCleanName());
         } else if (isRankedField(keys.field)) {
             const QString folded = foldedText(m_set, service, keys.field);
             const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
@@ -449,7 +449,7 @@ bool ServicesView::keysEqual(int position, const Service &service) const
     const auto at = static_cast<size_t>(position);
     for (const FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            if (!foldsTo(service.servCleanName, keys.nameAt(at)))
+            if (!foldsTo(service.servCleanName(), keys.nameAt(at)))
                 return false;
         } else if (isRankedField(keys.field)) {
             const QString folded = foldedText(m_set, service, keys.field);
@@ -511,11 +511,11 @@ void ServicesView::rebuild()
             // Folding keeps the length of nearly every name: one block of the right size.
             size_t units = 0;
             for (const Service &service : table)
-                units += static_cast<size_t>(service.servCleanName.size());
+                units += static_cast<size_t>(service.servCleanName().size());
             keys.folded.reserve(units);
             keys.names.resize(count);
             for (size_t at = 0; at < count; ++at)
-                keys.setName(at, table.at(static_cast<int>(at)).servCleanName);
+                keys.setName(at, table.at(static_cast<int>(at)).servCleanName());
         } else {
             keys.numbers.reserve(count);
             for (const Service &service : table)
@@ -1077,7 +1077,7 @@ int ServicesView::findByNameStart(const QString &text) const
         return -1;
     const std::vector<int> &list = rows();
     for (int row = 0; row < static_cast<int>(list.size()); ++row) {
-        if (m_set.services().at(list[static_cast<size_t>(row)]).servCleanName.startsWith(text, Qt::CaseInsensitive))
+        if (m_set.services().at(list[static_cast<size_t>(row)]).servCleanName().startsWith(text, Qt::CaseInsensitive))
             return row;
     }
     return -1;
@@ -1148,7 +1148,7 @@ QString ServicesView::flagsText(const Service &service)
 QString ServicesView::columnText(const FileSet &set, const Service &service, int column)
 {
     switch (column) {
-    case 0: return service.servCleanName;
+    case 0: return service.servCleanName();
     case 1: return CleanServiceName(service.servPackage());
     case 2: return set.ServTypeText(service.servType);
     case 3: return service.servNr ? QString::number(*service.servNr) : QString();

@@ -32,14 +32,6 @@ bool isEmphasisMark(const char *at, const char *end)
     return end - at >= 2 && at[0] == '\xC2' && (at[1] == '\x86' || at[1] == '\x87');
 }
 
-// Four bytes as four UTF-16 units, in memory order.
-quint64 widened(quint32 bytes)
-{
-    quint64 units = bytes;
-    units = (units | units << 16) & 0x0000FFFF0000FFFFULL;
-    return (units | units << 8) & 0x00FF00FF00FF00FFULL;
-}
-
 } // namespace
 
 QString CleanServiceName(QByteArrayView raw)
@@ -49,7 +41,6 @@ QString CleanServiceName(QByteArrayView raw)
     // Nearly every name is ASCII, some with emphasis marks. Eight bytes are
     // widened at a time and the units kept up to the first byte above ASCII,
     // if any: a mark there is left out, any other byte takes the decoder.
-    constexpr quint64 HighBits = 0x8080808080808080ULL;
     QVarLengthArray<char16_t, 256> name(raw.size() + 8);
     char16_t *to = name.data();
     const char *from = raw.data();
@@ -58,9 +49,10 @@ QString CleanServiceName(QByteArrayView raw)
         if (end - from >= 8) {
             quint64 word;
             std::memcpy(&word, from, sizeof word);
-            const quint64 units[2] = {widened(static_cast<quint32>(word)), widened(static_cast<quint32>(word >> 32))};
+            const quint64 units[2]
+                = {text::widened(static_cast<quint32>(word)), text::widened(static_cast<quint32>(word >> 32))};
             std::memcpy(to, units, sizeof units);
-            const quint64 high = word & HighBits;
+            const quint64 high = word & text::HighBits;
             if (!high) {
                 from += 8;
                 to += 8;
@@ -166,6 +158,18 @@ QByteArray withoutControlBytes(QByteArrayView text)
             result.append(c);
     }
     return result;
+}
+
+qsizetype utf8Size(QStringView text)
+{
+    // A unit below 0x80 is one byte, below 0x800 two, any other three; a
+    // surrogate pair (two units) is four.
+    qsizetype size = text.size();
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        size += qsizetype(unit >= 0x80) + qsizetype(unit >= 0x800 && !QChar::isSurrogate(unit));
+    }
+    return size;
 }
 
 } // namespace text

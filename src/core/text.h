@@ -12,6 +12,17 @@ namespace kestrow {
 
 namespace text {
 
+// The high bit of each of eight bytes: none is set in ASCII text.
+inline constexpr quint64 HighBits = 0x8080808080808080ULL;
+
+// Four bytes as four UTF-16 units, in memory order.
+[[nodiscard]] constexpr quint64 widened(quint32 bytes)
+{
+    quint64 units = bytes;
+    units = (units | units << 16) & 0x0000FFFF0000FFFFULL;
+    return (units | units << 8) & 0x00FF00FF00FF00FFULL;
+}
+
 // The first `characters` characters of UTF-8 text; a character is never split.
 [[nodiscard]] QByteArrayView cutUtf8(QByteArrayView utf8, int characters);
 // A QString cut to a number of characters without splitting a surrogate pair.
@@ -28,6 +39,8 @@ namespace text {
 // everything below a blank, and DEL. Bytes of multi-byte characters (the DVB
 // emphasis marks C2 86 and C2 87 among them) are never below 0x80, so they stay.
 [[nodiscard]] QByteArray withoutControlBytes(QByteArrayView text);
+// The length of the text in UTF-8.
+[[nodiscard]] qsizetype utf8Size(QStringView text);
 
 } // namespace text
 

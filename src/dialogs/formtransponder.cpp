@@ -210,7 +210,7 @@ void FormTransponder::fillServices()
     for (const ServiceId id : ids) {
         const Service &service = m_set.services().at(m_set.services().findAceNr(id));
         items.append(
-            new ServiceItem(QStringList {CleanServiceName(service.servName), CleanServiceName(service.servPackage()),
+            new ServiceItem(QStringList {CleanServiceName(service.servName()), CleanServiceName(service.servPackage()),
                 QString::number(service.servSID), m_set.ServTypeText(service.servType)}));
     }
     m_lvTransp->addTopLevelItems(items);

@@ -222,10 +222,11 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, N
         if (target < 0)
             continue;
         if (!bouquets.add(target, BouquetEntry::forService(*service))) {
-            duplicate.write('w', {service->servCleanName, bouquets.caption(target)});
+            duplicate.write('w', {service->servCleanName(), bouquets.caption(target)});
             continue;
         }
-        added.write('i', {service->servCleanName, bouquets.caption(target), QString::number(bouquets.number(target))});
+        added.write(
+            'i', {service->servCleanName(), bouquets.caption(target), QString::number(bouquets.number(target))});
     }
     if (bouquets.added() > 0) {
         auto *command = new QUndoCommand(commandText);
@@ -300,12 +301,12 @@ int BouquetGeneration::bouquetForSatellite(
         const QString caption = bouquets.caption(*index);
         if (!bouquets.add(*index, BouquetEntry::forService(*service))) {
             set.logMsg('w', QStringLiteral("Create bouquet % for satellite position %: service % already in bouquet %"),
-                {caption, positionText, service->servCleanName, caption});
+                {caption, positionText, service->servCleanName(), caption});
             continue;
         }
         set.logMsg('i',
             isNew ? QStringLiteral("Service % added to new bouquet %") : QStringLiteral("Service % added to bouquet %"),
-            {service->servCleanName, caption});
+            {service->servCleanName(), caption});
     }
     const int added = bouquets.added();
     if (added > 0 || isNew) {

@@ -26,10 +26,11 @@ void writeKey(QDataStream &out, qint32 sid, qint32 uniq, qint32 tsid, qint32 nid
 void writeService(QDataStream &out, const Service &s)
 {
     writeKey(out, s.servSID, s.servUniq, s.servTSID, s.servNID, s.servType);
-    out << s.servName << s.servPackage() << s.servNr.has_value() << s.servNr.value_or(0);
+    out << s.servName() << s.servPackage() << s.servNr.has_value() << s.servNr.value_or(0);
     out << s.servFreq << s.servSymb << s.servPol() << s.servFEC() << s.servPos << s.servVPID << s.servAPID << s.servTPID
         << s.servPPID << s.serv3PID << s.servC07BSDelay() << s.servc08PCMDelay() << s.servFlags << s.servAceNr;
-    out << static_cast<qint8>(s.servSTC) << s.servExtra() << s.servCleanName << s.servOtherCache() << s.servKeyExtra();
+    out << static_cast<qint8>(s.servSTC) << s.servExtra() << s.servCleanName() << s.servOtherCache()
+        << s.servKeyExtra();
 }
 
 void readService(QDataStream &in, Service &s)
@@ -37,8 +38,9 @@ void readService(QDataStream &in, Service &s)
     in >> s.servSID >> s.servUniq >> s.servTSID >> s.servNID >> s.servType;
     bool hasNr = false;
     qint32 nr = 0;
+    QByteArray name;
     QByteArray package;
-    in >> s.servName >> package >> hasNr >> nr;
+    in >> name >> package >> hasNr >> nr;
     if (hasNr)
         s.servNr = nr;
     qint32 pol = 0;
@@ -51,9 +53,9 @@ void readService(QDataStream &in, Service &s)
     QByteArray extra;
     QByteArray otherCache;
     QByteArray keyExtra;
-    in >> stc >> extra >> s.servCleanName >> otherCache >> keyExtra;
+    QString cleanName;
+    in >> stc >> extra >> cleanName >> otherCache >> keyExtra;
     s.servSTC = stc == 't' || stc == 'c' ? static_cast<char>(stc) : 's';
-    s.servName = text::withoutControlBytes(s.servName);
     s.setServPackage(text::withoutControlBytes(package));
     s.setServPol(pol);
     s.setServFEC(fec);
@@ -62,7 +64,7 @@ void readService(QDataStream &in, Service &s)
     s.setServExtra(text::withoutControlBytes(extra));
     s.setServOtherCache(text::withoutControlBytes(otherCache));
     s.setServKeyExtra(text::withoutControlBytes(keyExtra));
-    s.servCleanName = text::withoutControlCharacters(s.servCleanName);
+    s.setServNames(text::withoutControlBytes(name), text::withoutControlCharacters(cleanName));
 }
 
 } // namespace

@@ -106,7 +106,7 @@ void encodeItem(char *record, const ClipItem &item, char kind)
     putText(record, KindAt, KindCapacity, QByteArrayView(letter, 1));
     if ((kind == 'n' || kind == 'r') && item.service) {
         const Service &s = *item.service;
-        putText(record, NameAt, TextCapacity, s.servName);
+        putText(record, NameAt, TextCapacity, s.servName());
         putText(record, PackageAt, TextCapacity, s.servPackage());
         putInt(record, NrAt, s.servNr.value_or(0));
         putInt(record, FreqAt, s.servFreq);
@@ -128,7 +128,7 @@ void encodeItem(char *record, const ClipItem &item, char kind)
         const char stc[1] = {s.servSTC};
         putText(record, StcAt, StcCapacity, QByteArrayView(stc, 1));
         putText(record, ExtraAt, ExtraCapacity, s.servExtra());
-        putText(record, CleanNameAt, TextCapacity, s.servCleanName.toUtf8());
+        putText(record, CleanNameAt, TextCapacity, s.servCleanName().toUtf8());
         return;
     }
     const QByteArray caption = BouquetDetails::caption(entry).toUtf8();
@@ -180,7 +180,6 @@ std::optional<ClipItem> decodeRecord(const char *record)
     s.servTSID = entry.TSID;
     s.servNID = entry.NID;
     s.servType = entry.ServType;
-    s.servName = *name;
     s.setServPackage(*package);
     s.servNr = getInt(record, NrAt);
     s.servFreq = getInt(record, FreqAt);
@@ -200,9 +199,12 @@ std::optional<ClipItem> decodeRecord(const char *record)
     const char delivery = stc->isEmpty() ? 's' : stc->at(0);
     s.servSTC = delivery == 't' || delivery == 'c' ? delivery : 's';
     s.setServExtra(*extra);
-    s.servCleanName = cleanName->isEmpty() ? CleanServiceName(s.servName) : QString::fromUtf8(*cleanName);
+    if (cleanName->isEmpty())
+        s.setServName(*name);
+    else
+        s.setServNames(*name, QString::fromUtf8(*cleanName));
 
-    entry.Name = s.servCleanName;
+    entry.Name = s.servCleanName();
     // A renamed entry without its own name is a plain one.
     entry.kind = letter == 'r' && !descr->isEmpty() ? EntryKind::RenamedService : EntryKind::Service;
     if (entry.kind == EntryKind::RenamedService)

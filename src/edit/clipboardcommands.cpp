@@ -41,8 +41,8 @@ Service takenIn(Service service, ServiceId id)
     service.servAceNr = id;
     service.servNew = false;
     service.servLock = 0;
-    if (service.servCleanName.isEmpty())
-        service.servCleanName = CleanServiceName(service.servName);
+    if (service.servCleanName().isEmpty())
+        service.setServName(service.servName());
     return service;
 }
 
@@ -145,7 +145,7 @@ QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const st
         if (item.entry.kind != EntryKind::Service || !item.service)
             continue;
         const ServiceKey key = item.service->key();
-        const QString name = CleanServiceName(item.service->servName);
+        const QString name = CleanServiceName(item.service->servName());
         if (set.services().findKey(key) >= 0 || added.contains(key)) {
             if (!quiet) {
                 quiet = set.ui().errorYesToAll(set.msg(QStringLiteral("Service % already exists!~~Select \"Yes to "
@@ -212,7 +212,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
         if (provider && !DropCommands::fitsProviderBouquet(entry))
             continue;
         if (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService) {
-            if (!rule.admits(key, source ? CleanServiceName(source->servName) : entry.Name))
+            if (!rule.admits(key, source ? CleanServiceName(source->servName()) : entry.Name))
                 continue;
             entry.SID = key.sid;
             entry.Uniq = key.uniq;
@@ -221,7 +221,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
             entry.ServType = key.type;
             if (row >= 0) {
                 entry.AceNr = set.services().at(row).servAceNr;
-                entry.Name = set.services().at(row).servCleanName;
+                entry.Name = set.services().at(row).servCleanName();
             } else {
                 // A service the clipboard holds twice is added once.
                 auto found = added.constFind(key);
@@ -230,7 +230,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
                     services.push_back(takenIn(*source, ++next));
                 }
                 entry.AceNr = services[*found].servAceNr;
-                entry.Name = services[*found].servCleanName;
+                entry.Name = services[*found].servCleanName();
             }
         }
         if (entry.refersToService())

@@ -46,11 +46,11 @@ std::vector<EntryId> addServices(
         if (row < 0)
             continue;
         const Service &service = set.services().at(row);
-        if (!rule.admits(service.key(), service.servCleanName))
+        if (!rule.admits(service.key(), service.servCleanName()))
             continue;
         entries.push_back(BouquetEntry::forService(service));
         if (!logText.isEmpty())
-            addedLine.write('i', {service.servCleanName, caption});
+            addedLine.write('i', {service.servCleanName(), caption});
     }
     const int added = static_cast<int>(entries.size());
     std::vector<EntryId> ids;

@@ -165,7 +165,7 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
     // The list is worked through from its last row up.
     const LogLine logLine(set, QStringLiteral("Service % set to type TV"));
     for (qsizetype i = ids.size() - 1; i >= 0; --i)
-        logLine.write('i', {serviceOf(set, ids.at(i)).servCleanName});
+        logLine.write('i', {serviceOf(set, ids.at(i)).servCleanName()});
     history.push(command);
     return static_cast<int>(ids.size());
 }

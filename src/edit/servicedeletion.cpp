@@ -89,7 +89,7 @@ QList<ServiceId> knownServices(const FileSet &set, const QList<ServiceId> &servi
 QString captionOf(const FileSet &set, ServiceId id)
 {
     const int row = set.services().findAceNr(id);
-    return row >= 0 ? set.services().at(row).servCleanName : QString();
+    return row >= 0 ? set.services().at(row).servCleanName() : QString();
 }
 
 } // namespace

@@ -73,7 +73,7 @@ ServiceDetails::Fields ServiceDetails::fieldsOf(const Service &service)
     f.pol = listIndex(service.servPol(), 2);
     f.fec = listIndex(service.servFEC(), 6);
     f.extra = QString::fromUtf8(service.servExtra());
-    f.name = CleanServiceName(service.servName);
+    f.name = CleanServiceName(service.servName());
     f.package = CleanServiceName(service.servPackage());
     f.type = decimal(service.servType);
     f.sid = decimal(service.servSID);
@@ -140,9 +140,8 @@ Service ServiceDetails::edited(const Service &base, const Fields &f)
     s.servTSID = number(f.tsid);
     s.servNID = number(f.nid);
     s.servType = number(f.type);
-    s.servName = typedText(f.name, base.servName);
+    s.setServName(typedText(f.name, base.servName()));
     s.setServPackage(typedText(f.package, base.servPackage()));
-    s.servCleanName = CleanServiceName(s.servName);
     s.servNr = number(f.nr);
     s.servFreq = number(f.freq);
     s.servSymb = number(f.symb);
@@ -185,7 +184,8 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
     if (mode == Mode::Edit) {
         const Service before = set.services().at(row);
         const Service after = edited(before, fields);
-        auto *command = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.servCleanName}, FormName));
+        auto *command
+            = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.servCleanName()}, FormName));
         new ChangeServicesCommand(
             set, {shown}, [after](Service &service) { service = after; }, command);
         // The entries that stand for the service follow its new key, so
@@ -224,7 +224,7 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
     if (mode == Mode::New && added.servNr && *added.servNr > set.HighestServiceNr)
         set.HighestServiceNr = *added.servNr;
     const ServiceId id = added.servAceNr;
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Add service %"), {added.servCleanName}, FormName));
+    auto *command = new QUndoCommand(set.msg(QStringLiteral("Add service %"), {added.servCleanName()}, FormName));
     new InsertServicesCommand(set, {std::move(added)}, command);
     history.push(command);
     return id;

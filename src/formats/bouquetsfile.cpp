@@ -118,7 +118,7 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
                 }
                 const Service &service = set.services().at(serviceRow);
                 BouquetEntry entry;
-                entry.Name = service.servCleanName;
+                entry.Name = service.servCleanName();
                 entry.SID = key.sid;
                 entry.Uniq = key.uniq;
                 entry.TSID = key.tsid;

@@ -209,7 +209,7 @@ void readProviderLine(const FileSet &set, Service &service, ServiceShared &share
     } else {
         // A provider line without a package: the entries are read, the package
         // stays empty rather than taking entry text as a name.
-        set.logMsg('e', QStringLiteral("Error reading service % with package line:"), {service.servCleanName});
+        set.logMsg('e', QStringLiteral("Error reading service % with package line:"), {service.servCleanName()});
         set.WriteLog('e', QStringLiteral("-- ") + QString::fromUtf8(line));
         entries = line;
     }
@@ -720,8 +720,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             values.keyExtra = keyExtras.shared(keyExtra);
 
         // Names are kept whole, blanks included: the width limit is for what the user types.
-        service.servName = nameLine.toByteArray();
-        service.servCleanName = CleanServiceName(service.servName);
+        service.setServName(nameLine);
         OtherEntries other;
         QByteArrayView package;
         readProviderLine(set, service, values, providerLine, package, other);
@@ -819,7 +818,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     qsizetype expected = transponders.size() * 64 + 256;
     for (const Service &s : set.services()) {
         expected
-            += 48 + s.servName.size() + s.servPackage().size() + s.servOtherCache().size() + s.servKeyExtra().size();
+            += 48 + s.servNameSize() + s.servPackage().size() + s.servOtherCache().size() + s.servKeyExtra().size();
         for (const qint32 value : cacheValues(s))
             expected += value != 0 ? 10 : 0;
     }
@@ -887,7 +886,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
         numbers::appendDecimal(out, s.servNr.has_value() ? *s.servNr : n + 201);
         out += s.servKeyExtra();
         out += '\n';
-        out += s.servName;
+        s.appendServName(out);
         out += '\n';
         if (s.servFlags != 0) {
             out += "f:";

@@ -578,7 +578,7 @@ private:
                 }
             }
             if (i + NamesAhead < kept.size() && split(i + NamesAhead).likely)
-                __builtin_prefetch(split(i + NamesAhead).likely->servCleanName.constData());
+                __builtin_prefetch(split(i + NamesAhead).likely->servCleanName().constData());
             if (!beginsWith(kept[i], "#SERVICE"))
                 continue;
             std::optional<QByteArrayView> description;
@@ -774,7 +774,7 @@ private:
             const Service &service = m_set.services().at(serviceRow);
             entry.kind = description ? EntryKind::RenamedService : EntryKind::Service;
             entry.Descr = description ? description->toByteArray() : QByteArray();
-            entry.Name = service.servCleanName;
+            entry.Name = service.servCleanName();
             entry.AceNr = service.servAceNr;
         }
 

@@ -26,8 +26,7 @@ protected:
         s.servTSID = 0x400 + number;
         s.servNID = 1;
         s.servType = type;
-        s.servName = QByteArray(name);
-        s.servCleanName = CleanServiceName(s.servName);
+        s.setServName(QByteArray(name));
         s.setServPackage(QByteArray(package));
         s.servPos = pos;
         s.servSTC = stc;
@@ -253,7 +252,7 @@ bool listedBefore(
     for (const ServiceField field : fields) {
         int c = 0;
         if (field == ServiceField::CleanName)
-            c = QString::compare(a.servCleanName, b.servCleanName, Qt::CaseInsensitive);
+            c = QString::compare(a.servCleanName(), b.servCleanName(), Qt::CaseInsensitive);
         else if (field == ServiceField::Package)
             c = QString::compare(
                 QString::fromUtf8(a.servPackage()), QString::fromUtf8(b.servPackage()), Qt::CaseInsensitive);
@@ -314,10 +313,11 @@ TEST_F(ServicesViewTest, NamesOrderByTheirFoldedText)
     const ServiceTable &table = t.set.services();
     const std::vector<int> &rows = view.rows();
     for (size_t i = 1; i < rows.size(); ++i) {
-        const int c = QString::compare(text::caseFolded(table.at(rows[i - 1]).servCleanName),
-            text::caseFolded(table.at(rows[i]).servCleanName), Qt::CaseSensitive);
-        ASSERT_TRUE(c < 0 || (c == 0 && rows[i - 1] < rows[i])) << table.at(rows[i - 1]).servCleanName.toStdString()
-                                                                << " " << table.at(rows[i]).servCleanName.toStdString();
+        const int c = QString::compare(text::caseFolded(table.at(rows[i - 1]).servCleanName()),
+            text::caseFolded(table.at(rows[i]).servCleanName()), Qt::CaseSensitive);
+        ASSERT_TRUE(c < 0 || (c == 0 && rows[i - 1] < rows[i]))
+            << table.at(rows[i - 1]).servCleanName().toStdString() << " "
+            << table.at(rows[i]).servCleanName().toStdString();
     }
 }
 
@@ -337,7 +337,7 @@ TEST(ServicesViewOrderTest, DeferredOrderEndsAsAFullSort)
         s.servAceNr = n + 1;
         s.servSID = n + 1;
         s.servType = n % 3 == 0 ? 2 : 1;
-        s.servCleanName = QString::fromUtf8(names[(n * 7) % 9]) + QString::number(n % 13);
+        s.setServNames(s.servName(), QString::fromUtf8(names[(n * 7) % 9]) + QString::number(n % 13));
         s.setServPackage(packages[(n * 5) % 6]);
         s.servPos = (n % 4) * 130;
         services.push_back(s);
@@ -418,11 +418,11 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         t.set.updateService(110, [](Service &s) { s.servFlags = 4; });
         same("flag");
         // Renamed: moves down, up, and to where an equal name stands.
-        t.set.updateService(101, [](Service &s) { s.servCleanName = QStringLiteral("zzz"); });
+        t.set.updateService(101, [](Service &s) { s.setServNames(s.servName(), QStringLiteral("zzz")); });
         same("down");
-        t.set.updateService(101, [](Service &s) { s.servCleanName = QStringLiteral("AAA"); });
+        t.set.updateService(101, [](Service &s) { s.setServNames(s.servName(), QStringLiteral("AAA")); });
         same("up");
-        t.set.updateService(101, [](Service &s) { s.servCleanName = QStringLiteral("BETA"); });
+        t.set.updateService(101, [](Service &s) { s.setServNames(s.servName(), QStringLiteral("BETA")); });
         same("tie");
         // Out of the filter and back.
         t.set.updateService(104, [](Service &s) { s.servType = 2; });
@@ -439,7 +439,8 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         QList<ServiceId> many;
         for (ServiceId id = 100; id < 140; id += 2)
             many.append(id);
-        t.set.updateServices(many, [](Service &s) { s.servCleanName = s.servCleanName.toUpper() + QLatin1Char('x'); });
+        t.set.updateServices(
+            many, [](Service &s) { s.setServNames(s.servName(), s.servCleanName().toUpper() + QLatin1Char('x')); });
         same("many renamed");
 
         // Removed at the top, scattered, and put back.
@@ -463,7 +464,7 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         tv.servAceNr = nextId++;
         tv.setServPackage("Another New");
         tv.servType = 1;
-        tv.servCleanName = QStringLiteral("alpha");
+        tv.setServNames(tv.servName(), QStringLiteral("alpha"));
         t.set.insertServices({radio, tv});
         same("inserted");
     }
@@ -477,7 +478,7 @@ TEST(FileSetServicesTest, RemoveAndRestoreGiveTheSetBackExactly)
         Service s;
         s.servAceNr = id;
         s.servSID = id;
-        s.servName = QByteArray::number(id);
+        s.setServName(QByteArray::number(id));
         services.push_back(s);
     }
     QList<QList<qint32>> events;
@@ -499,7 +500,7 @@ TEST(FileSetServicesTest, RemoveAndRestoreGiveTheSetBackExactly)
     t.set.restoreServices(removed);
     ASSERT_EQ(t.set.services().size(), 6);
     for (int row = 0; row < 6; ++row) {
-        EXPECT_EQ(t.set.services().at(row).servName, services[static_cast<size_t>(row)].servName);
+        EXPECT_EQ(t.set.services().at(row).servName(), services[static_cast<size_t>(row)].servName());
         EXPECT_EQ(t.set.services().findAceNr(row + 1), row);
         EXPECT_EQ(t.set.services().findKey(services[static_cast<size_t>(row)].key()), row);
     }

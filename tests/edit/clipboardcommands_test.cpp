@@ -42,7 +42,7 @@ struct Document : test::SmallBouquetSet
             lines.append(QStringLiteral("service %1 %2 %3 %4 %5 %6")
                              .arg(s.servAceNr)
                              .arg(s.servSID)
-                             .arg(QString::fromUtf8(s.servName))
+                             .arg(QString::fromUtf8(s.servName()))
                              .arg(s.servFlags)
                              .arg(s.servNew)
                              .arg(set.ServTypeText(s.servType)));
@@ -133,12 +133,12 @@ TEST(PasteServices, IntoAnotherSetTheyGetNewNumbersAndLoseTheNewMark)
         const QStringList before = into.snapshot();
         EXPECT_EQ(ClipboardCommands::pasteServices(into.history, carried(*items, block)), (QList<ServiceId> {5, 6}));
         const Service &sat1 = into.set.services().at(into.set.services().findAceNr(5));
-        EXPECT_EQ(sat1.servName, "Sat.1");
+        EXPECT_EQ(sat1.servName(), "Sat.1");
         EXPECT_EQ(sat1.servSID, 20);
         EXPECT_EQ(sat1.servFlags, 0x40);
         EXPECT_FALSE(sat1.servNew);
         EXPECT_EQ(into.set.ServTypeText(sat1.servType), QStringLiteral("TV"));
-        EXPECT_EQ(into.set.services().at(into.set.services().findAceNr(6)).servName, "ProSieben");
+        EXPECT_EQ(into.set.services().at(into.set.services().findAceNr(6)).servName(), "ProSieben");
         EXPECT_TRUE(into.logContains(QStringLiteral("Service Sat.1 added to services list Favourites")));
         EXPECT_TRUE(into.ui.messages().empty());
         into.expectUndoRedo(before, QStringLiteral("Paste 2 service(s)"));

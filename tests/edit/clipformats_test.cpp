@@ -20,7 +20,7 @@ Service service(qint32 id, const char *name)
     s.servTSID = 0x437;
     s.servNID = 1;
     s.servType = 1;
-    s.servName = name;
+    s.setServName(name);
     s.setServPackage("ARD");
     s.servNr = 17;
     s.servFreq = 11836000;
@@ -39,7 +39,7 @@ Service service(qint32 id, const char *name)
     s.servAceNr = id;
     s.servSTC = 's';
     s.setServExtra("0:0");
-    s.servCleanName = CleanServiceName(s.servName);
+    s.setServName(s.servName());
     return s;
 }
 
@@ -89,7 +89,7 @@ QByteArray textAt(const QByteArray &block, int offset)
 void expectSameService(const Service &a, const Service &b)
 {
     EXPECT_EQ(a.key(), b.key());
-    EXPECT_EQ(a.servName, b.servName);
+    EXPECT_EQ(a.servName(), b.servName());
     EXPECT_EQ(a.servPackage(), b.servPackage());
     EXPECT_EQ(a.servNr, b.servNr);
     EXPECT_EQ(a.servFreq, b.servFreq);
@@ -107,7 +107,7 @@ void expectSameService(const Service &a, const Service &b)
     EXPECT_EQ(a.servFlags, b.servFlags);
     EXPECT_EQ(a.servSTC, b.servSTC);
     EXPECT_EQ(a.servExtra(), b.servExtra());
-    EXPECT_EQ(a.servCleanName, b.servCleanName);
+    EXPECT_EQ(a.servCleanName(), b.servCleanName());
 }
 
 } // namespace
@@ -201,7 +201,7 @@ TEST(ClipBlock, LongTextsAreCutAtACharacter)
     EXPECT_EQ(textAt(block.mid(4), 20), QByteArray(49, 'a'));
     const std::vector<ClipItem> items = ClipBlock::decode(block);
     ASSERT_EQ(items.size(), 1U);
-    EXPECT_EQ(items[0].service->servName, QByteArray(49, 'a'));
+    EXPECT_EQ(items[0].service->servName(), QByteArray(49, 'a'));
 }
 
 // Blocks another program (or a damaged clipboard) may hold. None may crash
@@ -251,7 +251,7 @@ TEST(ClipBlock, DamagedBlocksAreRefusedOrCleaned)
         QList<QByteArray> names;
         for (const ClipItem &item : ClipBlock::decode(c.block)) {
             ASSERT_TRUE(item.service);
-            names.append(item.service->servName);
+            names.append(item.service->servName());
         }
         EXPECT_EQ(names, c.names);
     }
@@ -266,7 +266,7 @@ TEST(ClipBlock, DamagedBlocksAreRefusedOrCleaned)
     const std::vector<ClipItem> items = ClipBlock::decode(dirty);
     ASSERT_EQ(items.size(), 2U);
     EXPECT_EQ(items[0].service->servPackage(), "ARD");
-    EXPECT_EQ(items[0].service->servName,
+    EXPECT_EQ(items[0].service->servName(),
         "\xC2\x86"
         "Eins\xC2\x87");
     EXPECT_EQ(items[0].entry.Descr, "MeinErstes");
@@ -338,7 +338,7 @@ TEST(ClipArchive, TextsLoseControlCharacters)
 {
     Service s = service(1, "On\re");
     s.setServPackage("AR\nD");
-    s.servCleanName = QStringLiteral("On\re");
+    s.setServNames(s.servName(), QStringLiteral("On\re"));
     ClipItem item = renamedItem(s, "Mein\x00Erstes");
     item.entry.Descr = QByteArray("Mein\0Erstes\n", 12);
     item.entry.Name = QStringLiteral("On\u0085e");
@@ -347,7 +347,7 @@ TEST(ClipArchive, TextsLoseControlCharacters)
     ASSERT_EQ(items->size(), 1U);
     EXPECT_EQ((*items)[0].entry.Name, QStringLiteral("One"));
     EXPECT_EQ((*items)[0].entry.Descr, "MeinErstes");
-    EXPECT_EQ((*items)[0].service->servName, "One");
+    EXPECT_EQ((*items)[0].service->servName(), "One");
     EXPECT_EQ((*items)[0].service->servPackage(), "ARD");
-    EXPECT_EQ((*items)[0].service->servCleanName, QStringLiteral("One"));
+    EXPECT_EQ((*items)[0].service->servCleanName(), QStringLiteral("One"));
 }

@@ -42,8 +42,7 @@ struct Fixture
             s.servNID = 1;
             s.servType = id == 5 ? 2 : 1;
             s.servAceNr = id;
-            s.servName = names[id - 1];
-            s.servCleanName = QString::fromLatin1(names[id - 1]);
+            s.setServNames(names[id - 1], QString::fromLatin1(names[id - 1]));
             s.servPos = id <= 3 ? 192 : 130;
             set.loadService(std::move(s));
         }
@@ -125,7 +124,7 @@ struct Fixture
     {
         QStringList lines;
         for (const Service &s : set.services())
-            lines.append(QStringLiteral("service %1 %2").arg(s.servAceNr).arg(s.servCleanName));
+            lines.append(QStringLiteral("service %1 %2").arg(s.servAceNr).arg(s.servCleanName()));
         for (const BouquetSection &section : set.tree().sections()) {
             lines.append(QStringLiteral("section %1").arg(QLatin1Char(section.letter)));
             for (const BouquetNode &n : section.children) {

@@ -82,8 +82,7 @@ struct Fixture : TestSet
             s.servTSID = e.TSID;
             s.servNID = e.NID;
             s.servType = e.ServType;
-            s.servName = e.Name.toUtf8();
-            s.servCleanName = e.Name;
+            s.setServNames(e.Name.toUtf8(), e.Name);
             s.servAceNr = n;
             set.loadService(std::move(s));
         }

@@ -66,7 +66,7 @@ QStringList editedFields(const FileSet &set)
     QStringList lines;
     for (const Service &s : set.services()) {
         lines.append(QStringLiteral("%1 %2:%3:%4:%5:%6 package=%7 flags=%8 lock=%9 freq=%10 pol=%11")
-                         .arg(s.servCleanName)
+                         .arg(s.servCleanName())
                          .arg(s.servSID)
                          .arg(s.servUniq)
                          .arg(s.servTSID)

@@ -67,8 +67,7 @@ struct Fixture
         s.servTSID = 1;
         s.servNID = 1;
         s.servType = type;
-        s.servName = name;
-        s.servCleanName = QString::fromLatin1(name);
+        s.setServNames(name, QString::fromLatin1(name));
         s.setServPackage(package);
         s.servPos = pos;
         s.servNr = id;

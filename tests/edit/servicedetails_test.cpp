@@ -135,9 +135,8 @@ TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
 {
     t.set.updateService(1, [](Service &s) {
         s.servFlags = 0x80 | 0x01;
-        s.servName = QByteArray("\xC2\x86"
-                                "Das\xC2\x87 Erste");
-        s.servCleanName = CleanServiceName(s.servName);
+        s.setServName(QByteArray("\xC2\x86"
+                                 "Das\xC2\x87 Erste"));
     });
     const QByteArray before = snapshot(t.set);
     Fields f = fieldsOf(1);
@@ -153,7 +152,7 @@ TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
     EXPECT_EQ(s.servSID, 28106);
     // Only the K, H and P bits the dialog shows change; an untouched name keeps its marks.
     EXPECT_EQ(s.servFlags, 0x80 | 0x02);
-    EXPECT_EQ(s.servName,
+    EXPECT_EQ(s.servName(),
         QByteArray("\xC2\x86"
                    "Das\xC2\x87 Erste"));
     EXPECT_EQ(s.servPackage(), QByteArray("ARD"));
@@ -177,7 +176,7 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
     ASSERT_EQ(t.set.services().size(), 5);
     const Service &copy = serviceOf(t.set, 11);
     EXPECT_EQ(copy.key(), serviceOf(t.set, 4).key());
-    EXPECT_EQ(copy.servName, QByteArray("ZDF"));
+    EXPECT_EQ(copy.servName(), QByteArray("ZDF"));
     EXPECT_EQ(copy.servPos, 192);
     history.undo();
     EXPECT_EQ(snapshot(t.set), before);
@@ -227,7 +226,7 @@ TEST_F(DetailsTest, TerrestrialAndCableServicesKeepTheirPositionCodes)
         f.name = QStringLiteral("renamed");
         ASSERT_TRUE(ServiceDetails::save(history, Mode::Edit, id, f));
         EXPECT_EQ(serviceOf(t.set, id).servPos, code);
-        EXPECT_EQ(serviceOf(t.set, id).servName, QByteArray("renamed"));
+        EXPECT_EQ(serviceOf(t.set, id).servName(), QByteArray("renamed"));
     }
 }
 

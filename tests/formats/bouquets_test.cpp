@@ -60,8 +60,7 @@ protected:
         service.servTSID = tsid;
         service.servNID = nid;
         service.servType = type;
-        service.servName = name;
-        service.servCleanName = CleanServiceName(name);
+        service.setServName(name);
         service.servAceNr = ++set().LastAceNr;
         set().insertServices({service});
     }

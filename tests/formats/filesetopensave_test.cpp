@@ -676,7 +676,7 @@ TEST(FileSetSave, TodaysSetKeepsEveryFile)
     Document fromFive;
     ASSERT_TRUE(fromFive.open(out.path()));
     ASSERT_EQ(fromFive.set.services().size(), 1);
-    EXPECT_EQ(fromFive.set.services().at(0).servName, QByteArray("ORF1 "));
+    EXPECT_EQ(fromFive.set.services().at(0).servName(), QByteArray("ORF1 "));
     EXPECT_EQ(bouquetContents(fromFive.set), bouquetContents(doc.set));
     QTemporaryDir again;
     ASSERT_TRUE(fromFive.saveAs(again.path()));
@@ -1004,7 +1004,7 @@ TEST(FileSetSave, LinksAreWrittenThrough)
 
     Document doc;
     ASSERT_TRUE(doc.open(dir));
-    doc.set.updateService(doc.set.services().at(0).servAceNr, [](Service &service) { service.servName = "ORF1 HD"; });
+    doc.set.updateService(doc.set.services().at(0).servAceNr, [](Service &service) { service.setServName("ORF1 HD"); });
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
 
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/lamedb")).isSymLink());

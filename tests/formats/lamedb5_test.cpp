@@ -96,7 +96,7 @@ TEST(Lamedb5, ServicesInBothForms)
         const Service &x = a.set.services().at(row);
         const Service &y = b.set.services().at(row);
         EXPECT_EQ(x.key(), y.key());
-        EXPECT_EQ(x.servName, y.servName);
+        EXPECT_EQ(x.servName(), y.servName());
         EXPECT_EQ(x.servPackage(), y.servPackage());
         EXPECT_EQ(x.servVPID, y.servVPID);
         EXPECT_EQ(x.servFlags, y.servFlags);
@@ -128,7 +128,7 @@ TEST(Lamedb5, CorpusFilesMatchTheirServicesDatabase)
             if (row < 0)
                 continue;
             const Service &other = five.set.services().at(row);
-            if (service.servName == other.servName && service.servPackage() == other.servPackage()
+            if (service.servName() == other.servName() && service.servPackage() == other.servPackage()
                 && service.servFlags == other.servFlags && service.servExtra() == other.servExtra()
                 && service.servVPID == other.servVPID)
                 ++same;

@@ -58,7 +58,7 @@ TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
     const Service &orf = set.services().at(0);
     EXPECT_EQ(orf.servSID, 0x6d66);
     EXPECT_EQ(orf.servUniq, 0xc00000);
-    EXPECT_EQ(orf.servName, "ORF1");
+    EXPECT_EQ(orf.servName(), "ORF1");
     EXPECT_EQ(orf.servPackage(), "ORF");
     EXPECT_EQ(orf.servVPID, 160);
     EXPECT_EQ(orf.servAPID, 161);
@@ -397,7 +397,7 @@ TEST(ServicesFile, CorpusRoundTrip)
             const Service &x = a.services().at(row);
             const Service &y = b.services().at(row);
             ASSERT_TRUE(x.key() == y.key()) << row;
-            EXPECT_EQ(x.servName, y.servName);
+            EXPECT_EQ(x.servName(), y.servName());
             EXPECT_EQ(x.servPackage(), y.servPackage());
             EXPECT_EQ(x.servNr, y.servNr);
             EXPECT_EQ(x.servFlags, y.servFlags);
@@ -429,11 +429,11 @@ TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
               "0002:00c00000:0437:0001:1:0\n Lead\nSky \n"));
     ASSERT_EQ(l->result, ReadResult {});
     const Service &first = l->t.set.services().at(0);
-    EXPECT_EQ(first.servName, longName);
+    EXPECT_EQ(first.servName(), longName);
     EXPECT_EQ(first.servPackage(), " Package with blanks ");
     // A tag inside an entry is the entry's text, never the package.
     EXPECT_EQ(first.servOtherCache(), "c:03p:Fake");
-    EXPECT_EQ(l->t.set.services().at(1).servName, " Lead");
+    EXPECT_EQ(l->t.set.services().at(1).servName(), " Lead");
     EXPECT_EQ(l->t.set.services().at(1).servPackage(), "Sky ");
 
     const QByteArray once = save(l->t.set);
@@ -442,7 +442,7 @@ TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
     for (int row = 0; row < 2; ++row) {
         const Service &a = l->t.set.services().at(row);
         const Service &b = again->t.set.services().at(row);
-        EXPECT_EQ(a.servName, b.servName);
+        EXPECT_EQ(a.servName(), b.servName());
         EXPECT_EQ(a.servPackage(), b.servPackage());
         EXPECT_EQ(a.servOtherCache(), b.servOtherCache());
         EXPECT_EQ(a.servFlags, b.servFlags);

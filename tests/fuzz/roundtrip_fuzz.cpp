@@ -30,7 +30,7 @@ QStringList summary(const FileSet &set)
                 QChar::fromLatin1(set.delivery() == FileSet::Delivery::Cable ? 'c' : 's'), number(set.BlacklistMode))};
     for (const Service &s : set.services()) {
         QStringList fields {number(s.servSID), number(s.servUniq), number(s.servTSID), number(s.servNID),
-            number(s.servType), QString::fromUtf8(s.servName), QString::fromUtf8(s.servPackage()),
+            number(s.servType), QString::fromUtf8(s.servName()), QString::fromUtf8(s.servPackage()),
             s.servNr ? number(*s.servNr) : QStringLiteral("-"), number(s.servVPID), number(s.servAPID),
             number(s.servTPID), number(s.servPPID), number(s.serv3PID), number(s.servC07BSDelay()),
             number(s.servc08PCMDelay()), number(s.servFlags), number(s.servLock), QString::fromUtf8(s.servOtherCache()),

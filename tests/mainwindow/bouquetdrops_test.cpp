@@ -138,7 +138,7 @@ protected:
             const Service &service = set.services().at(set.services().findAceNr(aceNr));
             if (!inBouquet.contains(service.key())) {
                 rows.append(row);
-                names.append(service.servCleanName);
+                names.append(service.servCleanName());
             }
         }
         return rows;

@@ -53,14 +53,14 @@ struct Document : test::SmallBouquetSet
 void expectSameService(const Service &a, const Service &b)
 {
     EXPECT_EQ(a.key(), b.key());
-    EXPECT_EQ(a.servName, b.servName);
+    EXPECT_EQ(a.servName(), b.servName());
     EXPECT_EQ(a.servPackage(), b.servPackage());
     EXPECT_EQ(a.servNr, b.servNr);
     EXPECT_EQ(a.servFreq, b.servFreq);
     EXPECT_EQ(a.servPos, b.servPos);
     EXPECT_EQ(a.servFlags, b.servFlags);
     EXPECT_EQ(a.servSTC, b.servSTC);
-    EXPECT_EQ(a.servCleanName, b.servCleanName);
+    EXPECT_EQ(a.servCleanName(), b.servCleanName());
 }
 
 } // namespace
@@ -198,7 +198,7 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
         }
     }
     ASSERT_TRUE(chosen);
-    const QString name = chosen->servCleanName;
+    const QString name = chosen->servCleanName();
     const int serviceRow = window->servicesView().rowOfAceNr(chosen->servAceNr);
     ASSERT_GE(serviceRow, 0);
 

@@ -91,7 +91,7 @@ TEST_F(ServiceDialogsTest, DetailsRefuseAMissingFieldAndSaveAnEditThatSurvivesTh
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
         QStringList {QStringLiteral("Enter something in all fields marked with a red *!")});
-    EXPECT_EQ(serviceOf(id).servName, QByteArray("Renamed channel"));
+    EXPECT_EQ(serviceOf(id).servName(), QByteArray("Renamed channel"));
     EXPECT_EQ(window->history().count(), 1);
     EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
     EXPECT_FALSE(bouquets.isEmpty());
@@ -99,7 +99,7 @@ TEST_F(ServiceDialogsTest, DetailsRefuseAMissingFieldAndSaveAnEditThatSurvivesTh
     // Saved and read again: the one name is all that differs.
     const QByteArray saved = savedServices();
     ASSERT_TRUE(window->openDirectory(setDir.path()));
-    EXPECT_EQ(window->fileSet().services().at(window->fileSet().services().findAceNr(id)).servName,
+    EXPECT_EQ(window->fileSet().services().at(window->fileSet().services().findAceNr(id)).servName(),
         QByteArray("Renamed channel"));
     QList<QByteArray> before = original.split('\n');
     QList<QByteArray> after = saved.split('\n');

@@ -33,8 +33,7 @@ protected:
         Service s;
         s.servAceNr = id;
         s.servSID = id;
-        s.servCleanName = name;
-        s.servName = name.toUtf8();
+        s.setServNames(name.toUtf8(), name);
         s.servType = 1;
         return s;
     }
@@ -66,7 +65,7 @@ TEST_F(ServicesModelTest, EditsAreAnnouncedAsRowChangesNeverAsAReset)
     EXPECT_EQ(moved.size(), 0);
 
     // Renamed: one row moves.
-    t.set.updateService(80, [](Service &s) { s.servCleanName = QStringLiteral("s50x"); });
+    t.set.updateService(80, [](Service &s) { s.setServNames(s.servName(), QStringLiteral("s50x")); });
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(idAt(50), 80);
 
@@ -89,7 +88,8 @@ TEST_F(ServicesModelTest, EditsAreAnnouncedAsRowChangesNeverAsAReset)
     t.set.restoreServices(many);
     EXPECT_EQ(layouts.size(), 2);
     EXPECT_EQ(model.rowCount(), 80);
-    t.set.updateServices(everyOther, [](Service &s) { s.servCleanName.prepend(QLatin1Char('t')); });
+    t.set.updateServices(
+        everyOther, [](Service &s) { s.setServNames(s.servName(), QLatin1Char('t') + s.servCleanName()); });
     EXPECT_EQ(layouts.size(), 3);
     EXPECT_EQ(idAt(79), 2);
 
@@ -142,7 +142,7 @@ TEST_F(ServicesModelTest, TheSelectedServiceStaysSelectedAndCurrent)
     t.set.restoreServices(many);
     expectChosen("many restored");
 
-    t.set.updateService(chosen, [](Service &s) { s.servCleanName = QStringLiteral("a"); });
+    t.set.updateService(chosen, [](Service &s) { s.setServNames(s.servName(), QStringLiteral("a")); });
     expectChosen("moved to the top");
     EXPECT_EQ(table.selectionModel()->currentIndex().row(), 0);
 }

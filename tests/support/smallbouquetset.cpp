@@ -38,8 +38,7 @@ void SmallBouquetSet::addService(qint32 number, const char *name, qint32 pos, ch
     s.servTSID = 0x400;
     s.servNID = 1;
     s.servType = 1;
-    s.servName = QByteArray(name);
-    s.servCleanName = CleanServiceName(s.servName);
+    s.setServName(QByteArray(name));
     s.servPos = pos;
     s.servSTC = stc;
     s.servFreq = 11494000;
