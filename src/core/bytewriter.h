@@ -41,18 +41,46 @@ public:
     }
 
     // A value in hexadecimal, at least minDigits long (zeros in front);
-    // negative values as their 32-bit pattern. The savers write millions of
-    // them: two digits at a time from a table.
+    // negative values as their 32-bit pattern.
     void appendHex(qint32 value, int minDigits, bool upper)
+    {
+        ensure(MaxHex);
+        m_size = putHex(m_at + m_size, value, minDigits, upper) - m_at;
+    }
+
+    void appendDecimal(qint64 value)
+    {
+        ensure(MaxDecimal);
+        m_size = putDecimal(m_at + m_size, value) - m_at;
+    }
+
+    // Records of a known most size are written through a pointer: room()
+    // makes space for at least that many bytes and gives where they go,
+    // advanceTo() takes the end of what was written. The services and
+    // bouquet writers write millions of fields; one check for room per
+    // record instead of one per field is most of their time.
+    [[nodiscard]] char *room(qsizetype most)
+    {
+        ensure(most);
+        return m_at + m_size;
+    }
+    void advanceTo(char *end) { m_size = end - m_at; }
+
+    // The most a number written by putHex or putDecimal takes.
+    static constexpr qsizetype MaxHex = 16;
+    static constexpr qsizetype MaxDecimal = 20;
+
+    // Writes a value as appendHex does at the pointer, which has room for
+    // MaxHex bytes; gives the end. The savers write millions of them: two
+    // digits at a time from a table.
+    static char *putHex(char *start, qint32 value, int minDigits, bool upper)
     {
         const auto u = static_cast<quint32>(value);
         const int significant = u == 0 ? 1 : (32 - std::countl_zero(u) + 3) / 4;
-        const int count = std::max(significant, std::min(minDigits, MaxPadding));
+        const int count = std::max(significant, std::min(minDigits, static_cast<int>(MaxHex)));
         // Zeros in front come from one fixed-size copy over all the room a
         // number can take; the digits then overwrite its end.
-        ensure(MaxPadding);
-        char *const start = m_at + m_size;
-        std::memcpy(start, "0000000000000000", MaxPadding);
+        std::memcpy(start, "0000000000000000", MaxHex);
         char *at = start + count;
         const char *const pairs = upper ? HexPairs.upper : HexPairs.lower;
         quint32 rest = u;
@@ -63,25 +91,35 @@ public:
         }
         if (written < significant)
             *--at = pairs[2 * (rest & 0xF) + 1];
-        m_size += count;
+        return start + count;
     }
 
-    void appendDecimal(qint64 value)
+    // Writes a value in decimal at the pointer, which has room for
+    // MaxDecimal bytes; gives the end.
+    static char *putDecimal(char *start, qint64 value)
     {
         const bool negative = value < 0;
         auto u = negative ? static_cast<quint64>(-(value + 1)) + 1 : static_cast<quint64>(value);
         int count = 1;
         for (quint64 rest = u / 10; rest != 0; rest /= 10)
             ++count;
-        ensure(count + 1);
         if (negative)
-            m_at[m_size++] = '-';
-        char *at = m_at + m_size + count;
+            *start++ = '-';
+        char *const end = start + count;
+        char *at = end;
         do {
             *--at = static_cast<char>('0' + u % 10);
             u /= 10;
         } while (u != 0);
-        m_size += count;
+        return end;
+    }
+
+    // Copies bytes to the pointer; gives the end.
+    static char *put(char *at, QByteArrayView text)
+    {
+        if (!text.isEmpty())
+            std::memcpy(at, text.data(), static_cast<size_t>(text.size()));
+        return at + text.size();
     }
 
     [[nodiscard]] qsizetype size() const { return m_size; }
@@ -100,8 +138,6 @@ public:
     }
 
 private:
-    static constexpr int MaxPadding = 16;
-
     // "000102...FEFF": the two digits of every byte value.
     struct HexPairTable
     {
