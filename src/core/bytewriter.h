@@ -73,7 +73,7 @@ public:
     // Writes a value as appendHex does at the pointer, which has room for
     // MaxHex bytes; gives the end. The savers write millions of them: two
     // digits at a time from a table.
-    static char *putHex(char *start, qint32 value, int minDigits, bool upper)
+    Q_ALWAYS_INLINE static char *putHex(char *start, qint32 value, int minDigits, bool upper)
     {
         const auto u = static_cast<quint32>(value);
         const int significant = u == 0 ? 1 : (32 - std::countl_zero(u) + 3) / 4;
