@@ -255,9 +255,12 @@ SectionTexts sectionTexts(char section)
         QStringLiteral("TV Favourite (%) without corresponding service not loaded")};
 }
 
+// The most the numbers of a service reference take, with their colons.
+constexpr qsizetype ReferenceRoom = 4 + ByteWriter::MaxDecimal + 4 * (1 + ByteWriter::MaxHex) + 1;
+
 void appendServiceReference(ByteWriter &out, const BouquetEntry &entry, bool versionTwo)
 {
-    char *at = out.room(4 + ByteWriter::MaxDecimal + 4 * (1 + ByteWriter::MaxHex) + 1);
+    char *at = out.room(ReferenceRoom);
     at = ByteWriter::put(at, "1:0:");
     if (versionTwo)
         at = ByteWriter::putDecimal(at, entry.ServType);
@@ -859,7 +862,7 @@ QByteArray bouquetContent(
     const QByteArrayView descriptionWord = versionTwo ? "#DESCRIPTION: " : "#DESCRIPTION ";
     const auto links = versionTwo ? alternatives.cend() : alternatives.constFind(node.caption);
 
-    ByteWriter out(static_cast<qsizetype>(node.entries.size()) * 48 + 64);
+    ByteWriter out(static_cast<qsizetype>(node.entries.size()) * 48 + 64 + ReferenceRoom);
     out += "#NAME ";
     out += node.caption.toUtf8();
     out += "\r\n";
