@@ -95,22 +95,27 @@ public:
     }
 
     // Writes a value in decimal at the pointer, which has room for
-    // MaxDecimal bytes; gives the end.
+    // MaxDecimal bytes; gives the end. The length comes from comparisons,
+    // the digits two at a time from a table.
     static char *putDecimal(char *start, qint64 value)
     {
         const bool negative = value < 0;
         auto u = negative ? static_cast<quint64>(-(value + 1)) + 1 : static_cast<quint64>(value);
-        int count = 1;
-        for (quint64 rest = u / 10; rest != 0; rest /= 10)
-            ++count;
         if (negative)
             *start++ = '-';
+        int count = 1;
+        for (quint64 limit = 10; count < 20 && u >= limit; limit *= 10)
+            ++count;
         char *const end = start + count;
         char *at = end;
-        do {
-            *--at = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u != 0);
+        for (; u >= 100; u /= 100) {
+            at -= 2;
+            std::memcpy(at, DecimalPairs.digits + 2 * (u % 100), 2);
+        }
+        if (u >= 10)
+            std::memcpy(at - 2, DecimalPairs.digits + 2 * u, 2);
+        else
+            at[-1] = static_cast<char>('0' + u);
         return end;
     }
 
@@ -152,6 +157,20 @@ private:
                 table.lower[2 * byte + half] = static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10);
                 table.upper[2 * byte + half] = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
             }
+        }
+        return table;
+    }();
+
+    // "000102...9899": the two digits of every value below 100.
+    struct DecimalPairTable
+    {
+        char digits[200];
+    };
+    static constexpr DecimalPairTable DecimalPairs = [] {
+        DecimalPairTable table {};
+        for (int value = 0; value < 100; ++value) {
+            table.digits[2 * value] = static_cast<char>('0' + value / 10);
+            table.digits[2 * value + 1] = static_cast<char>('0' + value % 10);
         }
         return table;
     }();
