@@ -60,18 +60,46 @@ public:
     }
 
     // A value in hexadecimal, at least minDigits long (zeros in front);
-    // negative values as their 32-bit pattern. The savers write millions of
-    // them: two digits at a time from a table.
+    // negative values as their 32-bit pattern.
     void appendHex(qint32 value, int minDigits, bool upper)
+    {
+        ensure(MaxHex);
+        m_size = putHex(m_at + m_size, value, minDigits, upper) - m_at;
+    }
+
+    void appendDecimal(qint64 value)
+    {
+        ensure(MaxDecimal);
+        m_size = putDecimal(m_at + m_size, value) - m_at;
+    }
+
+    // Records of a known most size are written through a pointer: room()
+    // makes space for at least that many bytes and gives where they go,
+    // advanceTo() takes the end of what was written. The services and
+    // bouquet writers write millions of fields; one check for room per
+    // record instead of one per field is most of their time.
+    [[nodiscard]] char *room(qsizetype most)
+    {
+        ensure(most);
+        return m_at + m_size;
+    }
+    void advanceTo(char *end) { m_size = end - m_at; }
+
+    // The most a number written by putHex or putDecimal takes.
+    static constexpr qsizetype MaxHex = 16;
+    static constexpr qsizetype MaxDecimal = 20;
+
+    // Writes a value as appendHex does at the pointer, which has room for
+    // MaxHex bytes; gives the end. The savers write millions of them: two
+    // digits at a time from a table.
+    Q_ALWAYS_INLINE static char *putHex(char *start, qint32 value, int minDigits, bool upper)
     {
         const auto u = static_cast<quint32>(value);
         const int significant = u == 0 ? 1 : (32 - std::countl_zero(u) + 3) / 4;
-        const int count = std::max(significant, std::min(minDigits, MaxPadding));
+        const int count = std::max(significant, std::min(minDigits, static_cast<int>(MaxHex)));
         // Zeros in front come from one fixed-size copy over all the room a
         // number can take; the digits then overwrite its end.
-        ensure(MaxPadding);
-        char *const start = m_at + m_size;
-        std::memcpy(start, "0000000000000000", MaxPadding);
+        std::memcpy(start, "0000000000000000", MaxHex);
         char *at = start + count;
         const char *const pairs = upper ? HexPairs.upper : HexPairs.lower;
         quint32 rest = u;
@@ -82,25 +110,40 @@ public:
         }
         if (written < significant)
             *--at = pairs[2 * (rest & 0xF) + 1];
-        m_size += count;
+        return start + count;
     }
 
-    void appendDecimal(qint64 value)
+    // Writes a value in decimal at the pointer, which has room for
+    // MaxDecimal bytes; gives the end. The length comes from comparisons,
+    // the digits two at a time from a table.
+    static char *putDecimal(char *start, qint64 value)
     {
         const bool negative = value < 0;
         auto u = negative ? static_cast<quint64>(-(value + 1)) + 1 : static_cast<quint64>(value);
-        int count = 1;
-        for (quint64 rest = u / 10; rest != 0; rest /= 10)
-            ++count;
-        ensure(count + 1);
         if (negative)
-            m_at[m_size++] = '-';
-        char *at = m_at + m_size + count;
-        do {
-            *--at = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u != 0);
-        m_size += count;
+            *start++ = '-';
+        int count = 1;
+        for (quint64 limit = 10; count < 20 && u >= limit; limit *= 10)
+            ++count;
+        char *const end = start + count;
+        char *at = end;
+        for (; u >= 100; u /= 100) {
+            at -= 2;
+            std::memcpy(at, DecimalPairs.digits + 2 * (u % 100), 2);
+        }
+        if (u >= 10)
+            std::memcpy(at - 2, DecimalPairs.digits + 2 * u, 2);
+        else
+            at[-1] = static_cast<char>('0' + u);
+        return end;
+    }
+
+    // Copies bytes to the pointer; gives the end.
+    static char *put(char *at, QByteArrayView text)
+    {
+        if (!text.isEmpty())
+            std::memcpy(at, text.data(), static_cast<size_t>(text.size()));
+        return at + text.size();
     }
 
     [[nodiscard]] qsizetype size() const { return m_size; }
@@ -119,8 +162,6 @@ public:
     }
 
 private:
-    static constexpr int MaxPadding = 16;
-
     // "000102...FEFF": the two digits of every byte value.
     struct HexPairTable
     {
@@ -135,6 +176,20 @@ private:
                 table.lower[2 * byte + half] = static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10);
                 table.upper[2 * byte + half] = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
             }
+        }
+        return table;
+    }();
+
+    // "000102...9899": the two digits of every value below 100.
+    struct DecimalPairTable
+    {
+        char digits[200];
+    };
+    static constexpr DecimalPairTable DecimalPairs = [] {
+        DecimalPairTable table {};
+        for (int value = 0; value < 100; ++value) {
+            table.digits[2 * value] = static_cast<char>('0' + value / 10);
+            table.digits[2 * value + 1] = static_cast<char>('0' + value % 10);
         }
         return table;
     }();

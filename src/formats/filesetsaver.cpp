@@ -26,18 +26,18 @@ void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &m
     const BouquetSection *owner = set.tree().section(section);
     const QString directory = QDir::toNativeSeparators(set.SetDirectory);
     if (owner) {
-        const QList<QByteArray> contents = UserBouquets::writeBouquets(set, section, markerCounter);
-        for (qsizetype i = 0; i < owner->children.size() && ok; ++i) {
-            const BouquetNode &node = owner->children.at(i);
-            const QString fileName = node.data.FileName;
-            ok = save.stage(fileName, contents.value(i));
-            if (QFileInfo::exists(QDir(set.SetDirectory).filePath(fileName)))
-                save.planBackup(fileName);
-            save.planInstall(fileName,
-                {section == 'T' ? QStringLiteral("TV User Bouquet % saved in %")
-                                : QStringLiteral("Radio User Bouquet % saved in %"),
-                    {node.caption, directory}});
-        }
+        ok = UserBouquets::writeBouquets(
+            set, section, markerCounter, [&](const BouquetNode &node, const QByteArray &content) {
+                const QString fileName = node.data.FileName;
+                const bool staged = save.stage(fileName, content);
+                if (QFileInfo::exists(QDir(set.SetDirectory).filePath(fileName)))
+                    save.planBackup(fileName);
+                save.planInstall(fileName,
+                    {section == 'T' ? QStringLiteral("TV User Bouquet % saved in %")
+                                    : QStringLiteral("Radio User Bouquet % saved in %"),
+                        {node.caption, directory}});
+                return staged;
+            });
     }
     if (!ok)
         return;

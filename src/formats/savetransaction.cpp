@@ -207,7 +207,7 @@ bool SaveTransaction::stage(const QString &fileName, const QByteArray &content)
     QFile file(paths.staged);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(paths.target, file.errorString());
-    m_stagedNames.append(fileName);
+    m_stagedNames.insert(fileName, paths.staged);
     m_stagedPaths.append(paths.staged);
     if (!m_writer->write(file, content))
         return fail(paths.target, m_writer->errorString());
@@ -239,6 +239,11 @@ void SaveTransaction::planInstall(const QString &fileName, const LogLine &logLin
 SaveJournal SaveTransaction::plannedJournal() const
 {
     SaveJournal journal;
+    QSet<QString> installed;
+    for (const Step &step : m_plan) {
+        if (step.kind == Step::Install)
+            installed.insert(step.fileName);
+    }
     QSet<QString> seen;
     for (const Step &step : m_plan) {
         if (seen.contains(step.fileName) || isSkipped(step.fileName))
@@ -246,8 +251,7 @@ SaveJournal SaveTransaction::plannedJournal() const
         seen.insert(step.fileName);
         SaveJournal::Entry entry;
         entry.name = step.fileName;
-        entry.replaced = std::any_of(m_plan.cbegin(), m_plan.cend(),
-            [&step](const Step &other) { return other.kind == Step::Install && other.fileName == step.fileName; });
+        entry.replaced = installed.contains(step.fileName);
         const Paths paths = pathsOf(m_directory, entry);
         // Replaced files keep their old content in a backup; a file without
         // a new version is only moved to its backup when one was planned.
@@ -305,17 +309,20 @@ bool SaveTransaction::commit()
     // files of the set: a crash after the rename must not leave one empty.
     QString unflushed;
     if (!m_writer->syncFiles(m_stagedPaths, unflushed))
-        return fail(path(m_stagedNames.value(m_stagedPaths.indexOf(unflushed))), m_writer->errorString());
+        return fail(path(m_stagedNames.key(unflushed)), m_writer->errorString());
     if (!writeJournal(*m_writer, m_directory, journal, m_error)) {
         (void)m_writer->remove(path(SaveJournal::fileName()));
         return false;
     }
 
+    QHash<QString, const SaveJournal::Entry *> entries;
+    entries.reserve(journal.entries.size());
+    for (const SaveJournal::Entry &entry : journal.entries)
+        entries.insert(entry.name, &entry);
     QSet<QString> backedUp;
     for (const Step &step : std::as_const(m_plan)) {
-        const auto entry = std::find_if(journal.entries.cbegin(), journal.entries.cend(),
-            [&step](const SaveJournal::Entry &e) { return e.name == step.fileName; });
-        if (entry == journal.entries.cend())
+        const SaveJournal::Entry *const entry = entries.value(step.fileName);
+        if (!entry)
             continue;
         // A replaced file always keeps its old content, planned or not.
         if (!entry->backupSuffix.isEmpty() && !backedUp.contains(entry->name)

@@ -4,6 +4,7 @@
 #include "formats/savejournal.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -92,7 +93,9 @@ private:
     QString m_directory;
     FileWriter m_defaultWriter;
     FileWriter *m_writer;
-    QStringList m_stagedNames;
+    // The files staged, each with the new file written for it, and those new
+    // files in the order they were written.
+    QHash<QString, QString> m_stagedNames;
     QStringList m_stagedPaths;
     QList<Step> m_plan;
     QList<LogLine> m_logLines;

@@ -27,6 +27,12 @@ namespace {
 // The cache entries the editor shows, in the order the writer puts them.
 constexpr std::array<QByteArrayView, 7> cacheTags {"c:00", "c:01", "c:02", "c:03", "c:04", "c:07", "c:08"};
 
+// The most the fixed fields of a service's key line take, with its line end,
+// and those of its cache line with the line ends around it.
+constexpr qsizetype KeyLineRoom = 4 * (ByteWriter::MaxHex + 1) + 2 * (ByteWriter::MaxDecimal + 1) + 1;
+constexpr qsizetype CacheLineRoom
+    = 1 + 3 + ByteWriter::MaxHex + static_cast<qsizetype>(cacheTags.size()) * (4 + ByteWriter::MaxHex + 1) + 1 + 2 + 1;
+
 // The values of the shown cache entries, in the order of cacheTags.
 std::array<qint32, 7> cacheValues(const Service &s)
 {
@@ -784,7 +790,13 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     // hold them now; the document's own table is left as read.
     TransponderTable transponders;
     transponders.reserve(set.transponders().size());
+    // Only the first service of a transponder builds its record; the others
+    // mostly find it among the recent ones, without the table's index.
+    RecentTransponders recent(set.transponders().size());
     for (const Service &service : set.services()) {
+        const TransponderKey key {service.servUniq, service.servTSID, service.servNID};
+        if (recent.find(transponders, key) >= 0)
+            continue;
         Transponder transponder;
         transponder.tsidUniq = service.servUniq;
         transponder.tsidTsid = service.servTSID;
@@ -794,8 +806,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
         transponder.tsidSymb = service.servSymb;
         transponder.tsidPol = service.servPol();
         transponder.tsidFEC = service.servFEC();
-        transponder.tsidPos
-            = service.servSTC == 's' ? service.servPos : otherPositions.value(transponder.key(), service.servPos);
+        transponder.tsidPos = service.servSTC == 's' ? service.servPos : otherPositions.value(key, service.servPos);
         transponder.tsidExtra = service.servExtra();
         transponders.insert(std::move(transponder));
     }
@@ -815,7 +826,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
 
     // Room for the whole file from the start: growing it would copy it and
     // hold half as much again while the rest of the set is in memory too.
-    qsizetype expected = transponders.size() * 64 + 256;
+    qsizetype expected = transponders.size() * 64 + 256 + CacheLineRoom;
     for (const Service &s : set.services()) {
         expected
             += 48 + s.servNameSize() + s.servPackage().size() + s.servOtherCache().size() + s.servKeyExtra().size();
@@ -873,41 +884,45 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     out += "end\nservices\n";
     qint64 n = 0;
     for (const Service &s : set.services()) {
-        numbers::appendHex(out, s.servSID, 4, true);
-        out += ':';
-        numbers::appendHex(out, s.servUniq, 8, true);
-        out += ':';
-        numbers::appendHex(out, s.servTSID, 4, true);
-        out += ':';
-        numbers::appendHex(out, s.servNID, 4, true);
-        out += ':';
-        numbers::appendDecimal(out, s.servType);
-        out += ':';
-        numbers::appendDecimal(out, s.servNr.has_value() ? *s.servNr : n + 201);
-        out += s.servKeyExtra();
-        out += '\n';
+        char *at = out.room(KeyLineRoom + s.servKeyExtra().size());
+        at = ByteWriter::putHex(at, s.servSID, 4, true);
+        *at++ = ':';
+        at = ByteWriter::putHex(at, s.servUniq, 8, true);
+        *at++ = ':';
+        at = ByteWriter::putHex(at, s.servTSID, 4, true);
+        *at++ = ':';
+        at = ByteWriter::putHex(at, s.servNID, 4, true);
+        *at++ = ':';
+        at = ByteWriter::putDecimal(at, s.servType);
+        *at++ = ':';
+        at = ByteWriter::putDecimal(at, s.servNr.has_value() ? *s.servNr : n + 201);
+        at = ByteWriter::put(at, s.servKeyExtra());
+        *at++ = '\n';
+        out.advanceTo(at);
         s.appendServName(out);
-        out += '\n';
+        at = out.room(CacheLineRoom + s.servOtherCache().size() + s.servPackage().size());
+        *at++ = '\n';
         if (s.servFlags != 0) {
-            out += "f:";
-            numbers::appendHex(out, s.servFlags, 4, true);
-            out += ',';
+            at = ByteWriter::put(at, "f:");
+            at = ByteWriter::putHex(at, s.servFlags, 4, true);
+            *at++ = ',';
         }
         const std::array<qint32, 7> values = cacheValues(s);
         for (size_t i = 0; i < cacheTags.size(); ++i) {
             if (values[i] != 0) {
-                out += cacheTags[i];
-                numbers::appendHex(out, values[i], 4, true);
-                out += ',';
+                at = ByteWriter::put(at, cacheTags[i]);
+                at = ByteWriter::putHex(at, values[i], 4, true);
+                *at++ = ',';
             }
         }
         if (!s.servOtherCache().isEmpty()) {
-            out += s.servOtherCache();
-            out += ',';
+            at = ByteWriter::put(at, s.servOtherCache());
+            *at++ = ',';
         }
-        out += "p:";
-        out += s.servPackage();
-        out += '\n';
+        at = ByteWriter::put(at, "p:");
+        at = ByteWriter::put(at, s.servPackage());
+        *at++ = '\n';
+        out.advanceTo(at);
         ++n;
     }
     out += "end\n";

@@ -255,22 +255,27 @@ SectionTexts sectionTexts(char section)
         QStringLiteral("TV Favourite (%) without corresponding service not loaded")};
 }
 
+// The most the numbers of a service reference take, with their colons.
+constexpr qsizetype ReferenceRoom = 4 + ByteWriter::MaxDecimal + 4 * (1 + ByteWriter::MaxHex) + 1;
+
 void appendServiceReference(ByteWriter &out, const BouquetEntry &entry, bool versionTwo)
 {
-    out += "1:0:";
+    char *at = out.room(ReferenceRoom);
+    at = ByteWriter::put(at, "1:0:");
     if (versionTwo)
-        numbers::appendDecimal(out, entry.ServType);
+        at = ByteWriter::putDecimal(at, entry.ServType);
     else
-        numbers::appendHex(out, entry.ServType, 1, false);
-    out += ':';
-    numbers::appendHex(out, entry.SID, 1, false);
-    out += ':';
-    numbers::appendHex(out, entry.TSID, 1, false);
-    out += ':';
-    numbers::appendHex(out, entry.NID, 1, false);
-    out += ':';
-    numbers::appendHex(out, entry.Uniq, 1, false);
-    out += ':';
+        at = ByteWriter::putHex(at, entry.ServType, 1, false);
+    *at++ = ':';
+    at = ByteWriter::putHex(at, entry.SID, 1, false);
+    *at++ = ':';
+    at = ByteWriter::putHex(at, entry.TSID, 1, false);
+    *at++ = ':';
+    at = ByteWriter::putHex(at, entry.NID, 1, false);
+    *at++ = ':';
+    at = ByteWriter::putHex(at, entry.Uniq, 1, false);
+    *at++ = ':';
+    out.advanceTo(at);
     out += entry.KeptText.isEmpty() ? ServiceTail : QByteArrayView(entry.KeptText);
 }
 
@@ -857,7 +862,7 @@ QByteArray bouquetContent(
     const QByteArrayView descriptionWord = versionTwo ? "#DESCRIPTION: " : "#DESCRIPTION ";
     const auto links = versionTwo ? alternatives.cend() : alternatives.constFind(node.caption);
 
-    ByteWriter out(static_cast<qsizetype>(node.entries.size()) * 48 + 64);
+    ByteWriter out(static_cast<qsizetype>(node.entries.size()) * 48 + 64 + ReferenceRoom);
     out += "#NAME ";
     out += node.caption.toUtf8();
     out += "\r\n";
@@ -978,14 +983,25 @@ QByteArray UserBouquets::writeBouquet(const FileSet &set, const BouquetNode &nod
 QList<QByteArray> UserBouquets::writeBouquets(const FileSet &set, char section, int &markerCounter)
 {
     QList<QByteArray> files;
+    (void)writeBouquets(set, section, markerCounter, [&files](const BouquetNode &, const QByteArray &content) {
+        files.append(content);
+        return true;
+    });
+    return files;
+}
+
+bool UserBouquets::writeBouquets(const FileSet &set, char section, int &markerCounter,
+    const std::function<bool(const BouquetNode &, const QByteArray &)> &take)
+{
     const BouquetSection *owner = set.tree().section(section);
     if (!owner)
-        return files;
+        return true;
     const AlternativesIndex alternatives = alternativesIndex(set, nullptr);
-    files.reserve(owner->children.size());
-    for (const BouquetNode &node : owner->children)
-        files.append(bouquetContent(set, node, alternatives, markerCounter));
-    return files;
+    for (const BouquetNode &node : owner->children) {
+        if (!take(node, bouquetContent(set, node, alternatives, markerCounter)))
+            return false;
+    }
+    return true;
 }
 
 QByteArray UserBouquets::writeIndex(const FileSet &set, char section)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace kestrow {
@@ -33,8 +34,13 @@ public:
     // One bouquet file, CR LF line ends. markerCounter numbers the markers of
     // one whole save (TV bouquets first, then Radio): start it at 0.
     [[nodiscard]] static QByteArray writeBouquet(const FileSet &set, const BouquetNode &node, int &markerCounter);
-    // Every bouquet file of the section in tree order; the save uses this.
+    // Every bouquet file of the section in tree order.
     [[nodiscard]] static QList<QByteArray> writeBouquets(const FileSet &set, char section, int &markerCounter);
+    // The same, each file handed to take() as soon as it is built, so that a
+    // save holds one bouquet file at a time rather than a whole section;
+    // stops, giving false, when take() gives false.
+    static bool writeBouquets(const FileSet &set, char section, int &markerCounter,
+        const std::function<bool(const BouquetNode &, const QByteArray &)> &take);
 
     // The index file of the section, CR LF line ends.
     [[nodiscard]] static QByteArray writeIndex(const FileSet &set, char section);

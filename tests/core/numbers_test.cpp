@@ -95,7 +95,8 @@ TEST(Numbers, WriteHexInTheCaseAndWidthAsked)
 }
 
 // The writers build files with ByteWriter: it must give the very bytes the
-// QByteArray forms give, also across its growing.
+// QByteArray forms give, also across its growing, whether appended piece by
+// piece or written a record at a time through room().
 TEST(Numbers, ByteWriterWritesWhatQByteArrayWrites)
 {
     const qint32 hexValues[] = {0, 1, 0xF, 0x10, 0x437, 0x1A2B3, 0xC00000, -1, -3, std::numeric_limits<qint32>::min(),
@@ -105,24 +106,33 @@ TEST(Numbers, ByteWriterWritesWhatQByteArrayWrites)
         std::numeric_limits<qint64>::max()};
     QByteArray expected;
     ByteWriter written;
+    ByteWriter records;
     for (int round = 0; round < 50; ++round) {
         for (const qint32 value : hexValues) {
+            char *at = records.room(std::size(widths) * (ByteWriter::MaxHex + 1));
             for (const int width : widths) {
                 numbers::appendHex(expected, value, width, round % 2 == 0);
                 numbers::appendHex(written, value, width, round % 2 == 0);
+                at = ByteWriter::putHex(at, value, width, round % 2 == 0);
                 expected += ':';
                 written += ':';
+                at = ByteWriter::put(at, ":");
             }
+            records.advanceTo(at);
         }
         for (const qint64 value : decimals) {
             numbers::appendDecimal(expected, value);
             numbers::appendDecimal(written, value);
+            char *at = records.room(ByteWriter::MaxDecimal + 2);
+            at = ByteWriter::put(ByteWriter::putDecimal(at, value), "\r\n");
+            records.advanceTo(at);
             expected += "\r\n";
             written += "\r\n";
         }
     }
     EXPECT_EQ(written.take(), expected);
     EXPECT_TRUE(written.take().isEmpty());
+    EXPECT_EQ(records.take(), expected);
 }
 
 TEST(Numbers, PositionsShowOneDecimalWithCommaAndThousandsDot)

@@ -311,6 +311,20 @@ TEST(ServicesFile, WritesTheFileBack)
     EXPECT_EQ(set.transponders().size(), 2);
 }
 
+// Each transponder line is written once, from the values of the first
+// service that uses it, however the services of transponders alternate.
+TEST(ServicesFile, TransponderOfServicesApartIsWrittenOnceFromTheFirst)
+{
+    const QByteArray other = "00c00000:0438:0001\n\ts 11836000:27500000:0:3:192:2:0\n/\n";
+    const auto l = load(lamedb(
+        other + Astra, Orf + "6d67:00c00000:0438:0001:1:0\nORF2\np:ORF\n6d68:00c00000:0437:0001:1:0\nORF3\np:ORF\n"));
+    ASSERT_EQ(l->result, ReadResult {});
+    FileSet &set = l->t.set;
+    ASSERT_TRUE(set.updateService(set.services().at(2).servAceNr, [](Service &s) { s.servFreq = 12000000; }));
+    const QByteArray out = save(set);
+    EXPECT_TRUE(out.startsWith("eDVB services /3/\ntransponders\n" + Astra + other + "end\nservices\n")) << out.data();
+}
+
 TEST(ServicesFile, KeepsWhatTheEditorDoesNotShow)
 {
     const QByteArray v4 = lamedb("00c00000:0437:0001\n\ts 11229000:22000000:1:2:192:2:0:1:2:2:2\n/\n"
