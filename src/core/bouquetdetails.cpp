@@ -51,7 +51,7 @@ bool BouquetDetails::isScannedProviderBouquet(const FileSet &set)
 
 QString BouquetDetails::caption(const BouquetEntry &entry)
 {
-    return entry.kind == EntryKind::RenamedService ? CleanServiceName(entry.Descr) : entry.Name;
+    return entry.kind == EntryKind::RenamedService ? CleanServiceName(entry.Descr()) : entry.Name;
 }
 
 bool BouquetDetails::isLocked(const FileSet &set, const BouquetEntry &entry)
@@ -94,7 +94,7 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, i
     case ServType: return QString::number(entry.ServType);
     case Uniq: return QString::number(entry.Uniq);
     case SetNr: return QString::number(entry.SetNr);
-    case Description: return entry.kind == EntryKind::RenamedService ? entry.Name : CleanServiceName(entry.Descr);
+    case Description: return entry.kind == EntryKind::RenamedService ? entry.Name : CleanServiceName(entry.Descr());
     case Lock: return isLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");
     case AceNr: return QString::number(entry.AceNr);
     case Kind: return QString(QLatin1Char(kindLetter(entry.kind)));
@@ -190,10 +190,10 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
         tip = set.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});
     } else if (entry.kind == EntryKind::Stream) {
         tip = set.msg(QStringLiteral("%~%~This is a stream, kept as the receiver wrote it:~%"),
-            {name, line, QString::fromUtf8(entry.KeptText)});
+            {name, line, QString::fromUtf8(entry.KeptText())});
     } else if (entry.kind == EntryKind::SubBouquet) {
         tip = set.msg(QStringLiteral("%~%~This is a sub-bouquet:~%"),
-            {name, line, QString::fromUtf8(linkedFileName(entry.KeptText))});
+            {name, line, QString::fromUtf8(linkedFileName(entry.KeptText()))});
     } else if (entry.kind == EntryKind::MissingService) {
         tip = set.msg(QStringLiteral("%~%~The services file holds no service for this entry~%~SID %~Namespace %~TSID "
                                      "%~NID %~Type %"),

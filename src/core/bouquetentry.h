@@ -2,27 +2,22 @@
 
 #include "core/entryid.h"
 #include "core/entrykind.h"
+#include "core/entrytexts.h"
 #include "core/service.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+
 namespace kestrow {
 
-// One entry of a provider or user bouquet.
+// One entry of a provider or user bouquet. A set holds a hundred thousand of
+// these, so the two texts that are nearly always empty or the same for many
+// entries live in one shared EntryTexts, reached through accessors.
 struct BouquetEntry
 {
-    // Texts first, numbers after them: no padding between the members.
     QString Name;
-    // The description as the file holds it (UTF-8 bytes); empty when none.
-    QByteArray Descr;
-    // What of the reference is written back as read. Kept entries and
-    // sub-bouquets (Stream, SubBouquet): the whole reference. Services, entries
-    // without a service and markers: what follows the fields the writer puts
-    // itself (the seventh field of a service reference, the third of a
-    // marker): "0:0:0:" and any stream URL or name behind it. Empty for
-    // entries the program made.
-    QByteArray KeptText;
     // Given by the document; nothing for an entry not taken in yet.
     EntryId id;
     qint32 SID = 0;
@@ -53,12 +48,39 @@ struct BouquetEntry
         return entry;
     }
 
+    // The description as the file holds it (UTF-8 bytes); empty when none.
+    [[nodiscard]] const QByteArray &Descr() const { return m_texts->descr; }
+    // What of the reference is written back as read. Kept entries and
+    // sub-bouquets (Stream, SubBouquet): the whole reference. Services, entries
+    // without a service and markers: what follows the fields the writer puts
+    // itself (the seventh field of a service reference, the third of a
+    // marker): "0:0:0:" and any stream URL or name behind it. Empty for
+    // entries the program made.
+    [[nodiscard]] const QByteArray &KeptText() const { return m_texts->keptText; }
+    void setDescr(const QByteArray &value) { set(&EntryTexts::descr, value); }
+    void setKeptText(const QByteArray &value) { set(&EntryTexts::keptText, value); }
+    // Takes a block other entries hold with the texts this one is to have.
+    void shareTexts(const QSharedDataPointer<EntryTexts> &texts) { m_texts = texts; }
+
     [[nodiscard]] ServiceKey serviceKey() const { return {SID, Uniq, TSID, NID, ServType}; }
     // Entries that stand for a service of the set or name one.
     [[nodiscard]] bool refersToService() const
     {
         return kind == EntryKind::Service || kind == EntryKind::RenamedService || kind == EntryKind::MissingService;
     }
+
+private:
+    // Changing a text gives this entry a block of its own; the others that
+    // held the old one keep it.
+    void set(QByteArray EntryTexts::*field, const QByteArray &value)
+    {
+        if (std::as_const(*m_texts).*field != value)
+            m_texts.data()->*field = value;
+    }
+
+    QSharedDataPointer<EntryTexts> m_texts {EntryTexts::empty()};
 };
+
+static_assert(sizeof(BouquetEntry) <= 72, "a set holds a hundred thousand bouquet entries");
 
 } // namespace kestrow

@@ -1,5 +1,6 @@
 #include "edit/cliparchive.h"
 
+#include "core/entrytextpool.h"
 #include "core/text.h"
 
 #include <QDataStream>
@@ -84,7 +85,7 @@ QByteArray ClipArchive::encode(const std::vector<ClipItem> &items)
         const BouquetEntry &e = item.entry;
         out << static_cast<quint8>(e.kind) << e.Name;
         writeKey(out, e.SID, e.Uniq, e.TSID, e.NID, e.ServType);
-        out << e.Descr << e.EmptyDescriptionLine << e.KeptText << item.service.has_value();
+        out << e.Descr() << e.EmptyDescriptionLine << e.KeptText() << item.service.has_value();
         if (item.service)
             writeService(out, *item.service);
     }
@@ -109,19 +110,21 @@ std::optional<std::vector<ClipItem>> ClipArchive::decode(QByteArrayView data)
 
     std::vector<ClipItem> items;
     items.reserve(count);
+    EntryTextPool texts;
     for (quint32 i = 0; i < count; ++i) {
         ClipItem item;
         BouquetEntry &e = item.entry;
         quint8 kind = 0;
         bool hasService = false;
+        QByteArray descr;
+        QByteArray keptText;
         in >> kind >> e.Name >> e.SID >> e.Uniq >> e.TSID >> e.NID >> e.ServType;
-        in >> e.Descr >> e.EmptyDescriptionLine >> e.KeptText >> hasService;
+        in >> descr >> e.EmptyDescriptionLine >> keptText >> hasService;
         if (kind > static_cast<quint8>(EntryKind::SubBouquet))
             return std::nullopt;
         e.kind = static_cast<EntryKind>(kind);
         e.Name = text::withoutControlCharacters(e.Name);
-        e.Descr = text::withoutControlBytes(e.Descr);
-        e.KeptText = text::withoutControlBytes(e.KeptText);
+        e.shareTexts(texts.texts(text::withoutControlBytes(descr), text::withoutControlBytes(keptText)));
         if (hasService) {
             Service service;
             readService(in, service);

@@ -160,14 +160,14 @@ std::optional<ClipItem> decodeRecord(const char *record)
     case 'm':
         entry.kind = EntryKind::Marker;
         entry.Name = CleanServiceName(*name);
-        entry.Descr = *name;
+        entry.setDescr(*name);
         return item;
     case 's':
         // The text of such an entry is its description, which the bouquet
         // file keeps for it.
         entry.kind = EntryKind::MissingService;
         entry.Name = CleanServiceName(*name);
-        entry.Descr = *name;
+        entry.setDescr(*name);
         return item;
     case 'n':
     case 'r': break;
@@ -208,7 +208,7 @@ std::optional<ClipItem> decodeRecord(const char *record)
     // A renamed entry without its own name is a plain one.
     entry.kind = letter == 'r' && !descr->isEmpty() ? EntryKind::RenamedService : EntryKind::Service;
     if (entry.kind == EntryKind::RenamedService)
-        entry.Descr = *descr;
+        entry.setDescr(*descr);
     item.service = std::move(s);
     return item;
 }

@@ -207,7 +207,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
         const int row = entry.refersToService() ? set.services().findKey(key) : -1;
         if (entry.kind == EntryKind::MissingService && row >= 0) {
             // This set has the service: the entry stands for it, as reading the bouquet would make it.
-            entry.kind = entry.Descr.isEmpty() ? EntryKind::Service : EntryKind::RenamedService;
+            entry.kind = entry.Descr().isEmpty() ? EntryKind::Service : EntryKind::RenamedService;
         }
         if (provider && !DropCommands::fitsProviderBouquet(entry))
             continue;

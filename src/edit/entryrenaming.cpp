@@ -44,7 +44,7 @@ BouquetEntry renamed(const BouquetEntry &entry, const QString &name)
     BouquetEntry changed = entry;
     changed.Name = baseName(entry);
     changed.kind = EntryKind::RenamedService;
-    changed.Descr = name.toUtf8();
+    changed.setDescr(name.toUtf8());
     changed.EmptyDescriptionLine = false;
     return changed;
 }
@@ -54,14 +54,14 @@ BouquetEntry plain(const BouquetEntry &entry)
     BouquetEntry changed = entry;
     changed.Name = baseName(entry);
     changed.kind = EntryKind::Service;
-    changed.Descr.clear();
+    changed.setDescr({});
     changed.EmptyDescriptionLine = false;
     return changed;
 }
 
 bool same(const BouquetEntry &a, const BouquetEntry &b)
 {
-    return a.kind == b.kind && a.Name == b.Name && a.Descr == b.Descr
+    return a.kind == b.kind && a.Name == b.Name && a.Descr() == b.Descr()
         && a.EmptyDescriptionLine == b.EmptyDescriptionLine;
 }
 

@@ -37,7 +37,7 @@ BouquetEntry markerEntry(const QString &text)
     BouquetEntry marker;
     marker.kind = EntryKind::Marker;
     marker.Name = text;
-    marker.Descr = text.toUtf8();
+    marker.setDescr(text.toUtf8());
     return marker;
 }
 
@@ -175,14 +175,14 @@ bool MarkerCommands::editMarker(EditHistory &history, EntryId marker)
     QString text = BouquetDetails::subItem(set, entry, BouquetDetails::Description);
     if (!askMarkerText(set, text))
         return false;
-    if (text == entry.Name && entry.Descr == text.toUtf8())
+    if (text == entry.Name && entry.Descr() == text.toUtf8())
         return false;
     BouquetEntry changed = entry;
     changed.Name = text;
-    changed.Descr = text.toUtf8();
+    changed.setDescr(text.toUtf8());
     changed.EmptyDescriptionLine = false;
-    if (carriesTextInReference(changed.KeptText))
-        changed.KeptText.clear();
+    if (carriesTextInReference(changed.KeptText()))
+        changed.setKeptText({});
     auto *command = new QUndoCommand(set.msg(QStringLiteral("Edit Marker Text")));
     new ChangeEntriesCommand(set, *shown, {changed}, command);
     history.push(command);

@@ -36,7 +36,7 @@ LockEntry lockLineOf(const BouquetEntry &entry)
     lock.lockNID = entry.NID;
     lock.lockUniq = entry.Uniq;
     if (entry.kind == EntryKind::Stream) {
-        const ReferenceFields fields = SplitReference(entry.KeptText);
+        const ReferenceFields fields = SplitReference(entry.KeptText());
         bool ok = false;
         if (fields.size() > 1) {
             const int type = fields.at(0).toInt(&ok);
@@ -46,7 +46,7 @@ LockEntry lockLineOf(const BouquetEntry &entry)
             if (ok)
                 lock.lockI2 = flags;
         }
-        lock.lockString = textAfterColons(entry.KeptText, ReferenceFieldCount).trimmed().toByteArray();
+        lock.lockString = textAfterColons(entry.KeptText(), ReferenceFieldCount).trimmed().toByteArray();
         const qsizetype slash = lock.lockString.lastIndexOf('/');
         lock.lockFilename = slash < 0 ? lock.lockString : lock.lockString.mid(slash + 1);
     }

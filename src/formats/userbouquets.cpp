@@ -1,6 +1,7 @@
 #include "formats/userbouquets.h"
 
 #include "core/bytewriter.h"
+#include "core/entrytextpool.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/reference.h"
@@ -159,23 +160,12 @@ QByteArrayView referenceText(QByteArrayView line)
     return textAfterWord(line, "#SERVICE");
 }
 
-// The tail nearly every entry has, held once: most bouquets hold thousands
-// of entries, and a copy each would cost an allocation per entry.
+// The tails nearly every entry has; the writer puts them for entries that
+// keep none of their own.
 constexpr char ServiceTailText[] = "0:0:0:";
 constexpr char MarkerTailText[] = "0:0:0:0:0:0:0:";
 constexpr QByteArrayView ServiceTail(ServiceTailText);
 constexpr QByteArrayView MarkerTail(MarkerTailText);
-
-QByteArray sharedTail(QByteArrayView tail)
-{
-    static const QByteArray service = ServiceTail.toByteArray();
-    static const QByteArray marker = MarkerTail.toByteArray();
-    if (is(tail, ServiceTailText))
-        return service;
-    if (is(tail, MarkerTailText))
-        return marker;
-    return tail.toByteArray();
-}
 
 QByteArrayView upToColon(QByteArrayView text)
 {
@@ -276,7 +266,7 @@ void appendServiceReference(ByteWriter &out, const BouquetEntry &entry, bool ver
     at = ByteWriter::putHex(at, entry.Uniq, 1, false);
     *at++ = ':';
     out.advanceTo(at);
-    out += entry.KeptText.isEmpty() ? ServiceTail : QByteArrayView(entry.KeptText);
+    out += entry.KeptText().isEmpty() ? ServiceTail : QByteArrayView(entry.KeptText());
 }
 
 // One "#SERVICE" line of an index file that names a bouquet file.
@@ -614,9 +604,8 @@ private:
         BouquetEntry &entry, EntryKind kind, QByteArrayView reference, const std::optional<QByteArrayView> &description)
     {
         entry.kind = kind;
-        entry.KeptText = reference.toByteArray();
+        entry.shareTexts(m_textPool.texts(description.value_or(QByteArrayView()), reference));
         if (description) {
-            entry.Descr = description->toByteArray();
             entry.Name = CleanServiceName(text::trimmed(*description));
         } else if (kind == EntryKind::SubBouquet) {
             entry.Name = QString::fromUtf8(linkedFileName(reference));
@@ -721,9 +710,9 @@ private:
             const QByteArrayView markerText = description ? *description : inlined;
             entry.kind = EntryKind::Marker;
             entry.ServType = 0;
-            entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = CleanServiceName(text::trimmed(markerText));
-            entry.KeptText = sharedTail(textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten));
+            entry.shareTexts(m_textPool.texts(description.value_or(QByteArrayView()),
+                textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten)));
             indexLast(node);
             return;
         }
@@ -742,8 +731,7 @@ private:
         }
 
         entry.ServType = m_versionTwo ? numbers::parseTypeField(f[3]) : values[3];
-        if (alternativesFile.isEmpty())
-            entry.KeptText = sharedTail(tail);
+        entry.shareTexts(m_textPool.texts(description.value_or(QByteArrayView()), tail));
         const ServiceKey key = entry.serviceKey();
         if (!m_set.options.AllowDuplicates) {
             // The receiver has the service twice in this bouquet, so the user
@@ -766,7 +754,6 @@ private:
             m_set.logMsg('w', m_texts.withoutService, {node.data.FileName});
             m_set.WriteLog('w', QStringLiteral("-- data: ") + QString::fromUtf8(line));
             entry.kind = EntryKind::MissingService;
-            entry.Descr = description ? description->toByteArray() : QByteArray();
             if (description) {
                 entry.Name = CleanServiceName(text::trimmed(*description));
             } else {
@@ -778,7 +765,6 @@ private:
         } else {
             const Service &service = m_set.services().at(serviceRow);
             entry.kind = description ? EntryKind::RenamedService : EntryKind::Service;
-            entry.Descr = description ? description->toByteArray() : QByteArray();
             entry.Name = service.servCleanName();
             entry.AceNr = service.servAceNr;
         }
@@ -823,6 +809,7 @@ private:
     const bool m_versionTwo;
     const SectionTexts m_texts;
     LockFinder<QByteArray> m_locks;
+    EntryTextPool m_textPool;
     // The first entry of each service key in the bouquet being read.
     RowIndex<ServiceKey> m_firstOfKey;
     // The kept lines of the bouquet being read from the one being read on,
@@ -867,18 +854,18 @@ QByteArray bouquetContent(
     out += node.caption.toUtf8();
     out += "\r\n";
     for (const BouquetEntry &entry : node.entries) {
-        QByteArray description = entry.Descr;
+        QByteArray description = entry.Descr();
         out += serviceWord;
         if (entry.kind == EntryKind::Marker) {
             out += "1:64:";
             numbers::appendHex(out, ++markerCounter, 1, true);
             out += ':';
-            out += entry.KeptText.isEmpty() ? MarkerTail : QByteArrayView(entry.KeptText);
+            out += entry.KeptText().isEmpty() ? MarkerTail : QByteArrayView(entry.KeptText());
             // A marker lives by its text; never let it go out without the one it has.
-            if (description.isEmpty() && !entry.Name.isEmpty() && markerTailText(entry.KeptText).isEmpty())
+            if (description.isEmpty() && !entry.Name.isEmpty() && markerTailText(entry.KeptText()).isEmpty())
                 description = entry.Name.toUtf8();
         } else if (entry.kind == EntryKind::Stream || entry.kind == EntryKind::SubBouquet) {
-            out += entry.KeptText;
+            out += entry.KeptText();
         } else {
             const QByteArray *link = nullptr;
             if (links != alternatives.cend()) {
@@ -919,7 +906,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
         for (const BouquetNode &node : set.tree().section(letter)->children) {
             for (const BouquetEntry &entry : node.entries) {
                 if (entry.kind == EntryKind::SubBouquet)
-                    wanted.push_back(linkedFileName(entry.KeptText));
+                    wanted.push_back(linkedFileName(entry.KeptText()));
             }
         }
     }
@@ -961,9 +948,9 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
     for (const Section section : {Section::Tv, Section::Radio}) {
         for (const BouquetNode &node : set.tree().section(sectionLetter(section))->children) {
             for (const BouquetEntry &entry : node.entries) {
-                if (entry.kind != EntryKind::SubBouquet || !entry.Descr.isEmpty())
+                if (entry.kind != EntryKind::SubBouquet || !entry.Descr().isEmpty())
                     continue;
-                const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.KeptText)));
+                const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.KeptText())));
                 if (caption == captions.cend())
                     continue;
                 named.emplace_back(BouquetId {section, node.data.SetNr}, entry);

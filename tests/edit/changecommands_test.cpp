@@ -52,7 +52,7 @@ TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
     marker.Name = QStringLiteral("Sport");
     BouquetEntry renamed = original[0];
     renamed.kind = EntryKind::RenamedService;
-    renamed.Descr = "First";
+    renamed.setDescr("First");
     BouquetEntry stranger;
     stranger.id = EntryId {999999};
 
@@ -75,7 +75,7 @@ TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
         EXPECT_EQ(back[i].id, original[i].id);
         EXPECT_EQ(back[i].Name, original[i].Name);
         EXPECT_EQ(back[i].kind, original[i].kind);
-        EXPECT_EQ(back[i].Descr, original[i].Descr);
+        EXPECT_EQ(back[i].Descr(), original[i].Descr());
     }
 }
 

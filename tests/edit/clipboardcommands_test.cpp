@@ -57,7 +57,7 @@ struct Document : test::SmallBouquetSet
                     lines.append(QStringLiteral("  #%1 %2 %3|%4 %5 %6 %7")
                                      .arg(e.id.value)
                                      .arg(QLatin1Char(kindLetter(e.kind)))
-                                     .arg(e.Name, QString::fromUtf8(e.Descr))
+                                     .arg(e.Name, QString::fromUtf8(e.Descr()))
                                      .arg(e.SID)
                                      .arg(e.AceNr)
                                      .arg(e.SetNr));
@@ -238,7 +238,7 @@ TEST(PasteEntries, AnEntryWithoutItsServiceStandsForTheServiceOfASetThatHasIt)
     item.entry = BouquetEntry::forService(d.set.services().at(d.set.services().findAceNr(4)));
     item.entry.kind = EntryKind::MissingService;
     item.entry.AceNr = 0;
-    item.entry.Descr = "Zweites";
+    item.entry.setDescr("Zweites");
     const QStringList before = d.snapshot();
     ClipboardCommands::pasteEntries(d.history, {item}, 0);
     EXPECT_EQ(d.item(0, BouquetDetails::Kind), QStringLiteral("r"));

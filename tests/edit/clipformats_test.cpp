@@ -52,7 +52,7 @@ ClipItem renamedItem(const Service &s, const char *ownName)
 {
     ClipItem item = serviceItem(s);
     item.entry.kind = EntryKind::RenamedService;
-    item.entry.Descr = ownName;
+    item.entry.setDescr(ownName);
     return item;
 }
 
@@ -61,7 +61,7 @@ ClipItem markerItem(const char *text)
     ClipItem item;
     item.entry.kind = EntryKind::Marker;
     item.entry.Name = QString::fromUtf8(text);
-    item.entry.Descr = text;
+    item.entry.setDescr(text);
     return item;
 }
 
@@ -70,8 +70,8 @@ ClipItem streamItem()
     ClipItem item;
     item.entry.kind = EntryKind::Stream;
     item.entry.Name = QStringLiteral("Radio Paradise");
-    item.entry.Descr = "Radio Paradise";
-    item.entry.KeptText = "4097:0:2:0:0:0:0:0:0:0:http%3a//stream.example/rp.mp3:Radio Paradise";
+    item.entry.setDescr("Radio Paradise");
+    item.entry.setKeptText("4097:0:2:0:0:0:0:0:0:0:http%3a//stream.example/rp.mp3:Radio Paradise");
     return item;
 }
 
@@ -165,7 +165,7 @@ TEST(ClipBlock, DecodingGivesBackWhatTheRecordsCarry)
     ClipItem missing;
     missing.entry.kind = EntryKind::MissingService;
     missing.entry.Name = QStringLiteral("Old channel");
-    missing.entry.Descr = "Old channel";
+    missing.entry.setDescr("Old channel");
     missing.entry.SID = 77;
     const std::vector<ClipItem> items = ClipBlock::decode(
         ClipBlock::encode({serviceItem(das), renamedItem(das, "Erstes"), markerItem("News"), missing}));
@@ -180,7 +180,7 @@ TEST(ClipBlock, DecodingGivesBackWhatTheRecordsCarry)
     EXPECT_EQ(items[0].entry.serviceKey(), das.key());
 
     EXPECT_EQ(items[1].entry.kind, EntryKind::RenamedService);
-    EXPECT_EQ(items[1].entry.Descr, "Erstes");
+    EXPECT_EQ(items[1].entry.Descr(), "Erstes");
     EXPECT_EQ(items[1].entry.Name, QStringLiteral("Das Erste"));
 
     EXPECT_EQ(items[2].entry.kind, EntryKind::Marker);
@@ -189,7 +189,7 @@ TEST(ClipBlock, DecodingGivesBackWhatTheRecordsCarry)
 
     // The text of an entry without its service is its description.
     EXPECT_EQ(items[3].entry.kind, EntryKind::MissingService);
-    EXPECT_EQ(items[3].entry.Descr, "Old channel");
+    EXPECT_EQ(items[3].entry.Descr(), "Old channel");
     EXPECT_EQ(items[3].entry.SID, 77);
 }
 
@@ -269,7 +269,7 @@ TEST(ClipBlock, DamagedBlocksAreRefusedOrCleaned)
     EXPECT_EQ(items[0].service->servName(),
         "\xC2\x86"
         "Eins\xC2\x87");
-    EXPECT_EQ(items[0].entry.Descr, "MeinErstes");
+    EXPECT_EQ(items[0].entry.Descr(), "MeinErstes");
 }
 
 TEST(ClipArchive, CarriesWhatTheBlockCannot)
@@ -281,11 +281,11 @@ TEST(ClipArchive, CarriesWhatTheBlockCannot)
     das.setServKeyExtra(":0");
     das.setServExtra("2:0:1:0:0:0:1:0:0:0:0:0:0:0:0:0:0:0:0");
     ClipItem renamed = renamedItem(das, "Erstes");
-    renamed.entry.KeptText = "0:0:0:";
+    renamed.entry.setKeptText("0:0:0:");
     ClipItem subBouquet;
     subBouquet.entry.kind = EntryKind::SubBouquet;
     subBouquet.entry.Name = QStringLiteral("Kids");
-    subBouquet.entry.KeptText = "1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.kids.tv\" ORDER BY bouquet";
+    subBouquet.entry.setKeptText("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.kids.tv\" ORDER BY bouquet");
     ClipItem spacer = markerItem("");
     spacer.entry.EmptyDescriptionLine = true;
     const std::vector<ClipItem> original {serviceItem(das), renamed, streamItem(), subBouquet, spacer};
@@ -300,8 +300,8 @@ TEST(ClipArchive, CarriesWhatTheBlockCannot)
         EXPECT_EQ(a.kind, b.kind);
         EXPECT_EQ(a.Name, b.Name);
         EXPECT_EQ(a.serviceKey(), b.serviceKey());
-        EXPECT_EQ(a.Descr, b.Descr);
-        EXPECT_EQ(a.KeptText, b.KeptText);
+        EXPECT_EQ(a.Descr(), b.Descr());
+        EXPECT_EQ(a.KeptText(), b.KeptText());
         EXPECT_EQ(a.EmptyDescriptionLine, b.EmptyDescriptionLine);
         ASSERT_EQ((*items)[i].service.has_value(), original[i].service.has_value());
         if (original[i].service) {
@@ -340,13 +340,13 @@ TEST(ClipArchive, TextsLoseControlCharacters)
     s.setServPackage("AR\nD");
     s.setServNames(s.servName(), QStringLiteral("On\re"));
     ClipItem item = renamedItem(s, "Mein\x00Erstes");
-    item.entry.Descr = QByteArray("Mein\0Erstes\n", 12);
+    item.entry.setDescr(QByteArray("Mein\0Erstes\n", 12));
     item.entry.Name = QStringLiteral("On\u0085e");
     const std::optional<std::vector<ClipItem>> items = ClipArchive::decode(ClipArchive::encode({item}));
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 1U);
     EXPECT_EQ((*items)[0].entry.Name, QStringLiteral("One"));
-    EXPECT_EQ((*items)[0].entry.Descr, "MeinErstes");
+    EXPECT_EQ((*items)[0].entry.Descr(), "MeinErstes");
     EXPECT_EQ((*items)[0].service->servName(), "One");
     EXPECT_EQ((*items)[0].service->servPackage(), "ARD");
     EXPECT_EQ((*items)[0].service->servCleanName(), QStringLiteral("One"));

@@ -47,7 +47,7 @@ BouquetEntry renamed(int n, const char *name)
 {
     BouquetEntry e = serviceEntry(n);
     e.kind = EntryKind::RenamedService;
-    e.Descr = name;
+    e.setDescr(name);
     return e;
 }
 
@@ -124,7 +124,7 @@ struct Fixture : TestSet
                     lines.append(QStringLiteral("  #%1 %2 %3 %4 %5 %6 set %7")
                                      .arg(e.id.value)
                                      .arg(QLatin1Char(kindLetter(e.kind)))
-                                     .arg(e.Name, QString::fromUtf8(e.Descr))
+                                     .arg(e.Name, QString::fromUtf8(e.Descr()))
                                      .arg(e.SID)
                                      .arg(e.AceNr)
                                      .arg(e.SetNr));
@@ -303,7 +303,7 @@ TEST(CopyEntries, TargetsTakeWhatFitsThemAndRefuseDuplicates)
     QStringList before = f.snapshot();
     EXPECT_EQ(DropCommands::copyEntries(f.history, f.ids(News, {0, 1, 2, 3}), Film), 4);
     EXPECT_EQ(f.rows(Film), f.rows(News));
-    EXPECT_EQ(f.set.bouquet(Film)->entries.at(2).Descr, QByteArray("My Three"));
+    EXPECT_EQ(f.set.bouquet(Film)->entries.at(2).Descr(), QByteArray("My Three"));
     EXPECT_TRUE(f.logContains(QStringLiteral("Service My Three added to Bouquet Film")));
     EXPECT_EQ(f.ui.texts(Kind::Information), QStringList {QStringLiteral("4 Services added to Bouquet Film")});
     f.expectUndoRedo(before);

@@ -38,7 +38,7 @@ QStringList entriesText(const FileSet &set, BouquetId bouquet)
                          .arg(e.NID)
                          .arg(e.ServType)
                          .arg(e.SetNr)
-                         .arg(QString::fromUtf8(e.Descr))
+                         .arg(QString::fromUtf8(e.Descr()))
                          .arg(e.AceNr)
                          .arg(e.EmptyDescriptionLine));
     }
@@ -107,7 +107,7 @@ TEST(MarkerCommands, InsertMarkerBeforeTheEntryWithTheTrimmedText)
     const BouquetEntry &marker = t.set.shownEntries()[3];
     EXPECT_EQ(marker.kind, EntryKind::Marker);
     EXPECT_EQ(marker.Name, QStringLiteral("Sport"));
-    EXPECT_EQ(marker.Descr, QByteArray("Sport"));
+    EXPECT_EQ(marker.Descr(), QByteArray("Sport"));
     EXPECT_EQ(marker.AceNr, 0);
     EXPECT_EQ(t.item(3, BouquetDetails::TypeText), QStringLiteral("----"));
     EXPECT_EQ(t.history.count(), 1);
@@ -130,7 +130,7 @@ TEST(MarkerCommands, EditMarkerChangesOnlyMarkers)
     t.ui.queueInput(QStringLiteral(" Films "));
     ASSERT_TRUE(MarkerCommands::editMarker(t.history, t.idAt(2)));
     EXPECT_EQ(t.set.shownEntries()[2].Name, QStringLiteral("Films"));
-    EXPECT_EQ(t.set.shownEntries()[2].Descr, QByteArray("Films"));
+    EXPECT_EQ(t.set.shownEntries()[2].Descr(), QByteArray("Films"));
     EXPECT_EQ(t.history.count(), 1);
     t.expectExactUndo(before);
 
@@ -183,7 +183,7 @@ TEST(MarkerCommands, SatelliteMarkersGoWhereThePositionChangesAndOnlyOnce)
         (QStringList {QStringLiteral("-- Astra 1 --"), QStringLiteral("Das Erste"), QStringLiteral("-- 13,0 --"),
             QStringLiteral("my arte"), QStringLiteral("News"), QStringLiteral("Gone"), QStringLiteral("-- C --"),
             QStringLiteral("Kabel eins")}));
-    EXPECT_EQ(t.set.shownEntries()[6].Descr, QByteArray("-- C --"));
+    EXPECT_EQ(t.set.shownEntries()[6].Descr(), QByteArray("-- C --"));
     t.expectExactUndo(before);
 }
 
@@ -250,10 +250,10 @@ TEST(EntryRenaming, RenameAsksPerServiceTopToBottomAndCancelKeepsTheAnswersBefor
     const BouquetEntry &first = t.set.shownEntries()[0];
     EXPECT_EQ(first.kind, EntryKind::RenamedService);
     EXPECT_EQ(first.Name, QStringLiteral("Das Erste"));
-    EXPECT_EQ(first.Descr, QByteArray("ARD HD"));
+    EXPECT_EQ(first.Descr(), QByteArray("ARD HD"));
     EXPECT_EQ(t.item(0, BouquetDetails::Description), QStringLiteral("Das Erste"));
     EXPECT_EQ(t.set.shownEntries()[1].kind, EntryKind::Service);
-    EXPECT_TRUE(t.set.shownEntries()[1].Descr.isEmpty());
+    EXPECT_TRUE(t.set.shownEntries()[1].Descr().isEmpty());
     EXPECT_EQ(t.history.count(), 1);
     t.expectExactUndo(before);
 
@@ -283,9 +283,9 @@ TEST(EntryRenaming, FormattingRenamesAndGivesServicesTheirOwnNamesBack)
     EXPECT_EQ(rows[1].kind, EntryKind::RenamedService);
     EXPECT_EQ(rows[1].Name, QStringLiteral("arte"));
     EXPECT_EQ(rows[4].kind, EntryKind::RenamedService);
-    EXPECT_EQ(rows[4].Descr, QByteArray("Kabel Eins"));
+    EXPECT_EQ(rows[4].Descr(), QByteArray("Kabel Eins"));
     EXPECT_EQ(rows[5].kind, EntryKind::Service);
-    EXPECT_TRUE(rows[5].Descr.isEmpty());
+    EXPECT_TRUE(rows[5].Descr().isEmpty());
     EXPECT_EQ(t.history.count(), 1);
     t.expectExactUndo(before);
     EXPECT_EQ(EntryRenaming::formatNames(t.history, all, {QStringLiteral("ARTE")}), 0);

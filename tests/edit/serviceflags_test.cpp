@@ -122,7 +122,7 @@ TEST(ServiceFlags, AStreamIsLockedByItsWholeReference)
     stream.Name = QStringLiteral("Radio stream");
     stream.SID = 0x12;
     stream.ServType = 1;
-    stream.KeptText = "4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream";
+    stream.setKeptText("4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream");
     t.set.insertEntries(Favourites, -1, {stream});
     ServiceFlags::toggleEntryLocks(t.history, {t.row(5)});
     EXPECT_EQ(t.lockFile(), QByteArray("4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream\n"));

@@ -87,7 +87,7 @@ QStringList treeText(const FileSet &set)
                                  .arg(e.TSID)
                                  .arg(e.NID)
                                  .arg(e.ServType)
-                                 .arg(QString::fromUtf8(e.Descr), QString::fromUtf8(e.KeptText))
+                                 .arg(QString::fromUtf8(e.Descr()), QString::fromUtf8(e.KeptText()))
                                  .arg(e.AceNr));
             }
         }

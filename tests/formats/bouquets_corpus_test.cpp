@@ -92,7 +92,7 @@ void expectSameBouquets(const FileSet &first, const FileSet &second, const std::
                 EXPECT_EQ(x.kind, y.kind) << where;
                 EXPECT_EQ(x.serviceKey(), y.serviceKey()) << where << " " << x.Name.toStdString();
                 EXPECT_EQ(x.Name, y.Name) << where;
-                EXPECT_EQ(x.Descr, y.Descr) << where;
+                EXPECT_EQ(x.Descr(), y.Descr()) << where;
                 EXPECT_EQ(x.AceNr, y.AceNr) << where;
             }
         }

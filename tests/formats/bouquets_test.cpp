@@ -122,14 +122,14 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     EXPECT_EQ(got[0].kind, EntryKind::RenamedService);
     EXPECT_EQ(got[0].ServType, 25);
     EXPECT_EQ(got[0].Name, QStringLiteral("ABC HD"));
-    EXPECT_EQ(got[0].Descr, QByteArray("ABC HD"));
+    EXPECT_EQ(got[0].Descr(), QByteArray("ABC HD"));
     EXPECT_EQ(got[0].AceNr, 1);
     EXPECT_EQ(got[1].kind, EntryKind::Service);
     EXPECT_EQ(got[1].Name, QStringLiteral("One"));
-    EXPECT_TRUE(got[1].Descr.isEmpty());
+    EXPECT_TRUE(got[1].Descr().isEmpty());
     EXPECT_EQ(got[2].kind, EntryKind::MissingService);
     EXPECT_EQ(got[2].Name, QStringLiteral("Gone but named"));
-    EXPECT_EQ(got[2].Descr, QByteArray("Gone but named "));
+    EXPECT_EQ(got[2].Descr(), QByteArray("Gone but named "));
     EXPECT_EQ(got[2].AceNr, 0);
     // Without a description it is shown by its reference.
     EXPECT_EQ(got[3].kind, EntryKind::MissingService);
@@ -143,7 +143,7 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     // The receiver's inline marker form keeps its text instead of being dropped as empty.
     EXPECT_EQ(got[6].kind, EntryKind::Marker);
     EXPECT_EQ(got[6].Name, QStringLiteral("Inline text"));
-    EXPECT_TRUE(got[6].Descr.isEmpty());
+    EXPECT_TRUE(got[6].Descr().isEmpty());
     EXPECT_EQ(set().keptEntryCounts().withoutService, 2);
 
     EXPECT_TRUE(
@@ -534,7 +534,7 @@ TEST_P(MalformedBouquets, LoadWithoutHarm)
     EXPECT_EQ(children('T').first().caption, QString::fromUtf8(c.caption));
     EXPECT_EQ(static_cast<int>(entries('T', 0).size()), c.entries);
     for (const BouquetEntry &entry : entries('T', 0)) {
-        EXPECT_FALSE(entry.Descr.contains('\r'));
+        EXPECT_FALSE(entry.Descr().contains('\r'));
         EXPECT_FALSE(entry.Name.contains(QLatin1Char('\r')));
     }
 }

@@ -125,7 +125,7 @@ QStringList bouquetContents(const FileSet &set)
                                  .arg(e.TSID)
                                  .arg(e.NID)
                                  .arg(e.ServType)
-                                 .arg(QString::fromUtf8(e.Descr)));
+                                 .arg(QString::fromUtf8(e.Descr())));
             }
         }
     }

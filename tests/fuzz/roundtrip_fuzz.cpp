@@ -54,12 +54,12 @@ QStringList summary(const FileSet &set)
             for (const BouquetEntry &e : node.entries) {
                 // A save numbers the markers anew, across all bouquets.
                 if (e.kind == EntryKind::Marker) {
-                    lines.append(QStringLiteral("  m %1 %2").arg(e.Name, QString::fromUtf8(e.Descr)));
+                    lines.append(QStringLiteral("  m %1 %2").arg(e.Name, QString::fromUtf8(e.Descr())));
                     continue;
                 }
                 lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
                                  .arg(QChar::fromLatin1(kindLetter(e.kind)), e.Name, number(e.SID), number(e.Uniq),
-                                     number(e.TSID), number(e.NID), number(e.ServType), QString::fromUtf8(e.Descr)));
+                                     number(e.TSID), number(e.NID), number(e.ServType), QString::fromUtf8(e.Descr())));
             }
         }
     }

@@ -81,8 +81,8 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
     BouquetEntry stream;
     stream.kind = EntryKind::Stream;
     stream.Name = QStringLiteral("Radio Paradise");
-    stream.Descr = "Radio Paradise";
-    stream.KeptText = "4097:0:2:0:0:0:0:0:0:0:http%3a//stream.example/rp.mp3:Radio Paradise";
+    stream.setDescr("Radio Paradise");
+    stream.setKeptText("4097:0:2:0:0:0:0:0:0:0:http%3a//stream.example/rp.mp3:Radio Paradise");
     from.set.insertEntries(Favourites, -1, {stream});
     Document into;
     const int servicesBefore = into.set.services().size();
@@ -119,8 +119,8 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
         SCOPED_TRACE(b.Name.toStdString());
         EXPECT_EQ(a.kind, b.kind);
         EXPECT_EQ(a.Name, b.Name);
-        EXPECT_EQ(a.Descr, b.Descr);
-        EXPECT_EQ(a.KeptText, b.KeptText);
+        EXPECT_EQ(a.Descr(), b.Descr());
+        EXPECT_EQ(a.KeptText(), b.KeptText());
         EXPECT_EQ(a.serviceKey(), b.serviceKey());
     }
     EXPECT_EQ(pasted[rowsBefore + 1].AceNr, into.serviceWithKey(from.service(21).key())->servAceNr);

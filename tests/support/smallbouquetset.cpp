@@ -51,7 +51,7 @@ void SmallBouquetSet::addEntry(
 {
     BouquetEntry e;
     e.Name = QString::fromUtf8(name);
-    e.Descr = QByteArray(descr);
+    e.setDescr(QByteArray(descr));
     e.kind = kind;
     if (kind != EntryKind::Marker) {
         e.SID = service;
