@@ -7,13 +7,16 @@
 #include "support/setcomparer.h"
 #include "support/testset.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,39 @@ QStringList openWarnings(const TestSet &doc)
     return lines;
 }
 
+// What a save of each corpus set wrote when its bytes were last checked by
+// hand: a hash over every file (name and content, the "Edited with" line of
+// the time left out). Work on the readers and writers must not change them.
+const std::map<QString, QByteArray> SavedBytes = {
+    {QStringLiteral("e1-djgueto-listadecanales"), "23fa14bda536e879903a5fcbacc6549e5ae3dc140e5e3546720012c5862bb875"},
+    {QStringLiteral("e2-carlo0815-opennfr-settings"),
+        "d1a989bb8a15bb8c8af4324d115d63d998646ca7b931a6fdfb22d7c062e9fb96"},
+    {QStringLiteral("e2-ciefp-1sat-19e-krkadoni"), "e997215b0d49f94ceee8ce50cb7c7c692c5c94e41c1465ba71ce8ab8c5ec173d"},
+    {QStringLiteral("e2-horsti58-enigma2-settings"),
+        "73f73d9561f69da8e5afd4598b9fbe8531b883ecef27e62e7a69755a2b9f2b9d"},
+    {QStringLiteral("e2-khaledali65-channels"), "ee10ccfde3a6d561ef9c1c1759207af31d0bc0ee931cf9828141f9a289054874"},
+    {QStringLiteral("e2-kmy78-vhannibal-13-19-dreamset"),
+        "5246f0a8833ec4a204a019311b8ad2f16a58233abf2f6652a164f54ef752d03c"},
+    {QStringLiteral("e2-mcron-unitymedia-dreamset"),
+        "78b19c07b67191f52f0e3d0b6d3014a8d6b7712d00821701f90fc403f0cb04e5"},
+    {QStringLiteral("e2-myhobby2-settings"), "7453cf6f56f9e5d94e1790676036d88f3f53577b6f75ebd096bcd5034e075c0d"},
+};
+
+QByteArray savedBytesHash(const QString &directory)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QDir dir(directory);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QByteArrayList lines = file.readAll().split('\n');
+        lines.removeIf([](const QByteArray &line) { return line.contains("Edited with"); });
+        hash.addData(name.toUtf8() + '\0' + lines.join('\n') + '\0');
+    }
+    return hash.result().toHex();
+}
+
 class RoundTrip : public testing::TestWithParam<std::string>
 {
 };
@@ -116,6 +152,10 @@ TEST_P(RoundTrip, SavedSetSaysWhatTheOriginalSaid)
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     ASSERT_TRUE(doc.saveAs(out.path()));
+    const auto known = SavedBytes.find(QFileInfo(source).fileName());
+    if (known != SavedBytes.end()) {
+        EXPECT_EQ(savedBytesHash(out.path()), known->second) << "the save writes other bytes than before";
+    }
     const SetComparer comparer(source, out.path());
     if (comparer.differences().isEmpty())
         return;
