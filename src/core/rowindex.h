@@ -19,9 +19,15 @@ public:
     template<typename KeyAt>
     [[nodiscard]] int find(const Key &key, KeyAt keyAt) const
     {
+        return find(key, hashOf(key), keyAt);
+    }
+    // The same, for a key whose hashOf is at hand: a caller that looks the
+    // key up in several indexes works it out once.
+    template<typename KeyAt>
+    [[nodiscard]] int find(const Key &key, quint64 hash, KeyAt keyAt) const
+    {
         if (m_slots.empty())
             return -1;
-        const quint64 hash = hashOf(key);
         for (size_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
             const quint64 entry = m_slots[slot];
             if (entry == 0)
@@ -54,6 +60,17 @@ public:
         if ((m_count + 1) * 2 > m_slots.size())
             grow(m_slots.empty() ? 16 : m_slots.size() * 2, keyAt);
         insertHashed(hashOf(key), row, keyAt);
+    }
+
+    // Adds a row by its key's hashOf unless a row with the same key is
+    // indexed already, and gives that row (-1 when this one was added): one
+    // search where a find and an insert would make two.
+    template<typename KeyAt>
+    int insertOrFind(const Key &key, quint64 hash, int row, KeyAt keyAt)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow(m_slots.empty() ? 16 : m_slots.size() * 2, keyAt);
+        return place(key, hash, row, keyAt);
     }
 
     // Indexes rows 0 .. rows-1 afresh. The slots are fetched ahead of use,
@@ -107,16 +124,25 @@ private:
     template<typename KeyAt>
     void insertHashed(quint64 hash, int row, KeyAt keyAt)
     {
+        place(keyAt(row), hash, row, keyAt);
+    }
+
+    // Puts a row in the slots (which have room for it) unless its key is
+    // there already; gives the row that has it then, else -1.
+    template<typename KeyAt>
+    int place(const Key &key, quint64 hash, int row, KeyAt keyAt)
+    {
         size_t slot = hash & m_mask;
         for (;; slot = (slot + 1) & m_mask) {
             const quint64 entry = m_slots[slot];
             if (entry == 0)
                 break;
-            if (tagOf(entry) == tagOf(hash) && keyAt(rowOf(entry)) == keyAt(row))
-                return;
+            if (tagOf(entry) == tagOf(hash) && keyAt(rowOf(entry)) == key)
+                return rowOf(entry);
         }
         m_slots[slot] = (hash & TagMask) | static_cast<quint32>(row + 1);
         ++m_count;
+        return -1;
     }
 
     static constexpr quint64 TagMask = 0xFFFFFFFF00000000ULL;
@@ -127,6 +153,12 @@ private:
     template<typename KeyAt>
     void grow(size_t size, KeyAt keyAt)
     {
+        if (m_count == 0) {
+            // An emptied index (one per bouquet of a load) keeps its memory.
+            m_slots.assign(size, 0);
+            m_mask = size - 1;
+            return;
+        }
         std::vector<quint64> old;
         old.swap(m_slots);
         m_slots.assign(size, 0);

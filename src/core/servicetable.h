@@ -95,6 +95,8 @@ public:
 
     // Row of the first service with this key, or -1.
     [[nodiscard]] int findKey(const ServiceKey &key) const { return m_byKey.find(key, keyAt()); }
+    // The same for a key whose keyHash is at hand.
+    [[nodiscard]] int findKey(const ServiceKey &key, quint64 hash) const { return m_byKey.find(key, hash, keyAt()); }
     // For fetching ahead what a findKey a little later reads, by the key's
     // hash: the index slot, then (once that is at hand) the record it most
     // likely finds.

@@ -79,11 +79,22 @@ constexpr std::array<signed char, 256> byteKinds = [] {
 // plain hexadecimal numbers. They are taken in one pass over those fields,
 // as a set has a hundred thousand entries. False for any other line, which
 // takes that careful way (to be split as it must be, or to be told what is
-// wrong with it).
+// wrong with it). The byte after the line must be readable and no digit:
+// the lines of a file read whole end in its line break or the zero behind
+// a QByteArray's data, which ends the numbers without a bounds check per
+// digit.
 bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount])
 {
     const auto *at = reinterpret_cast<const unsigned char *>(line.data());
     const auto *const end = at + line.size();
+    Q_ASSERT(byteKinds[*end] < 0);
+    const auto skipBlanks = [&at, end] {
+        while (at < end && *at <= ' ')
+            ++at;
+    };
+    const auto take = [&fields, &at](size_t i, const unsigned char *begin) {
+        fields[i] = QByteArrayView(reinterpret_cast<const char *>(begin), at - begin);
+    };
     size_t i = 0;
     // Nearly every entry of a set begins so; its first three fields need no search.
     if (beginsWith(line, "#SERVICE 1:0:")) {
@@ -93,35 +104,34 @@ bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)
         at += 13;
         i = 3;
     }
-    while (at < end && *at <= ' ')
-        ++at;
-    for (; i < EntryFieldCount; ++i) {
+    skipBlanks();
+    for (; i < 3; ++i) {
         const auto *const begin = at;
-        if (i < 3) {
-            while (at < end && byteKinds[*at] >= 0)
-                ++at;
-        } else {
-            quint32 value = 0;
-            for (; at < end; ++at) {
-                const auto digit = static_cast<unsigned char>(byteKinds[*at]);
-                if (digit >= 16)
-                    break;
-                value = (value << 4) | digit;
-            }
-            // More digits than a value has, leading zeros or not, take the careful way.
-            if (at - begin > 8)
-                return false;
-            values[i] = static_cast<qint32>(value);
-        }
-        if (at == begin || (at < end && byteKinds[*at] != Separator))
+        while (at < end && byteKinds[*at] >= 0)
+            ++at;
+        if (at == begin || at == end || byteKinds[*at] != Separator)
             return false;
-        fields[i] = QByteArrayView(reinterpret_cast<const char *>(begin), at - begin);
-        if (at == end)
-            return i + 1 == EntryFieldCount;
+        take(i, begin);
         // As SplitReference does, the blanks after a separator are skipped.
         ++at;
-        while (at < end && *at <= ' ')
-            ++at;
+        skipBlanks();
+    }
+    for (; i < EntryFieldCount; ++i) {
+        const auto *const begin = at;
+        quint32 value = 0;
+        for (unsigned digit; (digit = static_cast<unsigned char>(byteKinds[*at])) < 16; ++at)
+            value = (value << 4) | digit;
+        // More digits than a value has, leading zeros or not, take the careful way.
+        if (at == begin || at - begin > 8)
+            return false;
+        values[i] = static_cast<qint32>(value);
+        take(i, begin);
+        if (at == end)
+            return i + 1 == EntryFieldCount;
+        if (byteKinds[*at] != Separator)
+            return false;
+        ++at;
+        skipBlanks();
     }
     return true;
 }
@@ -616,18 +626,16 @@ private:
         }
     }
 
-    void readEntry(QByteArrayView line, const SplitLine &split, const std::optional<QByteArrayView> &description,
+    // A line that is not plain has its fields put in `split` here.
+    void readEntry(QByteArrayView line, SplitLine &split, const std::optional<QByteArrayView> &description,
         bool emptyDescriptionLine, BouquetNode &node, const QString &label)
     {
         const QByteArrayView reference = referenceText(line);
-        std::optional<EntryFields> careful;
-        qint32 carefulValues[EntryFieldCount] = {};
-        if (!split.plain && !carefulEntryFields(label, line, careful.emplace(), carefulValues)) {
+        if (!split.plain && !carefulEntryFields(label, line, split.fields, split.values)) {
             ++m_errors;
             return;
         }
-        const EntryFields &own = split.plain ? split.fields : *careful;
-        const qint32 *ownValues = split.plain ? split.values : carefulValues;
+        const EntryFields &own = split.fields;
         // Made in place, as a bouquet has thousands of entries; a line
         // rejected below takes it out again.
         BouquetEntry &entry = node.entries.emplace_back();
@@ -648,41 +656,19 @@ private:
         }
 
         const QByteArrayView *f = own.data();
-        const qint32 *values = ownValues;
+        const qint32 *values = split.values;
 
         // An alternatives entry stands for the first service its file lists.
         QByteArray alternativesFile;
-        EntryFields alternative;
-        qint32 alternativeValues[EntryFieldCount] = {};
-        QByteArray alternativesContent;
-        if (!m_versionTwo && is(own[2], "134") && line.contains('"') && SplitReference(line).size() > 11) {
-            const qsizetype open = line.indexOf('"');
-            const qsizetype close = line.indexOf('"', open + 1);
-            const QByteArrayView name = close > open ? line.sliced(open + 1, close - open - 1) : QByteArrayView();
-            if (!name.isEmpty()) {
-                const QString fileName = QString::fromUtf8(name);
-                if (!setfiles::isBareFileName(fileName)) {
-                    m_set.logMsg(
-                        'w', QStringLiteral("Unsafe file name in % skipped: %"), {node.data.FileName, fileName});
-                    ++m_errors;
-                    node.entries.pop_back();
-                    return;
-                }
-                if (m_directory.exists(fileName)) {
-                    alternativesContent = m_directory.read(fileName).value_or(QByteArray());
-                    LineReader altLines(alternativesContent);
-                    (void)altLines.next();
-                    if (const auto second = altLines.next()) {
-                        if (!carefulEntryFields(label, *second, alternative, alternativeValues)) {
-                            ++m_errors;
-                            node.entries.pop_back();
-                            return;
-                        }
-                        f = alternative.data();
-                        values = alternativeValues;
-                        alternativesFile = name.toByteArray();
-                    }
-                }
+        if (!m_versionTwo && is(own[2], "134")) {
+            if (!readAlternative(line, node, label, alternativesFile)) {
+                ++m_errors;
+                node.entries.pop_back();
+                return;
+            }
+            if (!alternativesFile.isEmpty()) {
+                f = m_alternative.fields.data();
+                values = m_alternative.values;
             }
         }
 
@@ -733,11 +719,13 @@ private:
         entry.ServType = m_versionTwo ? numbers::parseTypeField(f[3]) : values[3];
         entry.shareTexts(m_textPool.texts(description.value_or(QByteArrayView()), tail));
         const ServiceKey key = entry.serviceKey();
+        // A plain line's key was hashed when it was split; the alternative's is another.
+        const quint64 hash = split.plain && alternativesFile.isEmpty() ? split.keyHash : ServiceTable::keyHash(key);
+        const int first = m_firstOfKey.insertOrFind(key, hash, static_cast<int>(node.entries.size()) - 1, keysOf(node));
         if (!m_set.options.AllowDuplicates) {
             // The receiver has the service twice in this bouquet, so the user
             // put it there: it stays. The rule against duplicates is for
             // what is added in the program.
-            const int first = m_firstOfKey.find(key, keysOf(node));
             const BouquetEntry *existing = first >= 0 ? &node.entries[static_cast<size_t>(first)] : nullptr;
             if (existing && existing->refersToService()) {
                 m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
@@ -747,7 +735,7 @@ private:
                         + QStringLiteral(")"));
             }
         }
-        const int serviceRow = m_set.services().findKey(key);
+        const int serviceRow = m_set.services().findKey(key, hash);
         if (serviceRow < 0) {
             // Kept in place: a receiver can still tune it when it knows the
             // transponder. Said once per entry, and not counted as an error.
@@ -780,7 +768,39 @@ private:
             link.altFilename = alternativesFile;
             m_set.addAlternative(std::move(link));
         }
-        indexLast(node);
+    }
+
+    // Reads the file an Enigma 1 alternatives entry names ("…:134:…\"name\""),
+    // whose second line is the service the entry stands for: its name then
+    // comes in `file`, its fields in m_alternative. `file` stays empty for
+    // an entry that names none or a file that is not there; false for one
+    // to be rejected (what is wrong is logged).
+    bool readAlternative(QByteArrayView line, const BouquetNode &node, const QString &label, QByteArray &file)
+    {
+        if (!line.contains('"') || SplitReference(line).size() <= 11)
+            return true;
+        const qsizetype open = line.indexOf('"');
+        const qsizetype close = line.indexOf('"', open + 1);
+        const QByteArrayView name = close > open ? line.sliced(open + 1, close - open - 1) : QByteArrayView();
+        if (name.isEmpty())
+            return true;
+        const QString fileName = QString::fromUtf8(name);
+        if (!setfiles::isBareFileName(fileName)) {
+            m_set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"), {node.data.FileName, fileName});
+            return false;
+        }
+        if (!m_directory.exists(fileName))
+            return true;
+        m_alternativeContent = m_directory.read(fileName).value_or(QByteArray());
+        LineReader altLines(m_alternativeContent);
+        (void)altLines.next();
+        const auto second = altLines.next();
+        if (!second)
+            return true;
+        if (!carefulEntryFields(label, *second, m_alternative.fields, m_alternative.values))
+            return false;
+        file = name.toByteArray();
+        return true;
     }
 
     // The careful way for the lines plainEntryFields leaves: SplitReference,
@@ -815,6 +835,10 @@ private:
     // The kept lines of the bouquet being read from the one being read on,
     // split: room for the line read and those ahead of it.
     std::array<SplitLine, 32> m_split;
+    // The service line of the alternatives file the entry being read names,
+    // split (the fields point into the file's content).
+    SplitLine m_alternative;
+    QByteArray m_alternativeContent;
     int m_errors = 0;
 };
 
