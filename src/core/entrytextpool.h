@@ -35,8 +35,22 @@ private:
 
     Q_ALWAYS_INLINE static bool same(const QByteArray &held, QByteArrayView text)
     {
-        return held.size() == text.size()
-            && (text.isEmpty() || std::memcmp(held.constData(), text.data(), static_cast<size_t>(text.size())) == 0);
+        const auto size = static_cast<size_t>(text.size());
+        if (static_cast<size_t>(held.size()) != size)
+            return false;
+        if (size >= 4 && size <= 8) {
+            // The texts of nearly every entry ("0:0:0:"): two overlapping
+            // loads each, where memcmp would be a call.
+            return load4(held.constData()) == load4(text.data())
+                && load4(held.constData() + size - 4) == load4(text.data() + size - 4);
+        }
+        return size == 0 || std::memcmp(held.constData(), text.data(), size) == 0;
+    }
+    Q_ALWAYS_INLINE static quint32 load4(const char *at)
+    {
+        quint32 value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
     }
     Q_ALWAYS_INLINE static bool holds(const EntryTexts &block, QByteArrayView descr, QByteArrayView keptText)
     {

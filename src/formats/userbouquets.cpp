@@ -43,7 +43,18 @@ using EntryFields = std::array<QByteArrayView, EntryFieldCount>;
 template<qsizetype N>
 bool is(QByteArrayView field, const char (&text)[N])
 {
-    return field.size() == N - 1 && std::memcmp(field.data(), text, N - 1) == 0;
+    if (field.size() != N - 1)
+        return false;
+    if constexpr (N - 1 <= 8) {
+        // A few loads where the compiler would call memcmp for some lengths.
+        quint64 held = 0;
+        quint64 wanted = 0;
+        std::memcpy(&held, field.data(), N - 1);
+        std::memcpy(&wanted, text, N - 1);
+        return held == wanted;
+    } else {
+        return std::memcmp(field.data(), text, N - 1) == 0;
+    }
 }
 
 template<qsizetype N>
@@ -121,15 +132,14 @@ bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)
         quint32 value = 0;
         for (unsigned digit; (digit = static_cast<unsigned char>(byteKinds[*at])) < 16; ++at)
             value = (value << 4) | digit;
-        // More digits than a value has, leading zeros or not, take the careful way.
-        if (at == begin || at - begin > 8)
+        // No digit, or more than a value has (leading zeros or not): the careful way.
+        if (static_cast<size_t>(at - begin - 1) >= 8)
             return false;
         values[i] = static_cast<qint32>(value);
         take(i, begin);
-        if (at == end)
-            return i + 1 == EntryFieldCount;
+        // The byte behind the line is no separator.
         if (byteKinds[*at] != Separator)
-            return false;
+            return at == end && i + 1 == EntryFieldCount;
         ++at;
         skipBlanks();
     }
@@ -167,6 +177,9 @@ QByteArrayView descriptionText(QByteArrayView line)
 // The reference of a "#SERVICE" line as written.
 QByteArrayView referenceText(QByteArrayView line)
 {
+    // Nearly every line has one blank after the word.
+    if (beginsWith(line, "#SERVICE ") && line.size() > 9 && line[9] != ' ' && line[9] != '\t')
+        return line.sliced(9);
     return textAfterWord(line, "#SERVICE");
 }
 
@@ -529,19 +542,16 @@ private:
         node.index = std::move(bouquet.index);
         m_firstOfKey.clear();
 
-        std::vector<QByteArrayView> kept;
+        std::vector<QByteArrayView> &kept = m_kept;
+        kept.clear();
         // "#SERVICE" counts only as a word of its own: text glued to it
         // ("#SERVICE8888…") is no entry, and a save would write it apart.
-        const auto keep = [&kept](QByteArrayView line) {
-            const bool service = beginsWith(line, "#SERVICE")
-                && (line.size() == 8 || line.at(8) == ':' || line.at(8) == ' ' || line.at(8) == '\t');
-            if (service || beginsWith(line, "#DESCRIPTION"))
-                kept.push_back(line);
-        };
-        if (first)
-            keep(*first);
-        while (const auto line = reader.next())
-            keep(*line);
+        for (std::optional<QByteArrayView> line = first ? first : reader.next(); line; line = reader.next()) {
+            const bool service = beginsWith(*line, "#SERVICE")
+                && (line->size() == 8 || line->at(8) == ':' || line->at(8) == ' ' || line->at(8) == '\t');
+            if (service || beginsWith(*line, "#DESCRIPTION"))
+                kept.push_back(*line);
+        }
         const QString label = QDir::toNativeSeparators(bouquet.path);
         // Room for every entry at once: growing costs more than the entries.
         m_firstOfKey.reserve(kept.size(), keysOf(node));
@@ -835,6 +845,9 @@ private:
     // The kept lines of the bouquet being read from the one being read on,
     // split: room for the line read and those ahead of it.
     std::array<SplitLine, 32> m_split;
+    // The entry and description lines of the bouquet being read, kept from
+    // one bouquet to the next so that their room is made once.
+    std::vector<QByteArrayView> m_kept;
     // The service line of the alternatives file the entry being read names,
     // split (the fields point into the file's content).
     SplitLine m_alternative;
