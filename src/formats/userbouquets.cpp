@@ -94,6 +94,10 @@ constexpr std::array<signed char, 256> byteKinds = [] {
 // the lines of a file read whole end in its line break or the zero behind
 // a QByteArray's data, which ends the numbers without a bounds check per
 // digit.
+// How nearly every entry line begins: a service (reference type 1) without
+// flags, after one blank.
+constexpr char PlainServiceStart[] = "#SERVICE 1:0:";
+
 bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount])
 {
     const auto *at = reinterpret_cast<const unsigned char *>(line.data());
@@ -108,7 +112,7 @@ bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)
     };
     size_t i = 0;
     // Nearly every entry of a set begins so; its first three fields need no search.
-    if (beginsWith(line, "#SERVICE 1:0:")) {
+    if (beginsWith(line, PlainServiceStart)) {
         fields[0] = line.first(8);
         fields[1] = line.sliced(9, 1);
         fields[2] = line.sliced(11, 1);
@@ -327,6 +331,8 @@ bool isTreeBouquet(const FileSet &set, const QString &fileName)
 struct SplitLine
 {
     bool plain = false;
+    // Plain, and beginning with PlainServiceStart.
+    bool plainService = false;
     EntryFields fields;
     qint32 values[EntryFieldCount] = {};
     // The hash of the service key the fields name, and the record the
@@ -570,6 +576,7 @@ private:
             SplitLine &line = split(i);
             line.likely = nullptr;
             line.plain = beginsWith(kept[i], "#SERVICE") && plainEntryFields(kept[i], line.fields, line.values);
+            line.plainService = line.plain && beginsWith(kept[i], PlainServiceStart);
             if (line.plain) {
                 line.keyHash = ServiceTable::keyHash({line.values[4], line.values[7], line.values[5], line.values[6],
                     m_versionTwo ? numbers::parseTypeField(line.fields[3]) : line.values[3]});
@@ -640,7 +647,7 @@ private:
     void readEntry(QByteArrayView line, SplitLine &split, const std::optional<QByteArrayView> &description,
         bool emptyDescriptionLine, BouquetNode &node, const QString &label)
     {
-        const QByteArrayView reference = referenceText(line);
+        const QByteArrayView reference = split.plainService ? line.sliced(9) : referenceText(line);
         if (!split.plain && !carefulEntryFields(label, line, split.fields, split.values)) {
             ++m_errors;
             return;
@@ -652,66 +659,21 @@ private:
         entry.SetNr = node.data.SetNr;
         entry.EmptyDescriptionLine = emptyDescriptionLine;
 
-        // Streams (a reference type other than 1) and sub-bouquets go back
-        // to the receiver as they came.
-        if (!is(own[1], "1")) {
-            keepAsRead(entry, EntryKind::Stream, reference, description);
-            indexLast(node);
-            return;
-        }
-        if (is(own[2], "7")) {
-            keepAsRead(entry, EntryKind::SubBouquet, reference, description);
-            indexLast(node);
-            return;
-        }
-
-        const QByteArrayView *f = own.data();
-        const qint32 *values = split.values;
-
-        // An alternatives entry stands for the first service its file lists.
+        // An alternatives entry stands for the first service its file lists:
+        // its numbers are those of that service.
         QByteArray alternativesFile;
-        if (!m_versionTwo && is(own[2], "134")) {
-            if (!readAlternative(line, node, label, alternativesFile)) {
-                ++m_errors;
-                node.entries.pop_back();
-                return;
-            }
-            if (!alternativesFile.isEmpty()) {
-                f = m_alternative.fields.data();
-                values = m_alternative.values;
-            }
-        }
-
-        if (!is(f[1], "1")) {
-            node.entries.pop_back();
-            reject(m_texts.unsupportedSelf, node, line);
+        const SplitLine *named = &split;
+        // A plain service line passes all the checks for other entries.
+        if (!split.plainService
+            && !readOtherEntry(line, reference, own, description, node, label, entry, named, alternativesFile))
             return;
-        }
-        if (is(f[2], "15")) {
-            // Version 3 reads the type as hexadecimal, so only version 2 can name the bouquet list.
-            const bool toBouquet = m_versionTwo && f[3].compare("fffffffd", Qt::CaseInsensitive) == 0;
-            node.entries.pop_back();
-            reject(toBouquet ? m_texts.referenceToBouquet : m_texts.unsupported, node, line);
-            return;
-        }
-
+        const QByteArrayView *f = named->fields.data();
+        const qint32 *values = named->values;
         entry.SID = values[4];
         entry.TSID = values[5];
         entry.NID = values[6];
         entry.Uniq = values[7];
 
-        if (is(f[2], "64")) {
-            const QByteArrayView inlined = inlineText(reference);
-            // A marker without text is a spacer the user put there; it stays.
-            const QByteArrayView markerText = description ? *description : inlined;
-            entry.kind = EntryKind::Marker;
-            entry.ServType = 0;
-            entry.Name = CleanServiceName(text::trimmed(markerText));
-            entry.shareTexts(m_textPool.texts(description.value_or(QByteArrayView()),
-                textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten)));
-            indexLast(node);
-            return;
-        }
         // What follows the fields the writer puts itself; its path part says
         // whether the receiver plays the service from a URL.
         const QByteArrayView tail = alternativesFile.isEmpty()
@@ -778,6 +740,67 @@ private:
             link.altFilename = alternativesFile;
             m_set.addAlternative(std::move(link));
         }
+    }
+
+    // The checks a line other than a plain service passes: streams,
+    // sub-bouquets and markers are read here, lines that name no service
+    // rejected (false for both), and an alternatives entry gets the service
+    // it stands for in `named` and its file's name in `alternativesFile`.
+    bool readOtherEntry(QByteArrayView line, QByteArrayView reference, const EntryFields &own,
+        const std::optional<QByteArrayView> &description, BouquetNode &node, const QString &label, BouquetEntry &entry,
+        const SplitLine *&named, QByteArray &alternativesFile)
+    {
+        // Streams (a reference type other than 1) and sub-bouquets go back
+        // to the receiver as they came.
+        if (!is(own[1], "1")) {
+            keepAsRead(entry, EntryKind::Stream, reference, description);
+            indexLast(node);
+            return false;
+        }
+        if (is(own[2], "7")) {
+            keepAsRead(entry, EntryKind::SubBouquet, reference, description);
+            indexLast(node);
+            return false;
+        }
+        if (!m_versionTwo && is(own[2], "134")) {
+            if (!readAlternative(line, node, label, alternativesFile)) {
+                ++m_errors;
+                node.entries.pop_back();
+                return false;
+            }
+            if (!alternativesFile.isEmpty())
+                named = &m_alternative;
+        }
+        const EntryFields &f = named->fields;
+        if (!is(f[1], "1")) {
+            node.entries.pop_back();
+            reject(m_texts.unsupportedSelf, node, line);
+            return false;
+        }
+        if (is(f[2], "15")) {
+            // Version 3 reads the type as hexadecimal, so only version 2 can name the bouquet list.
+            const bool toBouquet = m_versionTwo && f[3].compare("fffffffd", Qt::CaseInsensitive) == 0;
+            node.entries.pop_back();
+            reject(toBouquet ? m_texts.referenceToBouquet : m_texts.unsupported, node, line);
+            return false;
+        }
+        if (is(f[2], "64")) {
+            const QByteArrayView inlined = inlineText(reference);
+            // A marker without text is a spacer the user put there; it stays.
+            const QByteArrayView markerText = description ? *description : inlined;
+            entry.SID = named->values[4];
+            entry.TSID = named->values[5];
+            entry.NID = named->values[6];
+            entry.Uniq = named->values[7];
+            entry.kind = EntryKind::Marker;
+            entry.ServType = 0;
+            entry.Name = CleanServiceName(text::trimmed(markerText));
+            entry.shareTexts(m_textPool.texts(description.value_or(QByteArrayView()),
+                textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten)));
+            indexLast(node);
+            return false;
+        }
+        return true;
     }
 
     // Reads the file an Enigma 1 alternatives entry names ("…:134:…\"name\""),
