@@ -98,7 +98,8 @@ constexpr std::array<signed char, 256> byteKinds = [] {
 // flags, after one blank.
 constexpr char PlainServiceStart[] = "#SERVICE 1:0:";
 
-bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount])
+// `serviceStart` says whether the line begins with PlainServiceStart.
+bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount], bool &serviceStart)
 {
     const auto *at = reinterpret_cast<const unsigned char *>(line.data());
     const auto *const end = at + line.size();
@@ -112,7 +113,8 @@ bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)
     };
     size_t i = 0;
     // Nearly every entry of a set begins so; its first three fields need no search.
-    if (beginsWith(line, PlainServiceStart)) {
+    serviceStart = beginsWith(line, PlainServiceStart);
+    if (serviceStart) {
         fields[0] = line.first(8);
         fields[1] = line.sliced(9, 1);
         fields[2] = line.sliced(11, 1);
@@ -572,11 +574,15 @@ private:
         constexpr size_t RecordsAhead = 8;
         constexpr size_t NamesAhead = 4;
         const auto split = [this](size_t i) -> SplitLine & { return m_split[i % m_split.size()]; };
-        const auto splitAhead = [this, &kept, &split](size_t i) {
+        // Made inline: it runs for every entry, and a call costs much of what it does.
+        const auto splitAhead = [ this, &kept, &split ](size_t i) __attribute__((always_inline))
+        {
             SplitLine &line = split(i);
             line.likely = nullptr;
-            line.plain = beginsWith(kept[i], "#SERVICE") && plainEntryFields(kept[i], line.fields, line.values);
-            line.plainService = line.plain && beginsWith(kept[i], PlainServiceStart);
+            bool serviceStart = false;
+            line.plain
+                = beginsWith(kept[i], "#SERVICE") && plainEntryFields(kept[i], line.fields, line.values, serviceStart);
+            line.plainService = line.plain && serviceStart;
             if (line.plain) {
                 line.keyHash = ServiceTable::keyHash({line.values[4], line.values[7], line.values[5], line.values[6],
                     m_versionTwo ? numbers::parseTypeField(line.fields[3]) : line.values[3]});
