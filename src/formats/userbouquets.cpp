@@ -443,8 +443,9 @@ private:
                 continue;
             }
             const QString path = m_directory.path(fileName);
-            const QString key = QFileInfo(path).fileName().toLower();
-            if (loaded.contains(key) || isTreeBouquet(m_set, QFileInfo(path).fileName())) {
+            const QString onDisk = QFileInfo(path).fileName();
+            const QString key = onDisk.toLower();
+            if (loaded.contains(key) || isTreeBouquet(m_set, onDisk)) {
                 // Loading it twice would give two bouquets that the save writes into one file.
                 m_set.logMsg('w', QStringLiteral("Duplicate user bouquet in % loaded once: %"), {indexName, fileName});
                 keepLine();

@@ -1,5 +1,8 @@
 #include "core/positiontable.h"
+#include "core/rowindex.h"
 #include "core/servicetable.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,4 +65,29 @@ TEST(KeyedTables, PositionKeyChangeMovesItUnlessTheKeyIsTaken)
     EXPECT_EQ(table.at(0).PosInt, 235);
     EXPECT_EQ(table.at(0).PosName, QStringLiteral("Astra"));
     EXPECT_EQ(table.find(130), 1);
+}
+
+// A bouquet's first entry of each key is noted with one search: a repeated
+// key gives the row that has it and is not added, also once the index has
+// grown past its first size and after it was emptied for the next bouquet.
+TEST(KeyedTables, RowIndexInsertOrFindGivesTheFirstRowOfAKey)
+{
+    std::vector<int> keys;
+    const auto keyAt = [&keys](int row) { return keys[static_cast<size_t>(row)]; };
+    RowIndex<int> index;
+    const auto add = [&](int key) {
+        keys.push_back(key);
+        const int row = static_cast<int>(keys.size()) - 1;
+        return index.insertOrFind(key, RowIndex<int>::hashOf(key), row, keyAt);
+    };
+    for (int round = 0; round < 2; ++round) {
+        keys.clear();
+        index.clear();
+        for (int key = 0; key < 100; ++key)
+            EXPECT_EQ(add(key * 7), -1);
+        for (int key = 0; key < 100; ++key)
+            EXPECT_EQ(add(key * 7), key);
+        EXPECT_EQ(index.find(700, keyAt), -1);
+        EXPECT_EQ(index.find(693, RowIndex<int>::hashOf(693), keyAt), 99);
+    }
 }

@@ -556,6 +556,7 @@ INSTANTIATE_TEST_SUITE_P(Bouquets, MalformedBouquets,
         MalformedBouquet {
             "crlf", "#NAME Crlf\r\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\r\n#DESCRIPTION D\r\n", "Crlf", 1, 0},
         MalformedBouquet {"no final newline", "#NAME End\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:", "End", 1, 0},
+        MalformedBouquet {"numbers up to the end", "#NAME End\n#SERVICE 1:0:1:10:3fb:1:c00000", "End", 1, 0},
         MalformedBouquet {"truncated line", "#NAME T\n#SERVICE 1:0:1:10:3f", "T", 0, 1},
         MalformedBouquet {"empty file", "", "userbouquet.a.tv", 0, 0},
         MalformedBouquet {"name only", "#NAME", "", 0, 0},
