@@ -84,6 +84,10 @@ constexpr std::array<signed char, 256> byteKinds = [] {
     return kinds;
 }();
 
+// How nearly every entry line begins: a service (reference type 1) without
+// flags, after one blank.
+constexpr char PlainServiceStart[] = "#SERVICE 1:0:";
+
 // The fields and values of an entry as FileSet::ValidateFields gives them
 // from SplitReference, for a line whose first eight fields are in the plain
 // form nearly every line has: none empty, no blank in any, the last five
@@ -93,12 +97,7 @@ constexpr std::array<signed char, 256> byteKinds = [] {
 // wrong with it). The byte after the line must be readable and no digit:
 // the lines of a file read whole end in its line break or the zero behind
 // a QByteArray's data, which ends the numbers without a bounds check per
-// digit.
-// How nearly every entry line begins: a service (reference type 1) without
-// flags, after one blank.
-constexpr char PlainServiceStart[] = "#SERVICE 1:0:";
-
-// `serviceStart` says whether the line begins with PlainServiceStart.
+// digit. `serviceStart` says whether the line begins with PlainServiceStart.
 bool plainEntryFields(QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount], bool &serviceStart)
 {
     const auto *at = reinterpret_cast<const unsigned char *>(line.data());
