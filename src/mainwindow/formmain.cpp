@@ -64,6 +64,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace kestrow {
 
 namespace {
@@ -693,6 +697,13 @@ void FormMain::FormShow()
 bool FormMain::tbOpenClick()
 {
     const bool opened = FileSetLoader::Open(*m_set, m_settings);
+#ifdef __GLIBC__
+    // The readers' files and tables are gone once the set is in; the pages
+    // they leave free inside the heap go back to the system rather than
+    // staying with the window for as long as it runs (about 2 MB for a set
+    // of 100,000 services).
+    malloc_trim(0);
+#endif
     if (opened && m_saveTvRadio) {
         // The type filter chosen in an earlier run comes back with the set.
         m_cbTVRadio->setCurrentIndex(std::clamp(m_settings.intValue(SettingKey::TvAndRadioServicesSelection), 0, 4));
