@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include "core/text.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -41,22 +43,13 @@ public:
         m_size += size;
     }
 
-    // Text as UTF-8. Names are nearly always ASCII: a byte per unit up to the
-    // first unit that is not, the rest by the encoder.
+    // Text as UTF-8: ASCII text, nearly every name, a byte per unit.
     void appendUtf8(QStringView text)
     {
-        ensure(text.size());
-        char *to = m_at + m_size;
-        for (qsizetype at = 0; at < text.size(); ++at) {
-            const char16_t unit = text[at].unicode();
-            if (unit >= 0x80) {
-                m_size = to - m_at;
-                *this += text.sliced(at).toUtf8();
-                return;
-            }
-            *to++ = static_cast<char>(unit);
-        }
-        m_size = to - m_at;
+        if (text::isAscii(text))
+            advanceTo(putAscii(room(text.size()), text));
+        else
+            *this += text.toUtf8();
     }
 
     // A value in hexadecimal, at least minDigits long (zeros in front);
@@ -139,6 +132,24 @@ public:
     }
 
     // Copies bytes to the pointer; gives the end.
+    // Writes ASCII text at the pointer, a byte per unit, four at a time;
+    // gives the end.
+    static char *putAscii(char *to, QStringView text)
+    {
+        const char16_t *const units = text.utf16();
+        qsizetype at = 0;
+        for (; text.size() - at >= 4; at += 4, to += 4) {
+            quint64 four;
+            std::memcpy(&four, units + at, sizeof four);
+            four = (four | four >> 8) & 0x0000FFFF0000FFFFULL;
+            const auto bytes = static_cast<quint32>(four | four >> 16);
+            std::memcpy(to, &bytes, sizeof bytes);
+        }
+        for (; at < text.size(); ++at)
+            *to++ = static_cast<char>(units[at]);
+        return to;
+    }
+
     static char *put(char *at, QByteArrayView text)
     {
         if (!text.isEmpty())

@@ -95,18 +95,40 @@ qsizetype NameMarks::byteSize(QStringView cleanName) const
     return text::utf8Size(cleanName) + 2 * count();
 }
 
-void NameMarks::appendBytes(ByteWriter &out, QStringView cleanName) const
+template<typename Piece, typename Mark>
+void NameMarks::walk(QStringView cleanName, Piece piece, Mark mark) const
 {
     qsizetype done = 0;
     for (quint64 rest = m_slots; rest != 0; rest >>= SlotBits) {
         const quint64 slot = rest & SlotMask;
         const qsizetype position = std::min(static_cast<qsizetype>(slot & ~ClosingMark) - 1, cleanName.size());
-        out.appendUtf8(cleanName.sliced(done, position - done));
-        out += MarkLead;
-        out += (slot & ClosingMark) ? ClosingMarkByte : OpeningMark;
+        piece(cleanName.sliced(done, position - done));
+        mark((slot & ClosingMark) ? ClosingMarkByte : OpeningMark);
         done = position;
     }
-    out.appendUtf8(cleanName.sliced(done));
+    piece(cleanName.sliced(done));
+}
+
+void NameMarks::appendBytes(ByteWriter &out, QStringView cleanName) const
+{
+    if (!text::isAscii(cleanName)) {
+        walk(
+            cleanName, [&out](QStringView piece) { out.appendUtf8(piece); },
+            [&out](char mark) {
+                out += MarkLead;
+                out += mark;
+            });
+        return;
+    }
+    // Nearly every name: a byte per unit and two per mark, through one room.
+    char *at = out.room(cleanName.size() + 2 * Slots);
+    walk(
+        cleanName, [&at](QStringView piece) { at = ByteWriter::putAscii(at, piece); },
+        [&at](char mark) {
+            *at++ = MarkLead;
+            *at++ = mark;
+        });
+    out.advanceTo(at);
 }
 
 QByteArray NameMarks::bytes(QStringView cleanName) const

@@ -39,6 +39,10 @@ private:
     static constexpr qsizetype MaxPosition = 0x7FFE;
 
     void add(int index, qsizetype position, char mark);
+    // Calls piece() for the text between the marks and mark() for the second
+    // byte of each mark, in order.
+    template<typename Piece, typename Mark>
+    void walk(QStringView cleanName, Piece piece, Mark mark) const;
     [[nodiscard]] int count() const;
 
     quint64 m_slots = 0;

@@ -165,6 +165,8 @@ qsizetype utf8Size(QStringView text)
     // A unit below 0x80 is one byte, below 0x800 two, any other three; a
     // surrogate pair (two units) is four.
     qsizetype size = text.size();
+    if (isAscii(text))
+        return size;
     for (const QChar c : text) {
         const char16_t unit = c.unicode();
         size += qsizetype(unit >= 0x80) + qsizetype(unit >= 0x800 && !QChar::isSurrogate(unit));

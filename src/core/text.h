@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
+
+#include <cstring>
 
 namespace kestrow {
 
@@ -39,6 +42,23 @@ inline constexpr quint64 HighBits = 0x8080808080808080ULL;
 // everything below a blank, and DEL. Bytes of multi-byte characters (the DVB
 // emphasis marks C2 86 and C2 87 among them) are never below 0x80, so they stay.
 [[nodiscard]] QByteArray withoutControlBytes(QByteArrayView text);
+// Whether every unit of the text is ASCII; four units at a time.
+[[nodiscard]] inline bool isAscii(QStringView text)
+{
+    const char16_t *const units = text.utf16();
+    qsizetype at = 0;
+    for (; text.size() - at >= 4; at += 4) {
+        quint64 four;
+        std::memcpy(&four, units + at, sizeof four);
+        if (four & 0xFF80FF80FF80FF80ULL)
+            return false;
+    }
+    for (; at < text.size(); ++at) {
+        if (units[at] >= 0x80)
+            return false;
+    }
+    return true;
+}
 // The length of the text in UTF-8.
 [[nodiscard]] qsizetype utf8Size(QStringView text);
 
