@@ -4,11 +4,10 @@
 #include "core/entrykind.h"
 #include "core/entrytexts.h"
 #include "core/service.h"
+#include "core/sharedfield.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <utility>
 
 namespace kestrow {
 
@@ -72,11 +71,7 @@ struct BouquetEntry
 private:
     // Changing a text gives this entry a block of its own; the others that
     // held the old one keep it.
-    void set(QByteArray EntryTexts::*field, const QByteArray &value)
-    {
-        if (std::as_const(*m_texts).*field != value)
-            m_texts.data()->*field = value;
-    }
+    void set(QByteArray EntryTexts::*field, const QByteArray &value) { setSharedField(m_texts, field, value); }
 
     QSharedDataPointer<EntryTexts> m_texts {EntryTexts::empty()};
 };

@@ -131,7 +131,6 @@ public:
         return end;
     }
 
-    // Copies bytes to the pointer; gives the end.
     // Writes ASCII text at the pointer, a byte per unit, four at a time;
     // gives the end.
     static char *putAscii(char *to, QStringView text)
@@ -150,6 +149,7 @@ public:
         return to;
     }
 
+    // Copies bytes to the pointer; gives the end.
     static char *put(char *at, QByteArrayView text)
     {
         if (!text.isEmpty())

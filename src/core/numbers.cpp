@@ -84,59 +84,18 @@ qint32 parseTypeField(QByteArrayView text)
     return parseHex(text).value_or(0);
 }
 
-namespace {
-
-// Writes the digits backwards into the end of `buffer`; returns where they begin.
-template<size_t Size>
-const char *writeHex(char (&buffer)[Size], qint32 value, int minDigits, bool upper)
-{
-    const char *digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char *at = buffer + Size;
-    auto u = static_cast<quint32>(value);
-    do {
-        *--at = digits[u & 0xF];
-        u >>= 4;
-    } while (u != 0);
-    const char *const padded = buffer + Size - std::clamp(minDigits, 0, static_cast<int>(Size));
-    while (at > padded)
-        *--at = '0';
-    return at;
-}
-
-template<size_t Size>
-const char *writeDecimal(char (&buffer)[Size], qint64 value)
-{
-    char *at = buffer + Size;
-    const bool negative = value < 0;
-    auto u = negative ? static_cast<quint64>(-(value + 1)) + 1 : static_cast<quint64>(value);
-    do {
-        *--at = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (negative)
-        *--at = '-';
-    return at;
-}
-
-constexpr size_t HexSize = 16;
-constexpr size_t DecimalSize = 24;
-
-} // namespace
-
 // Both write the digits into a small buffer and append them in one piece:
 // the writers append millions of numbers.
 void appendHex(QByteArray &out, qint32 value, int minDigits, bool upper)
 {
-    char buffer[HexSize];
-    const char *at = writeHex(buffer, value, minDigits, upper);
-    out.append(at, buffer + HexSize - at);
+    char buffer[ByteWriter::MaxHex];
+    out.append(buffer, ByteWriter::putHex(buffer, value, minDigits, upper) - buffer);
 }
 
 void appendDecimal(QByteArray &out, qint64 value)
 {
-    char buffer[DecimalSize];
-    const char *at = writeDecimal(buffer, value);
-    out.append(at, buffer + DecimalSize - at);
+    char buffer[ByteWriter::MaxDecimal];
+    out.append(buffer, ByteWriter::putDecimal(buffer, value) - buffer);
 }
 
 QByteArray hex(qint32 value, int minDigits, bool upper)

@@ -8,10 +8,10 @@
 
 #include "core/bytewriter.h"
 #include "core/namemarks.h"
+#include "core/sharedfield.h"
 #include "core/text.h"
 
 #include <optional>
-#include <utility>
 
 namespace kestrow {
 
@@ -179,8 +179,7 @@ private:
     template<typename T>
     void set(T ServiceShared::*field, const T &value)
     {
-        if (!((*std::as_const(m_shared)).*field == value))
-            m_shared.data()->*field = value;
+        setSharedField(m_shared, field, value);
     }
 
     bool m_nameKept = false;
