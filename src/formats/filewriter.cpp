@@ -54,6 +54,33 @@ constexpr int FlushThreads = 16;
 
 } // namespace
 
+bool FileWriter::create(QFile &file, const QString &path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(nativePath(path), error);
+    if (!error && status.type() != std::filesystem::file_type::not_found && !remove(path))
+        return false;
+#ifdef Q_OS_WIN
+    file.setFileName(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    setError(file.errorString());
+    return false;
+#else
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        setError(systemError(errno));
+        return false;
+    }
+    if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    setError(file.errorString());
+    return false;
+#endif
+}
+
 bool FileWriter::write(QFileDevice &file, const QByteArray &content)
 {
     // The device's own text for a failed write is the operating system's.

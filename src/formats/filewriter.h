@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,10 @@ class FileWriter
 {
 public:
     virtual ~FileWriter() = default;
+    // Opens a new file for writing under a name nothing else may hold: an
+    // entry of that name (a file, or a link put there) is removed first, and
+    // the file is created only if the name is free then, never through a link.
+    [[nodiscard]] bool create(QFile &file, const QString &path);
     // Writes the whole content and flushes it to the operating system.
     [[nodiscard]] virtual bool write(QFileDevice &file, const QByteArray &content);
     // Flushes a written file to the disk itself, so that it survives a crash

@@ -2,6 +2,7 @@
 
 #include "core/fileset.h"
 #include "core/ui.h"
+#include "formats/directorylock.h"
 #include "formats/filewriter.h"
 #include "formats/savetransaction.h"
 
@@ -9,26 +10,53 @@
 
 namespace kestrow {
 
+namespace {
+
+// A journal the program does not act on stays where it is; until it is
+// gone, no save goes into the directory.
+void leaveAlone(FileSet &set, const QString &directory, const QString &why)
+{
+    const QString shown = QDir::toNativeSeparators(directory);
+    const QString path = QDir::toNativeSeparators(QDir(directory).filePath(SaveJournal::fileName()));
+    set.logMsg('w', QStringLiteral("The journal of an interrupted save in % was left as it is: %"), {shown, why});
+    set.ui().warning(set.msg(QStringLiteral("The directory \"%\" holds the journal of an interrupted save (%), but %.~~"
+                                            "The set is opened as its files are now; compare them with their _bak "
+                                            "and _org backups, and remove the journal to save into this directory "
+                                            "again."),
+        {shown, path, why}));
+}
+
+} // namespace
+
 bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter *writer)
 {
     if (!SaveTransaction::hasJournal(directory))
         return true;
+    const QString shown = QDir::toNativeSeparators(directory);
+    // A save going on in another window or process has its journal there
+    // too: the lock waits for it to end.
+    DirectoryLock lock(directory);
+    if (!lock.acquire()) {
+        set.logMsg('e', QStringLiteral("The set in % was not opened: %"), {shown, lock.errorString()});
+        set.ui().error(set.msg(QStringLiteral("The set in \"%\" was not opened:~%"), {shown, lock.errorString()}));
+        return false;
+    }
+    if (!SaveTransaction::hasJournal(directory))
+        return true;
     FileWriter defaultWriter;
     FileWriter &files = writer ? *writer : defaultWriter;
-    const QString shown = QDir::toNativeSeparators(directory);
     const auto journal = SaveTransaction::readJournal(directory);
     if (!journal) {
-        const QString path = QDir::toNativeSeparators(QDir(directory).filePath(SaveJournal::fileName()));
-        set.logMsg(
-            'w', QStringLiteral("The journal % of an interrupted save cannot be read; it was left as it is"), {path});
-        set.ui().warning(set.msg(QStringLiteral("The directory \"%\" holds the journal of an interrupted save (%), "
-                                                "but it cannot be read.~~The set is opened as its files are now; "
-                                                "compare them with their _bak and _org backups."),
-            {shown, path}));
+        leaveAlone(set, directory, QStringLiteral("it cannot be read"));
+        return true;
+    }
+    QString error;
+    if (!SaveTransaction::checkJournal(directory, *journal, error)) {
+        // Recovery acts on plain files of the directory only.
+        leaveAlone(set, directory, QStringLiteral("it names what is no plain file of the set (%1)").arg(error));
         return true;
     }
 
-    QString error;
     bool done = false;
     QString outcome;
     if (SaveTransaction::everyFileInPlace(directory, *journal)) {
@@ -36,6 +64,17 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
         done = SaveTransaction::finishInterrupted(directory, *journal, files, error);
         outcome = QStringLiteral("The interrupted save in % had put every file in place; it was completed");
     } else if (journal->mode == SaveJournal::Mode::Undo) {
+        if (set.ui().confirm(set.msg(
+                QStringLiteral(
+                    "The last save in \"%\" was interrupted, and so was going back from it: some files of the set are "
+                    "as they were before that save, the others new.~~Yes: finish going back to the set as it was "
+                    "before that save, from the backups.~No: leave the directory as it is and do not open it."),
+                {shown}))
+            != Ui::Answer::Yes) {
+            set.logMsg(
+                'w', QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
+            return false;
+        }
         done = SaveTransaction::undoInterrupted(directory, *journal, files, error);
         outcome = QStringLiteral("The interrupted undo of a save in % was completed");
     } else {

@@ -12,7 +12,9 @@ constexpr QByteArrayView Header = "Kestrow save journal 1";
 } // namespace
 
 // One line per file, its fields separated by tabs (which no file name of a
-// set may hold): kind, name, backup suffix, parked, installed.
+// set may hold): kind, name, backup suffix, parked, and a last field that
+// earlier versions set to "installed" while they went back from a save; the
+// undo now looks at the files themselves instead.
 QByteArray SaveJournal::toText() const
 {
     QByteArray text = Header.toByteArray() + '\n';
@@ -21,8 +23,7 @@ QByteArray SaveJournal::toText() const
         text += entry.replaced ? "replace\t" : "move\t";
         text += entry.name.toUtf8() + '\t';
         text += (entry.backupSuffix.isEmpty() ? QByteArray("-") : entry.backupSuffix.toUtf8()) + '\t';
-        text += entry.parked ? "parked\t" : "-\t";
-        text += entry.installed ? "installed\n" : "-\n";
+        text += entry.parked ? "parked\t-\n" : "-\t-\n";
     }
     return text;
 }
@@ -49,9 +50,8 @@ std::optional<SaveJournal> SaveJournal::parse(QByteArrayView text)
         entry.name = QString::fromUtf8(fields.at(1));
         entry.backupSuffix = fields.at(2) == "-" ? QString() : QString::fromUtf8(fields.at(2));
         entry.parked = fields.at(3) == "parked";
-        entry.installed = fields.at(4) == "installed";
         const bool known = (entry.replaced || fields.at(0) == "move") && (entry.parked || fields.at(3) == "-")
-            && (entry.installed || fields.at(4) == "-");
+            && (fields.at(4) == "installed" || fields.at(4) == "-");
         const bool backupKnown = entry.backupSuffix.isEmpty() || entry.backupSuffix == QLatin1String("_org")
             || entry.backupSuffix == QLatin1String("_bak");
         if (!known || !backupKnown || !setfiles::isBareFileName(entry.name)

@@ -17,6 +17,10 @@ namespace kestrow {
 // It names only files of the set directory; every other name (the new file
 // beside its target, the backups and the older backup kept aside) follows
 // from those, so a journal cannot point the program anywhere else.
+//
+// Going back from a save renames the journal to undoFileName() before it
+// changes anything: a rename needs no room on the disk, so going back works
+// on a full one, and from then on only going back is safe.
 class SaveJournal
 {
 public:
@@ -34,8 +38,6 @@ public:
         QString backupSuffix;
         // The older "_bak" was kept aside until the save is complete.
         bool parked = false;
-        // Undo only: the new file was already in place when the undo began.
-        bool installed = false;
 
         [[nodiscard]] QString backupName() const { return backupSuffix.isEmpty() ? QString() : name + backupSuffix; }
     };
@@ -44,6 +46,7 @@ public:
     QList<Entry> entries;
 
     [[nodiscard]] static QString fileName() { return QStringLiteral(".kestrow-save-journal"); }
+    [[nodiscard]] static QString undoFileName() { return QStringLiteral(".kestrow-undo-journal"); }
     // The suffix of the new file written beside the file it replaces.
     [[nodiscard]] static QString newSuffix() { return QStringLiteral(".kestrow-new"); }
     // The suffix of the older "_bak" while the save is going on.

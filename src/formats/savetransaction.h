@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/directorylock.h"
 #include "formats/filewriter.h"
 #include "formats/savejournal.h"
 
@@ -25,7 +26,10 @@ namespace kestrow {
 //    the old one, which replaces it in one step;
 // 4. the directory is flushed, the older backups and the journal removed.
 // A failure in step 3 undoes every step taken. A set file that is a link is
-// written through to the file it points to, beside that file.
+// written through to the file it points to, beside that file; no other link
+// is ever followed: new files are created only where no name was, and each
+// step checks right before it that the names it touches are still what
+// they were. One save at a time changes a directory (see DirectoryLock).
 class SaveTransaction
 {
 public:
@@ -63,16 +67,21 @@ public:
     [[nodiscard]] const QList<std::pair<QString, QString>> &skippedLinks() const { return m_skippedLinks; }
 
     // An interrupted save of a directory, found by its journal: is there
-    // one, had it placed every new file already, and finishing or undoing
-    // it; these two leave the directory without journal when they succeed.
+    // one, does it check out, had it placed every new file already, and
+    // finishing or undoing it; these two leave the directory without
+    // journal when they succeed. They act only on plain files of the
+    // directory, and the caller holds the directory's lock.
     [[nodiscard]] static bool hasJournal(const QString &directory);
     // Nothing when there is no journal or it cannot be read.
     [[nodiscard]] static std::optional<SaveJournal> readJournal(const QString &directory);
+    // Whether every name the journal stands for is a plain file or no file;
+    // the error names the first that is not (a link, a directory).
+    [[nodiscard]] static bool checkJournal(const QString &directory, const SaveJournal &journal, QString &error);
     [[nodiscard]] static bool everyFileInPlace(const QString &directory, const SaveJournal &journal);
     [[nodiscard]] static bool finishInterrupted(
         const QString &directory, const SaveJournal &journal, FileWriter &writer, QString &error);
     [[nodiscard]] static bool undoInterrupted(
-        const QString &directory, SaveJournal journal, FileWriter &writer, QString &error);
+        const QString &directory, const SaveJournal &journal, FileWriter &writer, QString &error);
 
 private:
     struct Step
@@ -84,15 +93,22 @@ private:
 
     [[nodiscard]] QString path(const QString &fileName) const;
     [[nodiscard]] bool fail(const QString &path, const QString &what);
+    [[nodiscard]] bool begin();
+    void removeStaleFiles();
     [[nodiscard]] bool isSkipped(const QString &fileName) const;
-    [[nodiscard]] SaveJournal plannedJournal() const;
+    [[nodiscard]] std::optional<SaveJournal> plannedJournal();
     [[nodiscard]] bool backup(const SaveJournal::Entry &entry);
     void rollback(const SaveJournal &journal);
     void removeStaged();
 
     QString m_directory;
+    DirectoryLock m_lock;
+    bool m_begun = false;
     FileWriter m_defaultWriter;
     FileWriter *m_writer;
+    // The set files that are links, each with the file it pointed to when
+    // it was staged: the only links the save follows.
+    QHash<QString, QString> m_links;
     // The files staged, each with the new file written for it, and those new
     // files in the order they were written.
     QHash<QString, QString> m_stagedNames;

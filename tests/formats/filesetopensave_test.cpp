@@ -1,6 +1,8 @@
+#include "formats/directorylock.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "formats/filewriter.h"
+#include "formats/interruptedsave.h"
 #include "formats/lamedb5file.h"
 #include "formats/savetransaction.h"
 
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -586,11 +590,13 @@ TEST(FileSetSave, DirectoryMadeReadOnlyHalfWay)
     ASSERT_TRUE(setWritable(dir.path(), true));
     EXPECT_FALSE(saved);
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
-    // The new files written before could not be removed from the read-only
-    // directory; the set itself is as it was, and the next save takes over
-    // those names.
+    // The new files written before, and the lock file, could not be removed
+    // from the read-only directory; the set itself is as it was, and the
+    // next save takes over those names.
     auto after = snapshot(dir.path());
-    after.removeIf([](const auto &file) { return file.key().endsWith(QLatin1String(".kestrow-new")); });
+    after.removeIf([](const auto &file) {
+        return file.key().endsWith(QLatin1String(".kestrow-new")) || file.key() == DirectoryLock::fileName();
+    });
     EXPECT_EQ(after, before);
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.kestrow-new")}, QDir::Files).isEmpty());
@@ -760,6 +766,8 @@ struct FaultyDisk : FileWriter
 {
     int failAt = 0;
     bool stop = false;
+    // Without them, as on FAT, every backup is a copy.
+    bool hardLinks = true;
     int steps = 0;
 
     bool step()
@@ -784,6 +792,10 @@ struct FaultyDisk : FileWriter
     bool rename(const QString &from, const QString &to) override { return step() && FileWriter::rename(from, to); }
     bool link(const QString &existing, const QString &newName) override
     {
+        if (!hardLinks) {
+            setError(QStringLiteral("Operation not permitted"));
+            return false;
+        }
         return step() && FileWriter::link(existing, newName);
     }
     bool remove(const QString &path) override { return step() && FileWriter::remove(path); }
@@ -1018,4 +1030,255 @@ TEST(FileSetSave, LinksAreWrittenThrough)
     EXPECT_TRUE(doc.logContains(QStringLiteral("blacklist not saved: it is a link to ")));
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/bouquets.tv_org")));
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
+}
+
+namespace {
+
+// A set directory with a folder beside it, "outside", whose file a link in
+// the set may point to: nothing the directory holds may change that file.
+struct PlantedSet
+{
+    QTemporaryDir root;
+    QString dir = root.filePath(QStringLiteral("set"));
+    QString victim = root.filePath(QStringLiteral("outside/victim.txt"));
+
+    PlantedSet()
+    {
+        writeSmallSet(dir);
+        writeFile(victim, Lamedb);
+    }
+    [[nodiscard]] QString path(const QString &name) const { return QDir(dir).filePath(name); }
+    void plantLink(const QString &name) const
+    {
+        QFile::remove(path(name));
+        EXPECT_TRUE(QFile::link(QStringLiteral("../outside/victim.txt"), path(name)));
+    }
+    [[nodiscard]] bool victimUntouched() const
+    {
+        const QFileInfo info(victim);
+        return info.isFile() && !info.isSymLink() && readFile(victim) == Lamedb;
+    }
+};
+
+// A save of the small set with its TV bouquets renamed, stopped for good at
+// the first step after which the directory holds a journal that has not put
+// every file in place yet: a crash in the middle of the renames.
+QMap<QString, QByteArray> crashInTheMiddle(const QString &dir, bool hardLinks)
+{
+    writeSmallSet(dir);
+    Document doc;
+    EXPECT_TRUE(doc.open(dir));
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+    const auto before = snapshot(dir);
+    for (int n = 1; n < 100; ++n) {
+        restore(dir, before);
+        FaultyDisk disk;
+        disk.failAt = n;
+        disk.stop = true;
+        disk.hardLinks = hardLinks;
+        if (FileSetSaver::Save(doc.set, doc.settings, &disk))
+            break;
+        const auto journal = SaveTransaction::readJournal(dir);
+        if (journal && !SaveTransaction::everyFileInPlace(dir, *journal)
+            && differences(snapshot(dir), before).find("userbouquet") != std::string::npos)
+            return before;
+    }
+    ADD_FAILURE() << "no step leaves a half-done save";
+    return before;
+}
+
+QString journalText(const char *mode, const char *backupSuffix)
+{
+    return QStringLiteral("Kestrow save journal 1\n%1\nreplace\tlamedb\t%2\t-\tinstalled\n")
+        .arg(QLatin1String(mode), QLatin1String(backupSuffix));
+}
+
+} // namespace
+
+// A journal crafted around a set file that links out of the set, in either
+// mode, with a backup or without: the open reports it and acts on nothing,
+// and no save goes through it.
+TEST(SaveSafety, CraftedJournalNeverReachesOutsideTheSet)
+{
+    for (const char *mode : {"undo", "save"}) {
+        for (const char *backup : {"_org", "-"}) {
+            SCOPED_TRACE(std::string(mode) + " " + backup);
+            PlantedSet planted;
+            planted.plantLink(QStringLiteral("lamedb"));
+            writeFile(planted.path(QStringLiteral("lamedb_org")), "other bytes\n");
+            writeFile(planted.path(QStringLiteral("lamedb.kestrow-new")), "new bytes\n");
+            writeFile(planted.path(QStringLiteral(".kestrow-save-journal")), journalText(mode, backup).toUtf8());
+            const auto crafted = snapshot(planted.dir);
+
+            Document doc;
+            EXPECT_TRUE(doc.open(planted.dir));
+            EXPECT_TRUE(planted.victimUntouched());
+            EXPECT_EQ(doc.ui.count(ScriptedUi::Kind::ConfirmWithCancel) + doc.ui.count(ScriptedUi::Kind::Confirm), 0);
+            EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Warning).value(0).contains(QStringLiteral("is a link")));
+            EXPECT_EQ(differences(snapshot(planted.dir), crafted), "");
+
+            EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings));
+            QTemporaryDir source;
+            writeSmallSet(source.path());
+            Document other;
+            ASSERT_TRUE(other.open(source.path()));
+            EXPECT_FALSE(other.saveAs(planted.dir));
+            EXPECT_TRUE(planted.victimUntouched());
+            EXPECT_EQ(differences(snapshot(planted.dir), crafted), "");
+        }
+    }
+}
+
+// Links put at the names the save writes its new files under are removed,
+// never written through; new files a killed save left are removed, links
+// of such names are not touched.
+TEST(SaveSafety, LinksAtTheNamesOfNewFilesAreNotFollowed)
+{
+    PlantedSet planted;
+    for (const QString &name : {QStringLiteral("lamedb.kestrow-new"), QStringLiteral("bouquets.tv.kestrow-new"),
+             QStringLiteral("userbouquet.ace00.tv.kestrow-new"), QStringLiteral(".kestrow-save-journal.kestrow-new"),
+             QStringLiteral("lamedb_org.kestrow-new"), QStringLiteral("unrelated.kestrow-new")})
+        planted.plantLink(name);
+    writeFile(planted.path(QStringLiteral("userbouquet.gone.tv.kestrow-new")), "left by a killed save\n");
+    QTemporaryDir source;
+    writeSmallSet(source.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(source.path()));
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+
+    FaultyDisk noLinks;
+    noLinks.hardLinks = false;
+    ASSERT_TRUE(doc.saveAs(planted.dir, &noLinks));
+    EXPECT_TRUE(planted.victimUntouched());
+    for (const QString &name : {QStringLiteral("lamedb"), QStringLiteral("bouquets.tv"),
+             QStringLiteral("userbouquet.ace00.tv"), QStringLiteral("lamedb_org")}) {
+        const QFileInfo info(planted.path(name));
+        EXPECT_TRUE(info.isFile() && !info.isSymLink()) << name.toStdString();
+    }
+    EXPECT_TRUE(readFile(planted.path(QStringLiteral("userbouquet.ace00.tv"))).contains("#NAME Renamed"));
+    QStringList left = QDir(planted.dir)
+                           .entryList({QStringLiteral("*.kestrow-*"), QStringLiteral(".kestrow-*")},
+                               QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_EQ(left, QStringList {QStringLiteral("unrelated.kestrow-new")});
+    EXPECT_TRUE(QFileInfo(planted.path(QStringLiteral("unrelated.kestrow-new"))).isSymLink());
+}
+
+// Two documents saving into one directory at once: one save waits for the
+// other, both say so truly, and the set is always wholly one of them.
+TEST(SaveSafety, TwoSavesIntoOneDirectoryDoNotMix)
+{
+    QTemporaryDir source;
+    writeSmallSet(source.path());
+    Document first;
+    Document second;
+    ASSERT_TRUE(first.open(source.path()));
+    ASSERT_TRUE(second.open(source.path()));
+    for (auto [doc, name] : {std::pair {&first, "First"}, std::pair {&second, "Second"}}) {
+        for (const BouquetNode &node : doc->set.tree().section('T')->children)
+            doc->set.renameBouquet(Section::Tv, node.data.SetNr, QLatin1String(name) + node.caption);
+        doc->set.updateService(
+            doc->set.services().at(0).servAceNr, [name](Service &service) { service.setServName(name); });
+    }
+    const auto setFiles = [](const QString &dir) {
+        auto files = withoutDates(snapshot(dir));
+        files.removeIf([](const auto &file) { return !isSetFile(file.key()); });
+        return files;
+    };
+    QMap<QString, QByteArray> alone[2];
+    for (int i = 0; i < 2; ++i) {
+        QTemporaryDir target;
+        writeSmallSet(target.path());
+        ASSERT_TRUE((i == 0 ? first : second).saveAs(target.path()));
+        alone[i] = setFiles(target.path());
+    }
+    ASSERT_NE(alone[0], alone[1]);
+
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QTemporaryDir target;
+        writeSmallSet(target.path());
+        first.ui.queueDirectory(target.path());
+        second.ui.queueDirectory(target.path());
+        bool saved[2] = {false, false};
+        std::thread other([&] { saved[1] = FileSetSaver::SaveAs(second.set, second.settings); });
+        saved[0] = FileSetSaver::SaveAs(first.set, first.settings);
+        other.join();
+        EXPECT_TRUE(saved[0] && saved[1]);
+        const auto files = setFiles(target.path());
+        EXPECT_TRUE(files == alone[0] || files == alone[1]) << differences(files, alone[0]);
+        EXPECT_FALSE(SaveTransaction::hasJournal(target.path()));
+        EXPECT_TRUE(QDir(target.path()).entryList({QStringLiteral("*.kestrow-*")}, QDir::Files).isEmpty());
+    }
+}
+
+// While another save holds the directory, a save waits, then gives up and
+// changes nothing.
+TEST(SaveSafety, BusyDirectoryIsReportedTruly)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+    DirectoryLock other(dir.path());
+    ASSERT_TRUE(other.acquire());
+    const auto before = snapshot(dir.path());
+    EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_EQ(differences(snapshot(dir.path()), before), "");
+    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error)
+                    .value(0)
+                    .contains(QStringLiteral("Another save into this directory is under way; nothing was changed.")));
+}
+
+// Going back from a save cut off on a full disk without hard links (its
+// backups are copies) needs no room and no link.
+TEST(SaveSafety, GoingBackWorksOnAFullDisk)
+{
+    struct FullDisk : FileWriter
+    {
+        bool write(QFileDevice &, const QByteArray &) override
+        {
+            setError(QStringLiteral("No space left on device"));
+            return false;
+        }
+        bool link(const QString &, const QString &) override
+        {
+            setError(QStringLiteral("No space left on device"));
+            return false;
+        }
+    };
+    QTemporaryDir dir;
+    const auto before = crashInTheMiddle(dir.path(), false);
+    Document next;
+    next.ui.queueAnswer(Ui::Answer::No);
+    FullDisk full;
+    ASSERT_TRUE(InterruptedSave::resolve(next.set, dir.path(), &full));
+    EXPECT_EQ(differences(snapshot(dir.path()), before), "");
+}
+
+// A going back that was itself cut off is asked about like an interrupted
+// save (the command line's answer leaves it alone), and finished on Yes.
+TEST(SaveSafety, InterruptedGoingBackIsAskedAbout)
+{
+    QTemporaryDir dir;
+    const auto before = crashInTheMiddle(dir.path(), true);
+    FaultyDisk disk;
+    disk.failAt = 4;
+    disk.stop = true;
+    QString error;
+    ASSERT_FALSE(SaveTransaction::undoInterrupted(dir.path(), *SaveTransaction::readJournal(dir.path()), disk, error));
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath(SaveJournal::undoFileName())));
+    const auto halfway = snapshot(dir.path());
+
+    Document refusing;
+    refusing.ui.queueAnswer(Ui::Answer::No);
+    EXPECT_FALSE(refusing.open(dir.path()));
+    EXPECT_TRUE(
+        refusing.ui.texts(ScriptedUi::Kind::Confirm).value(0).contains(QStringLiteral("and so was going back")));
+    EXPECT_EQ(snapshot(dir.path()), halfway);
+
+    Document finishing;
+    finishing.ui.queueAnswer(Ui::Answer::Yes);
+    ASSERT_TRUE(finishing.open(dir.path()));
+    EXPECT_EQ(differences(snapshot(dir.path()), before), "");
 }
