@@ -130,6 +130,25 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
             return false;
     }
 
+    // Until the set in the chosen directory is being read, a refused or
+    // cancelled open leaves the loaded set where it was, in its version, so
+    // that the next save still goes there.
+    struct KeepLoadedSet
+    {
+        FileSet &set;
+        QString directory = set.SetDirectory;
+        int version = set.SettingsVersion;
+        bool reading = false;
+        ~KeepLoadedSet()
+        {
+            if (reading)
+                return;
+            set.SetDirectory = directory;
+            if (set.SettingsVersion != version)
+                set.SetSettingsType(version);
+        }
+    } keep {set};
+
     if (!set.OpenWithoutDialog) {
         // A remembered directory that is gone does not start the dialog. A
         // directory given to open stays as given, so that the message names
@@ -183,6 +202,7 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
     offerVersion4(set, settings, files.path(set.ServicesFileName));
     settings.setValue(SettingKey::LastUsedDirectory, directory);
     set.setCaption(QStringLiteral("Kestrow 3 - ") + QDir::toNativeSeparators(directory));
+    keep.reading = true;
     return load(set, files, errors);
 }
 

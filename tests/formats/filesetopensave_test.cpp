@@ -199,6 +199,27 @@ TEST(FileSetOpen, RefusesDirectoriesWithoutTheirFiles)
     EXPECT_TRUE(v2.logContains(QStringLiteral("File bouquets not found in")));
 }
 
+// A refused open leaves the loaded set where it was and in its version:
+// the next save writes it there, not into the refused directory.
+TEST(FileSetOpen, RefusedDirectoryLeavesTheLoadedSetInPlace)
+{
+    QTemporaryDir loaded;
+    QTemporaryDir refused;
+    writeSmallSet(loaded.path());
+    writeFile(refused.filePath(QStringLiteral("userbouquets.tv.epl")), "#NAME x\r\n");
+    Document doc;
+    ASSERT_TRUE(doc.open(loaded.path()));
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+    EXPECT_FALSE(doc.open(refused.path()));
+    EXPECT_EQ(doc.set.SetDirectory, QDir::cleanPath(loaded.path()));
+    EXPECT_EQ(doc.set.SettingsVersion, 3);
+
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_TRUE(readFile(loaded.filePath(QStringLiteral("userbouquet.ace00.tv"))).contains("#NAME Renamed"));
+    EXPECT_EQ(QDir(refused.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList {QStringLiteral("userbouquets.tv.epl")});
+}
+
 // A directory given to open that is not there is refused by its name; the
 // set in the working directory is not opened in its place.
 TEST(FileSetOpen, MissingDirectoryIsNamedAndNotTheWorkingOne)
