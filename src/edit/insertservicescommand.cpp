@@ -16,12 +16,14 @@ InsertServicesCommand::InsertServicesCommand(FileSet &set, std::vector<Service> 
 
 void InsertServicesCommand::redo()
 {
+    m_lastIdBefore = m_set.LastAceNr;
     (void)m_set.insertServices(m_services);
 }
 
 void InsertServicesCommand::undo()
 {
     (void)m_set.removeServices(m_ids);
+    m_set.LastAceNr = m_lastIdBefore;
 }
 
 } // namespace kestrow

@@ -14,7 +14,8 @@ class FileSet;
 
 // Adds services at the end of the set, each with the id (servAceNr) it was
 // given when the command was made, so that commands beside it can name them;
-// undo takes them out again.
+// undo takes them out again, and the next new service gets the id again
+// that the first of them had.
 class InsertServicesCommand : public QUndoCommand
 {
 public:
@@ -29,6 +30,7 @@ private:
     FileSet &m_set;
     std::vector<Service> m_services;
     QList<ServiceId> m_ids;
+    ServiceId m_lastIdBefore = 0;
 };
 
 } // namespace kestrow

@@ -9,6 +9,7 @@
 #include "edit/changeservicescommand.h"
 #include "edit/edithistory.h"
 #include "edit/insertservicescommand.h"
+#include "edit/raiseservicenumbercommand.h"
 
 #include <QUndoCommand>
 
@@ -221,10 +222,10 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
     base.servNew = false;
     Service added = edited(base, fields);
     added.servAceNr = set.LastAceNr + 1;
-    if (mode == Mode::New && added.servNr && *added.servNr > set.HighestServiceNr)
-        set.HighestServiceNr = *added.servNr;
     const ServiceId id = added.servAceNr;
     auto *command = new QUndoCommand(set.msg(QStringLiteral("Add service %"), {added.servCleanName()}, FormName));
+    if (mode == Mode::New && added.servNr)
+        new RaiseServiceNumberCommand(set, *added.servNr, command);
     new InsertServicesCommand(set, {std::move(added)}, command);
     history.push(command);
     return id;

@@ -211,6 +211,13 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
     EXPECT_EQ(t.set.HighestServiceNr, 900);
     history.undo();
     EXPECT_EQ(snapshot(t.set), before);
+    // The numbers the service took are free again: the next new service is
+    // proposed number 5 and gets the same record number.
+    EXPECT_EQ(ServiceDetails::newFields(t.set).nr, QStringLiteral("5"));
+    EXPECT_EQ(ServiceDetails::save(history, Mode::New, 0, f), added);
+    history.undo();
+    history.redo();
+    EXPECT_EQ(t.set.HighestServiceNr, 900);
 }
 
 TEST_F(DetailsTest, TerrestrialAndCableServicesKeepTheirPositionCodes)
