@@ -9,6 +9,9 @@ namespace kestrow {
 namespace {
 
 constexpr int TextWidth = 150;
+// The oldest entries go this many at a time, so that a view of the log
+// removes rows now and then, not at every line.
+constexpr int DropBatch = ProgramLog::MaxEntries / 10;
 
 QString severityText(char severity)
 {
@@ -38,6 +41,11 @@ void ProgramLog::WriteLog(char severity, const QString &text)
         m_timeSecond = now;
         m_timeText = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
+    if (size() >= MaxEntries + DropBatch) {
+        m_entries.erase(m_entries.begin(), m_entries.begin() + DropBatch);
+        m_dropped += DropBatch;
+        emit entriesDropped(DropBatch);
+    }
     m_entries.push_back({severityText(severity), m_timeText, text::cut(cleaned, TextWidth)});
     emit entryAdded(size() - 1);
 }
@@ -51,6 +59,12 @@ QString ProgramLog::formatLine(const LogEntry &entry)
 QByteArray ProgramLog::toText() const
 {
     QByteArray text;
+    if (m_dropped != 0 && !m_entries.empty()) {
+        text += formatLine({severityText('i'), m_entries.front().Time,
+                               QStringLiteral("%1 older entries of this log were not kept").arg(m_dropped)})
+                    .toUtf8();
+        text += "\r\n";
+    }
     for (const LogEntry &entry : m_entries) {
         text += formatLine(entry).toUtf8();
         text += "\r\n";

@@ -5,11 +5,14 @@
 #include <QObject>
 #include <QString>
 
-#include <vector>
+#include <deque>
 
 namespace kestrow {
 
-// The program log: entries are kept in the order written for the whole run.
+// The program log: entries are kept in the order written. A run may log
+// without end (a line for each of thousands of dropped services, drop after
+// drop): the log keeps the newest MaxEntries, letting the oldest go in
+// batches, and counts what it let go.
 class ProgramLog : public QObject
 {
     Q_OBJECT
@@ -17,23 +20,31 @@ class ProgramLog : public QObject
 public:
     using QObject::QObject;
 
+    static constexpr int MaxEntries = 100000;
+
     // Severity letters: 'i' Info, 'w' Warning, 'e' Error; others give "?????".
     // A blank text is dropped.
     void WriteLog(char severity, const QString &text);
 
-    [[nodiscard]] const std::vector<LogEntry> &entries() const { return m_entries; }
+    [[nodiscard]] const std::deque<LogEntry> &entries() const { return m_entries; }
     [[nodiscard]] int size() const { return static_cast<int>(m_entries.size()); }
+    // How many of the oldest entries were let go.
+    [[nodiscard]] qint64 droppedCount() const { return m_dropped; }
 
     // One entry in the saved-log line format.
     [[nodiscard]] static QString formatLine(const LogEntry &entry);
-    // Every entry as saved-log lines, each ending in CR LF.
+    // Every entry as saved-log lines, each ending in CR LF; a first line
+    // says how many older entries were let go.
     [[nodiscard]] QByteArray toText() const;
 
 signals:
     void entryAdded(int row);
+    // The oldest count entries are gone: every row moved up by count.
+    void entriesDropped(int count);
 
 private:
-    std::vector<LogEntry> m_entries;
+    std::deque<LogEntry> m_entries;
+    qint64 m_dropped = 0;
     qint64 m_timeSecond = 0;
     QString m_timeText;
 };

@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 namespace kestrow {
 
 LogModel::LogModel(const ProgramLog &log, const Messages &messages, QObject *parent)
@@ -19,6 +21,14 @@ LogModel::LogModel(const ProgramLog &log, const Messages &messages, QObject *par
         beginInsertRows({}, m_rows, row);
         m_rows = row + 1;
         endInsertRows();
+    });
+    connect(&log, &ProgramLog::entriesDropped, this, [this](int count) {
+        const int gone = std::min(count, m_rows);
+        if (gone == 0)
+            return;
+        beginRemoveRows({}, 0, gone - 1);
+        m_rows -= gone;
+        endRemoveRows();
     });
 }
 

@@ -77,3 +77,27 @@ TEST(ProgramLog, SavedLinesArePaddedAndEndInCrLf)
     EXPECT_TRUE(lines[1].endsWith("Log file saved in /tmp/Kestrow Logging.txt\r"));
     EXPECT_TRUE(lines[2].isEmpty());
 }
+
+// A run that logs without end keeps the newest entries only, and the saved
+// log says how many older ones went.
+TEST(WriteLog, KeepsTheNewestEntriesAndCountsTheOthers)
+{
+    ProgramLog log;
+    int droppedSignalled = 0;
+    QObject::connect(
+        &log, &ProgramLog::entriesDropped, &log, [&droppedSignalled](int count) { droppedSignalled += count; });
+    const int written = ProgramLog::MaxEntries * 2 + 7;
+    for (int i = 0; i < written; ++i)
+        log.WriteLog('i', QString::number(i));
+    EXPECT_GE(log.size(), ProgramLog::MaxEntries);
+    EXPECT_LT(log.size(), ProgramLog::MaxEntries * 2);
+    EXPECT_EQ(log.droppedCount(), written - log.size());
+    EXPECT_EQ(droppedSignalled, log.droppedCount());
+    EXPECT_EQ(log.entries().front().Text, QString::number(log.droppedCount()));
+    EXPECT_EQ(log.entries().back().Text, QString::number(written - 1));
+    const QByteArray text = log.toText();
+    EXPECT_TRUE(
+        text.left(text.indexOf("\r\n"))
+            .endsWith(QStringLiteral("%1 older entries of this log were not kept").arg(log.droppedCount()).toUtf8()));
+    EXPECT_EQ(text.count("\r\n"), log.size() + 1);
+}

@@ -1,5 +1,6 @@
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
+#include "core/programlog.h"
 #include "core/settings.h"
 #include "dialogs/dialogui.h"
 #include "dialogs/formlog.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +200,20 @@ TEST_F(DialogsTest, SavedLogEndsWithTheEntryOfItsSave)
 
     t.ui.queueSaveFileName(QString());
     EXPECT_FALSE(form.bSaveClick());
+}
+
+// The log window follows a log that lets its oldest entries go.
+TEST_F(DialogsTest, LogWindowFollowsTheKeptEntries)
+{
+    FormLog form(t.set, settings);
+    const QAbstractItemModel *model = form.grid()->model();
+    for (int i = 0; i < ProgramLog::MaxEntries * 2; ++i)
+        t.set.WriteLog('i', QString::number(i));
+    const ProgramLog &log = t.set.log();
+    ASSERT_GT(log.droppedCount(), 0);
+    EXPECT_EQ(model->rowCount(), log.size());
+    EXPECT_EQ(model->index(0, 2).data().toString(), log.entries().front().Text);
+    EXPECT_EQ(model->index(model->rowCount() - 1, 2).data().toString(), log.entries().back().Text);
 }
 
 TEST(PlainTextTest, MessagesBreakLinesAndTipsShowMarkupLiterally)
