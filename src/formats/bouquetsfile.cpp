@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "formats/linereader.h"
 #include "formats/lockfinder.h"
+#include "formats/parentalcontrolfile.h"
 #include "formats/setdirectory.h"
 #include "formats/setfiles.h"
 
@@ -39,8 +40,11 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
             ++i;
         ++i;
 
+        // A line with a path names a file, whatever its numbers say.
         LockFinder<qint32> locks(set.keptLocks(), [](const LockEntry &lock) {
-            return lock.lockServType == -3 && lock.lockSID == 18 ? std::optional<qint32>(lock.lockTSID) : std::nullopt;
+            return lock.lockServType == -3 && lock.lockSID == 18 && lock.lockString.isEmpty()
+                ? std::optional<qint32>(lock.lockTSID)
+                : std::nullopt;
         });
         QSet<qint32> numbersUsed;
         while (i < count) {
@@ -69,7 +73,8 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
             BouquetNode node;
             node.caption = QString::fromUtf8(name);
             node.data.SetNr = *number;
-            node.data.Locked = locks.take(*number);
+            node.data.Locked
+                = locks.take(*number, [&set, &node] { return ParentalControlFile::bouquetLock(set, 'P', node.data); });
             if (numbersUsed.contains(*number)) {
                 // Two bouquets with one number would share their entries and each
                 // be saved with both lists; the later one gets a number of its own.

@@ -6,6 +6,7 @@
 
 #include <QMultiHash>
 
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,8 @@ public:
     // keyOf(lock) gives the key of a lock line, or nothing for lines of another kind.
     template<typename KeyOf>
     LockFinder(const Table<LockEntry> &locks, KeyOf keyOf)
-        : m_taken(static_cast<size_t>(locks.size()), false)
+        : m_locks(locks)
+        , m_taken(static_cast<size_t>(locks.size()), false)
     {
         // QMultiHash gives the last inserted first; filling backwards makes
         // the first line of the file the one that is taken.
@@ -32,12 +34,28 @@ public:
         }
     }
 
-    // Takes the lock line of a bouquet; false when there is none.
-    bool take(const Key &key)
+    // Takes the lock line of a bouquet; false when there is none. Of several
+    // lines with its key the bouquet takes the one that reads the same as
+    // the line a save writes for it (ownLine() gives that, asked only then),
+    // else the first of the file. The others stay kept lines, which a save
+    // writes ahead of the bouquets' own: had the bouquet taken another line
+    // than its own, the next open would take one of those instead, and the
+    // save after it would lose that line and write the bouquet's twice.
+    template<typename OwnLine>
+    bool take(const Key &key, OwnLine ownLine)
     {
-        const auto it = m_rows.constFind(key);
-        if (it == m_rows.cend())
+        auto [it, end] = m_rows.equal_range(key);
+        if (it == end)
             return false;
+        if (std::next(it) != end) {
+            const LockEntry own = ownLine();
+            for (auto candidate = it; candidate != end; ++candidate) {
+                if (m_locks.at(*candidate) == own) {
+                    it = candidate;
+                    break;
+                }
+            }
+        }
         m_taken[static_cast<size_t>(*it)] = true;
         m_rows.erase(it);
         ++m_takenCount;
@@ -51,6 +69,7 @@ public:
     }
 
 private:
+    const Table<LockEntry> &m_locks;
     QMultiHash<Key, int> m_rows;
     std::vector<bool> m_taken;
     int m_takenCount = 0;

@@ -62,6 +62,64 @@ QByteArray bouquetId(const QByteArray &fileName)
     return second < 0 ? fileName.mid(first + 1) : fileName.mid(first + 1, second - first - 1);
 }
 
+// The id fields are numbers only where no path follows: a user bouquet's id
+// is the middle of its file name.
+bool namedById(const ReferenceFields &fields, QByteArrayView remainder)
+{
+    return !remainder.isEmpty() && fields.size() >= 7 && !hexFields(fields);
+}
+
+// The kept form of a line whose fields were checked (two numbers, and
+// five hexadecimal ones unless it is named by id); a field that is not
+// there reads as 0.
+LockEntry lockEntryOf(QByteArrayView line, const ReferenceFields &fields, QByteArrayView remainder)
+{
+    const auto field = [&fields](qsizetype i) { return i < fields.size() ? fields.at(i) : QByteArrayView(); };
+    LockEntry entry;
+    if (namedById(fields, remainder))
+        entry.lockLine = line.toByteArray();
+    entry.lockI1 = numbers::parseDecimal(field(0)).value_or(0);
+    entry.lockI2 = numbers::parseDecimal(field(1)).value_or(0);
+    // The numbers are kept for lines with a path as well: without them a
+    // kept stream or bouquet reference could not be written back whole.
+    entry.lockServType = numbers::parseHex(field(2)).value_or(0);
+    entry.lockSID = numbers::parseHex(field(3)).value_or(0);
+    entry.lockTSID = numbers::parseHex(field(4)).value_or(0);
+    entry.lockNID = numbers::parseHex(field(5)).value_or(0);
+    entry.lockUniq = numbers::parseHex(field(6)).value_or(0);
+    if (!remainder.isEmpty()) {
+        entry.lockString = remainder.toByteArray();
+        entry.lockFilename = afterLastSlash(remainder).toByteArray();
+    }
+    return entry;
+}
+
+// The receiver directory of the services file, ending in "/" (empty when unset).
+QByteArray servicesPath(const FileSet &set)
+{
+    QByteArray path = set.options.PathServices.toUtf8();
+    if (!path.isEmpty() && !path.endsWith('/'))
+        path.append('/');
+    return path;
+}
+
+// The line of a locked bouquet, without its line end.
+void appendBouquetLine(QByteArray &out, const QByteArray &servicesPath, char section, const BouquetNodeData &bouquet)
+{
+    if (section == 'P') {
+        out.append("1:15:fffffffd:12:");
+        numbers::appendHex(out, bouquet.SetNr, 1, false);
+        out.append(":ffffffff:0:0:0:0:");
+    } else {
+        const QByteArray file = bouquet.FileName.toUtf8();
+        out.append("4097:7:0:");
+        out.append(bouquetId(file));
+        out.append(":0:0:0:0:0:0:");
+        out.append(servicesPath);
+        out.append(file);
+    }
+}
+
 } // namespace
 
 QString ParentalControlFile::fileName(const FileSet &set)
@@ -99,29 +157,11 @@ ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, cons
             continue;
         const ReferenceFields fields = SplitReference(line);
         const QByteArrayView remainder = referenceRemainder(line);
-        // The id fields are numbers only where no path follows: a user
-        // bouquet's id is the middle of its file name.
-        const bool namedById = !remainder.isEmpty() && fields.size() >= 7 && !hexFields(fields);
-        if (!set.ValidateFields(sourceLabel, *raw, namedById ? "NN" : "NNHHHHH", fields)) {
+        if (!set.ValidateFields(sourceLabel, *raw, namedById(fields, remainder) ? "NN" : "NNHHHHH", fields)) {
             ++errors;
             continue;
         }
-        LockEntry entry;
-        if (namedById)
-            entry.lockLine = line.toByteArray();
-        entry.lockI1 = numbers::parseDecimal(fields.at(0)).value_or(0);
-        entry.lockI2 = numbers::parseDecimal(fields.at(1)).value_or(0);
-        // The numbers are kept for lines with a path as well: without them a
-        // kept stream or bouquet reference could not be written back whole.
-        entry.lockServType = numbers::parseHex(fields.at(2)).value_or(0);
-        entry.lockSID = numbers::parseHex(fields.at(3)).value_or(0);
-        entry.lockTSID = numbers::parseHex(fields.at(4)).value_or(0);
-        entry.lockNID = numbers::parseHex(fields.at(5)).value_or(0);
-        entry.lockUniq = numbers::parseHex(fields.at(6)).value_or(0);
-        if (!remainder.isEmpty()) {
-            entry.lockString = remainder.toByteArray();
-            entry.lockFilename = afterLastSlash(remainder).toByteArray();
-        }
+        LockEntry entry = lockEntryOf(line, fields, remainder);
 
         // A plain service lock becomes the flag of its service; a line with a
         // path names a file or a stream, never a service of the database.
@@ -189,29 +229,25 @@ QByteArray ParentalControlFile::write(const FileSet &set)
         out.append("0:0:0:\n");
     }
 
-    QByteArray servicesPath = set.options.PathServices.toUtf8();
-    if (!servicesPath.isEmpty() && !servicesPath.endsWith('/'))
-        servicesPath.append('/');
+    const QByteArray path = servicesPath(set);
     for (const BouquetSection &section : set.tree().sections()) {
         for (const BouquetNode &node : section.children) {
             if (!node.data.Locked)
                 continue;
-            if (section.letter == 'P') {
-                out.append("1:15:fffffffd:12:");
-                numbers::appendHex(out, node.data.SetNr, 1, false);
-                out.append(":ffffffff:0:0:0:0:\n");
-            } else {
-                const QByteArray file = node.data.FileName.toUtf8();
-                out.append("4097:7:0:");
-                out.append(bouquetId(file));
-                out.append(":0:0:0:0:0:0:");
-                out.append(servicesPath);
-                out.append(file);
-                out.append('\n');
-            }
+            appendBouquetLine(out, path, section.letter, node.data);
+            out.append('\n');
         }
     }
     return out;
+}
+
+LockEntry ParentalControlFile::bouquetLock(const FileSet &set, char section, const BouquetNodeData &bouquet)
+{
+    QByteArray line;
+    appendBouquetLine(line, servicesPath(set), section, bouquet);
+    // Read back as the reader does: trimmed, its fields split.
+    const QByteArrayView trimmed = text::trimmed(line);
+    return lockEntryOf(trimmed, SplitReference(trimmed), referenceRemainder(trimmed));
 }
 
 } // namespace kestrow

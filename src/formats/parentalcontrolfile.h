@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lockentry.h"
 #include "formats/readresult.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@ namespace kestrow {
 
 class FileSet;
 class SetDirectory;
+struct BouquetNodeData;
 
 // The receiver's parental-control list: `services.locked` (version 2),
 // `blacklist` or `whitelist` (version 3). Locks of loaded services become
@@ -31,6 +33,11 @@ public:
     // The whole file content with LF line ends. The caller writes it and
     // logs the save.
     [[nodiscard]] static QByteArray write(const FileSet &set);
+
+    // The kept line that reading back the line a save writes for a locked
+    // bouquet gives: a provider bouquet of section 'P', a user bouquet of
+    // any other section.
+    [[nodiscard]] static LockEntry bouquetLock(const FileSet &set, char section, const BouquetNodeData &bouquet);
 };
 
 } // namespace kestrow

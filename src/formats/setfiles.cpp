@@ -4,11 +4,14 @@
 
 namespace kestrow::setfiles {
 
-std::optional<QByteArray> read(const QString &path)
+std::optional<QByteArray> read(const QString &path, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
         return std::nullopt;
+    }
     return file.readAll();
 }
 

@@ -11,8 +11,9 @@ namespace kestrow {
 // Reading the files of a set directory and the names they may have.
 namespace setfiles {
 
-// The whole file, or nothing when it cannot be read.
-[[nodiscard]] std::optional<QByteArray> read(const QString &path);
+// The whole file, or nothing when it cannot be read (the system's reason
+// then in `error`, when given).
+[[nodiscard]] std::optional<QByteArray> read(const QString &path, QString *error = nullptr);
 // A name taken from a file that may be used as a file of the set directory:
 // no path separators, no "..", no control characters.
 [[nodiscard]] bool isBareFileName(const QString &name);

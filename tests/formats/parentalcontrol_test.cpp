@@ -1,6 +1,11 @@
 #include "core/fileset.h"
+#include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
 #include "core/messages.h"
 #include "core/programlog.h"
+#include "core/settings.h"
+#include "formats/filesetloader.h"
+#include "formats/filesetsaver.h"
 #include "formats/parentalcontrolfile.h"
 #include "formats/setdirectory.h"
 #include "support/scriptedui.h"
@@ -13,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace kestrow {
 namespace {
@@ -287,6 +294,78 @@ TEST(ParentalControlFileTest, KeptLinesWithPathAreWrittenBackWhole)
                    "1:0:1:1:2:3:4:0:0:0:/media/My Files/a:b.tv\n"
                    "1:0:1:21A:3157:1F41:0:0:0:0:http%3a//0.0.0.0%3a9999/abertis/pid8001\n"
                    "4097:7:0:ACE05:0:0:0:0:0:0:/var/Tuxbox/config/userbouquet.Ace05.tv\n"));
+}
+
+// Two lines that lock one bouquet: the bouquet takes one, the other stays a
+// kept line, and a save writes both. Whichever the open takes, the next
+// open must take the same again; otherwise a second save loses one line
+// and writes the other twice.
+TEST(ParentalControlFileTest, TwoLinesLockingOneBouquetSurviveRepeatedSaves)
+{
+    const QByteArray provider = "1:15:fffffffd:12:5:ffffffff:0:0:0:0:\n";
+    const QByteArray providerOtherNetwork = "1:15:fffffffd:12:5:ffff:0:0:0:0:\n";
+    const QByteArray user = "4097:7:0:ace00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ace00.tv\n";
+    const QByteArray userOtherPath = "4097:7:0:ace00:0:0:0:0:0:0:/media/hdd/userbouquet.ace00.tv\n";
+    const QByteArray providerWithPath = "1:15:fffffffd:12:5:ffffffff:0:0:0:0:/media/hdd/userbouquet.ace01.tv\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray lines;
+        QByteArray saved; // after the header
+    };
+    const Case cases[] = {
+        {"provider bouquet, its own line first", provider + providerOtherNetwork,
+            "1:15:FFFFFFFD:12:5:FFFF:0:0:0:0:\n" + provider},
+        {"provider bouquet, its own line last", providerOtherNetwork + provider,
+            "1:15:FFFFFFFD:12:5:FFFF:0:0:0:0:\n" + provider},
+        {"user bouquet, its own path first", user + userOtherPath,
+            "4097:7:0:ACE00:0:0:0:0:0:0:/media/hdd/userbouquet.ace00.tv\n" + user},
+        {"user bouquet, its own path last", userOtherPath + user,
+            "4097:7:0:ACE00:0:0:0:0:0:0:/media/hdd/userbouquet.ace00.tv\n" + user},
+        // A line with a path names a file, not a provider bouquet: it stays
+        // whole beside the bouquet's own line.
+        {"provider numbers with a path", providerWithPath + provider,
+            "1:15:FFFFFFFD:12:5:FFFFFFFF:0:0:0:0:/media/hdd/userbouquet.ace01.tv\n" + provider},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QDir dir(root.path());
+        const QString source = dir.filePath(QStringLiteral("source"));
+        QDir().mkpath(source);
+        writeFile(QDir(source).filePath(QStringLiteral("services")),
+            "eDVB services /2/\ntransponders\n00c00000:0437:0001\n\ts 11778000:27500000:1:2:192:2:0\n/\nend\n"
+            "services\n6d66:00c00000:0437:0001:1:0\nORF1\np:ORF\nend\n");
+        writeFile(QDir(source).filePath(QStringLiteral("bouquets")),
+            "eDVB bouquets /2/\nbouquets\n5\nORF\n6d66:00c00000:0437:0001:1\n/\nend\n");
+        writeFile(QDir(source).filePath(QStringLiteral("userbouquets.tv.epl")),
+            "#NAME User - bouquets (TV)\n#SERVICE: " + user
+                + "#TYPE 16385\n/var/tuxbox/config/enigma/userbouquet.ace00.tv\n");
+        writeFile(QDir(source).filePath(QStringLiteral("userbouquet.ace00.tv")), "#NAME Favourites\n");
+        writeFile(QDir(source).filePath(QStringLiteral("services.locked")), "Parentallocked Services\n" + c.lines);
+
+        QString from = source;
+        std::vector<std::string> saved;
+        for (const QString &to : {QStringLiteral("first"), QStringLiteral("second")}) {
+            ProgramLog log;
+            Messages messages;
+            ScriptedUi ui;
+            FileSet set {log, messages, ui};
+            MemorySettingsBackend backend;
+            MemorySecretStore secrets;
+            Settings settings {backend, secrets};
+            ui.queueDirectory(from);
+            ASSERT_TRUE(FileSetLoader::Open(set, settings));
+            from = dir.filePath(to);
+            QDir().mkpath(from);
+            ui.queueDirectory(from);
+            ASSERT_TRUE(FileSetSaver::SaveAs(set, settings));
+            saved.push_back(readFile(QDir(from).filePath(QStringLiteral("services.locked"))).toStdString());
+        }
+        EXPECT_EQ(saved[0], ("Parentallocked Services\n" + c.saved).toStdString());
+        EXPECT_EQ(saved[1], saved[0]);
+    }
 }
 
 TEST(ParentalControlFileTest, RejectedLinesAreLoggedCountedAndDropped)
