@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "formats/linereader.h"
 #include "formats/lockfinder.h"
+#include "formats/parentalcontrolfile.h"
 #include "formats/setdirectory.h"
 #include "formats/setfiles.h"
 
@@ -21,6 +22,8 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <system_error>
 
 namespace kestrow {
 
@@ -328,6 +331,36 @@ bool isTreeBouquet(const FileSet &set, const QString &fileName)
     return false;
 }
 
+// A bouquet file that a set names but that cannot be read: its entries
+// would be missing from the set without a word, so the log says which file
+// and why. `systemError` is the system's reason when opening it failed.
+void warnUnreadable(const FileSet &set, const SetDirectory &directory, const QString &fileName, const QString &namedIn,
+    const QString &systemError = QString())
+{
+    const QString path = directory.path(fileName);
+    const QFileInfo info(path);
+    QString reason;
+    if (info.isSymLink() && !info.exists()) {
+        // The target as the link holds it: made absolute, it would often be
+        // cut from the log line.
+        std::error_code error;
+        const std::filesystem::path target
+            = std::filesystem::read_symlink(std::filesystem::path(path.toStdU16String()), error);
+        reason = set.msg(QStringLiteral("it is a link to %, which does not exist"),
+            {QDir::toNativeSeparators(
+                error ? info.symLinkTarget() : QString::fromStdU16String(target.generic_u16string()))});
+    } else if (!info.exists()) {
+        reason = set.msg(QStringLiteral("it does not exist"));
+    } else if (info.isDir()) {
+        reason = set.msg(QStringLiteral("it is a directory"));
+    } else if (!systemError.isEmpty()) {
+        reason = systemError;
+    } else {
+        reason = set.msg(QStringLiteral("it is not a file"));
+    }
+    set.logMsg('w', QStringLiteral("Bouquet file % named in % cannot be read: %"), {fileName, namedIn, reason});
+}
+
 // An entry's line split ahead of its reading, when it has the plain form.
 struct SplitLine
 {
@@ -436,6 +469,7 @@ private:
                 continue;
             }
             if (!m_directory.exists(fileName)) {
+                warnUnreadable(m_set, m_directory, fileName, indexName);
                 if (keepLines)
                     missingFiles.append(name.toLower());
                 keepLine();
@@ -450,8 +484,10 @@ private:
                 keepLine();
                 continue;
             }
-            std::optional<QByteArray> content = setfiles::read(path);
+            QString error;
+            std::optional<QByteArray> content = setfiles::read(path, &error);
             if (!content) {
+                warnUnreadable(m_set, m_directory, fileName, indexName, error);
                 keepLine();
                 continue;
             }
@@ -546,7 +582,8 @@ private:
             node.caption = node.data.FileName;
         }
         node.data.SetNr = bouquet.setNr;
-        node.data.Locked = m_locks.take(fileName);
+        node.data.Locked = m_locks.take(
+            fileName, [this, &node] { return ParentalControlFile::bouquetLock(m_set, m_section, node.data); });
         node.index = std::move(bouquet.index);
         m_firstOfKey.clear();
 
@@ -828,9 +865,14 @@ private:
             m_set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"), {node.data.FileName, fileName});
             return false;
         }
-        if (!m_directory.exists(fileName))
+        QString error;
+        std::optional<QByteArray> content
+            = m_directory.exists(fileName) ? setfiles::read(m_directory.path(fileName), &error) : std::nullopt;
+        if (!content) {
+            warnUnreadable(m_set, m_directory, fileName, node.data.FileName, error);
             return true;
-        m_alternativeContent = m_directory.read(fileName).value_or(QByteArray());
+        }
+        m_alternativeContent = std::move(*content);
         LineReader altLines(m_alternativeContent);
         (void)altLines.next();
         const auto second = altLines.next();
@@ -967,22 +1009,24 @@ ReadResult UserBouquets::read(FileSet &set, const SetDirectory &directory, char 
 
 void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
 {
-    std::deque<QByteArray> wanted;
+    // Each file with the file that names it.
+    std::deque<std::pair<QByteArray, QString>> wanted;
     for (const char letter : {'T', 'R'}) {
         for (const BouquetNode &node : set.tree().section(letter)->children) {
             for (const BouquetEntry &entry : node.entries) {
                 if (entry.kind == EntryKind::SubBouquet)
-                    wanted.push_back(linkedFileName(entry.KeptText()));
+                    wanted.emplace_back(linkedFileName(entry.KeptText()), node.data.FileName);
             }
         }
     }
     for (const Alternative &link : set.alternatives())
-        wanted.push_back(link.altFilename);
+        wanted.emplace_back(link.altFilename, QDir::toNativeSeparators(directory.directory()));
 
     QSet<QString> seen;
     QHash<QString, QString> captions;
     while (!wanted.empty()) {
-        const QString fileName = QString::fromUtf8(wanted.front());
+        const QString fileName = QString::fromUtf8(wanted.front().first);
+        const QString namedIn = std::move(wanted.front().second);
         wanted.pop_front();
         if (fileName.isEmpty() || seen.contains(fileName.toLower()))
             continue;
@@ -994,16 +1038,20 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
         }
         if (isTreeBouquet(set, fileName))
             continue;
-        const std::optional<QByteArray> content = directory.read(fileName);
-        if (!content)
+        QString error;
+        const std::optional<QByteArray> content
+            = directory.exists(fileName) ? setfiles::read(directory.path(fileName), &error) : std::nullopt;
+        if (!content) {
+            warnUnreadable(set, directory, fileName, namedIn, error);
             continue;
+        }
         LinkedBouquetFile file {fileName, fileName, *content};
         LineReader lines(file.content);
         if (const auto first = lines.next(); first && first->startsWith("#NAME"))
             file.caption = QString::fromUtf8(first->size() > 6 ? first->sliced(6) : QByteArrayView());
         while (const auto line = lines.next()) {
             if (line->startsWith("#SERVICE") && pointsToFile(referenceText(*line)))
-                wanted.push_back(linkedFileName(referenceText(*line)));
+                wanted.emplace_back(linkedFileName(referenceText(*line)), fileName);
         }
         captions.insert(fileName, file.caption);
         set.linkedBouquetFiles.append(std::move(file));

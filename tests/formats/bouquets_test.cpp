@@ -7,10 +7,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace kestrow;
@@ -337,7 +340,9 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
     ASSERT_EQ(children('T').size(), 2);
     // A bouquet keeps its place in the index as number, even after a missing one.
     EXPECT_EQ(children('T')[1].data.SetNr, 2);
-    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_EQ(logLines(),
+        QStringList {QStringLiteral(
+            "Warning Bouquet file userbouquet.gone.tv named in bouquets.tv cannot be read: it does not exist")});
     // Every line stays, the one naming the missing file too.
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
         QByteArray("#NAME Bouquets (TV)\r\n"
@@ -478,6 +483,52 @@ TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
     ASSERT_EQ(children('T').size(), 1);
     EXPECT_EQ(children('T').first().data.FileName, QStringLiteral("userbouquet.a.tv"));
     EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in userbouquets.tv.epl skipped: ..\\outside.tv")));
+}
+
+// A bouquet file that the index or a bouquet names but that cannot be read
+// is named in a warning with the reason; the index line stays as it was.
+TEST_F(Bouquets, UnreadableBouquetFilesAreNamedInWarnings)
+{
+    const QList<QByteArray> files {"userbouquet.link.tv", "userbouquet.gone.tv", "userbouquet.dir.tv",
+        "userbouquet.locked.tv", "userbouquet.a.tv"};
+    put(QStringLiteral("bouquets.tv"), v3Index("x", files));
+    ASSERT_TRUE(QFile::link(
+        QStringLiteral("userbouquet.nowhere.tv"), QDir(dir()).filePath(QStringLiteral("userbouquet.link.tv"))));
+    ASSERT_TRUE(QDir(dir()).mkdir(QStringLiteral("userbouquet.dir.tv")));
+    const QString locked = QDir(dir()).filePath(QStringLiteral("userbouquet.locked.tv"));
+    put(QStringLiteral("userbouquet.locked.tv"), "#NAME Locked\n");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    // Root reads the file all the same: then there is nothing to say about it.
+    const bool lockedReadable = QFile(locked).open(QIODevice::ReadOnly);
+    put(QStringLiteral("userbouquet.a.tv"),
+        "#NAME A\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.gone.tv\" ORDER BY bouquet\n");
+
+    EXPECT_EQ(readTv(), 0);
+    UserBouquets::readLinkedFiles(set(), SetDirectory(dir()));
+    ASSERT_EQ(children('T').size(), lockedReadable ? 2 : 1);
+    EXPECT_EQ(children('T').back().caption, QStringLiteral("A"));
+
+    const QString prefix = QStringLiteral("Warning Bouquet file ");
+    QStringList expected {
+        prefix
+            + QStringLiteral("userbouquet.link.tv named in bouquets.tv cannot be read: it is a link to "
+                             "userbouquet.nowhere.tv, which does not exist"),
+        prefix + QStringLiteral("userbouquet.gone.tv named in bouquets.tv cannot be read: it does not exist"),
+        prefix + QStringLiteral("userbouquet.dir.tv named in bouquets.tv cannot be read: it is a directory"),
+        prefix + QStringLiteral("subbouquet.gone.tv named in userbouquet.a.tv cannot be read: it does not exist"),
+    };
+    if (!lockedReadable) {
+        expected.insert(3,
+            prefix + QStringLiteral("userbouquet.locked.tv named in bouquets.tv cannot be read: ")
+                + QString::fromLocal8Bit(std::strerror(EACCES)));
+    }
+    EXPECT_EQ(logLines().filter(prefix).join(QLatin1Char('\n')).toStdString(),
+        expected.join(QLatin1Char('\n')).toStdString());
+
+    // Every index line is written back, the unreadable ones included.
+    const QByteArray index = UserBouquets::writeIndex(set(), 'T');
+    for (const QByteArray &file : files)
+        EXPECT_TRUE(index.contains("\"" + file + "\"")) << file.toStdString();
 }
 
 TEST_F(Bouquets, BouquetNamedTwiceInTheIndexLoadsOnce)
