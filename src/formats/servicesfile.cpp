@@ -614,8 +614,6 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
                 fields[5] = QByteArrayView("0");
             else if (fields.size() == 6)
                 fields.insert(5, QByteArrayView("0"));
-            if (!comparison && set.delivery() != FileSet::Delivery::Cable)
-                set.useCableDelivery();
         }
         qint32 dataValues[6];
         if (!set.ValidateFields(transponderLabel, *dataLine, "LNNNNN", fields, dataValues)) {
@@ -761,6 +759,11 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         } else {
             service.servPos = 9999;
             addPosition(set, 9999, QStringLiteral("Cab"), QStringLiteral("Cable"));
+            // A version-2 set is a cable set by the services it holds: a cable
+            // transponder no service uses is not saved, and would not make the
+            // saved set a cable set either.
+            if (version2 && !comparison && set.delivery() != FileSet::Delivery::Cable)
+                set.useCableDelivery();
         }
         if (comparison)
             set.cdsServComp.append(std::move(service));

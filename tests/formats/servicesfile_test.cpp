@@ -368,6 +368,13 @@ TEST(ServicesFile, VersionTwoCable)
     const QByteArray written = save(mixed->t.set);
     EXPECT_TRUE(written.contains("\tc 346000:6875000:0:3\n")) << written.toStdString();
     EXPECT_TRUE(written.contains("\ts 11778000:27500000:1:2:192:2:0\n")) << written.toStdString();
+
+    // A cable transponder no service uses is not saved, so it does not make
+    // a cable set either: the saved set opens as the first did.
+    const auto unused
+        = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n" + Astra, Orf, "eDVB services /2/"));
+    ASSERT_EQ(unused->result, ReadResult {});
+    EXPECT_EQ(unused->t.set.delivery(), FileSet::Delivery::Satellite);
 }
 
 TEST(ServicesFile, ComparisonReadLeavesTheLoadedSetAlone)
