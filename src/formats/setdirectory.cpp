@@ -18,6 +18,8 @@ SetDirectory::SetDirectory(const QString &directory)
     m_folded.reserve(entries.size());
     for (const QFileInfo &info : entries) {
         const Entry entry {info.fileName(), info.isFile()};
+        if (entry.isFile)
+            m_fileNames.append(entry.name);
         // A link to nothing exists by no name, but it may be found in another case.
         if (info.exists())
             m_exact.insert(entry.name, entry);

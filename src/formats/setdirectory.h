@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,8 @@ public:
     [[nodiscard]] QString path(const QString &fileName) const;
     // Whether the name (as written or in another case) is a file.
     [[nodiscard]] bool exists(const QString &fileName) const;
+    // The names of the files (not directories, nor links to nothing), in name order.
+    [[nodiscard]] const QStringList &fileNames() const { return m_fileNames; }
     // The whole file of that name, or nothing when it is none or cannot be read.
     [[nodiscard]] std::optional<QByteArray> read(const QString &fileName) const;
 
@@ -43,6 +46,7 @@ private:
     QHash<QString, Entry> m_exact;
     // The first non-directory entry, in name order, of each case-folded name.
     QHash<QString, Entry> m_folded;
+    QStringList m_fileNames;
 };
 
 } // namespace kestrow

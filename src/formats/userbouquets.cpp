@@ -381,6 +381,14 @@ auto keysOf(const BouquetNode &node)
     return [&node](int row) { return node.entries[static_cast<size_t>(row)].serviceKey(); };
 }
 
+// "userbouquet.NAME.tv" or ".radio": a user bouquet file by its name.
+bool isUserBouquetFileName(const QString &name, const QString &suffix)
+{
+    static const QString prefix = QStringLiteral("userbouquet.");
+    return name.size() > prefix.size() + suffix.size() && name.startsWith(prefix) && name.endsWith(suffix)
+        && setfiles::isBareFileName(name);
+}
+
 // One read of a section: the index, then each bouquet file it names.
 class SectionReader
 {
@@ -405,6 +413,9 @@ public:
         const QString indexName = m_section == 'R' ? m_set.RadioIndexFileName : m_set.TvIndexFileName;
         if (const std::optional<QByteArray> index = m_directory.read(indexName))
             readIndex(*index, indexName);
+        else if (const QByteArray found = m_versionTwo ? QByteArray() : indexOfBouquetFiles(indexName);
+                 !found.isEmpty())
+            readIndex(found, indexName);
         m_locks.removeTaken(m_set);
 
         if (m_set.tree().section(m_section)->children.isEmpty()) {
@@ -417,6 +428,32 @@ public:
     }
 
 private:
+    // A receiver shows the bouquets its index names. A set that comes
+    // without an index (a list of streams put together by hand) still has
+    // its bouquet files: they are the section's bouquets, in name order, as
+    // an index a save then writes would name them. Nothing when there are
+    // none, or when the index is there but cannot be read.
+    QByteArray indexOfBouquetFiles(const QString &indexName) const
+    {
+        const QString suffix = m_section == 'R' ? QStringLiteral(".radio") : QStringLiteral(".tv");
+        QByteArray index;
+        int found = 0;
+        for (const QString &name : m_directory.fileNames()) {
+            if (!isUserBouquetFileName(name, suffix))
+                continue;
+            index += m_section == 'R' ? "#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \""
+                                      : "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"";
+            index += name.toUtf8();
+            index += "\" ORDER BY bouquet\n";
+            ++found;
+        }
+        if (found == 0 || m_directory.exists(indexName))
+            return {};
+        m_set.logMsg('w', QStringLiteral("No % in %: its bouquets are the % user bouquet files there"),
+            {indexName, QDir::toNativeSeparators(m_directory.directory()), QString::number(found)});
+        return (m_section == 'R' ? "#NAME User - bouquets (Radio)\n" : "#NAME User - bouquets (TV)\n") + index;
+    }
+
     void readIndex(QByteArrayView index, const QString &indexName)
     {
         // Enigma 2 index lines are kept as read; Enigma 1 ones are written the program's way.
@@ -1074,6 +1111,22 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
     }
     for (const auto &[bouquet, entry] : named)
         set.changeEntry(bouquet, entry);
+
+    // User bouquet files that neither an index nor a bouquet names are no
+    // part of the set: the save leaves them alone, and the log lists them.
+    if (set.SettingsVersion == 2)
+        return;
+    for (const char letter : {'T', 'R'}) {
+        for (const BouquetNode &node : set.tree().section(letter)->children)
+            seen.insert(node.data.FileName.toLower());
+    }
+    for (const QString &fileName : directory.fileNames()) {
+        const bool radio = isUserBouquetFileName(fileName, QStringLiteral(".radio"));
+        if ((!radio && !isUserBouquetFileName(fileName, QStringLiteral(".tv"))) || seen.contains(fileName.toLower()))
+            continue;
+        set.logMsg('i', QStringLiteral("User bouquet file % is not named in % and was left alone"),
+            {fileName, radio ? set.RadioIndexFileName : set.TvIndexFileName});
+    }
 }
 
 QByteArray UserBouquets::writeBouquet(const FileSet &set, const BouquetNode &node, int &markerCounter)

@@ -220,6 +220,41 @@ TEST(FileSetOpen, RefusedDirectoryLeavesTheLoadedSetInPlace)
         QStringList {QStringLiteral("userbouquets.tv.epl")});
 }
 
+// A section without an index file has the user bouquet files found for it
+// as its bouquets, and the save writes an index naming them; a file an
+// index leaves out is listed and left alone.
+TEST(FileSetOpen, BouquetFilesWithoutAnIndexAreTheSectionsBouquets)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    QFile::remove(dir.filePath(QStringLiteral("bouquets.tv")));
+    QFile::remove(dir.filePath(QStringLiteral("userbouquet.ace01.tv")));
+    writeFile(dir.filePath(QStringLiteral("userbouquet.favourites.tv")),
+        "#NAME Streams\n#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//example.org/one:One\n#DESCRIPTION One\n");
+    const QByteArray extra = "#NAME Extra\n#SERVICE 1:0:2:6d67:437:1:c00000:0:0:0:\n";
+    writeFile(dir.filePath(QStringLiteral("userbouquet.extra.radio")), extra);
+
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    EXPECT_EQ(captions(doc.set, 'T'), (QStringList {QStringLiteral("Favourites"), QStringLiteral("Streams")}));
+    EXPECT_EQ(doc.set.tree().section('T')->children.at(1).entries.size(), 1U);
+    EXPECT_TRUE(doc.logContains(QStringLiteral("No bouquets.tv in ")));
+    EXPECT_TRUE(doc.logContains(
+        QStringLiteral("User bouquet file userbouquet.extra.radio is not named in bouquets.radio and was left alone")));
+    const QStringList before = bouquetContents(doc.set);
+
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    const QByteArray index = readFile(dir.filePath(QStringLiteral("bouquets.tv")));
+    EXPECT_TRUE(index.contains("FROM BOUQUET \"userbouquet.ace00.tv\" ORDER BY bouquet"));
+    EXPECT_TRUE(index.contains("FROM BOUQUET \"userbouquet.favourites.tv\" ORDER BY bouquet"));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("userbouquet.extra.radio"))), extra);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("userbouquet.extra.radio_org"))));
+    Document reopened;
+    ASSERT_TRUE(reopened.open(dir.path()));
+    EXPECT_EQ(bouquetContents(reopened.set), before);
+    EXPECT_FALSE(reopened.logContains(QStringLiteral("No bouquets.tv in ")));
+}
+
 // A directory given to open that is not there is refused by its name; the
 // set in the working directory is not opened in its place.
 TEST(FileSetOpen, MissingDirectoryIsNamedAndNotTheWorkingOne)
