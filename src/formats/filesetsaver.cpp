@@ -60,7 +60,7 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
     return saveSet(set, writer, {});
 }
 
-bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &satellitesFrom)
+bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong)
 {
     const QString directory = QDir::toNativeSeparators(set.SetDirectory);
     set.logMsg('i', QStringLiteral("Saving file-set in %"), {directory});
@@ -115,17 +115,18 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QString &sate
         save.planInstall(file.fileName, {QStringLiteral("% saved in %"), {file.fileName, directory}});
     }
     QString error;
-    if (ok && !satellitesFrom.isEmpty()) {
-        const QString satellites = QStringLiteral("satellites.xml");
-        const std::optional<QByteArray> content = setfiles::read(satellitesFrom);
+    for (qsizetype i = 0; ok && i < takenAlong.size(); ++i) {
+        const QString &from = takenAlong.at(i);
+        const QString name = QFileInfo(from).fileName();
+        const std::optional<QByteArray> content = setfiles::read(from);
         if (!content)
-            error = QStringLiteral("%1: cannot be read").arg(QDir::toNativeSeparators(satellitesFrom));
-        ok = content && save.stage(satellites, *content);
-        if (QFileInfo::exists(QDir(set.SetDirectory).filePath(satellites)))
-            save.planBackup(satellites);
-        save.planInstall(satellites,
+            error = QStringLiteral("%1: cannot be read").arg(QDir::toNativeSeparators(from));
+        ok = content && save.stage(name, *content);
+        if (QFileInfo::exists(QDir(set.SetDirectory).filePath(name)))
+            save.planBackup(name);
+        save.planInstall(name,
             {QStringLiteral("File % copied from % to %"),
-                {satellites, QDir::toNativeSeparators(QFileInfo(satellitesFrom).absolutePath()), directory}});
+                {name, QDir::toNativeSeparators(QFileInfo(from).absolutePath()), directory}});
     }
     set.ui().setProgress(total);
 
@@ -174,14 +175,18 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
     }
     directory = QDir::cleanPath(directory);
     const QString previous = set.SetDirectory;
-    const QString oldSatellites = QDir(previous).filePath(QStringLiteral("satellites.xml"));
-    const QString newSatellites = QDir(directory).filePath(QStringLiteral("satellites.xml"));
-    QString satellitesFrom;
-    if (!previous.isEmpty() && QFileInfo::exists(oldSatellites)
-        && QFileInfo(oldSatellites).canonicalFilePath() != QFileInfo(newSatellites).canonicalFilePath())
-        satellitesFrom = oldSatellites;
+    // The files of the set that the program does not edit come along from
+    // the directory the set came from: the satellites and the receiver's
+    // list of streams it relays.
+    QStringList takenAlong;
+    for (const QString &name : {QStringLiteral("satellites.xml"), QStringLiteral("whitelist_streamrelay")}) {
+        const QString from = QDir(previous).filePath(name);
+        if (!previous.isEmpty() && QFileInfo::exists(from)
+            && QFileInfo(from).canonicalFilePath() != QFileInfo(QDir(directory).filePath(name)).canonicalFilePath())
+            takenAlong.append(from);
+    }
     set.SetDirectory = directory;
-    if (!saveSet(set, writer, satellitesFrom)) {
+    if (!saveSet(set, writer, takenAlong)) {
         set.SetDirectory = previous;
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kestrow {
 
@@ -22,9 +23,10 @@ public:
     static void SwitchVersion(FileSet &set);
 
 private:
-    // Saves into SetDirectory; Save as takes the satellites file of the
-    // directory the set came from along, inside the same transaction.
-    static bool saveSet(FileSet &set, FileWriter *writer, const QString &satellitesFrom);
+    // Saves into SetDirectory; Save as takes the files of the directory the
+    // set came from that it does not edit along (`takenAlong`, their
+    // paths), inside the same transaction.
+    static bool saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong);
 };
 
 } // namespace kestrow

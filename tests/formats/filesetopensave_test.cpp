@@ -1047,9 +1047,12 @@ TEST(FileSetSave, SaveAsCopiesSatellitesInsideTheSave)
     EXPECT_FALSE(doc.logContains(QStringLiteral("copied from")));
     EXPECT_EQ(doc.set.SetDirectory, source.path());
 
+    // The receiver's list of relayed streams comes along too.
+    writeFile(source.filePath(QStringLiteral("whitelist_streamrelay")), "1:0:19:6d66:437:1:c00000:0:0:0:\n");
     ASSERT_TRUE(doc.saveAs(target.path()));
     EXPECT_EQ(readFile(target.filePath(QStringLiteral("satellites.xml"))),
         readFile(source.filePath(QStringLiteral("satellites.xml"))));
+    EXPECT_EQ(readFile(target.filePath(QStringLiteral("whitelist_streamrelay"))), "1:0:19:6d66:437:1:c00000:0:0:0:\n");
     EXPECT_EQ(readFile(target.filePath(QStringLiteral("satellites.xml_org"))), "<satellites>\n</satellites>\n");
     EXPECT_TRUE(doc.logContains(QStringLiteral("File satellites.xml copied from ")
         + QDir::toNativeSeparators(source.path()) + QStringLiteral(" to ") + QDir::toNativeSeparators(target.path())));
