@@ -3,6 +3,7 @@
 #include "formats/setfiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -10,6 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace kestrow {
 
@@ -26,19 +31,28 @@ enum class NameKind {
 };
 
 // What a name is, the name itself looked at (lstat): a link is a link,
-// wherever it points.
+// wherever it points. A save looks at every name of its files several
+// times, so this asks the system directly.
 NameKind kindOf(const QString &path)
 {
+#ifdef Q_OS_WIN
     std::error_code error;
     const auto status = std::filesystem::symlink_status(QFileInfo(path).filesystemFilePath(), error);
-    if (error)
+    if (error || status.type() == std::filesystem::file_type::not_found)
         return NameKind::None;
-    switch (status.type()) {
-    case std::filesystem::file_type::not_found: return NameKind::None;
-    case std::filesystem::file_type::regular: return NameKind::PlainFile;
-    case std::filesystem::file_type::symlink: return NameKind::Link;
-    default: return NameKind::Other;
-    }
+    if (status.type() == std::filesystem::file_type::regular)
+        return NameKind::PlainFile;
+    return status.type() == std::filesystem::file_type::symlink ? NameKind::Link : NameKind::Other;
+#else
+    struct stat status
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return NameKind::None;
+    if (S_ISREG(status.st_mode))
+        return NameKind::PlainFile;
+    return S_ISLNK(status.st_mode) ? NameKind::Link : NameKind::Other;
+#endif
 }
 
 // A name in the directory, even a link to nothing.
@@ -383,13 +397,15 @@ bool SaveTransaction::begin()
 // nothing: no journal names them.
 void SaveTransaction::removeStaleFiles()
 {
-    const QDir dir(m_directory);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const QString stale = dir.filePath(name);
-        if (name.endsWith(SaveJournal::newSuffix()) && kindOf(stale) == NameKind::PlainFile)
-            (void)m_writer->remove(stale);
+    QStringList stale;
+    QDirIterator names(m_directory, QDir::Files | QDir::Hidden | QDir::System);
+    while (names.hasNext()) {
+        const QString path = names.next();
+        if (path.endsWith(SaveJournal::newSuffix()) && kindOf(path) == NameKind::PlainFile)
+            stale.append(path);
     }
+    for (const QString &path : std::as_const(stale))
+        (void)m_writer->remove(path);
 }
 
 bool SaveTransaction::stage(const QString &fileName, const QByteArray &content)
