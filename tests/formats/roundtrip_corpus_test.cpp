@@ -88,6 +88,8 @@ QStringList openWarnings(const TestSet &doc)
 // What a save of each corpus set wrote when its bytes were last checked by
 // hand: a hash over every file (name and content, the "Edited with" line of
 // the time left out). Work on the readers and writers must not change them.
+// (The khaledali65 set's hash changed once, when Save as began to take its
+// whitelist_streamrelay along: every other file kept its bytes.)
 const std::map<QString, QByteArray> SavedBytes = {
     {QStringLiteral("e1-djgueto-listadecanales"), "23fa14bda536e879903a5fcbacc6549e5ae3dc140e5e3546720012c5862bb875"},
     {QStringLiteral("e2-carlo0815-opennfr-settings"),
@@ -95,7 +97,7 @@ const std::map<QString, QByteArray> SavedBytes = {
     {QStringLiteral("e2-ciefp-1sat-19e-krkadoni"), "e997215b0d49f94ceee8ce50cb7c7c692c5c94e41c1465ba71ce8ab8c5ec173d"},
     {QStringLiteral("e2-horsti58-enigma2-settings"),
         "73f73d9561f69da8e5afd4598b9fbe8531b883ecef27e62e7a69755a2b9f2b9d"},
-    {QStringLiteral("e2-khaledali65-channels"), "ee10ccfde3a6d561ef9c1c1759207af31d0bc0ee931cf9828141f9a289054874"},
+    {QStringLiteral("e2-khaledali65-channels"), "f46abdbdd21227df596c5c619f822fefb5e861462eb12609a43f1ba584a32de9"},
     {QStringLiteral("e2-kmy78-vhannibal-13-19-dreamset"),
         "5246f0a8833ec4a204a019311b8ad2f16a58233abf2f6652a164f54ef752d03c"},
     {QStringLiteral("e2-mcron-unitymedia-dreamset"),
