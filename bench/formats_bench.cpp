@@ -119,12 +119,14 @@ void BM_OpenSet(benchmark::State &state)
     setLabel(state, which);
 }
 
-void BM_SaveSet(benchmark::State &state)
+void saveSet(benchmark::State &state, int which, bool withLamedb5)
 {
-    const int which = static_cast<int>(state.range(0));
     Document doc;
     doc.set.SetSettingsType(3);
     (void)FileSetLoader::load(doc.set, setDir(which));
+    // As if the set had come with a `lamedb5`: the saver writes one beside `lamedb`.
+    if (withLamedb5)
+        doc.set.HasLamedb5 = true;
     QTemporaryDir target;
     doc.set.SetDirectory = target.path();
     for (auto _ : state)
@@ -133,12 +135,26 @@ void BM_SaveSet(benchmark::State &state)
     setLabel(state, which);
 }
 
+// Saves the set as it is: the generated set has no `lamedb5`, the corpus set has one.
+void BM_SaveSet(benchmark::State &state)
+{
+    saveSet(state, static_cast<int>(state.range(0)), false);
+}
+
+// The generated set saved with a `lamedb5`; beside BM_SaveSet/0 it gives
+// what that file costs a save.
+void BM_SaveSetWithLamedb5(benchmark::State &state)
+{
+    saveSet(state, static_cast<int>(state.range(0)), true);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadServices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_WriteServices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_OpenSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_SaveSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_SaveSetWithLamedb5)->Arg(0)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 
 int main(int argc, char **argv)
 {

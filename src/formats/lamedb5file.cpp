@@ -1,27 +1,17 @@
 #include "formats/lamedb5file.h"
 
+#include "core/bytewriter.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "formats/linereader.h"
 
 #include <QList>
 
+#include <cstring>
+
 namespace kestrow {
 
 namespace {
-
-// A DVB-S line of `lamedb` carries eleven values up to the pilot; then the
-// three multistream values and the two T2-MI values, which `lamedb5` puts
-// into groups of their own.
-constexpr int SatelliteValues = 11;
-constexpr int MultistreamValues = 3;
-constexpr int T2miValues = 2;
-
-// The multistream values a receiver leaves out of `lamedb5`: no stream id,
-// PLS code 0, the gold PLS mode.
-bool isDefaultMultistream(const QList<QByteArrayView> &values)
-{
-    return values.at(0) == "-1" && values.at(1) == "0" && values.at(2) == "1";
-}
 
 QList<QByteArrayView> split(QByteArrayView text, char separator)
 {
@@ -35,15 +25,6 @@ QList<QByteArrayView> split(QByteArrayView text, char separator)
         }
         parts.append(text.sliced(start, at - start));
         start = at + 1;
-    }
-}
-
-void appendJoined(QByteArray &out, const QList<QByteArrayView> &values, qsizetype from, qsizetype to)
-{
-    for (qsizetype i = from; i < to; ++i) {
-        if (i > from)
-            out += ':';
-        out += values.at(i);
     }
 }
 
@@ -165,6 +146,163 @@ void appendService(QByteArray &out, QByteArrayView record)
     out += '\n';
 }
 
+// Writing `lamedb5` goes over the whole services file on every save of a
+// set that has one: it is one pass over the `lamedb` text, each record put
+// straight into the new file's bytes, nothing allocated per line.
+
+// Where `c` is first found at or after `from`; -1 when it is not.
+qsizetype find(QByteArrayView text, char c, qsizetype from)
+{
+    if (from >= text.size())
+        return -1;
+    const auto *found
+        = static_cast<const char *>(std::memchr(text.data() + from, c, static_cast<size_t>(text.size() - from)));
+    return found ? found - text.data() : -1;
+}
+
+// The first "," at or after `from` where an entry begins; -1 when none is.
+qsizetype entryComma(QByteArrayView text, qsizetype from)
+{
+    for (qsizetype at = find(text, ',', from); at >= 0; at = find(text, ',', at + 1)) {
+        if (startsEntry(text.sliced(at + 1)))
+            return at;
+    }
+    return -1;
+}
+
+// Where the first package entry of an entry list begins, -1 without one:
+// "p:" at the start or after ",", which always begins an entry. No hex
+// digit is a "p", so the first one found is nearly always it.
+qsizetype packageStart(QByteArrayView entries)
+{
+    for (qsizetype at = find(entries, 'p', 0); at >= 0; at = find(entries, 'p', at + 1)) {
+        if ((at == 0 || entries.at(at - 1) == ',') && at + 1 < entries.size() && entries.at(at + 1) == ':')
+            return at;
+    }
+    return -1;
+}
+
+// Whether a service key has its seventh value, the source id: six ":" or
+// more. Keys are counted eight bytes at a time.
+bool hasSourceId(QByteArrayView key)
+{
+    constexpr quint64 Colons = 0x3A3A3A3A3A3A3A3AULL;
+    constexpr quint64 LowBits = ~text::HighBits;
+    constexpr quint64 EachByte = 0x0101010101010101ULL;
+    qsizetype colons = 0;
+    qsizetype at = 0;
+    for (; key.size() - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, key.data() + at, sizeof word);
+        // Bytes that hold ":" are zero here; only theirs keep the high bit
+        // clear when one is added to the lower seven bits of each.
+        const quint64 x = word ^ Colons;
+        const quint64 matches = ~(((x & LowBits) + LowBits) | x) & text::HighBits;
+        colons += static_cast<qsizetype>(((matches >> 7) * EachByte) >> 56);
+    }
+    for (; at < key.size(); ++at)
+        colons += key.at(at) == ':' ? 1 : 0;
+    return colons >= 6;
+}
+
+// The two lines of a `lamedb` transponder block as
+// "t:ns:tsid:onid,s:values[,MIS/PLS:a:b:c][,T2MI:d:e]"; `data` is trimmed
+// and holds at least the type and its separator.
+void putTransponder(ByteWriter &out, QByteArrayView key, QByteArrayView data)
+{
+    out += "t:";
+    out += key;
+    out += ',';
+    out += data.at(0);
+    out += ':';
+    const QByteArrayView values = data.sliced(2);
+    // A DVB-S line carries eleven values up to the pilot; then three
+    // multistream values and the T2-MI values, which `lamedb5` puts into
+    // groups of their own. Where the first fifteen values end tells which
+    // groups there are.
+    constexpr int SatelliteValues = 11;
+    constexpr int MultistreamEnd = SatelliteValues + 3;
+    constexpr int T2miEnd = MultistreamEnd + 2;
+    qsizetype colons[T2miEnd - 1];
+    int found = 0;
+    if (data.at(0) == 's') {
+        for (qsizetype i = 0; i < values.size() && found < T2miEnd - 1; ++i) {
+            if (values.at(i) == ':')
+                colons[found++] = i;
+        }
+    }
+    if (found < SatelliteValues) {
+        out += values;
+    } else {
+        out += values.first(colons[SatelliteValues - 1]);
+        if (found >= MultistreamEnd - 1) {
+            const qsizetype from = colons[SatelliteValues - 1] + 1;
+            const qsizetype to = found >= MultistreamEnd ? colons[MultistreamEnd - 1] : values.size();
+            const QByteArrayView multistream = values.sliced(from, to - from);
+            // No stream id, PLS code 0 and the gold PLS mode are left out.
+            if (multistream != "-1:0:1") {
+                out += ",MIS/PLS:";
+                out += multistream;
+            }
+        }
+        // Two T2-MI values or more go along; a lone one does not.
+        if (found >= T2miEnd - 1) {
+            out += ",T2MI:";
+            out += values.sliced(colons[MultistreamEnd - 1] + 1);
+        }
+    }
+    out += '\n';
+}
+
+// The three lines of a `lamedb` service block as
+// `s:key,"name",entries`.
+void putService(ByteWriter &out, QByteArrayView key, QByteArrayView name, QByteArrayView provider)
+{
+    // Besides the three lines go "s:", ":0", the quotes, "," before the
+    // name, the package and the other entries, and the line end.
+    char *at = out.room(key.size() + name.size() + provider.size() + 16);
+    at = ByteWriter::put(at, "s:");
+    at = ByteWriter::put(at, key);
+    // The source id is always there in `lamedb5`.
+    if (!hasSourceId(key))
+        at = ByteWriter::put(at, ":0");
+    at = ByteWriter::put(at, ",\"");
+    at = ByteWriter::put(at, name);
+    *at++ = '"';
+
+    // The entries are split where an entry begins, since a package may
+    // hold "," itself; only the first of them can be empty, when the list
+    // begins with ",", and it goes.
+    QByteArrayView entries = provider;
+    if (entries.startsWith(',') && startsEntry(entries.sliced(1)))
+        entries = entries.sliced(1);
+    // The first package goes first, as receivers write it, and is left out
+    // when empty; the other entries follow in their order.
+    const qsizetype packageFrom = packageStart(entries);
+    const qsizetype packageTo = packageFrom < 0 ? -1 : entryComma(entries, packageFrom + 2);
+    const qsizetype packageEnd = packageTo < 0 ? entries.size() : packageTo;
+    if (packageFrom < 0) {
+        if (!entries.isEmpty()) {
+            *at++ = ',';
+            at = ByteWriter::put(at, entries);
+        }
+    } else {
+        if (packageEnd - packageFrom > 2) {
+            *at++ = ',';
+            at = ByteWriter::put(at, entries.sliced(packageFrom, packageEnd - packageFrom));
+        }
+        // The entries before the package without the "," in front of it,
+        // then those after it with theirs.
+        if (packageFrom > 0) {
+            *at++ = ',';
+            at = ByteWriter::put(at, entries.first(packageFrom - 1));
+        }
+        at = ByteWriter::put(at, entries.sliced(packageEnd));
+    }
+    *at++ = '\n';
+    out.advanceTo(at);
+}
+
 } // namespace
 
 QByteArray Lamedb5File::toServicesFile(QByteArrayView lamedb5)
@@ -190,8 +328,9 @@ QByteArray Lamedb5File::toServicesFile(QByteArrayView lamedb5)
 
 QByteArray Lamedb5File::fromServicesFile(QByteArrayView lamedb)
 {
-    QByteArray out;
-    out.reserve(lamedb.size() + lamedb.size() / 8 + 1024);
+    // About as long as the `lamedb`: a service gains a few bytes, a
+    // transponder loses some.
+    ByteWriter out(lamedb.size() + lamedb.size() / 8 + 1024);
     out += "eDVB services /5/\n"
            "# Transponders: t:dvb_namespace:transport_stream_id:original_network_id,FEPARMS\n"
            "#     DVBS  FEPARMS:   s:frequency:symbol_rate:polarisation:fec:orbital_position:inversion:flags\n"
@@ -215,28 +354,7 @@ QByteArray Lamedb5File::fromServicesFile(QByteArrayView lamedb)
         (void)lines.next(); // "/"
         if (data.size() < 2)
             continue;
-        out += "t:";
-        out += *key;
-        out += ',';
-        out += data.at(0);
-        out += ':';
-        const QList<QByteArrayView> values = split(data.sliced(2), ':');
-        if (data.at(0) != 's' || values.size() <= SatelliteValues) {
-            appendJoined(out, values, 0, values.size());
-        } else {
-            appendJoined(out, values, 0, SatelliteValues);
-            const QList<QByteArrayView> multistream = values.mid(SatelliteValues, MultistreamValues);
-            if (multistream.size() == MultistreamValues && !isDefaultMultistream(multistream)) {
-                out += ",MIS/PLS:";
-                appendJoined(out, multistream, 0, MultistreamValues);
-            }
-            const QList<QByteArrayView> t2mi = values.mid(SatelliteValues + MultistreamValues);
-            if (t2mi.size() >= T2miValues) {
-                out += ",T2MI:";
-                appendJoined(out, t2mi, 0, t2mi.size());
-            }
-        }
-        out += '\n';
+        putTransponder(out, *key, data);
         ++transponders;
     }
     lines.skipPast("services");
@@ -245,25 +363,7 @@ QByteArray Lamedb5File::fromServicesFile(QByteArrayView lamedb)
             break;
         const QByteArrayView name = lines.next().value_or(QByteArrayView());
         const QByteArrayView provider = lines.next().value_or(QByteArrayView());
-        out += "s:";
-        out += *key;
-        // The seventh key value, the source id, is always there in `lamedb5`.
-        if (key->count(':') < 6)
-            out += ":0";
-        out += ",\"";
-        out += name;
-        out += '"';
-        // The package first, as receivers write it; an empty one is left out.
-        const ProviderEntries entries = providerEntries(provider);
-        if (entries.package.size() > 2) {
-            out += ',';
-            out += entries.package;
-        }
-        for (const QByteArrayView entry : entries.others) {
-            out += ',';
-            out += entry;
-        }
-        out += '\n';
+        putService(out, *key, name, provider);
         ++services;
     }
     out += "# done. ";
@@ -271,7 +371,7 @@ QByteArray Lamedb5File::fromServicesFile(QByteArrayView lamedb)
     out += " channels and ";
     numbers::appendDecimal(out, services);
     out += " services\n";
-    return out;
+    return out.take();
 }
 
 } // namespace kestrow

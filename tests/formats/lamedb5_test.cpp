@@ -36,6 +36,14 @@ struct TransponderCase
     QByteArray lamedb5;
 };
 
+struct ServiceCase
+{
+    const char *what;
+    QByteArray key;
+    QByteArray entries;
+    QByteArray lamedb5;
+};
+
 } // namespace
 
 // Each form a receiver writes, both ways.
@@ -61,6 +69,34 @@ TEST(Lamedb5, TranspondersInBothForms)
         EXPECT_EQ(records(Lamedb5File::fromServicesFile(four)), five);
         EXPECT_EQ(Lamedb5File::toServicesFile(five), four);
     }
+}
+
+// Values `lamedb5` has no group for are left out; groups take what follows.
+TEST(Lamedb5, SatelliteValuesPastThePilot)
+{
+    const TransponderCase cases[] = {
+        {"multistream at its defaults", "s 1:2:3:4:5:6:7:8:9:10:11:-1:0:1", "s:1:2:3:4:5:6:7:8:9:10:11"},
+        {"half a multistream group", "s 1:2:3:4:5:6:7:8:9:10:11:35:0", "s:1:2:3:4:5:6:7:8:9:10:11"},
+        {"one value past the pilot", "s 1:2:3:4:5:6:7:8:9:10:11:35", "s:1:2:3:4:5:6:7:8:9:10:11"},
+        {"a lone T2-MI value", "s 1:2:3:4:5:6:7:8:9:10:11:35:0:1:7", "s:1:2:3:4:5:6:7:8:9:10:11,MIS/PLS:35:0:1"},
+        {"three T2-MI values", "s 1:2:3:4:5:6:7:8:9:10:11:-1:0:1:0:4096:9", "s:1:2:3:4:5:6:7:8:9:10:11,T2MI:0:4096:9"},
+        {"a default-like multistream group", "s 1:2:3:4:5:6:7:8:9:10:11:-1:0:10",
+            "s:1:2:3:4:5:6:7:8:9:10:11,MIS/PLS:-1:0:10"},
+        {"cable with as many values", "c 1:2:3:4:5:6:7:8:9:10:11:35:0:1:0:4096",
+            "c:1:2:3:4:5:6:7:8:9:10:11:35:0:1:0:4096"},
+        {"blanks around the line", "s 1:2:3:4:5:6:7 \t", "s:1:2:3:4:5:6:7"},
+    };
+    for (const TransponderCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray five
+            = Lamedb5File::fromServicesFile(lamedb("00c00000:0437:0001\n\t" + c.lamedb + "\n/\n", {}));
+        EXPECT_EQ(records(five), "t:00c00000:0437:0001," + c.lamedb5 + "\n");
+        EXPECT_TRUE(five.endsWith("# done. 1 channels and 0 services\n"));
+    }
+    // A block without a usable line is neither written nor counted.
+    const QByteArray five = Lamedb5File::fromServicesFile(lamedb("00c00000:0437:0001\n\ts\n/\n", {}));
+    EXPECT_EQ(records(five), "");
+    EXPECT_TRUE(five.endsWith("# done. 0 channels and 0 services\n"));
 }
 
 TEST(Lamedb5, ServicesInBothForms)
@@ -101,6 +137,39 @@ TEST(Lamedb5, ServicesInBothForms)
         EXPECT_EQ(x.servVPID, y.servVPID);
         EXPECT_EQ(x.servFlags, y.servFlags);
         EXPECT_EQ(x.servOtherCache(), y.servOtherCache());
+    }
+}
+
+// The first package goes first; the other entries keep their order, an
+// entry beginning where "," is followed by a tag and ":".
+TEST(Lamedb5, ServiceKeysAndEntries)
+{
+    const QByteArray key = "0070:00300000:0004:0001:1:0:0";
+    const ServiceCase cases[] = {
+        {"no entries", key, "", "s:" + key + ",\"N\""},
+        {"only an empty package", key, "p:", "s:" + key + ",\"N\""},
+        {"package alone", key, "p:ORF", "s:" + key + ",\"N\",p:ORF"},
+        {"package between entries", key, "c:001a21,p:A,C:0e00", "s:" + key + ",\"N\",p:A,c:001a21,C:0e00"},
+        {"two packages", key, "c:01,p:A,p:B", "s:" + key + ",\"N\",p:A,c:01,p:B"},
+        {"an empty package before another", key, "p:,p:B", "s:" + key + ",\"N\",p:B"},
+        {"entry after the package", key, "f:01,p:Tom,c:Jerry", "s:" + key + ",\"N\",p:Tom,f:01,c:Jerry"},
+        {"list beginning with an entry's comma", key, ",c:01,p:A", "s:" + key + ",\"N\",p:A,c:01"},
+        {"list beginning with another comma", key, ",x", "s:" + key + ",\"N\",,x"},
+        {"comma at the end", key, "p:A,", "s:" + key + ",\"N\",p:A,"},
+        {"p inside an entry", key, "cp:1,p:Y", "s:" + key + ",\"N\",p:Y,cp:1"},
+        {"p ending the list", key, "c:01,p", "s:" + key + ",\"N\",c:01,p"},
+        {"unknown entry and an empty package", key, "x,p:", "s:" + key + ",\"N\",x"},
+        {"eight key values", "0001:00640000:03E8:0001:1:0:0:5", "p:A", "s:0001:00640000:03E8:0001:1:0:0:5,\"N\",p:A"},
+        {"six key values", "12345678:1:2:3:4:5", "", "s:12345678:1:2:3:4:5:0,\"N\""},
+        {"six key values and bytes like \":\" with the high bit", "\xba\xba\xba\xba\xba\xba\xba\xba:1:2:3:4:5", "",
+            "s:\xba\xba\xba\xba\xba\xba\xba\xba:1:2:3:4:5:0,\"N\""},
+        {"short key with seven values", QByteArray(6, ':'), "", "s:" + QByteArray(6, ':') + ",\"N\""},
+        {"short key with six values", QByteArray(5, ':'), "", "s:" + QByteArray(5, ':') + ":0,\"N\""},
+    };
+    for (const ServiceCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray five = Lamedb5File::fromServicesFile(lamedb({}, c.key + "\nN\n" + c.entries + "\n"));
+        EXPECT_EQ(records(five), c.lamedb5 + "\n");
     }
 }
 
