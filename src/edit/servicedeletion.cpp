@@ -135,9 +135,9 @@ int ServiceDeletion::deleteServices(EditHistory &history, const QList<ServiceId>
     if (options.showResults) {
         set.ui().information(several
                 ? set.msg(QStringLiteral("% services deleted from services and from  % bouquet(s)"),
-                    {count, QString::number(entries.total)})
+                    {count, QString::number(entries.byBouquet.size())})
                 : set.msg(QStringLiteral("Service % deleted from services and from % bouquet(s)"),
-                    {first, QString::number(entries.total)}));
+                    {first, QString::number(entries.byBouquet.size())}));
     }
     return static_cast<int>(ids.size());
 }

@@ -238,14 +238,15 @@ TEST(DeleteServices, EveryEntryGoesWithItsServiceAndTheCountsAreReported)
     // The scanned provider bouquet was not on show: it keeps its number.
     EXPECT_NE(f.node(Scanned), nullptr);
 
-    // Two services in 2 and 0 bouquets, no questions, with the progress window.
+    // Two services, in 3 and 2 bouquets (5 entries), 3 bouquets in all; with
+    // the progress window.
     Fixture g;
     g.t.ui.queueAnswer(Ui::Answer::Yes);
     EXPECT_EQ(ServiceDeletion::deleteServices(g.history, {1, 2}, {}), 2);
     EXPECT_EQ(g.t.ui.texts(Kind::Confirm),
         QStringList {QStringLiteral("Are you sure you want to delete 2 services from all lists?")});
     EXPECT_EQ(g.t.ui.texts(Kind::Information),
-        QStringList {QStringLiteral("2 services deleted from services and from  5 bouquet(s)")});
+        QStringList {QStringLiteral("2 services deleted from services and from  3 bouquet(s)")});
     // The list is worked through from its last row up.
     EXPECT_EQ(g.infoLines().filter(QStringLiteral("deleted")),
         (QStringList {QStringLiteral("Service Two deleted from services and from 2 bouquet(s)"),
