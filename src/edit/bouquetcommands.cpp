@@ -17,7 +17,9 @@ bool BouquetCommands::renameBouquet(EditHistory &history, BouquetId bouquet, con
 {
     FileSet &set = history.set();
     const BouquetNode *node = set.bouquet(bouquet);
-    if (!node || node->caption == caption)
+    // A bouquet without a name could not be told from the others, nor
+    // chosen on the receiver: an empty name keeps the old one.
+    if (!node || node->caption == caption || caption.trimmed().isEmpty())
         return false;
     set.logMsg('i', QStringLiteral("Bouquet % renamed to %"), {node->caption, caption});
     auto *command = new RenameBouquetCommand(set, bouquet, caption);

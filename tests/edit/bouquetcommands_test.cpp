@@ -113,6 +113,10 @@ TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
     EXPECT_EQ(t.set.shownBouquetName(), QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
     EXPECT_FALSE(BouquetCommands::renameBouquet(history, {Section::Provider, 7}, QStringLiteral("Alpha")));
+    // An empty name is refused; the bouquet keeps its name.
+    for (const QString &empty : {QString(), QStringLiteral("  ")})
+        EXPECT_FALSE(BouquetCommands::renameBouquet(history, {Section::Provider, 7}, empty));
+    EXPECT_EQ(t.set.shownBouquetName(), QStringLiteral("Alpha"));
     EXPECT_EQ(events, (QStringList {QStringLiteral("renamed P 7"), QStringLiteral("moved P 1 to 0")}));
     events.clear();
 
