@@ -491,6 +491,11 @@ void FormMain::connectCommands()
     connect(m_set.get(), &FileSet::servicesRemoved, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::servicesChanged, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::shownBouquetChanged, this, &FormMain::onShownBouquetChanged);
+    // The name over the entries follows a rename of the bouquet on show.
+    connect(m_set.get(), &FileSet::bouquetRenamed, this, [this](BouquetId bouquet) {
+        if (m_set->shownBouquet() == bouquet)
+            onShownBouquetChanged();
+    });
     // The name strip's hint tells a scanned provider bouquet from one the program numbered.
     connect(m_set.get(), &FileSet::bouquetRenumbered, this, &FormMain::onShownBouquetChanged);
     connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::UpdateCounters);
