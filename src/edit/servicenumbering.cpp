@@ -68,6 +68,30 @@ int ServiceNumbering::markServicesNotInUserBouquets(EditHistory &history, const 
     return marked;
 }
 
+int ServiceNumbering::clearNewFlags(EditHistory &history, const QList<ServiceId> &services)
+{
+    FileSet &set = history.set();
+    QList<ServiceId> marked;
+    QSet<ServiceId> seen;
+    for (const ServiceId id : services) {
+        const int row = set.services().findAceNr(id);
+        if (row >= 0 && !seen.contains(id) && set.services().at(row).servNew)
+            marked.append(id);
+        seen.insert(id);
+    }
+    if (!marked.isEmpty()) {
+        auto *command = new QUndoCommand(set.msg(QStringLiteral("Clear \"New\" flag for selected service(s)")));
+        new ChangeServicesCommand(
+            set, marked, [](Service &service) { service.servNew = false; }, command);
+        history.push(command);
+    }
+    if (set.options.ShowResultMessages) {
+        set.ui().information(
+            set.msg(QStringLiteral("\"New\" flag reset for % services"), {QString::number(marked.size())}));
+    }
+    return static_cast<int>(marked.size());
+}
+
 int ServiceNumbering::renumberServices(EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();

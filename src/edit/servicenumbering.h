@@ -9,7 +9,7 @@ namespace kestrow {
 class EditHistory;
 
 // Commands on all services at once: the "New" mark of the services no user
-// bouquet uses, and new service numbers. Each pushes one command on the
+// bouquet uses or of the chosen ones, and new service numbers. Each pushes one command on the
 // history (none when nothing changes).
 class ServiceNumbering
 {
@@ -18,6 +18,10 @@ public:
     // takes the mark from the others; provider bouquets do not count.
     // Returns how many services are marked.
     static int markServicesNotInUserBouquets(EditHistory &history, const QList<ServiceId> &services);
+
+    // Takes the New mark from the services that have it. Returns how many
+    // services had it.
+    static int clearNewFlags(EditHistory &history, const QList<ServiceId> &services);
 
     // Gives the services, in the order given, the numbers 200, 201, 202 …
     // Returns how many services got another number.

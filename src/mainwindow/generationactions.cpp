@@ -28,6 +28,7 @@ GenerationActions::GenerationActions(FormMain &window, Settings &settings)
     a.carryOut(QStringLiteral("MakeBouquetforeachPackage1"), this, [this] { MakeBouquetforeachPackage1Click(); });
     a.carryOut(QStringLiteral("tvPrefix"), this, [this] { tvPrefixClick(); });
     a.carryOut(QStringLiteral("MarkservicesnotinBouquet1"), this, [this] { MarkservicesnotinBouquet1Click(); });
+    a.carryOut(QStringLiteral("ClearallNewflags1"), this, [this] { ClearallNewflags1Click(); });
     a.carryOut(QStringLiteral("Renumberallservices1"), this, [this] { Renumberallservices1Click(); });
 }
 
@@ -99,6 +100,11 @@ void GenerationActions::tvPrefixClick()
 void GenerationActions::MarkservicesnotinBouquet1Click()
 {
     ServiceNumbering::markServicesNotInUserBouquets(m_window.history(), m_window.servicesView().servicesInOrder(true));
+}
+
+void GenerationActions::ClearallNewflags1Click()
+{
+    ServiceNumbering::clearNewFlags(m_window.history(), m_window.selectedServices());
 }
 
 void GenerationActions::Renumberallservices1Click()

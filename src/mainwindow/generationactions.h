@@ -28,6 +28,7 @@ public:
     void MakeBouquetforeachPackage1Click();
     void tvPrefixClick();
     void MarkservicesnotinBouquet1Click();
+    void ClearallNewflags1Click();
     void Renumberallservices1Click();
 
     [[nodiscard]] FormAdd &formAdd() const { return *m_formAdd; }

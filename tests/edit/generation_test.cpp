@@ -240,6 +240,22 @@ TEST(ServiceNumbering, MarksServicesNoUserBouquetHolds)
     EXPECT_FALSE(f.service(2).servNew);
 }
 
+TEST(ServiceNumbering, ClearsTheNewMarkOfTheChosenServices)
+{
+    Fixture f;
+    f.set.updateServices({1, 2, 3}, [](Service &s) { s.servNew = true; });
+    EXPECT_EQ(ServiceNumbering::clearNewFlags(f.history, {2, 3, 4, 3}), 2);
+    for (const auto &[id, marked] : {std::pair {1, true}, {2, false}, {3, false}, {4, false}})
+        EXPECT_EQ(f.service(id).servNew, marked) << id;
+    EXPECT_EQ(f.information(), QStringList(QStringLiteral("\"New\" flag reset for 2 services")));
+    EXPECT_EQ(f.history.count(), 1);
+    f.history.undo();
+    EXPECT_TRUE(f.service(2).servNew && f.service(3).servNew);
+    // Nothing to clear is no command.
+    EXPECT_EQ(ServiceNumbering::clearNewFlags(f.history, {4}), 0);
+    EXPECT_EQ(f.history.index(), 0);
+}
+
 TEST(ServiceNumbering, RenumbersInTheOrderGivenFrom200)
 {
     Fixture f;

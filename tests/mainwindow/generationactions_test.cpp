@@ -67,4 +67,22 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
     EXPECT_FALSE(set.hasUnsavedChanges());
 }
 
+// "Clear "New" flag" from the services popup takes the mark from the
+// selected services.
+TEST_F(GenerationActions, ClearNewFlagActsOnTheSelectedServices)
+{
+    FileSet &set = window->fileSet();
+    ASSERT_GT(window->servicesModel()->rowCount(), 1);
+    selectServiceRows({0, 1});
+    const QList<ServiceId> selected = window->selectedServices();
+    ASSERT_EQ(selected.size(), 2);
+    set.updateServices(selected, [](Service &s) { s.servNew = true; });
+    window->prepareServicesPopup();
+    ASSERT_TRUE(action(QStringLiteral("ClearallNewflags1"))->isEnabled());
+    action(QStringLiteral("ClearallNewflags1"))->trigger();
+    for (const ServiceId id : selected)
+        EXPECT_FALSE(set.services().at(set.services().findAceNr(id)).servNew) << id;
+    EXPECT_EQ(window->history().count(), 1);
+}
+
 } // namespace
