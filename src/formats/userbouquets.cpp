@@ -416,14 +416,19 @@ public:
         else if (const QByteArray found = m_versionTwo ? QByteArray() : indexOfBouquetFiles(indexName);
                  !found.isEmpty())
             readIndex(found, indexName);
-        m_locks.removeTaken(m_set);
 
+        // A section without bouquets gets its first one. The save writes it
+        // into the index, so it takes its lock line now as it would at the
+        // next open.
         if (m_set.tree().section(m_section)->children.isEmpty()) {
             const QString fileName
                 = m_section == 'R' ? QStringLiteral("userbouquet.ace00.radio") : QStringLiteral("userbouquet.ace00.tv");
-            m_set.appendLoadedBouquet(
-                m_sectionId, BouquetNode {QStringLiteral("Favorites"), BouquetNodeData {fileName, 0, false}});
+            BouquetNode node {QStringLiteral("Favorites"), BouquetNodeData {fileName, 0, false}};
+            node.data.Locked = m_locks.take(fileName.toUtf8(),
+                [this, &node] { return ParentalControlFile::bouquetLock(m_set, m_section, node.data); });
+            m_set.appendLoadedBouquet(m_sectionId, std::move(node));
         }
+        m_locks.removeTaken(m_set);
         return m_errors;
     }
 
