@@ -206,7 +206,7 @@ FormMain::~FormMain()
 
 void FormMain::FormCreate()
 {
-    setWindowTitle(QStringLiteral("Kestrow 3"));
+    setWindowTitle(QStringLiteral("Kestrow 3[*]"));
     m_settings.readAll();
     buildLayout();
     buildStatusBar();
@@ -482,10 +482,14 @@ void FormMain::connectCommands()
     m_clipboardActions = new ClipboardActions(*this, m_settings);
     new MarkerActions(*this, m_settings);
 
-    connect(m_set.get(), &FileSet::fileSetStateChanged, this,
-        [this](FileSet::State state) { m_actions->applyFileSetState(state); });
+    // The title marks unsaved changes the desktop's way ("[*]" shows as "*").
+    connect(m_set.get(), &FileSet::fileSetStateChanged, this, [this](FileSet::State state) {
+        m_actions->applyFileSetState(state);
+        setWindowModified(state == FileSet::State::Changed);
+    });
     connect(m_set.get(), &FileSet::statusTextChanged, this, &FormMain::setStatusPanel);
-    connect(m_set.get(), &FileSet::captionChanged, this, &FormMain::setWindowTitle);
+    connect(m_set.get(), &FileSet::captionChanged, this,
+        [this](const QString &caption) { setWindowTitle(caption + QStringLiteral("[*]")); });
     connect(m_set.get(), &FileSet::servicesReset, this, &FormMain::onServicesReset);
     connect(m_set.get(), &FileSet::servicesInserted, this, &FormMain::UpdateCounters);
     connect(m_set.get(), &FileSet::servicesRemoved, this, &FormMain::UpdateCounters);

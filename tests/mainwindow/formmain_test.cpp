@@ -243,6 +243,9 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(set.tree().node('T', 0)->caption, QStringLiteral("Evening"));
+    // The title marks the unsaved change.
+    EXPECT_TRUE(w.isWindowModified());
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("[*]")));
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("_lDetName"))->text(), QStringLiteral("Evening"));
     EXPECT_TRUE(log.entries().back().Text.contains(QStringLiteral("Bouquet Favourites (TV) renamed to Evening")));
 
