@@ -371,8 +371,7 @@ QString SaveTransaction::path(const QString &fileName) const
 
 bool SaveTransaction::fail(const QString &path, const QString &what)
 {
-    m_error = QStringLiteral("%1: %2").arg(native(path), what);
-    return false;
+    return refused(path, what, m_error);
 }
 
 // The save holds the directory's lock from its first file on. The journal

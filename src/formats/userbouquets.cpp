@@ -424,8 +424,7 @@ public:
             const QString fileName
                 = m_section == 'R' ? QStringLiteral("userbouquet.ace00.radio") : QStringLiteral("userbouquet.ace00.tv");
             BouquetNode node {QStringLiteral("Favorites"), BouquetNodeData {fileName, 0, false}};
-            node.data.Locked = m_locks.take(fileName.toUtf8(),
-                [this, &node] { return ParentalControlFile::bouquetLock(m_set, m_section, node.data); });
+            node.data.Locked = takeLock(fileName.toUtf8(), node.data);
             m_set.appendLoadedBouquet(m_sectionId, std::move(node));
         }
         m_locks.removeTaken(m_set);
@@ -433,6 +432,14 @@ public:
     }
 
 private:
+    // Whether a lock line of the list locks this bouquet file; the line is
+    // then the bouquet's, no longer a kept one.
+    bool takeLock(const QByteArray &fileName, const BouquetNodeData &bouquet)
+    {
+        return m_locks.take(
+            fileName, [this, &bouquet] { return ParentalControlFile::bouquetLock(m_set, m_section, bouquet); });
+    }
+
     // A receiver shows the bouquets its index names. A set that comes
     // without an index (a list of streams put together by hand) still has
     // its bouquet files: they are the section's bouquets, in name order, as
@@ -624,8 +631,7 @@ private:
             node.caption = node.data.FileName;
         }
         node.data.SetNr = bouquet.setNr;
-        node.data.Locked = m_locks.take(
-            fileName, [this, &node] { return ParentalControlFile::bouquetLock(m_set, m_section, node.data); });
+        node.data.Locked = takeLock(fileName, node.data);
         node.index = std::move(bouquet.index);
         m_firstOfKey.clear();
 
