@@ -76,7 +76,7 @@ void BM_ReadServices(benchmark::State &state)
     const QByteArray data = SetDirectory(setDir(which)).read(QStringLiteral("lamedb")).value_or(QByteArray());
     for (auto _ : state) {
         auto doc = std::make_unique<Document>();
-        benchmark::DoNotOptimize(ServicesFile::readData(doc->set, data, QStringLiteral("lamedb"), false));
+        benchmark::DoNotOptimize(ServicesFile::readData(doc->set, data, QStringLiteral("lamedb")));
         // Freeing the tables is not part of reading.
         state.PauseTiming();
         doc.reset();
@@ -92,7 +92,7 @@ void BM_WriteServices(benchmark::State &state)
     const int which = static_cast<int>(state.range(0));
     const QByteArray data = SetDirectory(setDir(which)).read(QStringLiteral("lamedb")).value_or(QByteArray());
     Document doc;
-    (void)ServicesFile::readData(doc.set, data, QStringLiteral("lamedb"), false);
+    (void)ServicesFile::readData(doc.set, data, QStringLiteral("lamedb"));
     qint64 bytes = 0;
     for (auto _ : state) {
         const QByteArray out = ServicesFile::write(doc.set, QDateTime::currentDateTime());

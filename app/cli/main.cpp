@@ -69,9 +69,7 @@ struct Program
         set.options.PathServices = settings.stringValue(SettingKey::PathServices);
         set.options.PathUserBouquets = settings.stringValue(SettingKey::PathUserBouquets);
         set.setTypeLists(settings.stringListValue(SettingKey::TVTypes), settings.stringListValue(SettingKey::RDTypes));
-        set.SetDirectory = QFileInfo(directory).absoluteFilePath();
-        set.OpenWithoutDialog = true;
-        return FileSetLoader::Open(set, settings, &errors);
+        return FileSetLoader::open(set, settings, QFileInfo(directory).absoluteFilePath(), &errors);
     }
 
     void printLog() const

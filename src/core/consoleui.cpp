@@ -1,5 +1,7 @@
 #include "core/consoleui.h"
 
+#include "core/job.h"
+
 #include <cstdio>
 
 namespace kestrow {
@@ -85,5 +87,11 @@ void ConsoleUi::hideProgress()
 { }
 void ConsoleUi::setBusy(bool)
 { }
+
+bool ConsoleUi::run(Job &job)
+{
+    job.runAndWait();
+    return !job.cancelled();
+}
 
 } // namespace kestrow

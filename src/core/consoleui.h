@@ -29,6 +29,7 @@ public:
     void setProgress(int position) override;
     void hideProgress() override;
     void setBusy(bool busy) override;
+    [[nodiscard]] bool run(Job &job) override;
 
     // The directory a directory question is answered with; empty answers Cancel.
     void setDirectoryAnswer(const QString &directory) { m_directory = directory; }

@@ -390,6 +390,41 @@ void FileSet::clearSet()
     emit statusTextChanged(2, SettingsVersion == 2 ? msg(QStringLiteral("Satellite")) : QString());
 }
 
+void FileSet::adopt(FileSet &other)
+{
+    using std::swap;
+    swap(linkedBouquetFiles, other.linkedBouquetFiles);
+    swap(SetDirectory, other.SetDirectory);
+    swap(SettingsVersion, other.SettingsVersion);
+    swap(ServicesFileName, other.ServicesFileName);
+    swap(TvIndexFileName, other.TvIndexFileName);
+    swap(RadioIndexFileName, other.RadioIndexFileName);
+    swap(ServicesVersion4, other.ServicesVersion4);
+    swap(HasLamedb5, other.HasLamedb5);
+    swap(IndexEntryPrefix, other.IndexEntryPrefix);
+    swap(IndexEntrySuffix, other.IndexEntrySuffix);
+    swap(LastAceNr, other.LastAceNr);
+    swap(HighestServiceNr, other.HighestServiceNr);
+    swap(BlacklistMode, other.BlacklistMode);
+    swap(m_delivery, other.m_delivery);
+    swap(m_services, other.m_services);
+    swap(m_transponders, other.m_transponders);
+    swap(m_positions, other.m_positions);
+    swap(m_keptLocks, other.m_keptLocks);
+    swap(m_alternatives, other.m_alternatives);
+    swap(m_tree, other.m_tree);
+    swap(m_lastEntryId, other.m_lastEntryId);
+    m_shown.reset();
+    emit statusTextChanged(2,
+        m_delivery == Delivery::Cable ? msg(QStringLiteral("Cable"))
+                                      : (SettingsVersion == 2 ? msg(QStringLiteral("Satellite")) : QString()));
+    emit statusTextChanged(3, QStringLiteral("Settings-type ") + QString::number(SettingsVersion));
+    emit statusTextChanged(4,
+        BlacklistMode ? QStringLiteral("Parental control: Blacklist") : QStringLiteral("Parental control: Whitelist"));
+    emit shownBouquetChanged();
+    tablesRefilled();
+}
+
 void FileSet::beginServicesLoad(int expectedCount)
 {
     m_services.setIndexing(false);

@@ -58,7 +58,6 @@ public:
     FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent = nullptr);
 
     Table<SatelliteTransponder> cdsSatXML;
-    ServiceTable cdsServComp;
 
     // Sub-bouquet and alternatives files the bouquets point to, kept whole.
     QList<LinkedBouquetFile> linkedBouquetFiles;
@@ -77,7 +76,6 @@ public:
     qint32 LastAceNr = 0;
     qint32 HighestServiceNr = 0;
     bool BlacklistMode = true;
-    bool OpenWithoutDialog = false;
     // Sort state of the bouquet on show: no column yet after it is shown.
     std::optional<int> DetailsSortColumn;
     bool DetailsSortDescending = false;
@@ -248,6 +246,10 @@ public:
     // Forgets the bouquet on show.
     void clearShownBouquet();
 
+    // Takes in the set another document read, as a whole: its tables, tree
+    // and set information; what this one held goes to `other`. Announced as
+    // a new set: what was done to the one before cannot be undone on it.
+    void adopt(FileSet &other);
     // Empties what opening a set empties.
     void clearSet();
     // Ends filling the tables from files (or giving up half-way): every list

@@ -41,12 +41,24 @@ void ProgramLog::WriteLog(char severity, const QString &text)
         m_timeSecond = now;
         m_timeText = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
+    add({severityText(severity), m_timeText, text::cut(cleaned, TextWidth)});
+}
+
+void ProgramLog::append(const ProgramLog &other)
+{
+    m_dropped += other.m_dropped;
+    for (const LogEntry &entry : other.m_entries)
+        add(entry);
+}
+
+void ProgramLog::add(LogEntry entry)
+{
     if (size() >= MaxEntries + DropBatch) {
         m_entries.erase(m_entries.begin(), m_entries.begin() + DropBatch);
         m_dropped += DropBatch;
         emit entriesDropped(DropBatch);
     }
-    m_entries.push_back({severityText(severity), m_timeText, text::cut(cleaned, TextWidth)});
+    m_entries.push_back(std::move(entry));
     emit entryAdded(size() - 1);
 }
 

@@ -25,6 +25,9 @@ public:
     // Severity letters: 'i' Info, 'w' Warning, 'e' Error; others give "?????".
     // A blank text is dropped.
     void WriteLog(char severity, const QString &text);
+    // Adds the entries of another log, as they were written there (work done
+    // off the GUI thread logs into a log of its own).
+    void append(const ProgramLog &other);
 
     [[nodiscard]] const std::deque<LogEntry> &entries() const { return m_entries; }
     [[nodiscard]] int size() const { return static_cast<int>(m_entries.size()); }
@@ -43,6 +46,8 @@ signals:
     void entriesDropped(int count);
 
 private:
+    void add(LogEntry entry);
+
     std::deque<LogEntry> m_entries;
     qint64 m_dropped = 0;
     qint64 m_timeSecond = 0;

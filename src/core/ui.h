@@ -5,6 +5,8 @@
 
 namespace kestrow {
 
+class Job;
+
 // How commands below the window layer ask, tell and show progress. The
 // window implements it with dialogs; tests answer it from a script.
 class Ui
@@ -42,6 +44,9 @@ public:
     virtual void setProgress(int position) = 0;
     virtual void hideProgress() = 0;
     virtual void setBusy(bool busy) = 0;
+    // Runs a job off the GUI thread and returns when it ended, showing its
+    // progress with a way to cancel it; false when it was cancelled.
+    [[nodiscard]] virtual bool run(Job &job) = 0;
 };
 
 } // namespace kestrow

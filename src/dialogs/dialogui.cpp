@@ -5,7 +5,11 @@
 #include "dialogs/inputbox.h"
 #include "dialogs/plaintext.h"
 
+#include "core/job.h"
+
 #include <QApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -163,6 +167,34 @@ void DialogUi::hideProgress()
 {
     if (m_wait)
         m_wait->finish();
+}
+
+bool DialogUi::run(Job &job)
+{
+    FormWait &wait = formWait();
+    setBusy(true);
+    wait.start(0, 0);
+    wait.allowCancel(true);
+    QEventLoop loop;
+    const std::unique_ptr<QThread> thread(QThread::create([&job] { job.run(); }));
+    // The job signals from its thread: the window takes them up in its own.
+    const QList<QMetaObject::Connection> connections {
+        QObject::connect(&job, &Job::rangeChanged, &wait, &FormWait::start),
+        QObject::connect(&job, &Job::progressed, &wait, &FormWait::step),
+        QObject::connect(&wait, &FormWait::cancelRequested, &job, &Job::cancel),
+        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit),
+    };
+    thread->start();
+    // The window repaints and Cancel answers while the work runs; input to
+    // the other windows waits, as the progress window is modal.
+    loop.exec();
+    thread->wait();
+    for (const QMetaObject::Connection &connection : connections)
+        QObject::disconnect(connection);
+    wait.allowCancel(false);
+    wait.finish();
+    setBusy(false);
+    return !job.cancelled();
 }
 
 void DialogUi::setBusy(bool busy)

@@ -46,6 +46,7 @@ public:
     void setProgress(int position) override;
     void hideProgress() override;
     void setBusy(bool busy) override;
+    [[nodiscard]] bool run(Job &job) override;
 
     [[nodiscard]] FormWait &formWait();
     [[nodiscard]] FormSelDir &formSelDir();

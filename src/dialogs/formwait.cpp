@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -39,8 +40,14 @@ FormWait::FormWait(const Messages &messages, QWidget *parent)
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_label->setPalette(palette);
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_cancel->setText(m_messages.FormatMsg(FormName, QStringLiteral("Cancel")));
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, &FormWait::cancelRequested);
     layout->addWidget(m_bar);
     layout->addWidget(m_label);
+    layout->addWidget(m_cancel, 0, Qt::AlignCenter);
     adjustSize();
 }
 
@@ -77,6 +84,21 @@ void FormWait::finish()
 {
     m_running = false;
     hide();
+}
+
+void FormWait::allowCancel(bool allowed)
+{
+    m_cancel->setVisible(allowed);
+    m_cancel->setEnabled(allowed);
+    adjustSize();
+}
+
+void FormWait::reject()
+{
+    // Escape or closing the window stops the work where it can be stopped;
+    // otherwise the window stays until the work is done.
+    if (m_cancel->isVisible())
+        emit cancelRequested();
 }
 
 void FormWait::centreOnWindow()

@@ -1,19 +1,12 @@
 #include "formats/filesetloader.h"
 
-#include "core/busyscope.h"
 #include "core/fileset.h"
 #include "core/settings.h"
 #include "core/ui.h"
-#include "formats/bouquetsfile.h"
 #include "formats/filesetsaver.h"
 #include "formats/interruptedsave.h"
 #include "formats/lamedb5file.h"
-#include "formats/parentalcontrolfile.h"
-#include "formats/readresult.h"
-#include "formats/satellitesfile.h"
-#include "formats/servicesfile.h"
 #include "formats/setdirectory.h"
-#include "formats/userbouquets.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +14,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 
 namespace kestrow {
 
@@ -117,62 +109,55 @@ void offerVersion4(FileSet &set, Settings &settings, const QString &path)
 
 } // namespace
 
-bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
+bool FileSetLoader::openChosen(FileSet &set, Settings &settings, Errors *errors)
 {
-    if (set.hasUnsavedChanges()) {
-        const Ui::Answer answer = set.ui().confirmWithCancel(set.msg(
-            QStringLiteral("You made changes that are not yet saved!~~Do you want to save them before opening a new "
-                           "set?~(Choosing \"No\" means any changes you made, will be lost)")));
-        if (answer == Ui::Answer::Cancel)
-            return false;
-        // Only a save that worked may lead on to replacing the set in memory.
-        if (answer == Ui::Answer::Yes && !FileSetSaver::Save(set, settings))
-            return false;
-    }
+    if (!mayReplace(set, settings))
+        return false;
+    // A remembered directory that is gone does not start the dialog.
+    QString directory = settings.stringValue(SettingKey::LastUsedDirectory);
+    if (!QFileInfo(directory).isDir())
+        directory.clear();
+    if (!set.ui().selectDirectory(directory, false))
+        return false;
+    return openDirectory(set, settings, directory, errors);
+}
 
-    // Until the set in the chosen directory is being read, a refused or
-    // cancelled open leaves the loaded set where it was, in its version, so
-    // that the next save still goes there.
-    struct KeepLoadedSet
-    {
-        FileSet &set;
-        QString directory = set.SetDirectory;
-        int version = set.SettingsVersion;
-        bool reading = false;
-        ~KeepLoadedSet()
-        {
-            if (reading)
-                return;
-            set.SetDirectory = directory;
-            if (set.SettingsVersion != version)
-                set.SetSettingsType(version);
-        }
-    } keep {set};
+bool FileSetLoader::open(FileSet &set, Settings &settings, const QString &directory, Errors *errors)
+{
+    return mayReplace(set, settings) && openDirectory(set, settings, directory, errors);
+}
 
-    if (!set.OpenWithoutDialog) {
-        // A remembered directory that is gone does not start the dialog. A
-        // directory given to open stays as given, so that the message names
-        // it (an empty name would open the working directory instead).
-        set.SetDirectory = settings.stringValue(SettingKey::LastUsedDirectory);
-        if (!QFileInfo(set.SetDirectory).isDir())
-            set.SetDirectory.clear();
-        QString directory = set.SetDirectory;
-        if (!set.ui().selectDirectory(directory, false))
-            return false;
-        set.SetDirectory = directory;
-    }
-    set.OpenWithoutDialog = false;
-    set.SetDirectory = QDir::cleanPath(set.SetDirectory);
-    const QString directory = set.SetDirectory;
+bool FileSetLoader::mayReplace(FileSet &set, Settings &settings)
+{
+    if (!set.hasUnsavedChanges())
+        return true;
+    const Ui::Answer answer = set.ui().confirmWithCancel(set.msg(
+        QStringLiteral("You made changes that are not yet saved!~~Do you want to save them before opening a new "
+                       "set?~(Choosing \"No\" means any changes you made, will be lost)")));
+    if (answer == Ui::Answer::Cancel)
+        return false;
+    // Only a save that worked may lead on to replacing the set in memory.
+    return answer == Ui::Answer::No || FileSetSaver::Save(set, settings);
+}
+
+bool FileSetLoader::openDirectory(FileSet &set, Settings &settings, const QString &chosen, Errors *errors)
+{
+    // Nothing of the loaded set changes until the chosen one is read whole:
+    // a refused, failed or cancelled open leaves it as it was, and the next
+    // save still goes where it came from. A directory given to open stays as
+    // given, so that the message names it (an empty name would open the
+    // working directory instead).
+    const QString directory = QDir::cleanPath(chosen);
     set.logMsg('i', QStringLiteral("Directory % selected"), {QDir::toNativeSeparators(directory)});
     if (!InterruptedSave::resolve(set, directory))
         return false;
 
     // Listed once, after an interrupted save is resolved: the rest of the open finds its files here.
-    const SetDirectory files(directory);
+    SetDirectory files(directory);
     const bool lamedb5 = files.exists(QString::fromLatin1(Lamedb5File::FileName));
-    set.SetSettingsType(files.exists(QStringLiteral("lamedb")) || lamedb5 ? 3 : 2);
-    if (!files.exists(set.ServicesFileName) && !lamedb5) {
+    const int version = files.exists(QStringLiteral("lamedb")) || lamedb5 ? 3 : 2;
+    const QString servicesFile = version == 2 ? QStringLiteral("services") : QStringLiteral("lamedb");
+    if (!files.exists(servicesFile) && !lamedb5) {
         const QString missing = missingServicesFile(files);
         if (missing.isEmpty()) {
             set.ui().error(set.msg(
@@ -190,7 +175,7 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
         set.logMsg('e', QStringLiteral("File % not found in \"%\""), {missing, QDir::toNativeSeparators(directory)});
         return false;
     }
-    if (set.SettingsVersion == 2 && !files.exists(QStringLiteral("bouquets"))) {
+    if (version == 2 && !files.exists(QStringLiteral("bouquets"))) {
         set.ui().error(
             set.msg(QStringLiteral("Directory \"%\" contains no file called \"bouquets\"~~You must first use "
                                    "the FTP option to copy all necessary files from the dreambox to your PC."),
@@ -199,78 +184,46 @@ bool FileSetLoader::Open(FileSet &set, Settings &settings, Errors *errors)
             {QStringLiteral("bouquets"), QDir::toNativeSeparators(directory)});
         return false;
     }
-    offerVersion4(set, settings, files.path(set.ServicesFileName));
+    offerVersion4(set, settings, files.path(servicesFile));
     settings.setValue(SettingKey::LastUsedDirectory, directory);
-    set.setCaption(QStringLiteral("Kestrow 3 - ") + QDir::toNativeSeparators(directory));
-    keep.reading = true;
-    return load(set, files, errors);
+    return read(set, std::move(files), version, errors);
 }
 
 bool FileSetLoader::load(FileSet &set, const QString &directory, Errors *errors)
 {
-    return load(set, SetDirectory(directory), errors);
+    SetDirectory files(directory);
+    const bool version3
+        = files.exists(QStringLiteral("lamedb")) || files.exists(QString::fromLatin1(Lamedb5File::FileName));
+    return read(set, std::move(files), version3 ? 3 : 2, errors);
 }
 
-bool FileSetLoader::load(FileSet &set, const SetDirectory &files, Errors *errors)
+bool FileSetLoader::read(FileSet &set, SetDirectory files, int version, Errors *errors)
 {
-    const QString &directory = files.directory();
-    Ui &ui = set.ui();
-    std::optional<BusyScope> busy(std::in_place, ui);
-    ui.showProgress(0, 9);
-    ui.setProgress(0);
-
-    set.clearSet();
-
-    ui.setProgress(1);
-    // A set with only `lamedb5` is read from it; one with both keeps both.
-    const QString lamedb5 = QString::fromLatin1(Lamedb5File::FileName);
-    const bool hasLamedb5 = set.SettingsVersion != 2 && files.exists(lamedb5);
-    ReadResult services;
-    if (files.exists(set.ServicesFileName) || !hasLamedb5) {
-        services = ServicesFile::read(set, files.path(set.ServicesFileName), false);
-    } else if (const auto data = files.read(lamedb5)) {
-        services = ServicesFile::readData(set, Lamedb5File::toServicesFile(*data), files.path(lamedb5), false);
-    } else {
-        services = ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {files.path(lamedb5)}));
-    }
-    set.HasLamedb5 = hasLamedb5;
-    if (!services.usable()) {
-        ui.error(*services.unusable);
-        set.tablesRefilled();
+    SetReadJob job(set, std::move(files), version);
+    const bool finished = set.ui().run(job);
+    set.log().append(job.log());
+    const QString directory = QDir::toNativeSeparators(job.files().directory());
+    if (!finished) {
+        set.logMsg('i', QStringLiteral("Opening the set in \"%\" was cancelled"), {directory});
         return false;
     }
-    ui.setProgress(2);
-    services += ParentalControlFile::read(set, files);
-    const int servicesErrors = services.faults;
+    if (job.unusable()) {
+        set.ui().error(*job.unusable());
+        return false;
+    }
 
-    ui.setProgress(3);
-    set.addSection(Section::Provider);
-    const int bouquetsErrors = BouquetsFile::read(set, files).faults;
-    ui.setProgress(4);
-    set.addSection(Section::Tv, Section::Provider);
-    const int tvErrors = UserBouquets::read(set, files, 'T').faults;
-    ui.setProgress(6);
-    set.addSection(Section::Radio, Section::Provider);
-    const int radioErrors = UserBouquets::read(set, files, 'R').faults;
-    UserBouquets::readLinkedFiles(set, files);
-    ui.setProgress(8);
-    const bool hasSatellites = files.exists(QStringLiteral("satellites.xml"));
-    if (hasSatellites)
-        SatellitesFile::takePositions(set, files.path(QStringLiteral("satellites.xml")));
-
-    busy.reset();
+    set.adopt(job.document());
     set.setState(FileSet::State::Loaded);
-    set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
-    set.tablesRefilled();
-    set.clearShownBouquet();
+    set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + directory);
     if (const BouquetSection *tv = set.tree().section('T'); tv && !tv->children.isEmpty())
         set.showBouquet({Section::Tv, tv->children.first().data.SetNr});
 
+    const Errors &found = job.errors();
     if (errors)
-        *errors = {servicesErrors, bouquetsErrors, tvErrors, radioErrors};
+        *errors = found;
     const int withoutService = set.keptEntryCounts().withoutService;
-    if (servicesErrors != 0 || bouquetsErrors != 0 || tvErrors != 0 || radioErrors != 0) {
-        reportErrors(set, servicesErrors, bouquetsErrors, tvErrors, radioErrors, withoutService);
+    if (found.any()) {
+        reportErrors(set, found.services, found.bouquets, found.tv, found.radio, withoutService);
         set.setState(FileSet::State::Changed);
     } else {
         set.logMsg('i', QStringLiteral("Files loaded"));
@@ -278,15 +231,14 @@ bool FileSetLoader::load(FileSet &set, const SetDirectory &files, Errors *errors
             set.WriteLog('w', keptWithoutServiceText(set, withoutService));
     }
 
-    if (set.delivery() == FileSet::Delivery::Satellite && !hasSatellites) {
+    if (set.delivery() == FileSet::Delivery::Satellite && !job.hasSatellitesFile()) {
         set.ui().warning(set.msg(
             QStringLiteral("Directory \"%\" contains no file called \"satellites.xml\"~You can continue editing the "
                            "file-set but now there is no translation from satellite position to satellite name "
                            "available.~~You might consider to first copy all necessary files from the dreambox to your "
                            "PC with the FTP function."),
-            {QDir::toNativeSeparators(directory)}));
-        set.logMsg('w', QStringLiteral("File % not found in \"%\""),
-            {QStringLiteral("satellites.xml"), QDir::toNativeSeparators(directory)});
+            {directory}));
+        set.logMsg('w', QStringLiteral("File % not found in \"%\""), {QStringLiteral("satellites.xml"), directory});
     }
     return true;
 }

@@ -1,39 +1,38 @@
 #pragma once
 
+#include "formats/setreadjob.h"
+
 #include <QString>
 
 namespace kestrow {
 
 class FileSet;
 class Settings;
-class SetDirectory;
 
 // Opening a set: asks about unsaved changes and for the directory, reads the
-// files of the set in their order and reports what was rejected.
+// files of the set off the GUI thread into a document of their own and takes
+// it in whole, and reports what was rejected. An open that is refused, fails
+// or is cancelled leaves the loaded set as it was.
 class FileSetLoader
 {
 public:
-    // What an open found wrong, file by file.
-    struct Errors
-    {
-        int services = 0;
-        int bouquets = 0;
-        int tv = 0;
-        int radio = 0;
+    using Errors = SetReadJob::Errors;
 
-        [[nodiscard]] bool any() const { return services != 0 || bouquets != 0 || tv != 0 || radio != 0; }
-    };
+    // Opens the set in a directory the user chooses, starting at the one
+    // used last. False when nothing was opened.
+    static bool openChosen(FileSet &set, Settings &settings, Errors *errors = nullptr);
+    // Opens the set in a directory. False when nothing was opened.
+    static bool open(FileSet &set, Settings &settings, const QString &directory, Errors *errors = nullptr);
 
-    // Opens the set in a directory the user chooses, or in SetDirectory when
-    // OpenWithoutDialog is set. False when nothing was opened.
-    static bool Open(FileSet &set, Settings &settings, Errors *errors = nullptr);
-
-    // Reads the set of a directory into the document without questions;
-    // the caller has checked the directory. False when the services file is unusable.
+    // Reads the set of a directory without questions; the caller has checked
+    // the directory. False when the services file is unusable.
     static bool load(FileSet &set, const QString &directory, Errors *errors = nullptr);
 
 private:
-    static bool load(FileSet &set, const SetDirectory &files, Errors *errors);
+    // Saves unsaved changes first when the user wants; false when the open must not go on.
+    static bool mayReplace(FileSet &set, Settings &settings);
+    static bool openDirectory(FileSet &set, Settings &settings, const QString &chosen, Errors *errors);
+    static bool read(FileSet &set, SetDirectory files, int version, Errors *errors);
 };
 
 } // namespace kestrow

@@ -548,15 +548,15 @@ void addSatellitePosition(FileSet &set, qint32 pos)
 
 } // namespace
 
-ReadResult ServicesFile::read(FileSet &set, const QString &path, bool comparison)
+ReadResult ServicesFile::read(FileSet &set, const QString &path)
 {
     const auto data = setfiles::read(path);
     if (!data)
         return ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {path}));
-    return readData(set, *data, path, comparison);
+    return readData(set, *data, path);
 }
 
-ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison)
+ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &path)
 {
     if (!sectionsInOrder(data)) {
         return ReadResult::unusableBecause(set.msg(QStringLiteral(
@@ -579,10 +579,8 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             "february 14th 2003.~~To edit older file-sets use Kestrow version 1.41 or older.")));
     }
     const bool version2 = header.contains("/2/");
-    if (!comparison) {
-        set.SetSettingsType(version2 ? 2 : 3);
-        set.ServicesVersion4 = version4;
-    }
+    set.SetSettingsType(version2 ? 2 : 3);
+    set.ServicesVersion4 = version4;
 
     const QString transponderLabel = path + QStringLiteral(" - Transponders");
     const QString serviceLabel = path + QStringLiteral(" - Services");
@@ -671,12 +669,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     qint32 stored = 0;
     // Three lines a service: reserving for the rest of the file spares regrowing.
     const int expected = static_cast<int>(lineCount(data) / 3);
-    if (comparison) {
-        set.cdsServComp.setIndexing(false);
-        set.cdsServComp.reserve(set.cdsServComp.size() + expected);
-    } else {
-        set.beginServicesLoad(expected);
-    }
+    set.beginServicesLoad(expected);
     while (const auto keyLine = lines.next()) {
         if (isEndLine(*keyLine))
             break;
@@ -718,7 +711,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         service.servType = keyValues[4];
         service.servNr = keyValues[5];
         ServiceShared values;
-        if (!comparison && *service.servNr > set.HighestServiceNr)
+        if (*service.servNr > set.HighestServiceNr)
             set.HighestServiceNr = *service.servNr;
         if (!keyExtra.isEmpty())
             values.keyExtra = keyExtras.shared(keyExtra);
@@ -762,21 +755,14 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             // A version-2 set is a cable set by the services it holds: a cable
             // transponder no service uses is not saved, and would not make the
             // saved set a cable set either.
-            if (version2 && !comparison && set.delivery() != FileSet::Delivery::Cable)
+            if (version2 && set.delivery() != FileSet::Delivery::Cable)
                 set.useCableDelivery();
         }
-        if (comparison)
-            set.cdsServComp.append(std::move(service));
-        else
-            set.loadService(std::move(service));
+        set.loadService(std::move(service));
     }
 
-    if (comparison)
-        set.cdsServComp.setIndexing(true);
-    else
-        set.endServicesLoad();
-    if (!comparison)
-        set.LastAceNr = stored;
+    set.endServicesLoad();
+    set.LastAceNr = stored;
     return ReadResult(errors);
 }
 

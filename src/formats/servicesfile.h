@@ -17,11 +17,11 @@ class ServiceTable;
 class ServicesFile
 {
 public:
-    // Reads the file into the services (or cdsServComp for a comparison), transponders()
-    // and positions(). Gives the number of faulty blocks, or the error box text
-    // when the file cannot be used (the caller shows it).
-    [[nodiscard]] static ReadResult read(FileSet &set, const QString &path, bool comparison);
-    [[nodiscard]] static ReadResult readData(FileSet &set, QByteArrayView data, const QString &path, bool comparison);
+    // Reads the file into the services, transponders() and positions() of
+    // the set; a comparison or an import reads into a document of its own. Gives the number of faulty blocks, or the
+    // error box text when the file cannot be used (the caller shows it).
+    [[nodiscard]] static ReadResult read(FileSet &set, const QString &path);
+    [[nodiscard]] static ReadResult readData(FileSet &set, QByteArrayView data, const QString &path);
 
     // The file content: the services and the transponders they use. The
     // caller writes it and logs the save. droppedTransponders receives how

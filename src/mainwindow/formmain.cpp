@@ -705,7 +705,11 @@ void FormMain::FormShow()
 
 bool FormMain::tbOpenClick()
 {
-    const bool opened = FileSetLoader::Open(*m_set, m_settings);
+    return opened(FileSetLoader::openChosen(*m_set, m_settings));
+}
+
+bool FormMain::opened(bool opened)
+{
 #ifdef __GLIBC__
     // The readers' files and tables are gone once the set is in; the pages
     // they leave free inside the heap go back to the system rather than
@@ -726,11 +730,7 @@ bool FormMain::tbOpenClick()
 
 bool FormMain::openDirectory(const QString &directory)
 {
-    m_set->OpenWithoutDialog = true;
-    m_set->SetDirectory = directory;
-    const bool opened = tbOpenClick();
-    m_set->OpenWithoutDialog = false;
-    return opened;
+    return opened(FileSetLoader::open(*m_set, m_settings, directory));
 }
 
 bool FormMain::openSetDirectory(const QString &directory)

@@ -122,6 +122,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What follows an open: the window takes up the set it brought, if any.
+    bool opened(bool opened);
     void FormCreate();
     void buildLayout();
     void buildStatusBar();

@@ -32,7 +32,7 @@ struct Document : TestSet
     explicit Document(const QString &directory)
     {
         ui.queueDirectory(directory);
-        loaded = FileSetLoader::Open(set, settings);
+        loaded = FileSetLoader::openChosen(set, settings);
         set.options.ShowResultMessages = false;
     }
 

@@ -285,7 +285,7 @@ TEST(BouquetGeneration, SavedSetOpensWithTheGeneratedBouquets)
     EditHistory &history = *new EditHistory(edited.set);
     edited.set.options.ShowResultMessages = false;
     edited.ui.queueDirectory(source);
-    ASSERT_TRUE(FileSetLoader::Open(edited.set, settings));
+    ASSERT_TRUE(FileSetLoader::openChosen(edited.set, settings));
     QList<ServiceId> all;
     for (const Service &s : edited.set.services())
         all.append(s.servAceNr);
@@ -302,7 +302,7 @@ TEST(BouquetGeneration, SavedSetOpensWithTheGeneratedBouquets)
     ASSERT_TRUE(FileSetSaver::SaveAs(edited.set, settings));
     TestSet reopened;
     reopened.ui.queueDirectory(target.path());
-    ASSERT_TRUE(FileSetLoader::Open(reopened.set, settings));
+    ASSERT_TRUE(FileSetLoader::openChosen(reopened.set, settings));
     QMap<QString, int> read;
     for (const BouquetNode &node : reopened.set.tree().section('P')->children) {
         if (node.caption.startsWith(u'@'))

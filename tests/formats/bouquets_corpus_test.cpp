@@ -39,7 +39,7 @@ std::unique_ptr<Loaded> load(const QString &path)
     const SetDirectory directory(path);
     set.SetSettingsType(directory.exists(QStringLiteral("lamedb")) ? 3 : 2);
     if (directory.exists(set.ServicesFileName)) {
-        const ReadResult services = ServicesFile::read(set, directory.path(set.ServicesFileName), false);
+        const ReadResult services = ServicesFile::read(set, directory.path(set.ServicesFileName));
         EXPECT_TRUE(services.usable()) << path.toStdString();
     }
     set.addSection(Section::Provider);

@@ -44,7 +44,7 @@ struct Document : TestSet
     bool open(const QString &directory, FileSetLoader::Errors *errors = nullptr)
     {
         ui.queueDirectory(directory);
-        return FileSetLoader::Open(set, settings, errors);
+        return FileSetLoader::openChosen(set, settings, errors);
     }
     bool saveAs(const QString &directory, FileWriter *writer = nullptr)
     {
@@ -203,21 +203,53 @@ TEST(FileSetOpen, RefusesDirectoriesWithoutTheirFiles)
 // the next save writes it there, not into the refused directory.
 TEST(FileSetOpen, RefusedDirectoryLeavesTheLoadedSetInPlace)
 {
-    QTemporaryDir loaded;
-    QTemporaryDir refused;
-    writeSmallSet(loaded.path());
-    writeFile(refused.filePath(QStringLiteral("userbouquets.tv.epl")), "#NAME x\r\n");
-    Document doc;
-    ASSERT_TRUE(doc.open(loaded.path()));
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
-    EXPECT_FALSE(doc.open(refused.path()));
-    EXPECT_EQ(doc.set.SetDirectory, QDir::cleanPath(loaded.path()));
-    EXPECT_EQ(doc.set.SettingsVersion, 3);
+    // Each way an open can end without a set: the directory is refused, its
+    // services file cannot be used, or the read is cancelled at a step.
+    struct Case
+    {
+        const char *name;
+        QByteArray lamedb;
+        std::optional<int> cancelAt;
+    };
+    const std::vector<Case> cases {
+        {"no services file", {}, std::nullopt},
+        {"damaged services file", "eDVB services /3/\ntransponders\n", std::nullopt},
+        {"cancelled at the start", Lamedb, 0},
+        {"cancelled after the services", Lamedb, 2},
+        {"cancelled after the provider bouquets", Lamedb, 4},
+        {"cancelled after the TV bouquets", Lamedb, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir loaded;
+        QTemporaryDir refused;
+        writeSmallSet(loaded.path());
+        writeFile(refused.filePath(QStringLiteral("userbouquets.tv.epl")), "#NAME x\r\n");
+        if (!c.lamedb.isEmpty()) {
+            writeSmallSet(refused.path());
+            writeFile(refused.filePath(QStringLiteral("lamedb")), c.lamedb);
+        }
+        Document doc;
+        ASSERT_TRUE(doc.open(loaded.path()));
+        doc.set.renameBouquet(
+            Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+        const QStringList contents = bouquetContents(doc.set);
+        const int services = doc.set.services().size();
+        const QStringList refusedFiles = QDir(refused.path()).entryList(QDir::Files | QDir::Hidden);
 
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
-    EXPECT_TRUE(readFile(loaded.filePath(QStringLiteral("userbouquet.ace00.tv"))).contains("#NAME Renamed"));
-    EXPECT_EQ(QDir(refused.path()).entryList(QDir::Files | QDir::Hidden),
-        QStringList {QStringLiteral("userbouquets.tv.epl")});
+        doc.ui.cancelJobsAt(c.cancelAt);
+        EXPECT_FALSE(doc.open(refused.path()));
+        doc.ui.cancelJobsAt(std::nullopt);
+        EXPECT_EQ(doc.set.SetDirectory, QDir::cleanPath(loaded.path()));
+        EXPECT_EQ(doc.set.SettingsVersion, 3);
+        EXPECT_EQ(doc.set.services().size(), services);
+        EXPECT_EQ(bouquetContents(doc.set), contents);
+        EXPECT_EQ(doc.logContains(QStringLiteral("was cancelled")), c.cancelAt.has_value());
+
+        ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+        EXPECT_TRUE(readFile(loaded.filePath(QStringLiteral("userbouquet.ace00.tv"))).contains("#NAME Renamed"));
+        EXPECT_EQ(QDir(refused.path()).entryList(QDir::Files | QDir::Hidden), refusedFiles);
+    }
 }
 
 // A section without an index file has the user bouquet files found for it
@@ -264,9 +296,7 @@ TEST(FileSetOpen, MissingDirectoryIsNamedAndNotTheWorkingOne)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     Document doc;
-    doc.set.OpenWithoutDialog = true;
-    doc.set.SetDirectory = dir.filePath(QStringLiteral("gone"));
-    const bool opened = FileSetLoader::Open(doc.set, doc.settings);
+    const bool opened = FileSetLoader::open(doc.set, doc.settings, dir.filePath(QStringLiteral("gone")));
     ASSERT_TRUE(QDir::setCurrent(before));
     EXPECT_FALSE(opened);
     EXPECT_EQ(doc.set.services().size(), 0);
@@ -367,14 +397,14 @@ TEST(FileSetOpen, UnsavedChangesAreAskedAbout)
     doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Edited"));
 
     doc.ui.queueAnswer(Ui::Answer::Cancel);
-    EXPECT_FALSE(FileSetLoader::Open(doc.set, doc.settings));
+    EXPECT_FALSE(FileSetLoader::openChosen(doc.set, doc.settings));
     EXPECT_EQ(captions(doc.set, 'T').first(), QStringLiteral("Edited"));
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 
     // "Yes" saves first; a failed save (its directory is gone) stops the open.
     doc.set.SetDirectory = dir.path() + QStringLiteral("/missing");
     doc.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_FALSE(FileSetLoader::Open(doc.set, doc.settings));
+    EXPECT_FALSE(FileSetLoader::openChosen(doc.set, doc.settings));
     EXPECT_EQ(captions(doc.set, 'T').first(), QStringLiteral("Edited"));
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 }

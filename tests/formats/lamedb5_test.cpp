@@ -119,12 +119,11 @@ TEST(Lamedb5, ServicesInBothForms)
                   lamedb("00300000:0004:0001\n\ts 1:2:3:4:5:6:7\n/\n"
                          "00c00000:0437:0001\n\ts 1:2:3:4:5:6:7\n/\n",
                       four.sliced(four.indexOf("services\n") + 9).chopped(4)),
-                  QStringLiteral("lamedb"), false),
+                  QStringLiteral("lamedb")),
         ReadResult {});
     const QByteArray withTransponders
         = "t:00300000:0004:0001,s:1:2:3:4:5:6:7\nt:00c00000:0437:0001,s:1:2:3:4:5:6:7\n" + records(five);
-    ASSERT_EQ(
-        ServicesFile::readData(b.set, Lamedb5File::toServicesFile(withTransponders), QStringLiteral("lamedb5"), false),
+    ASSERT_EQ(ServicesFile::readData(b.set, Lamedb5File::toServicesFile(withTransponders), QStringLiteral("lamedb5")),
         ReadResult {});
     ASSERT_EQ(a.set.services().size(), 2);
     ASSERT_EQ(b.set.services().size(), 2);
@@ -184,10 +183,10 @@ TEST(Lamedb5, CorpusFilesMatchTheirServicesDatabase)
         SCOPED_TRACE(name.toStdString());
         TestSet four;
         TestSet five;
-        ASSERT_EQ(ServicesFile::read(four.set, dir.filePath(QStringLiteral("lamedb")), false), ReadResult {});
+        ASSERT_EQ(ServicesFile::read(four.set, dir.filePath(QStringLiteral("lamedb"))), ReadResult {});
         ASSERT_EQ(ServicesFile::readData(five.set,
                       Lamedb5File::toServicesFile(readFile(dir.filePath(QStringLiteral("lamedb5")))),
-                      QStringLiteral("lamedb5"), false),
+                      QStringLiteral("lamedb5")),
             ReadResult {});
         // The two files are written at different times: a few services were
         // renamed or moved in between, nearly all are alike.

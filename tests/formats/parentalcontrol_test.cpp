@@ -356,7 +356,7 @@ TEST(ParentalControlFileTest, TwoLinesLockingOneBouquetSurviveRepeatedSaves)
             MemorySecretStore secrets;
             Settings settings {backend, secrets};
             ui.queueDirectory(from);
-            ASSERT_TRUE(FileSetLoader::Open(set, settings));
+            ASSERT_TRUE(FileSetLoader::openChosen(set, settings));
             from = dir.filePath(to);
             QDir().mkpath(from);
             ui.queueDirectory(from);

@@ -40,7 +40,7 @@ struct Document : TestSet
     bool open(const QString &directory, FileSetLoader::Errors *errors)
     {
         ui.queueDirectory(directory);
-        return FileSetLoader::Open(set, settings, errors);
+        return FileSetLoader::openChosen(set, settings, errors);
     }
     bool saveAs(const QString &directory)
     {

@@ -36,7 +36,7 @@ std::unique_ptr<Loaded> load(const QByteArray &data, bool acceptV4 = false)
 {
     auto loaded = std::make_unique<Loaded>();
     loaded->t.set.options.AcceptServicesVersion4 = acceptV4;
-    loaded->result = ServicesFile::readData(loaded->t.set, data, Path, false);
+    loaded->result = ServicesFile::readData(loaded->t.set, data, Path);
     return loaded;
 }
 
@@ -375,18 +375,6 @@ TEST(ServicesFile, VersionTwoCable)
         = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n" + Astra, Orf, "eDVB services /2/"));
     ASSERT_EQ(unused->result, ReadResult {});
     EXPECT_EQ(unused->t.set.delivery(), FileSet::Delivery::Satellite);
-}
-
-TEST(ServicesFile, ComparisonReadLeavesTheLoadedSetAlone)
-{
-    const auto l = load(lamedb(Astra, Orf + "6d67:00c00000:0437:0001:1:99\nORF2\np:ORF\n"));
-    FileSet &set = l->t.set;
-    ASSERT_EQ(set.LastAceNr, 2);
-    EXPECT_EQ(ServicesFile::readData(set, lamedb(Astra, Orf, "eDVB services /2/"), Path, true), ReadResult {});
-    EXPECT_EQ(set.cdsServComp.size(), 1);
-    EXPECT_EQ(set.LastAceNr, 2);
-    EXPECT_EQ(set.HighestServiceNr, 99);
-    EXPECT_EQ(set.SettingsVersion, 3);
 }
 
 // Every real services database loads without errors, and what is written

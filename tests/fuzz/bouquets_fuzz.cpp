@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FuzzDocument doc;
     doc.set.SetSettingsType(2);
-    (void)ServicesFile::readData(doc.set, fuzz::smallServices(2), QStringLiteral("services"), false);
+    (void)ServicesFile::readData(doc.set, fuzz::smallServices(2), QStringLiteral("services"));
     doc.set.addSection(Section::Provider);
     (void)BouquetsFile::read(doc.set, SetDirectory(directory));
     (void)BouquetsFile::write(doc.set, fuzz::writtenAt());

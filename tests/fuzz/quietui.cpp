@@ -1,5 +1,7 @@
 #include "quietui.h"
 
+#include "core/job.h"
+
 namespace kestrow {
 
 void QuietUi::error(const QString &)
@@ -58,5 +60,11 @@ void QuietUi::hideProgress()
 { }
 void QuietUi::setBusy(bool)
 { }
+
+bool QuietUi::run(Job &job)
+{
+    job.run();
+    return !job.cancelled();
+}
 
 } // namespace kestrow

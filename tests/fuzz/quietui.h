@@ -25,6 +25,7 @@ public:
     void setProgress(int position) override;
     void hideProgress() override;
     void setBusy(bool busy) override;
+    [[nodiscard]] bool run(Job &job) override;
 
     void setDirectoryAnswer(const QString &directory) { m_directory = directory; }
 

@@ -79,9 +79,7 @@ QStringList summary(const FileSet &set)
 
 bool open(FuzzDocument &doc, const QString &directory)
 {
-    doc.set.SetDirectory = directory;
-    doc.set.OpenWithoutDialog = true;
-    return FileSetLoader::Open(doc.set, doc.settings);
+    return FileSetLoader::open(doc.set, doc.settings, directory);
 }
 
 [[noreturn]] void fail(const QString &what, const QString &first, const QString &second)

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FuzzDocument doc;
     doc.set.SetSettingsType(version);
-    (void)ServicesFile::readData(doc.set, fuzz::smallServices(version), doc.set.ServicesFileName, false);
+    (void)ServicesFile::readData(doc.set, fuzz::smallServices(version), doc.set.ServicesFileName);
     doc.set.addSection(Section::Provider);
     doc.set.addSection(Section::Tv, Section::Provider);
     (void)UserBouquets::read(doc.set, SetDirectory(directory), 'T');

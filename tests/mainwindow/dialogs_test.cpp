@@ -1,3 +1,4 @@
+#include "core/job.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/programlog.h"
@@ -12,13 +13,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -178,6 +183,51 @@ TEST_F(DialogsTest, ProgressWindowIsCentredAndGivesWayToMessages)
     ui.hideProgress();
     ui.setProgress(6);
     EXPECT_FALSE(wait.isVisible());
+}
+
+// Work run through the window's Ui runs off the GUI thread: the window
+// keeps answering, and Cancel in the progress window stops the work.
+TEST_F(DialogsTest, JobsRunOffTheGuiThreadAndCancel)
+{
+    class WaitingJob : public Job
+    {
+    public:
+        void run() override
+        {
+            ranOn = QThread::currentThread();
+            setRange(0, 10);
+            setProgress(3);
+            const QDeadlineTimer limit(10000);
+            while (!cancelled() && !limit.hasExpired())
+                QThread::msleep(5);
+        }
+        QThread *ranOn = nullptr;
+    };
+
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    DialogUi ui(&window, settings, t.messages);
+    WaitingJob job;
+    int shownAt = -1;
+    QTimer click;
+    QObject::connect(&click, &QTimer::timeout, [&] {
+        FormWait &wait = ui.formWait();
+        auto *cancel = wait.findChild<QPushButton *>(QStringLiteral("btnCancel"));
+        if (wait.isVisible() && wait.bar()->value() == 3 && cancel->isVisible()) {
+            shownAt = wait.bar()->value();
+            cancel->click();
+        }
+    });
+    click.start(10);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(ui.run(job));
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_EQ(shownAt, 3);
+    EXPECT_NE(job.ranOn, QThread::currentThread());
+    EXPECT_FALSE(ui.formWait().isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(DialogsTest, SavedLogEndsWithTheEntryOfItsSave)

@@ -4,6 +4,8 @@
 #include "core/programlog.h"
 #include "core/settings.h"
 #include "dialogs/formseldir.h"
+#include "edit/bouquetcommands.h"
+#include "edit/edithistory.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/recentsets.h"
@@ -144,6 +146,51 @@ TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
     w.window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
     EXPECT_EQ(startedAt, QDir::cleanPath(DemoSet));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+}
+
+// An open that ends without a set (a directory without a services file, a
+// damaged services file) leaves the window on the set it had: the next
+// edit and save go into that set's directory, in its version.
+TEST(FormMainOpen, AFailedOpenKeepsTheLoadedSet)
+{
+    Window w(nullptr);
+    QStringList boxes;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&boxes] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes.append(box->text());
+            box->accept();
+        }
+    });
+    guard.start(20);
+
+    QTemporaryDir first;
+    QTemporaryDir empty;
+    QTemporaryDir damaged;
+    copyDemoSet(first.path());
+    copyDemoSet(damaged.path());
+    QFile lamedb(damaged.filePath(QStringLiteral("lamedb")));
+    ASSERT_TRUE(lamedb.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lamedb.write("eDVB services /4/\ntransponders\n");
+    lamedb.close();
+    QFile epl(empty.filePath(QStringLiteral("userbouquets.tv.epl")));
+    ASSERT_TRUE(epl.open(QIODevice::WriteOnly));
+    epl.close();
+
+    FormMain &window = *w.window;
+    ASSERT_TRUE(window.openDirectory(first.path()));
+    EXPECT_FALSE(window.openDirectory(empty.path()));
+    EXPECT_FALSE(window.openDirectory(damaged.path()));
+    EXPECT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window.fileSet().services().size(), 30);
+    EXPECT_TRUE(window.windowTitle().contains(QDir::toNativeSeparators(QDir::cleanPath(first.path()))));
+
+    const BouquetNodeData bouquet = window.fileSet().tree().section('T')->children.first().data;
+    ASSERT_TRUE(BouquetCommands::renameBouquet(window.history(), {Section::Tv, bouquet.SetNr}, QStringLiteral("Kept")));
+    ASSERT_TRUE(window.tbSaveClick());
+    EXPECT_TRUE(test::readFile(first.filePath(bouquet.FileName)).contains("#NAME Kept"));
+    EXPECT_EQ(QDir(empty.path()).entryList(QDir::Files), QStringList {QStringLiteral("userbouquets.tv.epl")});
+    EXPECT_FALSE(QFileInfo::exists(damaged.filePath(QStringLiteral("lamedb_org"))));
 }
 
 // A set directory (or a file of one) dropped onto the window opens; each

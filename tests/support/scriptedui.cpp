@@ -1,5 +1,7 @@
 #include "support/scriptedui.h"
 
+#include "core/job.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrow {
@@ -182,6 +184,27 @@ void ScriptedUi::hideProgress()
 void ScriptedUi::setBusy(bool busy)
 {
     m_progress.push_back({Progress::Call::Busy, busy ? 1 : 0, 0});
+}
+
+bool ScriptedUi::run(Job &job)
+{
+    // Called on the job's thread while this one waits for it.
+    const auto range = QObject::connect(
+        &job, &Job::rangeChanged, &job, [this](int minimum, int maximum) { showProgress(minimum, maximum); },
+        Qt::DirectConnection);
+    const auto step = QObject::connect(
+        &job, &Job::progressed, &job,
+        [this, &job](int position) {
+            setProgress(position);
+            if (m_cancelAt && position >= *m_cancelAt)
+                job.cancel();
+        },
+        Qt::DirectConnection);
+    job.runAndWait();
+    QObject::disconnect(range);
+    QObject::disconnect(step);
+    hideProgress();
+    return !job.cancelled();
 }
 
 } // namespace kestrow

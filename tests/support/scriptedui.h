@@ -61,6 +61,8 @@ public:
     // File names for openFileName and saveFileName; empty means Cancel.
     void queueOpenFileName(const QString &path) { m_openNames.enqueue(path); }
     void queueSaveFileName(const QString &path) { m_saveNames.enqueue(path); }
+    // Jobs are cancelled, as with the Cancel button, once their progress reaches this.
+    void cancelJobsAt(std::optional<int> position) { m_cancelAt = position; }
 
     [[nodiscard]] const std::vector<Message> &messages() const { return m_messages; }
     [[nodiscard]] QStringList texts(Kind kind) const;
@@ -86,6 +88,7 @@ public:
     void setProgress(int position) override;
     void hideProgress() override;
     void setBusy(bool busy) override;
+    [[nodiscard]] bool run(Job &job) override;
 
 private:
     std::vector<Message> m_messages;
@@ -95,6 +98,7 @@ private:
     QQueue<std::optional<QString>> m_directories;
     QQueue<QString> m_openNames;
     QQueue<QString> m_saveNames;
+    std::optional<int> m_cancelAt;
 };
 
 } // namespace kestrow

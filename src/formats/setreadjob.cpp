@@ -1,0 +1,77 @@
+#include "formats/setreadjob.h"
+
+#include "core/fileset.h"
+#include "formats/bouquetsfile.h"
+#include "formats/lamedb5file.h"
+#include "formats/parentalcontrolfile.h"
+#include "formats/readresult.h"
+#include "formats/satellitesfile.h"
+#include "formats/servicesfile.h"
+#include "formats/userbouquets.h"
+
+namespace kestrow {
+
+SetReadJob::SetReadJob(const FileSet &loaded, SetDirectory files, int version)
+    : m_files(std::move(files))
+    , m_document(std::make_unique<FileSet>(m_log, loaded.messages(), loaded.ui()))
+{
+    m_document->options = loaded.options;
+    m_document->TVTypes = loaded.TVTypes;
+    m_document->RDTypes = loaded.RDTypes;
+    m_document->SetSettingsType(version);
+    m_document->SetDirectory = m_files.directory();
+}
+
+SetReadJob::~SetReadJob() = default;
+
+void SetReadJob::run()
+{
+    FileSet &set = *m_document;
+    const SetDirectory &files = m_files;
+    setRange(0, 9);
+    setProgress(0);
+
+    // A set with only `lamedb5` is read from it; one with both keeps both.
+    const QString lamedb5 = QString::fromLatin1(Lamedb5File::FileName);
+    const bool hasLamedb5 = set.SettingsVersion != 2 && files.exists(lamedb5);
+    ReadResult services;
+    if (files.exists(set.ServicesFileName) || !hasLamedb5) {
+        services = ServicesFile::read(set, files.path(set.ServicesFileName));
+    } else if (const auto data = files.read(lamedb5)) {
+        services = ServicesFile::readData(set, Lamedb5File::toServicesFile(*data), files.path(lamedb5));
+    } else {
+        services = ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {files.path(lamedb5)}));
+    }
+    set.HasLamedb5 = hasLamedb5;
+    if (!services.usable()) {
+        m_unusable = services.unusable;
+        return;
+    }
+    setProgress(2);
+    if (cancelled())
+        return;
+    services += ParentalControlFile::read(set, files);
+    m_errors.services = services.faults;
+
+    setProgress(3);
+    set.addSection(Section::Provider);
+    m_errors.bouquets = BouquetsFile::read(set, files).faults;
+    setProgress(4);
+    if (cancelled())
+        return;
+    set.addSection(Section::Tv, Section::Provider);
+    m_errors.tv = UserBouquets::read(set, files, 'T').faults;
+    setProgress(6);
+    if (cancelled())
+        return;
+    set.addSection(Section::Radio, Section::Provider);
+    m_errors.radio = UserBouquets::read(set, files, 'R').faults;
+    UserBouquets::readLinkedFiles(set, files);
+    setProgress(8);
+    m_hasSatellites = files.exists(QStringLiteral("satellites.xml"));
+    if (m_hasSatellites)
+        SatellitesFile::takePositions(set, files.path(QStringLiteral("satellites.xml")));
+    setProgress(9);
+}
+
+} // namespace kestrow
