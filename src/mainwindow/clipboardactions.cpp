@@ -26,12 +26,13 @@ ClipboardActions::ClipboardActions(FormMain &window, Settings &settings)
     , m_settings(settings)
 {
     MainActions &a = window.mainActions();
-    a.carryOut(QStringLiteral("ServCut"), this, [this] { ServCutClick(true); });
-    a.carryOut(QStringLiteral("ServCopy"), this, [this] { ServCutClick(false); });
-    a.carryOut(QStringLiteral("ServPaste"), this, [this] { ServPasteClick(); });
-    a.carryOut(QStringLiteral("DetCut"), this, [this] { DetCutClick(true); });
-    a.carryOut(QStringLiteral("DetCopy"), this, [this] { DetCutClick(false); });
-    a.carryOut(QStringLiteral("DetPaste"), this, [this] { DetPasteClick(); });
+    const WindowActions &items = a.items();
+    a.carryOut(items.services.cut, this, [this] { ServCutClick(true); });
+    a.carryOut(items.services.copy, this, [this] { ServCutClick(false); });
+    a.carryOut(items.services.paste, this, &ClipboardActions::ServPasteClick);
+    a.carryOut(items.details.cut, this, [this] { DetCutClick(true); });
+    a.carryOut(items.details.copy, this, [this] { DetCutClick(false); });
+    a.carryOut(items.details.paste, this, &ClipboardActions::DetPasteClick);
 
     window.lvServ()->installEventFilter(this);
     window.lvDet()->installEventFilter(this);
@@ -56,8 +57,9 @@ bool ClipboardActions::detailsPasteEnabled() const
 void ClipboardActions::updatePasteItems()
 {
     MainActions &a = m_window.mainActions();
-    a.enableIf(QStringLiteral("ServPaste"), servicesPasteEnabled());
-    a.enableIf(QStringLiteral("DetPaste"), detailsPasteEnabled());
+    const WindowActions &items = a.items();
+    a.enableIf(items.services.paste, servicesPasteEnabled());
+    a.enableIf(items.details.paste, detailsPasteEnabled());
 }
 
 void ClipboardActions::ServCutClick(bool cut)

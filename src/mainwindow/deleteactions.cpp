@@ -29,17 +29,18 @@ DeleteActions::DeleteActions(FormMain &window, Settings &settings)
     , m_settings(settings)
 {
     MainActions &a = window.mainActions();
-    a.carryOut(QStringLiteral("DeleteService1"), this, [this] { DeleteService1Click(); });
-    a.carryOut(QStringLiteral("DeletefromallBouquets1"), this, [this] { DeletefromallBouquets1Click(); });
-    a.carryOut(QStringLiteral("Deletefromfavourites1"), this, [this] { DetDeleteEntryClick(); });
-    a.carryOut(QStringLiteral("tvDelete"), this, [this] { tvDeleteClick(); });
-    a.carryOut(QStringLiteral("tvCleanUp0"), this, [this] { tvCleanUpBouquets(false); });
-    a.carryOut(QStringLiteral("tvCleanUp1"), this, [this] { tvCleanUpBouquets(true); });
-    a.carryOut(QStringLiteral("Removeemptymarkers1"), this, [this] { Removeemptymarkers1Click(); });
-    a.setAvailable(QStringLiteral("Deletesatellite1"));
+    const WindowActions &items = a.items();
+    a.carryOut(items.services.deleteServices, this, &DeleteActions::DeleteService1Click);
+    a.carryOut(items.services.deleteFromAllBouquets, this, &DeleteActions::DeletefromallBouquets1Click);
+    a.carryOut(items.details.deleteEntries, this, &DeleteActions::DetDeleteEntryClick);
+    a.carryOut(items.tree.deleteBouquets, this, &DeleteActions::tvDeleteClick);
+    a.carryOut(items.tree.removeEmpty, this, [this] { tvCleanUpBouquets(false); });
+    a.carryOut(items.tree.removeSmall, this, [this] { tvCleanUpBouquets(true); });
+    a.carryOut(items.details.removeEmptyMarkers, this, &DeleteActions::Removeemptymarkers1Click);
+    a.setAvailable(items.services.deleteSatellite);
     // The submenu opens only with one service selected; it lists the satellites as they are then.
-    connect(a.action(QStringLiteral("Deletesatellite1"))->menu<QMenu *>(), &QMenu::aboutToShow, this,
-        &DeleteActions::fillSatelliteMenu);
+    connect(
+        items.services.deleteSatellite->menu<QMenu *>(), &QMenu::aboutToShow, this, &DeleteActions::fillSatelliteMenu);
 
     for (QWidget *view : {static_cast<QWidget *>(window.lvServ()), static_cast<QWidget *>(window.lvDet()),
              static_cast<QWidget *>(window.tv())})
@@ -144,7 +145,7 @@ void DeleteActions::DeleteSatelliteServices(const QString &satellite)
 
 void DeleteActions::fillSatelliteMenu()
 {
-    QMenu *menu = m_window.mainActions().action(QStringLiteral("Deletesatellite1"))->menu<QMenu *>();
+    QMenu *menu = m_window.mainActions().items().services.deleteSatellite->menu<QMenu *>();
     menu->clear();
     for (const QString &satellite : m_window.servicesView().satelliteNames()) {
         QAction *item = menu->addAction(MainActions::menuText(satellite));

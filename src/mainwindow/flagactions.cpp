@@ -27,23 +27,22 @@ FlagActions::FlagActions(FormMain &window, Settings &settings)
     , m_settings(settings)
 {
     MainActions &a = window.mainActions();
-    a.carryOut(QStringLiteral("servLock"), this, [this] { servLockClick(); });
-    a.carryOut(QStringLiteral("DetLock"), this, [this] { DetLockClick(); });
-    a.carryOut(QStringLiteral("oggleParentalLock1"), this, [this] { tvToggleParentalLock1Click(); });
-    a.carryOut(QStringLiteral("fmClearLocks"), this, [this] { fmClearLocksClick(); });
-    a.carryOut(QStringLiteral("SetKeepFlagOn"), this, [this] { SetKeepFlagClick(true); });
-    a.carryOut(QStringLiteral("SetKeepFlagOff"), this, [this] { SetKeepFlagClick(false); });
-    a.carryOut(QStringLiteral("ChangetypetoTV1"), this, [this] { ChangetypetoTV1Click(); });
-    a.carryOut(QStringLiteral("EditPackagename1"), this, [this] { SetPackagename1Click(); });
-    a.carryOut(QStringLiteral("EditNetworkID1"), this, [this] { EditNetworkIDNID1Click(); });
-    a.carryOut(QStringLiteral("EditTransponderID1"), this, [this] { EditTransponderIDTSID1Click(); });
-    a.carryOut(QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"), this,
-        [this] { ConverttoDishProDisplayedSatelliteonly1Click(); });
-    a.carryOut(QStringLiteral("ConverttoLegacyDisplayedservicesonly1"), this,
-        [this] { ConverttoLegacyDisplayedservicesonly1Click(); });
-    a.carryOut(QStringLiteral("LocateInServices1"), this, [this] { DetLocateInServices1Click(); });
-    a.setAvailable(QStringLiteral("SetKeepFlag"));
-    a.setAvailable(QStringLiteral("Massserviceedit1"));
+    const WindowActions &items = a.items();
+    a.carryOut(items.services.toggleLock, this, &FlagActions::servLockClick);
+    a.carryOut(items.details.toggleLock, this, &FlagActions::DetLockClick);
+    a.carryOut(items.tree.toggleLock, this, &FlagActions::tvToggleParentalLock1Click);
+    a.carryOut(items.menu.clearLocks, this, &FlagActions::fmClearLocksClick);
+    a.carryOut(items.services.keepFlagOn, this, [this] { SetKeepFlagClick(true); });
+    a.carryOut(items.services.keepFlagOff, this, [this] { SetKeepFlagClick(false); });
+    a.carryOut(items.services.changeTypeToTv, this, &FlagActions::ChangetypetoTV1Click);
+    a.carryOut(items.services.editPackage, this, &FlagActions::SetPackagename1Click);
+    a.carryOut(items.services.editNetworkId, this, &FlagActions::EditNetworkIDNID1Click);
+    a.carryOut(items.services.editTransponderId, this, &FlagActions::EditTransponderIDTSID1Click);
+    a.carryOut(items.menu.convertToDishPro, this, &FlagActions::ConverttoDishProDisplayedSatelliteonly1Click);
+    a.carryOut(items.menu.convertToLegacy, this, &FlagActions::ConverttoLegacyDisplayedservicesonly1Click);
+    a.carryOut(items.details.locateService, this, &FlagActions::DetLocateInServices1Click);
+    a.setAvailable(items.services.keepFlag);
+    a.setAvailable(items.services.serviceEdit);
 
     window.lvServ()->installEventFilter(this);
     window.lvDet()->installEventFilter(this);

@@ -454,27 +454,28 @@ void FormMain::buildStatusBar()
 void FormMain::connectCommands()
 {
     MainActions &a = *m_actions;
-    a.carryOut(QStringLiteral("fmOpen"), this, [this] { tbOpenClick(); });
-    a.carryOut(QStringLiteral("tbOpen"), this, [this] { tbOpenClick(); });
-    a.carryOut(QStringLiteral("fmSave"), this, [this] { tbSaveClick(); });
-    a.carryOut(QStringLiteral("tbSave"), this, [this] { tbSaveClick(); });
-    a.carryOut(QStringLiteral("fmSaveAs"), this, [this] { fmSaveAsClick(); });
-    a.carryOut(QStringLiteral("fmSwitchVersion2and3"), this, [this] { fmSwitchVersion2and3Click(); });
-    a.carryOut(QStringLiteral("fmExit"), this, [this] { close(); });
-    a.carryOut(QStringLiteral("tbExit"), this, [this] { close(); });
-    a.carryOut(QStringLiteral("fmSearch"), this, [this] { SearchServices(false); });
-    a.carryOut(QStringLiteral("fmSearchRepeat"), this, [this] { SearchServices(true); });
-    a.carryOut(QStringLiteral("fmLog"), this, [this] { tbLogClick(); });
-    a.carryOut(QStringLiteral("tbLog"), this, [this] { tbLogClick(); });
-    a.carryOut(QStringLiteral("tvShowServices"), this, [] {});
-    a.carryOut(QStringLiteral("RenameBouquet1"), this, [this] { tvRenameClick(); });
-    a.carryOut(QStringLiteral("tvInsert"), this, [this] { tvInsertClick(); });
-    a.carryOut(QStringLiteral("tvSort"), this, [this] { tvSortClick(); });
-    a.carryOut(QStringLiteral("tvRemoveWithoutService"), this,
+    const WindowActions &items = a.items();
+    a.carryOut(items.menu.open, this, &FormMain::tbOpenClick);
+    a.carryOut(items.toolBar.open, this, &FormMain::tbOpenClick);
+    a.carryOut(items.menu.save, this, &FormMain::tbSaveClick);
+    a.carryOut(items.toolBar.save, this, &FormMain::tbSaveClick);
+    a.carryOut(items.menu.saveAs, this, &FormMain::fmSaveAsClick);
+    a.carryOut(items.menu.switchVersion, this, &FormMain::fmSwitchVersion2and3Click);
+    a.carryOut(items.menu.exit, this, &FormMain::close);
+    a.carryOut(items.toolBar.exit, this, &FormMain::close);
+    a.carryOut(items.menu.search, this, [this] { SearchServices(false); });
+    a.carryOut(items.menu.repeatSearch, this, [this] { SearchServices(true); });
+    a.carryOut(items.menu.log, this, &FormMain::tbLogClick);
+    a.carryOut(items.toolBar.log, this, &FormMain::tbLogClick);
+    a.carryOut(items.tree.showServices, this, [] {});
+    a.carryOut(items.tree.rename, this, &FormMain::tvRenameClick);
+    a.carryOut(items.tree.insert, this, &FormMain::tvInsertClick);
+    a.carryOut(items.tree.sort, this, &FormMain::tvSortClick);
+    a.carryOut(items.tree.removeEntriesWithoutService, this,
         [this] { BouquetDeletion::removeEntriesWithoutService(*m_history); });
-    a.carryOut(QStringLiteral("tvCollapseAll"), this, [this] { tvCollapseAllClick(); });
-    a.carryOut(QStringLiteral("tvExpandAll"), this, [this] { tvExpandAllClick(); });
-    a.carryOut(QStringLiteral("Sortlistalfabeticaly1"), this, [this] { DetSortClick(); });
+    a.carryOut(items.tree.collapseAll, this, &FormMain::tvCollapseAllClick);
+    a.carryOut(items.tree.expandAll, this, &FormMain::tvExpandAllClick);
+    a.carryOut(items.details.sort, this, &FormMain::DetSortClick);
     m_deleteActions = new DeleteActions(*this, m_settings);
     new FlagActions(*this, m_settings);
     new GenerationActions(*this, m_settings);
@@ -663,8 +664,8 @@ void FormMain::readOptions()
     m_set->DetailsSortDescending = false;
     m_set->DetailsSortColumn.reset();
 
-    m_actions->action(QStringLiteral("tbFFTPDown"))->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
-    m_actions->action(QStringLiteral("tbFFTPUp"))->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
+    m_actions->items().toolBar.fastFtpDownload->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
+    m_actions->items().toolBar.fastFtpUpload->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
 }
 
 void FormMain::ShowProfilePanels()
@@ -1001,7 +1002,7 @@ void FormMain::onShownBouquetChanged()
     const bool provider = shown && shown->section == Section::Provider;
     bool afterMarkerSeparator = false;
     for (QAction *action : m_actions->puDet()->actions()) {
-        if (action->objectName() == QLatin1String("DetMarkerSeparator"))
+        if (action == m_actions->items().details.markerSeparator)
             afterMarkerSeparator = true;
         if (afterMarkerSeparator)
             action->setVisible(!provider);
@@ -1129,34 +1130,36 @@ QString FormMain::counterText(const QString &objectName) const
 void FormMain::prepareTreePopup()
 {
     MainActions &a = *m_actions;
+    const WindowActions &items = a.items();
     a.disableAll(a.puTV());
     if (m_set->fileSetState() == FileSet::State::Off)
         return;
     const QModelIndexList selected = m_tv->selectionModel()->selectedRows();
     if (selected.size() > 1) {
-        a.enableIf(QStringLiteral("tvDelete"), true);
+        a.enableIf(items.tree.deleteBouquets, true);
         return;
     }
     const QModelIndex current = selected.isEmpty() ? QModelIndex() : selected.first();
     const bool bouquet = BouquetTreeModel::isBouquet(current);
     const char section = m_treeModel->sectionLetter(current);
-    a.enableIf(QStringLiteral("tvShowServices"), bouquet);
-    a.enableIf(QStringLiteral("RenameBouquet1"), bouquet);
-    a.enableIf(QStringLiteral("tvInsert"), current.isValid());
-    a.enableIf(QStringLiteral("tvDelete"), bouquet);
-    a.enableIf(QStringLiteral("tvSort"), section == 'T' || section == 'R');
-    a.enableIf(QStringLiteral("tvCollapseAll"), true);
-    a.enableIf(QStringLiteral("tvExpandAll"), true);
-    a.enableIf(QStringLiteral("tvPrefix"), bouquet && section == 'P');
-    a.enableIf(QStringLiteral("tvCleanUp0"), true);
-    a.enableIf(QStringLiteral("tvCleanUp1"), true);
-    a.enableIf(QStringLiteral("tvRemoveWithoutService"), true);
-    a.enableIf(QStringLiteral("oggleParentalLock1"), bouquet);
+    a.enableIf(items.tree.showServices, bouquet);
+    a.enableIf(items.tree.rename, bouquet);
+    a.enableIf(items.tree.insert, current.isValid());
+    a.enableIf(items.tree.deleteBouquets, bouquet);
+    a.enableIf(items.tree.sort, section == 'T' || section == 'R');
+    a.enableIf(items.tree.collapseAll, true);
+    a.enableIf(items.tree.expandAll, true);
+    a.enableIf(items.tree.prefix, bouquet && section == 'P');
+    a.enableIf(items.tree.removeEmpty, true);
+    a.enableIf(items.tree.removeSmall, true);
+    a.enableIf(items.tree.removeEntriesWithoutService, true);
+    a.enableIf(items.tree.toggleLock, bouquet);
 }
 
 void FormMain::prepareDetailsPopup()
 {
     MainActions &a = *m_actions;
+    const WindowActions &items = a.items();
     a.disableAll(a.puDet());
     const int selected = static_cast<int>(m_lvDet->selectionModel()->selectedRows().size());
     const int rows = m_detailsModel->rowCount();
@@ -1166,26 +1169,27 @@ void FormMain::prepareDetailsPopup()
         const std::vector<BouquetEntry> &entries = m_set->shownEntries();
         marker = row < entries.size() && entries[row].kind == EntryKind::Marker;
     }
-    a.enableIf(QStringLiteral("Deletefromfavourites1"), selected > 0);
-    a.enableIf(QStringLiteral("Sortlistalfabeticaly1"), rows > 1);
-    a.enableIf(QStringLiteral("DetCut"), selected > 0);
-    a.enableIf(QStringLiteral("DetCopy"), selected > 0);
-    a.enableIf(QStringLiteral("DetPaste"), m_clipboardActions->detailsPasteEnabled());
-    a.enableIf(QStringLiteral("LocateInServices1"), selected == 1);
-    a.enableIf(QStringLiteral("DetLock"), selected > 0);
-    a.enableIf(QStringLiteral("InsertMarker1"), selected == 1);
-    a.enableIf(QStringLiteral("EditMarker1"), selected == 1 && marker);
-    a.enableIf(QStringLiteral("AutoInsertMarker"), selected == 1);
-    a.enableIf(QStringLiteral("InsertMarkeratchangeofsatellite1"), selected == 1);
-    a.enableIf(QStringLiteral("InsertMarkeratchangeofpackage1"), selected == 1);
-    a.enableIf(QStringLiteral("Removeemptymarkers1"), selected == 1);
-    a.enableIf(QStringLiteral("Renameserviceinbouquet1"), selected > 0);
-    a.enableIf(QStringLiteral("Renameserviceto1"), selected > 0);
+    a.enableIf(items.details.deleteEntries, selected > 0);
+    a.enableIf(items.details.sort, rows > 1);
+    a.enableIf(items.details.cut, selected > 0);
+    a.enableIf(items.details.copy, selected > 0);
+    a.enableIf(items.details.paste, m_clipboardActions->detailsPasteEnabled());
+    a.enableIf(items.details.locateService, selected == 1);
+    a.enableIf(items.details.toggleLock, selected > 0);
+    a.enableIf(items.details.insertMarker, selected == 1);
+    a.enableIf(items.details.editMarker, selected == 1 && marker);
+    a.enableIf(items.details.autoInsertMarkers, selected == 1);
+    a.enableIf(items.details.markSatelliteChanges, selected == 1);
+    a.enableIf(items.details.markPackageChanges, selected == 1);
+    a.enableIf(items.details.removeEmptyMarkers, selected == 1);
+    a.enableIf(items.details.renameEntries, selected > 0);
+    a.enableIf(items.details.formatNames, selected > 0);
 }
 
 void FormMain::prepareServicesPopup()
 {
     MainActions &a = *m_actions;
+    const WindowActions &items = a.items();
     a.disableAll(a.puServices());
     const int selected = static_cast<int>(m_lvServ->selectionModel()->selectedRows().size());
     const int rows = m_servicesModel->rowCount();
@@ -1198,44 +1202,44 @@ void FormMain::prepareServicesPopup()
                                         : QStringLiteral("Dbl-Click");
         zapText = m_set->msg(QStringLiteral("Zap to service                 %"), {label}).simplified();
     }
-    a.action(QStringLiteral("ZAPtoservice1"))->setText(MainActions::menuText(zapText));
-    a.action(QStringLiteral("Zaptoservice2"))->setText(MainActions::menuText(zapText));
+    items.services.zap->setText(MainActions::menuText(zapText));
+    items.details.zap->setText(MainActions::menuText(zapText));
     const Service *service = selected == 1 ? m_servicesView->serviceAt(selectedServiceRow()) : nullptr;
     // Satellite and package names are data: "Sky D & A" keeps its "&".
-    a.action(QStringLiteral("Addthissatellitetobouquet1"))
-        ->setText(MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"),
-                                            {ServicesView::satelliteText(*m_set, *service)})
-                                                : m_set->msg(QStringLiteral("Make Bouquet for this satellite"))));
-    a.action(QStringLiteral("MakeBouquetperPackage1"))
-        ->setText(MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for package %"),
-                                            {ServicesView::columnText(*m_set, *service, 1)})
-                                                : m_set->msg(QStringLiteral("Make Bouquet for this package"))));
-    a.enableIf(QStringLiteral("ZAPtoservice1"), selected == 1 && zap);
-    a.enableIf(QStringLiteral("CreateBouquet1"), selected > 0);
-    a.enableIf(QStringLiteral("Addthissatellitetobouquet1"), selected == 1);
-    a.enableIf(QStringLiteral("MakeaBouquetperSatellite1"), selected > 0);
-    a.enableIf(QStringLiteral("MakeBouquetperPackage1"), selected == 1);
-    a.enableIf(QStringLiteral("MakeBouquetforeachPackage1"), selected > 0);
-    a.enableIf(QStringLiteral("DeletefromallBouquets1"), selected > 0);
-    a.enableIf(QStringLiteral("DeleteService1"), selected > 0);
-    a.enableIf(QStringLiteral("Deletesatellite1"), selected == 1);
-    a.enableIf(QStringLiteral("ShowDetails1"), selected == 1);
-    a.enableIf(QStringLiteral("CopyEditthisservice1"), selected == 1);
-    a.enableIf(QStringLiteral("AddaNewService1"), rows > 0);
-    a.enableIf(QStringLiteral("EditTransponder"), selected == 1);
-    a.enableIf(QStringLiteral("SetKeepFlag"), selected > 0);
-    a.enableIf(QStringLiteral("SetKeepFlagOn"), selected > 0);
-    a.enableIf(QStringLiteral("SetKeepFlagOff"), selected > 0);
-    a.enableIf(QStringLiteral("ServCut"), selected > 0);
-    a.enableIf(QStringLiteral("ServCopy"), selected > 0);
-    a.enableIf(QStringLiteral("ServPaste"), m_clipboardActions->servicesPasteEnabled());
-    a.enableIf(QStringLiteral("Massserviceedit1"), selected > 0);
-    for (const char *item : {"EditPackagename1", "EditNetworkID1", "EditTransponderID1", "ChangetypetoTV1"})
-        a.enableIf(QString::fromLatin1(item), selected > 0);
-    a.enableIf(QStringLiteral("servLock"), selected > 0);
-    a.enableIf(QStringLiteral("MarkservicesnotinBouquet1"), selected > 0);
-    a.enableIf(QStringLiteral("Renumberallservices1"), rows > 0);
-    a.enableIf(QStringLiteral("ClearallNewflags1"), rows > 0);
+    items.services.bouquetForSatellite->setText(
+        MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"),
+                                  {ServicesView::satelliteText(*m_set, *service)})
+                                      : m_set->msg(QStringLiteral("Make Bouquet for this satellite"))));
+    items.services.bouquetForPackage->setText(MainActions::menuText(service
+            ? m_set->msg(QStringLiteral("Make Bouquet for package %"), {ServicesView::columnText(*m_set, *service, 1)})
+            : m_set->msg(QStringLiteral("Make Bouquet for this package"))));
+    a.enableIf(items.services.zap, selected == 1 && zap);
+    a.enableIf(items.services.createBouquet, selected > 0);
+    a.enableIf(items.services.bouquetForSatellite, selected == 1);
+    a.enableIf(items.services.bouquetPerSatellite, selected > 0);
+    a.enableIf(items.services.bouquetForPackage, selected == 1);
+    a.enableIf(items.services.bouquetPerPackage, selected > 0);
+    a.enableIf(items.services.deleteFromAllBouquets, selected > 0);
+    a.enableIf(items.services.deleteServices, selected > 0);
+    a.enableIf(items.services.deleteSatellite, selected == 1);
+    a.enableIf(items.services.showDetails, selected == 1);
+    a.enableIf(items.services.copyService, selected == 1);
+    a.enableIf(items.services.addService, rows > 0);
+    a.enableIf(items.services.editTransponder, selected == 1);
+    a.enableIf(items.services.keepFlag, selected > 0);
+    a.enableIf(items.services.keepFlagOn, selected > 0);
+    a.enableIf(items.services.keepFlagOff, selected > 0);
+    a.enableIf(items.services.cut, selected > 0);
+    a.enableIf(items.services.copy, selected > 0);
+    a.enableIf(items.services.paste, m_clipboardActions->servicesPasteEnabled());
+    a.enableIf(items.services.serviceEdit, selected > 0);
+    for (QAction *edit : {items.services.editPackage, items.services.editNetworkId, items.services.editTransponderId,
+             items.services.changeTypeToTv})
+        a.enableIf(edit, selected > 0);
+    a.enableIf(items.services.toggleLock, selected > 0);
+    a.enableIf(items.services.markNotInBouquets, selected > 0);
+    a.enableIf(items.services.renumber, rows > 0);
+    a.enableIf(items.services.clearNewFlags, rows > 0);
 }
 
 bool FormMain::eventFilter(QObject *watched, QEvent *event)

@@ -21,15 +21,16 @@ GenerationActions::GenerationActions(FormMain &window, Settings &settings)
     , m_formAdd(new FormAdd(window.fileSet(), settings, &window))
 {
     MainActions &a = window.mainActions();
-    a.setAvailable(QStringLiteral("CreateBouquet1"));
-    a.carryOut(QStringLiteral("Addthissatellitetobouquet1"), this, [this] { Addthissatellitetobouquet1Click(); });
-    a.carryOut(QStringLiteral("MakeaBouquetperSatellite1"), this, [this] { MakeaBouquetperSatellite1Click(); });
-    a.carryOut(QStringLiteral("MakeBouquetperPackage1"), this, [this] { MakeBouquetforthisPackage1Click(); });
-    a.carryOut(QStringLiteral("MakeBouquetforeachPackage1"), this, [this] { MakeBouquetforeachPackage1Click(); });
-    a.carryOut(QStringLiteral("tvPrefix"), this, [this] { tvPrefixClick(); });
-    a.carryOut(QStringLiteral("MarkservicesnotinBouquet1"), this, [this] { MarkservicesnotinBouquet1Click(); });
-    a.carryOut(QStringLiteral("ClearallNewflags1"), this, [this] { ClearallNewflags1Click(); });
-    a.carryOut(QStringLiteral("Renumberallservices1"), this, [this] { Renumberallservices1Click(); });
+    const WindowActions &items = a.items();
+    a.setAvailable(items.services.createBouquet);
+    a.carryOut(items.services.bouquetForSatellite, this, &GenerationActions::Addthissatellitetobouquet1Click);
+    a.carryOut(items.services.bouquetPerSatellite, this, &GenerationActions::MakeaBouquetperSatellite1Click);
+    a.carryOut(items.services.bouquetForPackage, this, &GenerationActions::MakeBouquetforthisPackage1Click);
+    a.carryOut(items.services.bouquetPerPackage, this, &GenerationActions::MakeBouquetforeachPackage1Click);
+    a.carryOut(items.tree.prefix, this, &GenerationActions::tvPrefixClick);
+    a.carryOut(items.services.markNotInBouquets, this, &GenerationActions::MarkservicesnotinBouquet1Click);
+    a.carryOut(items.services.clearNewFlags, this, &GenerationActions::ClearallNewflags1Click);
+    a.carryOut(items.services.renumber, this, &GenerationActions::Renumberallservices1Click);
 }
 
 ServiceId GenerationActions::selectedService() const

@@ -35,13 +35,14 @@ MarkerActions::MarkerActions(FormMain &window, Settings &settings)
     , m_settings(settings)
 {
     MainActions &a = window.mainActions();
-    a.carryOut(QStringLiteral("InsertMarker1"), this, [this] { DetMarkerInsert(); });
-    a.carryOut(QStringLiteral("EditMarker1"), this, [this] { DetMarkerEdit(); });
-    a.carryOut(QStringLiteral("InsertMarkeratchangeofsatellite1"), this, [this] { DetInsertMarkerPosClick(); });
-    a.carryOut(QStringLiteral("InsertMarkeratchangeofpackage1"), this, [this] { DetInsertMarkerPackageClick(); });
-    a.carryOut(QStringLiteral("Renameserviceinbouquet1"), this, [this] { DetRenameService(); });
-    a.carryOut(QStringLiteral("Renameserviceto1"), this, [this] { DetFormatService(); });
-    a.setAvailable(QStringLiteral("AutoInsertMarker"));
+    const WindowActions &items = a.items();
+    a.carryOut(items.details.insertMarker, this, &MarkerActions::DetMarkerInsert);
+    a.carryOut(items.details.editMarker, this, &MarkerActions::DetMarkerEdit);
+    a.carryOut(items.details.markSatelliteChanges, this, &MarkerActions::DetInsertMarkerPosClick);
+    a.carryOut(items.details.markPackageChanges, this, &MarkerActions::DetInsertMarkerPackageClick);
+    a.carryOut(items.details.renameEntries, this, &MarkerActions::DetRenameService);
+    a.carryOut(items.details.formatNames, this, &MarkerActions::DetFormatService);
+    a.setAvailable(items.details.autoInsertMarkers);
 
     window.lvDet()->installEventFilter(this);
     connect(window.lvDet(), &QAbstractItemView::doubleClicked, this, &MarkerActions::lvDetDblClick);

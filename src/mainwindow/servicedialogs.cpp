@@ -20,10 +20,11 @@ ServiceDialogs::ServiceDialogs(FormMain &window, Settings &settings)
     , m_settings(settings)
 {
     MainActions &a = window.mainActions();
-    a.carryOut(QStringLiteral("ShowDetails1"), this, [this] { showDetails(ServiceDetails::Mode::Edit); });
-    a.carryOut(QStringLiteral("CopyEditthisservice1"), this, [this] { showDetails(ServiceDetails::Mode::Copy); });
-    a.carryOut(QStringLiteral("AddaNewService1"), this, [this] { showDetails(ServiceDetails::Mode::New); });
-    a.carryOut(QStringLiteral("EditTransponder"), this, [this] { EditTransponderClick(); });
+    const WindowActions &items = a.items();
+    a.carryOut(items.services.showDetails, this, [this] { showDetails(ServiceDetails::Mode::Edit); });
+    a.carryOut(items.services.copyService, this, [this] { showDetails(ServiceDetails::Mode::Copy); });
+    a.carryOut(items.services.addService, this, [this] { showDetails(ServiceDetails::Mode::New); });
+    a.carryOut(items.services.editTransponder, this, &ServiceDialogs::EditTransponderClick);
 
     window.lvServ()->installEventFilter(this);
     // A double click zaps when the zap key is "Double Click" (0); otherwise it shows the details.

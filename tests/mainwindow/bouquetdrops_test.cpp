@@ -206,8 +206,8 @@ protected:
     // each time the window looks as before the drop; redo as after it.
     void expectUndoAndRedo(const Look &before, const Look &after)
     {
-        QAction *undo = window->mainActions().action(QStringLiteral("fmUndo"));
-        QAction *redo = window->mainActions().action(QStringLiteral("fmRedo"));
+        QAction *undo = window->mainActions().items().menu.undo;
+        QAction *redo = window->mainActions().items().menu.redo;
         ASSERT_TRUE(undo->isEnabled());
         undo->trigger();
         EXPECT_EQ(look(), before);
@@ -379,7 +379,7 @@ TEST_F(BouquetDropsTest, ServicesAndEntriesDroppedOnOtherBouquetsGoAfterTheirEnt
     ASSERT_TRUE(drop(tv, rowPoint(tv, node('T', QStringLiteral("Italia"))), DragSource::Details));
     EXPECT_EQ(captions(italia), italiaBefore + rows);
     EXPECT_TRUE(look().detailRows.isEmpty());
-    window->mainActions().action(QStringLiteral("fmUndo"))->trigger();
+    window->mainActions().items().menu.undo->trigger();
     EXPECT_EQ(captions(italia), italiaBefore);
     EXPECT_EQ(look().detailRows, (QList<int> {1, 2}));
 }

@@ -204,13 +204,13 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
 
     QGuiApplication::clipboard()->clear();
     window->prepareDetailsPopup();
-    EXPECT_FALSE(action(QStringLiteral("DetPaste"))->isEnabled());
+    EXPECT_FALSE(actions().details.paste->isEnabled());
 
     selectServiceRows({serviceRow});
     QTest::keyClick(window->lvServ(), Qt::Key_C, Qt::ControlModifier);
     // The paste items follow the clipboard without a popup opening.
-    EXPECT_TRUE(action(QStringLiteral("DetPaste"))->isEnabled());
-    EXPECT_TRUE(action(QStringLiteral("ServPaste"))->isEnabled());
+    EXPECT_TRUE(actions().details.paste->isEnabled());
+    EXPECT_TRUE(actions().services.paste->isEnabled());
     EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
 
     const QStringList before = details();
@@ -232,5 +232,5 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
     EXPECT_FALSE(set.hasUnsavedChanges());
 
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(action(QStringLiteral("DetPaste"))->isEnabled());
+    EXPECT_FALSE(actions().details.paste->isEnabled());
 }

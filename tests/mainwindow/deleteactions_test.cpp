@@ -136,9 +136,9 @@ TEST_F(DeleteActionsTest, DeletedServicesLeaveTheBouquetOnShowAndUndoBringsTheWi
     ASSERT_EQ(before.selectedServices.size(), 2);
 
     window->prepareServicesPopup();
-    EXPECT_TRUE(action(QStringLiteral("DeleteService1"))->isEnabled());
-    EXPECT_TRUE(action(QStringLiteral("DeletefromallBouquets1"))->isEnabled());
-    EXPECT_FALSE(action(QStringLiteral("Deletesatellite1"))->isEnabled());
+    EXPECT_TRUE(actions().services.deleteServices->isEnabled());
+    EXPECT_TRUE(actions().services.deleteFromAllBouquets->isEnabled());
+    EXPECT_FALSE(actions().services.deleteSatellite->isEnabled());
 
     ui.queueAnswer(Ui::Answer::Yes);
     QTest::keyClick(window->lvServ(), Qt::Key_Delete);
@@ -175,7 +175,7 @@ TEST_F(DeleteActionsTest, DeletedBouquetComesBackOnShowWithUndo)
     ASSERT_EQ(before.shown, QStringLiteral("Deutsch"));
 
     window->prepareTreePopup();
-    EXPECT_TRUE(action(QStringLiteral("tvDelete"))->isEnabled());
+    EXPECT_TRUE(actions().tree.deleteBouquets->isEnabled());
     ui.queueAnswer(Ui::Answer::Yes);
     QTest::keyClick(window->tv(), Qt::Key_Delete);
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::ConfirmYesToAll),
@@ -206,9 +206,9 @@ TEST_F(DeleteActionsTest, DeleteSatelliteListsEverySatelliteAndDeletesOnlyListed
     settings.setValue(SettingKey::ShowResultMessages, false);
     selectServices({window->servicesModel()->index(0, 0).data(ServicesModel::AceNrRole).toInt()});
     window->prepareServicesPopup();
-    ASSERT_TRUE(action(QStringLiteral("Deletesatellite1"))->isEnabled());
+    ASSERT_TRUE(actions().services.deleteSatellite->isEnabled());
     window->deleteActions().fillSatelliteMenu();
-    QMenu *menu = action(QStringLiteral("Deletesatellite1"))->menu<QMenu *>();
+    QMenu *menu = actions().services.deleteSatellite->menu<QMenu *>();
     QStringList satellites;
     for (const QAction *item : menu->actions())
         satellites.append(item->text());

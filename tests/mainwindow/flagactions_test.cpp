@@ -37,10 +37,10 @@ TEST_F(FlagActionsTest, PackageFromThePopupAndLocksByKeyAreUndoneWithCtrlZ)
     selectServiceRows({1, 3});
     const QByteArray package = serviceAt(1).servPackage();
     window->prepareServicesPopup();
-    ASSERT_TRUE(action(QStringLiteral("Massserviceedit1"))->isEnabled());
-    ASSERT_TRUE(action(QStringLiteral("EditPackagename1"))->isEnabled());
+    ASSERT_TRUE(actions().services.serviceEdit->isEnabled());
+    ASSERT_TRUE(actions().services.editPackage->isEnabled());
     ui.queueInput(QStringLiteral("Mine"));
-    action(QStringLiteral("EditPackagename1"))->trigger();
+    actions().services.editPackage->trigger();
     EXPECT_EQ(serviceAt(1).servPackage(), QByteArray("Mine"));
     EXPECT_EQ(serviceAt(3).servPackage(), QByteArray("Mine"));
     EXPECT_EQ(window->servicesModel()->index(1, 1).data().toString(), QStringLiteral("Mine"));

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -66,7 +67,7 @@ protected:
     void openThroughMenu(const QString &directory)
     {
         ui.queueDirectory(directory);
-        window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
+        window->mainActions().items().menu.open->trigger();
         QApplication::processEvents();
     }
 
@@ -125,7 +126,7 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
     EXPECT_EQ(w.counterText(QStringLiteral("_lServT")), QString::number(total));
     EXPECT_EQ(w.counterText(QStringLiteral("_lServD")), QString::number(total));
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Varnell's Kestrow 3 - ")));
-    EXPECT_TRUE(w.mainActions().action(QStringLiteral("fmSaveAs"))->isEnabled());
+    EXPECT_TRUE(w.mainActions().items().menu.saveAs->isEnabled());
     // The first TV user bouquet is shown and selected in the tree.
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("_lDetName"))->text(), QStringLiteral("Favourites (TV)"));
     EXPECT_EQ(w.tv()->currentIndex(), w.treeModel()->bouquetIndex('T', 0));
@@ -229,7 +230,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     std::stable_sort(sorted.begin(), sorted.end(),
         [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(detailCaptions(), sorted);
-    EXPECT_TRUE(w.mainActions().action(QStringLiteral("tbSave"))->isEnabled());
+    EXPECT_TRUE(w.mainActions().items().toolBar.save->isEnabled());
 
     // Renaming in place.
     const QModelIndex favourites = w.treeModel()->bouquetIndex('T', 0);
@@ -271,7 +272,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     // Save (Ctrl+S) writes the files; the set is then saved.
     QTest::keyClick(w.tv(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(set.fileSetState(), FileSet::State::Loaded);
-    EXPECT_FALSE(w.mainActions().action(QStringLiteral("tbSave"))->isEnabled());
+    EXPECT_FALSE(w.mainActions().items().toolBar.save->isEnabled());
     const QByteArray favouritesFile = test::readFile(dir.filePath(QStringLiteral("userbouquet.favourites.tv")));
     EXPECT_TRUE(favouritesFile.startsWith("#NAME Evening")) << favouritesFile.left(40).constData();
     const QByteArray newFile = test::readFile(dir.filePath(added.data.FileName));
@@ -352,7 +353,19 @@ TEST_F(FormMainTest, CaptionsShowAnAmpersandAsItIs)
         caption.remove(QLatin1String("&&"));
         EXPECT_FALSE(caption.contains(QLatin1Char('&'))) << action->objectName().toStdString();
     }
-    const QAction *copyEdit = actions.action(QStringLiteral("CopyEditthisservice1"));
+    const QAction *copyEdit = actions.items().services.copyService;
     EXPECT_EQ(copyEdit->text(), QStringLiteral("Copy && Edit this service"));
     EXPECT_EQ(copyEdit->iconText(), QStringLiteral("Copy && Edit this service"));
+}
+
+// The language files find the items by their object names: each item has
+// one, and no two share it.
+TEST_F(FormMainTest, EveryActionHasAnObjectNameOfItsOwn)
+{
+    QSet<QString> names;
+    for (const QAction *action : window->mainActions().actions()) {
+        EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
+        EXPECT_FALSE(names.contains(action->objectName())) << action->objectName().toStdString();
+        names.insert(action->objectName());
+    }
 }

@@ -125,7 +125,7 @@ TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
         // Enter on the directory shown takes it.
         QTest::keyClick(eDir, Qt::Key_Return);
     });
-    w.window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
+    w.window->mainActions().items().menu.open->trigger();
 
     EXPECT_EQ(startedAt, QDir::homePath());
     EXPECT_EQ(message, QStringLiteral("The specified directory does not exist."));
@@ -141,7 +141,7 @@ TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
         startedAt = dialog->currentDirectory();
         dialog->reject();
     });
-    w.window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
+    w.window->mainActions().items().menu.open->trigger();
     EXPECT_EQ(startedAt, QDir::cleanPath(DemoSet));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
 }

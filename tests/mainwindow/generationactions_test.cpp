@@ -40,11 +40,12 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
     ASSERT_GT(window->servicesModel()->rowCount(), 0);
     selectServiceRows({0});
     window->prepareServicesPopup();
-    for (const char *item : {"CreateBouquet1", "Addthissatellitetobouquet1", "MakeaBouquetperSatellite1",
-             "MakeBouquetperPackage1", "MakeBouquetforeachPackage1"})
-        EXPECT_TRUE(action(QString::fromLatin1(item))->isEnabled()) << item;
+    const WindowActions::ServicesPopup &items = actions().services;
+    for (const QAction *item : {items.createBouquet, items.bouquetForSatellite, items.bouquetPerSatellite,
+             items.bouquetForPackage, items.bouquetPerPackage})
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
 
-    action(QStringLiteral("MakeaBouquetperSatellite1"))->trigger();
+    actions().services.bouquetPerSatellite->trigger();
     EXPECT_EQ(window->history().count(), 1);
     EXPECT_TRUE(set.hasUnsavedChanges());
     int made = 0;
@@ -78,8 +79,8 @@ TEST_F(GenerationActions, ClearNewFlagActsOnTheSelectedServices)
     ASSERT_EQ(selected.size(), 2);
     set.updateServices(selected, [](Service &s) { s.servNew = true; });
     window->prepareServicesPopup();
-    ASSERT_TRUE(action(QStringLiteral("ClearallNewflags1"))->isEnabled());
-    action(QStringLiteral("ClearallNewflags1"))->trigger();
+    ASSERT_TRUE(actions().services.clearNewFlags->isEnabled());
+    actions().services.clearNewFlags->trigger();
     for (const ServiceId id : selected)
         EXPECT_FALSE(set.services().at(set.services().findAceNr(id)).servNew) << id;
     EXPECT_EQ(window->history().count(), 1);

@@ -36,15 +36,15 @@ TEST_F(MarkerActionsTest, InsertMarkerFromThePopupAndCtrlZTakesItBack)
     // The demo bouquets start with a marker.
     selectDetailsRow(0);
     window->prepareDetailsPopup();
-    EXPECT_TRUE(action(QStringLiteral("EditMarker1"))->isEnabled());
+    EXPECT_TRUE(actions().details.editMarker->isEnabled());
     selectDetailsRow(2);
     window->prepareDetailsPopup();
-    EXPECT_FALSE(action(QStringLiteral("EditMarker1"))->isEnabled());
-    ASSERT_TRUE(action(QStringLiteral("InsertMarker1"))->isEnabled());
-    EXPECT_TRUE(action(QStringLiteral("InsertMarkeratchangeofsatellite1"))->isEnabled());
+    EXPECT_FALSE(actions().details.editMarker->isEnabled());
+    ASSERT_TRUE(actions().details.insertMarker->isEnabled());
+    EXPECT_TRUE(actions().details.markSatelliteChanges->isEnabled());
 
     ui.queueInput(QStringLiteral("Sport"));
-    action(QStringLiteral("InsertMarker1"))->trigger();
+    actions().details.insertMarker->trigger();
     QStringList expected = before;
     expected.insert(2, QStringLiteral("Sport"));
     EXPECT_EQ(details(), expected);

@@ -87,7 +87,7 @@ TEST_F(ServiceDialogsTest, DetailsRefuseAMissingFieldAndSaveAnEditThatSurvivesTh
         QTest::keyClicks(field<QLineEdit>(form, "eNr"), QStringLiteral("x"));
         QTest::keyClick(field<QLineEdit>(form, "eName"), Qt::Key_Return);
     });
-    window->mainActions().action(QStringLiteral("ShowDetails1"))->trigger();
+    window->mainActions().items().services.showDetails->trigger();
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
         QStringList {QStringLiteral("Enter something in all fields marked with a red *!")});
@@ -117,7 +117,7 @@ TEST_F(ServiceDialogsTest, TransponderDialogChangesEveryServiceOnItAndEscapeChan
     const Service shown = serviceOf(id);
     FormTransponder &form = window->serviceDialogs().formTransponder();
     whenShown([&] { QTest::keyClick(&form, Qt::Key_Escape); });
-    window->mainActions().action(QStringLiteral("EditTransponder"))->trigger();
+    window->mainActions().items().services.editTransponder->trigger();
     EXPECT_EQ(window->history().count(), 0);
 
     int listed = 0;
@@ -130,7 +130,7 @@ TEST_F(ServiceDialogsTest, TransponderDialogChangesEveryServiceOnItAndEscapeChan
         freq->setText(QString::number(shown.servFreq + 1000));
         field<QPushButton>(form, "bSave")->click();
     });
-    window->mainActions().action(QStringLiteral("EditTransponder"))->trigger();
+    window->mainActions().items().services.editTransponder->trigger();
     EXPECT_GT(listed, 1);
     EXPECT_EQ(count, QStringLiteral("%1 services").arg(listed));
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Information),

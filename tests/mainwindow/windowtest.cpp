@@ -69,9 +69,9 @@ void WindowTest::selectServiceRows(const QList<int> &rows)
     }
 }
 
-QAction *WindowTest::action(const QString &name) const
+const WindowActions &WindowTest::actions() const
 {
-    return window->mainActions().action(name);
+    return window->mainActions().items();
 }
 
 } // namespace kestrow::test
