@@ -5,8 +5,8 @@
 #include "edit/edithistory.h"
 #include "edit/systemclipboard.h"
 #include "mainwindow/detailsmodel.h"
-#include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 
@@ -20,58 +20,58 @@
 
 namespace kestrow {
 
-ClipboardActions::ClipboardActions(FormMain &window, Settings &settings)
-    : QObject(&window)
-    , m_window(window)
+ClipboardActions::ClipboardActions(
+    MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_lists(lists)
+    , m_history(history)
     , m_settings(settings)
 {
-    MainActions &a = window.mainActions();
-    const WindowActions &items = a.items();
-    a.carryOut(items.services.cut, this, [this] { ServCutClick(true); });
-    a.carryOut(items.services.copy, this, [this] { ServCutClick(false); });
-    a.carryOut(items.services.paste, this, &ClipboardActions::ServPasteClick);
-    a.carryOut(items.details.cut, this, [this] { DetCutClick(true); });
-    a.carryOut(items.details.copy, this, [this] { DetCutClick(false); });
-    a.carryOut(items.details.paste, this, &ClipboardActions::DetPasteClick);
+    const WindowActions &items = m_actions.items();
+    m_actions.carryOut(items.services.cut, this, [this] { ServCutClick(true); });
+    m_actions.carryOut(items.services.copy, this, [this] { ServCutClick(false); });
+    m_actions.carryOut(items.services.paste, this, &ClipboardActions::ServPasteClick);
+    m_actions.carryOut(items.details.cut, this, [this] { DetCutClick(true); });
+    m_actions.carryOut(items.details.copy, this, [this] { DetCutClick(false); });
+    m_actions.carryOut(items.details.paste, this, &ClipboardActions::DetPasteClick);
 
-    window.lvServ()->installEventFilter(this);
-    window.lvDet()->installEventFilter(this);
+    m_lists.servicesList()->installEventFilter(this);
+    m_lists.detailsList()->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardActions::updatePasteItems);
-    connect(&window.fileSet(), &FileSet::fileSetStateChanged, this, &ClipboardActions::updatePasteItems);
-    connect(window.lvServ()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(&m_history.set(), &FileSet::fileSetStateChanged, this, &ClipboardActions::updatePasteItems);
+    connect(m_lists.servicesList()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &ClipboardActions::updatePasteItems);
     updatePasteItems();
 }
 
 bool ClipboardActions::servicesPasteEnabled() const
 {
-    return m_window.fileSet().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
-        && m_window.lvServ()->selectionModel()->selectedRows().size() == 1;
+    return m_history.set().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
+        && m_lists.servicesList()->selectionModel()->selectedRows().size() == 1;
 }
 
 bool ClipboardActions::detailsPasteEnabled() const
 {
-    return m_window.fileSet().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems();
+    return m_history.set().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems();
 }
 
 void ClipboardActions::updatePasteItems()
 {
-    MainActions &a = m_window.mainActions();
-    const WindowActions &items = a.items();
-    a.enableIf(items.services.paste, servicesPasteEnabled());
-    a.enableIf(items.details.paste, detailsPasteEnabled());
+    const WindowActions &items = m_actions.items();
+    m_actions.enableIf(items.services.paste, servicesPasteEnabled());
+    m_actions.enableIf(items.details.paste, detailsPasteEnabled());
 }
 
 void ClipboardActions::ServCutClick(bool cut)
 {
-    const QList<ServiceId> ids = m_window.selectedServices();
+    const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
     if (cut)
-        (void)ClipboardCommands::cutServices(
-            m_window.history(), ids, m_settings.boolValue(SettingKey::ConfirmBeforeDelete));
+        (void)ClipboardCommands::cutServices(m_history, ids, m_settings.boolValue(SettingKey::ConfirmBeforeDelete));
     else
-        (void)ClipboardCommands::copyServices(m_window.fileSet(), ids);
+        (void)ClipboardCommands::copyServices(m_history.set(), ids);
 }
 
 void ClipboardActions::ServPasteClick()
@@ -79,19 +79,19 @@ void ClipboardActions::ServPasteClick()
     const std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
     if (!items)
         return;
-    m_window.lvServ()->selectionModel()->clearSelection();
-    (void)ClipboardCommands::pasteServices(m_window.history(), *items);
+    m_lists.servicesList()->selectionModel()->clearSelection();
+    (void)ClipboardCommands::pasteServices(m_history, *items);
 }
 
 void ClipboardActions::DetCutClick(bool cut)
 {
-    const std::vector<EntryId> ids = m_window.selectedEntries();
+    const std::vector<EntryId> ids = m_lists.selectedEntries();
     if (ids.empty())
         return;
     if (cut)
-        (void)ClipboardCommands::cutEntries(m_window.history(), ids);
+        (void)ClipboardCommands::cutEntries(m_history, ids);
     else
-        (void)ClipboardCommands::copyEntries(m_window.fileSet(), ids);
+        (void)ClipboardCommands::copyEntries(m_history.set(), ids);
 }
 
 void ClipboardActions::DetPasteClick()
@@ -99,26 +99,26 @@ void ClipboardActions::DetPasteClick()
     const std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
     if (!items)
         return;
-    QTreeView *lvDet = m_window.lvDet();
+    QTreeView *lvDet = m_lists.detailsList();
     // Before the selected row (the current one when it is selected), else at the end.
-    int position = m_window.detailsModel()->rowCount();
+    int position = m_lists.detailsModel()->rowCount();
     const QModelIndex current = lvDet->currentIndex();
-    const QList<int> rows = FormMain::selectedRows(lvDet);
+    const QList<int> rows = MainLists::selectedRows(lvDet);
     if (current.isValid() && lvDet->selectionModel()->isSelected(current))
         position = current.row();
     else if (!rows.isEmpty())
         position = rows.first();
     lvDet->selectionModel()->clearSelection();
-    selectEntries(ClipboardCommands::pasteEntries(m_window.history(), *items, position));
+    selectEntries(ClipboardCommands::pasteEntries(m_history, *items, position));
 }
 
 void ClipboardActions::selectEntries(const std::vector<EntryId> &entries)
 {
-    const FileSet &set = m_window.fileSet();
+    const FileSet &set = m_history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
     if (!shown || entries.empty())
         return;
-    QTreeView *lvDet = m_window.lvDet();
+    QTreeView *lvDet = m_lists.detailsList();
     const QAbstractItemModel *model = lvDet->model();
     const int lastColumn = model->columnCount() - 1;
     QList<int> rows;
@@ -152,7 +152,7 @@ bool ClipboardActions::eventFilter(QObject *watched, QEvent *event)
     if (key->modifiers() != Qt::ControlModifier
         || (key->key() != Qt::Key_X && key->key() != Qt::Key_C && key->key() != Qt::Key_V))
         return QObject::eventFilter(watched, event);
-    if (watched == m_window.lvServ()) {
+    if (watched == m_lists.servicesList()) {
         if (key->key() == Qt::Key_V) {
             if (servicesPasteEnabled())
                 ServPasteClick();
@@ -161,7 +161,7 @@ bool ClipboardActions::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
-    if (watched == m_window.lvDet()) {
+    if (watched == m_lists.detailsList()) {
         if (key->key() == Qt::Key_V) {
             if (detailsPasteEnabled())
                 DetPasteClick();

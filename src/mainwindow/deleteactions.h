@@ -11,7 +11,10 @@
 
 namespace kestrow {
 
-class FormMain;
+class EditHistory;
+class MainActions;
+class MainLists;
+class ServicesView;
 class Settings;
 
 // The window's delete commands: the popup items and the Delete key of the
@@ -23,7 +26,8 @@ class DeleteActions : public QObject
     Q_OBJECT
 
 public:
-    DeleteActions(FormMain &window, Settings &settings);
+    DeleteActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
+        Settings &settings, QObject *parent);
 
     void DeleteService1Click();
     void DeletefromallBouquets1Click();
@@ -48,7 +52,10 @@ private:
     [[nodiscard]] bool confirmBeforeDelete() const;
     [[nodiscard]] bool showResultMessages() const;
 
-    FormMain &m_window;
+    MainActions &m_actions;
+    MainLists &m_lists;
+    const ServicesView &m_servicesView;
+    EditHistory &m_history;
     Settings &m_settings;
     // Services the window deleted, and the one that was current, to select
     // again when an undo brings them back.

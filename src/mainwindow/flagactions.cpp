@@ -8,8 +8,8 @@
 #include "edit/massedits.h"
 #include "edit/serviceflags.h"
 #include "mainwindow/bouquettreemodel.h"
-#include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 
@@ -21,32 +21,34 @@
 
 namespace kestrow {
 
-FlagActions::FlagActions(FormMain &window, Settings &settings)
-    : QObject(&window)
-    , m_window(window)
+FlagActions::FlagActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
+    Settings &settings, QObject *parent)
+    : QObject(parent)
+    , m_lists(lists)
+    , m_servicesView(servicesView)
+    , m_history(history)
     , m_settings(settings)
 {
-    MainActions &a = window.mainActions();
-    const WindowActions &items = a.items();
-    a.carryOut(items.services.toggleLock, this, &FlagActions::servLockClick);
-    a.carryOut(items.details.toggleLock, this, &FlagActions::DetLockClick);
-    a.carryOut(items.tree.toggleLock, this, &FlagActions::tvToggleParentalLock1Click);
-    a.carryOut(items.menu.clearLocks, this, &FlagActions::fmClearLocksClick);
-    a.carryOut(items.services.keepFlagOn, this, [this] { SetKeepFlagClick(true); });
-    a.carryOut(items.services.keepFlagOff, this, [this] { SetKeepFlagClick(false); });
-    a.carryOut(items.services.changeTypeToTv, this, &FlagActions::ChangetypetoTV1Click);
-    a.carryOut(items.services.editPackage, this, &FlagActions::SetPackagename1Click);
-    a.carryOut(items.services.editNetworkId, this, &FlagActions::EditNetworkIDNID1Click);
-    a.carryOut(items.services.editTransponderId, this, &FlagActions::EditTransponderIDTSID1Click);
-    a.carryOut(items.menu.convertToDishPro, this, &FlagActions::ConverttoDishProDisplayedSatelliteonly1Click);
-    a.carryOut(items.menu.convertToLegacy, this, &FlagActions::ConverttoLegacyDisplayedservicesonly1Click);
-    a.carryOut(items.details.locateService, this, &FlagActions::DetLocateInServices1Click);
-    a.setAvailable(items.services.keepFlag);
-    a.setAvailable(items.services.serviceEdit);
+    const WindowActions &items = actions.items();
+    actions.carryOut(items.services.toggleLock, this, &FlagActions::servLockClick);
+    actions.carryOut(items.details.toggleLock, this, &FlagActions::DetLockClick);
+    actions.carryOut(items.tree.toggleLock, this, &FlagActions::tvToggleParentalLock1Click);
+    actions.carryOut(items.menu.clearLocks, this, &FlagActions::fmClearLocksClick);
+    actions.carryOut(items.services.keepFlagOn, this, [this] { SetKeepFlagClick(true); });
+    actions.carryOut(items.services.keepFlagOff, this, [this] { SetKeepFlagClick(false); });
+    actions.carryOut(items.services.changeTypeToTv, this, &FlagActions::ChangetypetoTV1Click);
+    actions.carryOut(items.services.editPackage, this, &FlagActions::SetPackagename1Click);
+    actions.carryOut(items.services.editNetworkId, this, &FlagActions::EditNetworkIDNID1Click);
+    actions.carryOut(items.services.editTransponderId, this, &FlagActions::EditTransponderIDTSID1Click);
+    actions.carryOut(items.menu.convertToDishPro, this, &FlagActions::ConverttoDishProDisplayedSatelliteonly1Click);
+    actions.carryOut(items.menu.convertToLegacy, this, &FlagActions::ConverttoLegacyDisplayedservicesonly1Click);
+    actions.carryOut(items.details.locateService, this, &FlagActions::DetLocateInServices1Click);
+    actions.setAvailable(items.services.keepFlag);
+    actions.setAvailable(items.services.serviceEdit);
 
-    window.lvServ()->installEventFilter(this);
-    window.lvDet()->installEventFilter(this);
-    connect(window.lvDet(), &QTreeView::doubleClicked, this, [this] {
+    m_lists.servicesList()->installEventFilter(this);
+    m_lists.detailsList()->installEventFilter(this);
+    connect(m_lists.detailsList(), &QTreeView::doubleClicked, this, [this] {
         if (m_settings.intValue(SettingKey::ZapKey) != 0)
             DetLocateInServices1Click();
     });
@@ -59,7 +61,7 @@ bool FlagActions::showResultMessages() const
 
 QList<ServiceId> FlagActions::shownServices() const
 {
-    const ServicesView &view = m_window.servicesView();
+    const ServicesView &view = m_servicesView;
     QList<ServiceId> ids;
     ids.reserve(view.rowCount());
     for (int row = 0; row < view.rowCount(); ++row)
@@ -69,91 +71,91 @@ QList<ServiceId> FlagActions::shownServices() const
 
 void FlagActions::clearServiceSelection()
 {
-    m_window.lvServ()->selectionModel()->clearSelection();
+    m_lists.servicesList()->selectionModel()->clearSelection();
 }
 
 void FlagActions::servLockClick()
 {
-    const QList<ServiceId> ids = m_window.selectedServices();
+    const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
-    ServiceFlags::toggleServiceLocks(m_window.history(), ids);
+    ServiceFlags::toggleServiceLocks(m_history, ids);
     // Each service is deselected when it is done.
     clearServiceSelection();
 }
 
 void FlagActions::DetLockClick()
 {
-    const std::vector<EntryId> ids = m_window.selectedEntries();
+    const std::vector<EntryId> ids = m_lists.selectedEntries();
     if (!ids.empty())
-        ServiceFlags::toggleEntryLocks(m_window.history(), ids);
+        ServiceFlags::toggleEntryLocks(m_history, ids);
 }
 
 void FlagActions::tvToggleParentalLock1Click()
 {
-    const QModelIndex current = m_window.tv()->currentIndex();
+    const QModelIndex current = m_lists.bouquetTree()->currentIndex();
     if (!current.isValid() || !BouquetTreeModel::isBouquet(current))
         return;
-    const BouquetTreeModel *model = m_window.treeModel();
+    const BouquetTreeModel *model = m_lists.treeModel();
     if (const std::optional<Section> section = sectionOf(model->sectionLetter(current)))
-        ServiceFlags::toggleBouquetLock(m_window.history(), {*section, model->setNr(current)});
+        ServiceFlags::toggleBouquetLock(m_history, {*section, model->setNr(current)});
 }
 
 void FlagActions::fmClearLocksClick()
 {
-    if (m_window.fileSet().fileSetState() == FileSet::State::Off)
+    if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
-    ServiceFlags::clearAllLocks(m_window.history(), showResultMessages());
+    ServiceFlags::clearAllLocks(m_history, showResultMessages());
 }
 
 void FlagActions::SetKeepFlagClick(bool on)
 {
-    const QList<ServiceId> ids = m_window.selectedServices();
+    const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
-    ServiceFlags::setKeepFlag(m_window.history(), ids, on);
+    ServiceFlags::setKeepFlag(m_history, ids, on);
     clearServiceSelection();
 }
 
 void FlagActions::ChangetypetoTV1Click()
 {
-    MassEdits::changeTypeToTv(m_window.history(), m_window.selectedServices());
+    MassEdits::changeTypeToTv(m_history, m_lists.selectedServices());
 }
 
 void FlagActions::SetPackagename1Click()
 {
-    MassEdits::editPackage(m_window.history(), m_window.selectedServices());
+    MassEdits::editPackage(m_history, m_lists.selectedServices());
 }
 
 void FlagActions::EditNetworkIDNID1Click()
 {
-    MassEdits::editNetworkId(m_window.history(), m_window.selectedServices());
+    MassEdits::editNetworkId(m_history, m_lists.selectedServices());
 }
 
 void FlagActions::EditTransponderIDTSID1Click()
 {
-    MassEdits::editTransponderId(m_window.history(), m_window.selectedServices());
+    MassEdits::editTransponderId(m_history, m_lists.selectedServices());
 }
 
 void FlagActions::ConverttoDishProDisplayedSatelliteonly1Click()
 {
-    if (m_window.fileSet().fileSetState() == FileSet::State::Off)
+    if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
     clearServiceSelection();
-    MassEdits::convertToDishPro(m_window.history(), shownServices(), showResultMessages());
+    MassEdits::convertToDishPro(m_history, shownServices(), showResultMessages());
 }
 
 void FlagActions::ConverttoLegacyDisplayedservicesonly1Click()
 {
-    if (m_window.fileSet().fileSetState() == FileSet::State::Off)
+    if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
     clearServiceSelection();
-    MassEdits::convertToLegacy(m_window.history(), shownServices(), showResultMessages());
+    MassEdits::convertToLegacy(m_history, shownServices(), showResultMessages());
 }
 
 void FlagActions::DetLocateInServices1Click()
 {
-    QTreeView *lvDet = m_window.lvDet();
+    QTreeView *lvDet = m_lists.detailsList();
     QModelIndex row = lvDet->currentIndex();
     if (!row.isValid() || !lvDet->selectionModel()->isRowSelected(row.row(), row.parent())) {
         const QModelIndexList selected = lvDet->selectionModel()->selectedRows();
@@ -161,7 +163,7 @@ void FlagActions::DetLocateInServices1Click()
             return;
         row = selected.first();
     }
-    FileSet &set = m_window.fileSet();
+    FileSet &set = m_history.set();
     const std::vector<BouquetEntry> &entries = set.shownEntries();
     if (static_cast<size_t>(row.row()) >= entries.size())
         return;
@@ -176,7 +178,7 @@ void FlagActions::DetLocateInServices1Click()
     }
     set.ui().setBusy(true);
     clearServiceSelection();
-    const int found = m_window.servicesView().rowOfAceNr(entry.AceNr);
+    const int found = m_servicesView.rowOfAceNr(entry.AceNr);
     set.ui().setBusy(false);
     if (found < 0) {
         set.ui().error(set.msg(QStringLiteral("The service you selected in the details panel is currently not "
@@ -184,7 +186,7 @@ void FlagActions::DetLocateInServices1Click()
                                               "type or satellite")));
         return;
     }
-    m_window.selectServiceRow(found);
+    m_lists.selectServiceRow(found);
 }
 
 bool FlagActions::eventFilter(QObject *watched, QEvent *event)
@@ -193,11 +195,11 @@ bool FlagActions::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool ctrlL = key->key() == Qt::Key_L && key->modifiers() == Qt::ControlModifier;
-    if (watched == m_window.lvServ() && ctrlL) {
+    if (watched == m_lists.servicesList() && ctrlL) {
         servLockClick();
         return true;
     }
-    if (watched == m_window.lvDet()) {
+    if (watched == m_lists.detailsList()) {
         if (ctrlL) {
             DetLockClick();
             return true;

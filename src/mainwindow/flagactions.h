@@ -6,7 +6,10 @@
 
 namespace kestrow {
 
-class FormMain;
+class EditHistory;
+class MainActions;
+class MainLists;
+class ServicesView;
 class Settings;
 
 // The window's commands on service flags and fields: parental locks of
@@ -20,7 +23,8 @@ class FlagActions : public QObject
     Q_OBJECT
 
 public:
-    FlagActions(FormMain &window, Settings &settings);
+    FlagActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
+        Settings &settings, QObject *parent);
 
     void servLockClick();
     void DetLockClick();
@@ -45,7 +49,9 @@ private:
     [[nodiscard]] bool showResultMessages() const;
     void clearServiceSelection();
 
-    FormMain &m_window;
+    MainLists &m_lists;
+    const ServicesView &m_servicesView;
+    EditHistory &m_history;
     Settings &m_settings;
 };
 

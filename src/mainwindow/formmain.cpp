@@ -29,6 +29,7 @@
 #include "mainwindow/fulltextdelegate.h"
 #include "mainwindow/listcolours.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/markeractions.h"
 #include "mainwindow/satellitecombobox.h"
 #include "mainwindow/serviceslistview.h"
@@ -211,7 +212,7 @@ void FormMain::FormCreate()
     buildLayout();
     buildStatusBar();
     connectCommands();
-    new BouquetDrops(*this);
+    new BouquetDrops(*m_lists, *m_servicesView, *m_history, this);
 
     m_set->SetFileSetState(QStringLiteral("off"));
     m_lDetName->setText(QStringLiteral(". . ."));
@@ -403,6 +404,8 @@ void FormMain::buildLayout()
              static_cast<QAbstractItemView *>(m_lvDet), static_cast<QAbstractItemView *>(m_tv)})
         view->setItemDelegate(new FullTextDelegate(view));
     m_tv->installEventFilter(this);
+    m_lists
+        = std::make_unique<MainLists>(*m_set, m_lvServ, m_servicesModel, m_lvDet, m_detailsModel, m_tv, m_treeModel);
 }
 
 void FormMain::buildStatusBar()
@@ -476,12 +479,12 @@ void FormMain::connectCommands()
     a.carryOut(items.tree.collapseAll, this, &FormMain::tvCollapseAllClick);
     a.carryOut(items.tree.expandAll, this, &FormMain::tvExpandAllClick);
     a.carryOut(items.details.sort, this, &FormMain::DetSortClick);
-    m_deleteActions = new DeleteActions(*this, m_settings);
-    new FlagActions(*this, m_settings);
-    new GenerationActions(*this, m_settings);
-    m_serviceDialogs = new ServiceDialogs(*this, m_settings);
-    m_clipboardActions = new ClipboardActions(*this, m_settings);
-    new MarkerActions(*this, m_settings);
+    m_deleteActions = new DeleteActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
+    new FlagActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
+    new GenerationActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
+    m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
+    m_clipboardActions = new ClipboardActions(a, *m_lists, *m_history, m_settings, this);
+    new MarkerActions(a, *m_lists, *m_history, m_settings, this);
 
     // The title marks unsaved changes the desktop's way ("[*]" shows as "*").
     connect(m_set.get(), &FileSet::fileSetStateChanged, this, [this](FileSet::State state) {
@@ -854,83 +857,20 @@ void FormMain::onServicesReset()
     UpdateCounters();
 }
 
-qint32 FormMain::selectedAceNr() const
-{
-    const int row = selectedServiceRow();
-    if (row < 0)
-        return 0;
-    return m_servicesModel->index(row, 0).data(ServicesModel::AceNrRole).toInt();
-}
-
-QList<int> FormMain::selectedRows(const QAbstractItemView *view)
-{
-    QList<int> rows;
-    const QModelIndexList indexes = view->selectionModel()->selectedRows();
-    rows.reserve(indexes.size());
-    for (const QModelIndex &index : indexes)
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-QList<ServiceId> FormMain::selectedServices() const
-{
-    const QList<int> rows = selectedRows(m_lvServ);
-    QList<ServiceId> ids;
-    ids.reserve(rows.size());
-    for (const int row : rows)
-        ids.append(m_servicesModel->index(row, 0).data(ServicesModel::AceNrRole).toInt());
-    return ids;
-}
-
-std::vector<EntryId> FormMain::selectedEntries() const
-{
-    const std::vector<BouquetEntry> &entries = m_set->shownEntries();
-    std::vector<EntryId> ids;
-    for (const int row : selectedRows(m_lvDet)) {
-        if (row < static_cast<int>(entries.size()))
-            ids.push_back(entries[static_cast<size_t>(row)].id);
-    }
-    return ids;
-}
-
-int FormMain::selectedServiceRow() const
-{
-    const QItemSelectionModel *selection = m_lvServ->selectionModel();
-    const QModelIndex current = selection->currentIndex();
-    if (current.isValid() && selection->isRowSelected(current.row(), {}))
-        return current.row();
-    const QModelIndexList rows = selection->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-void FormMain::selectServiceRow(int row)
-{
-    QItemSelectionModel *selection = m_lvServ->selectionModel();
-    if (row < 0 || row >= m_servicesModel->rowCount()) {
-        selection->clearSelection();
-        return;
-    }
-    const QModelIndex index = m_servicesModel->index(row, 0);
-    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_lvServ->scrollTo(index);
-    m_lvServ->setFocus();
-}
-
 void FormMain::restoreServiceSelection(qint32 aceNr)
 {
     if (aceNr == 0)
         return;
     const int row = m_servicesView->rowOfAceNr(aceNr);
     if (row >= 0)
-        selectServiceRow(row);
+        m_lists->selectServiceRow(row);
 }
 
 void FormMain::cbServFilter()
 {
     if (m_filterBusy)
         return;
-    const qint32 remembered = selectedAceNr();
+    const qint32 remembered = m_lists->selectedServiceId();
     m_lvServ->selectionModel()->clearSelection();
     const QString satellite = m_cbSatName->currentIndex() > 0 ? m_cbSatName->currentText() : QString();
     if (m_ePackage->text().trimmed().isEmpty() && !m_ePackage->text().isEmpty()) {
@@ -961,7 +901,7 @@ void FormMain::cbSatNameDropDown()
 
 void FormMain::lvServColumnClick(int column)
 {
-    const qint32 remembered = selectedAceNr();
+    const qint32 remembered = m_lists->selectedServiceId();
     m_lvServ->selectionModel()->clearSelection();
     m_servicesView->sortByColumn(column, m_sortUseServicename);
     restoreServiceSelection(remembered);
@@ -969,19 +909,19 @@ void FormMain::lvServColumnClick(int column)
 
 void FormMain::SearchServices(bool repeat)
 {
-    const int row = m_servicesView->SearchServices(repeat, selectedServiceRow(), m_showServiceDetails);
+    const int row = m_servicesView->SearchServices(repeat, m_lists->selectedServiceRow(), m_showServiceDetails);
     if (row == ServicesView::SearchCancelled)
         return;
     m_lvServ->selectionModel()->clearSelection();
     if (row >= 0)
-        selectServiceRow(row);
+        m_lists->selectServiceRow(row);
 }
 
 void FormMain::lvServDataFind(const QString &text)
 {
     const int row = m_servicesView->findByNameStart(text);
     if (row >= 0)
-        selectServiceRow(row);
+        m_lists->selectServiceRow(row);
 }
 
 void FormMain::SetServiceColumns()
@@ -1204,7 +1144,7 @@ void FormMain::prepareServicesPopup()
     }
     items.services.zap->setText(MainActions::menuText(zapText));
     items.details.zap->setText(MainActions::menuText(zapText));
-    const Service *service = selected == 1 ? m_servicesView->serviceAt(selectedServiceRow()) : nullptr;
+    const Service *service = selected == 1 ? m_servicesView->serviceAt(m_lists->selectedServiceRow()) : nullptr;
     // Satellite and package names are data: "Sky D & A" keeps its "&".
     items.services.bouquetForSatellite->setText(
         MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"),

@@ -8,6 +8,7 @@
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
@@ -207,7 +208,7 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
     EXPECT_FALSE(actions().details.paste->isEnabled());
 
     selectServiceRows({serviceRow});
-    QTest::keyClick(window->lvServ(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window->lists().servicesList(), Qt::Key_C, Qt::ControlModifier);
     // The paste items follow the clipboard without a popup opening.
     EXPECT_TRUE(actions().details.paste->isEnabled());
     EXPECT_TRUE(actions().services.paste->isEnabled());
@@ -216,11 +217,11 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
     const QStringList before = details();
     ASSERT_GE(before.size(), 2);
     selectDetailsRow(1);
-    QTest::keyClick(window->lvDet(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(window->lists().detailsList(), Qt::Key_V, Qt::ControlModifier);
     QStringList after = before;
     after.insert(1, name);
     EXPECT_EQ(details(), after);
-    const QModelIndexList selected = window->lvDet()->selectionModel()->selectedRows();
+    const QModelIndexList selected = window->lists().detailsList()->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first().row(), 1);
     EXPECT_EQ(ui.texts(Kind::Information),

@@ -3,6 +3,7 @@
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
@@ -37,7 +38,7 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
     const QStringList before = providerCaptions(set);
 
     window->cbTVRadio()->setCurrentIndex(ServicesView::TvOnly);
-    ASSERT_GT(window->servicesModel()->rowCount(), 0);
+    ASSERT_GT(window->lists().servicesModel()->rowCount(), 0);
     selectServiceRows({0});
     window->prepareServicesPopup();
     const WindowActions::ServicesPopup &items = actions().services;
@@ -58,13 +59,14 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
             EXPECT_EQ(set.ServTypeText(entry.ServType), QStringLiteral("TV")) << entry.Name.toStdString();
     }
     EXPECT_GT(made, 0);
-    EXPECT_EQ(window->treeModel()->rowCount(window->treeModel()->sectionIndex('P')), before.size() + made);
+    EXPECT_EQ(
+        window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex('P')), before.size() + made);
     EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, set.tree().section('T')->children.first().data.SetNr}));
     EXPECT_EQ(ui.count(ScriptedUi::Kind::Information), 1);
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(providerCaptions(set), before);
-    EXPECT_EQ(window->treeModel()->rowCount(window->treeModel()->sectionIndex('P')), before.size());
+    EXPECT_EQ(window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex('P')), before.size());
     EXPECT_FALSE(set.hasUnsavedChanges());
 }
 
@@ -73,9 +75,9 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
 TEST_F(GenerationActions, ClearNewFlagActsOnTheSelectedServices)
 {
     FileSet &set = window->fileSet();
-    ASSERT_GT(window->servicesModel()->rowCount(), 1);
+    ASSERT_GT(window->lists().servicesModel()->rowCount(), 1);
     selectServiceRows({0, 1});
-    const QList<ServiceId> selected = window->selectedServices();
+    const QList<ServiceId> selected = window->lists().selectedServices();
     ASSERT_EQ(selected.size(), 2);
     set.updateServices(selected, [](Service &s) { s.servNew = true; });
     window->prepareServicesPopup();

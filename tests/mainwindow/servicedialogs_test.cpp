@@ -4,6 +4,7 @@
 #include "edit/edithistory.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
@@ -33,14 +34,14 @@ protected:
     ServiceId selectServiceWithNeighbours()
     {
         const FileSet &set = window->fileSet();
-        for (int row = 0; row < window->servicesModel()->rowCount(); ++row) {
+        for (int row = 0; row < window->lists().servicesModel()->rowCount(); ++row) {
             const Service *service = window->servicesView().serviceAt(row);
             int neighbours = 0;
             for (const Service &other : set.services())
                 neighbours += other.servUniq == service->servUniq && other.servTSID == service->servTSID
                     && other.servNID == service->servNID;
             if (neighbours > 1 && service->servSTC == 's') {
-                window->selectServiceRow(row);
+                window->lists().selectServiceRow(row);
                 return service->servAceNr;
             }
         }

@@ -6,6 +6,7 @@
 #include "core/programlog.h"
 #include "core/settings.h"
 #include "mainwindow/formmain.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/windowactions.h"
 #include "support/scriptedui.h"
 
