@@ -29,12 +29,12 @@ ClipboardActions::ClipboardActions(
     , m_settings(settings)
 {
     const WindowActions &items = m_actions.items();
-    m_actions.carryOut(items.services.cut, this, [this] { ServCutClick(true); });
-    m_actions.carryOut(items.services.copy, this, [this] { ServCutClick(false); });
-    m_actions.carryOut(items.services.paste, this, &ClipboardActions::ServPasteClick);
-    m_actions.carryOut(items.details.cut, this, [this] { DetCutClick(true); });
-    m_actions.carryOut(items.details.copy, this, [this] { DetCutClick(false); });
-    m_actions.carryOut(items.details.paste, this, &ClipboardActions::DetPasteClick);
+    m_actions.carryOut(items.services.cut, this, [this] { copyServices(true); });
+    m_actions.carryOut(items.services.copy, this, [this] { copyServices(false); });
+    m_actions.carryOut(items.services.paste, this, &ClipboardActions::pasteServices);
+    m_actions.carryOut(items.details.cut, this, [this] { copyEntries(true); });
+    m_actions.carryOut(items.details.copy, this, [this] { copyEntries(false); });
+    m_actions.carryOut(items.details.paste, this, &ClipboardActions::pasteEntries);
 
     m_lists.servicesList()->installEventFilter(this);
     m_lists.detailsList()->installEventFilter(this);
@@ -63,7 +63,7 @@ void ClipboardActions::updatePasteItems()
     m_actions.enableIf(items.details.paste, detailsPasteEnabled());
 }
 
-void ClipboardActions::ServCutClick(bool cut)
+void ClipboardActions::copyServices(bool cut)
 {
     const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
@@ -74,7 +74,7 @@ void ClipboardActions::ServCutClick(bool cut)
         (void)ClipboardCommands::copyServices(m_history.set(), ids);
 }
 
-void ClipboardActions::ServPasteClick()
+void ClipboardActions::pasteServices()
 {
     const std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
     if (!items)
@@ -83,7 +83,7 @@ void ClipboardActions::ServPasteClick()
     (void)ClipboardCommands::pasteServices(m_history, *items);
 }
 
-void ClipboardActions::DetCutClick(bool cut)
+void ClipboardActions::copyEntries(bool cut)
 {
     const std::vector<EntryId> ids = m_lists.selectedEntries();
     if (ids.empty())
@@ -94,7 +94,7 @@ void ClipboardActions::DetCutClick(bool cut)
         (void)ClipboardCommands::copyEntries(m_history.set(), ids);
 }
 
-void ClipboardActions::DetPasteClick()
+void ClipboardActions::pasteEntries()
 {
     const std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
     if (!items)
@@ -155,18 +155,18 @@ bool ClipboardActions::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_lists.servicesList()) {
         if (key->key() == Qt::Key_V) {
             if (servicesPasteEnabled())
-                ServPasteClick();
+                pasteServices();
         } else {
-            ServCutClick(key->key() == Qt::Key_X);
+            copyServices(key->key() == Qt::Key_X);
         }
         return true;
     }
     if (watched == m_lists.detailsList()) {
         if (key->key() == Qt::Key_V) {
             if (detailsPasteEnabled())
-                DetPasteClick();
+                pasteEntries();
         } else {
-            DetCutClick(key->key() == Qt::Key_X);
+            copyEntries(key->key() == Qt::Key_X);
         }
         return true;
     }

@@ -26,11 +26,11 @@ public:
     ClipboardActions(MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent);
 
     // Copies the selected services, and with `cut` deletes them.
-    void ServCutClick(bool cut);
-    void ServPasteClick();
+    void copyServices(bool cut);
+    void pasteServices();
     // Copies the selected entries of the bouquet on show, and with `cut` deletes them.
-    void DetCutClick(bool cut);
-    void DetPasteClick();
+    void copyEntries(bool cut);
+    void pasteEntries();
 
     // Whether the paste items may be enabled now.
     [[nodiscard]] bool servicesPasteEnabled() const;

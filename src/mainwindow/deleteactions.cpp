@@ -33,13 +33,13 @@ DeleteActions::DeleteActions(MainActions &actions, MainLists &lists, const Servi
     , m_settings(settings)
 {
     const WindowActions &items = m_actions.items();
-    m_actions.carryOut(items.services.deleteServices, this, &DeleteActions::DeleteService1Click);
-    m_actions.carryOut(items.services.deleteFromAllBouquets, this, &DeleteActions::DeletefromallBouquets1Click);
-    m_actions.carryOut(items.details.deleteEntries, this, &DeleteActions::DetDeleteEntryClick);
-    m_actions.carryOut(items.tree.deleteBouquets, this, &DeleteActions::tvDeleteClick);
-    m_actions.carryOut(items.tree.removeEmpty, this, [this] { tvCleanUpBouquets(false); });
-    m_actions.carryOut(items.tree.removeSmall, this, [this] { tvCleanUpBouquets(true); });
-    m_actions.carryOut(items.details.removeEmptyMarkers, this, &DeleteActions::Removeemptymarkers1Click);
+    m_actions.carryOut(items.services.deleteServices, this, &DeleteActions::deleteServices);
+    m_actions.carryOut(items.services.deleteFromAllBouquets, this, &DeleteActions::deleteFromAllBouquets);
+    m_actions.carryOut(items.details.deleteEntries, this, &DeleteActions::deleteEntries);
+    m_actions.carryOut(items.tree.deleteBouquets, this, &DeleteActions::deleteBouquets);
+    m_actions.carryOut(items.tree.removeEmpty, this, [this] { cleanUpBouquets(false); });
+    m_actions.carryOut(items.tree.removeSmall, this, [this] { cleanUpBouquets(true); });
+    m_actions.carryOut(items.details.removeEmptyMarkers, this, &DeleteActions::removeEmptyMarkers);
     m_actions.setAvailable(items.services.deleteSatellite);
     // The submenu opens only with one service selected; it lists the satellites as they are then.
     connect(
@@ -108,7 +108,7 @@ void DeleteActions::selectServices(const QList<ServiceId> &ids)
     m_lists.servicesList()->scrollTo(model->index(current, 0));
 }
 
-void DeleteActions::DeleteService1Click()
+void DeleteActions::deleteServices()
 {
     const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
@@ -123,7 +123,7 @@ void DeleteActions::DeleteService1Click()
         m_wasCurrent.insert(currentId);
 }
 
-void DeleteActions::DeletefromallBouquets1Click()
+void DeleteActions::deleteFromAllBouquets()
 {
     const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
@@ -133,7 +133,7 @@ void DeleteActions::DeletefromallBouquets1Click()
     m_lists.servicesList()->selectionModel()->clearSelection();
 }
 
-void DeleteActions::DeleteSatelliteServices(const QString &satellite)
+void DeleteActions::deleteSatelliteServices(const QString &satellite)
 {
     FileSet &set = m_history.set();
     QItemSelectionModel *selection = m_lists.servicesList()->selectionModel();
@@ -142,7 +142,7 @@ void DeleteActions::DeleteSatelliteServices(const QString &satellite)
     selection->clearSelection();
     selectServices(ids);
     set.ui().setBusy(false);
-    DeleteService1Click();
+    deleteServices();
     selection->clearSelection();
 }
 
@@ -154,11 +154,11 @@ void DeleteActions::fillSatelliteMenu()
         QAction *item = menu->addAction(MainActions::menuText(satellite));
         item->setCheckable(true);
         item->setChecked(true);
-        connect(item, &QAction::triggered, this, [this, satellite] { DeleteSatelliteServices(satellite); });
+        connect(item, &QAction::triggered, this, [this, satellite] { deleteSatelliteServices(satellite); });
     }
 }
 
-void DeleteActions::DetDeleteEntryClick()
+void DeleteActions::deleteEntries()
 {
     const QModelIndexList rows = m_lists.detailsList()->selectionModel()->selectedRows();
     const std::vector<BouquetEntry> &entries = m_history.set().shownEntries();
@@ -172,7 +172,7 @@ void DeleteActions::DetDeleteEntryClick()
         BouquetDeletion::deleteEntries(m_history, ids, showResultMessages());
 }
 
-void DeleteActions::tvDeleteClick()
+void DeleteActions::deleteBouquets()
 {
     const BouquetTreeModel *model = m_lists.treeModel();
     std::vector<BouquetId> bouquets;
@@ -185,7 +185,7 @@ void DeleteActions::tvDeleteClick()
         selectBouquet(BouquetDeletion::deleteBouquets(m_history, bouquets, confirmBeforeDelete()));
 }
 
-void DeleteActions::tvCleanUpBouquets(bool askCount)
+void DeleteActions::cleanUpBouquets(bool askCount)
 {
     QTreeView *tv = m_lists.bouquetTree();
     const QModelIndex current = tv->currentIndex();
@@ -197,7 +197,7 @@ void DeleteActions::tvCleanUpBouquets(bool askCount)
                            : BouquetDeletion::removeEmptyBouquets(history, section, showResultMessages()));
 }
 
-void DeleteActions::Removeemptymarkers1Click()
+void DeleteActions::removeEmptyMarkers()
 {
     BouquetDeletion::removeEmptyMarkers(m_history);
 }
@@ -224,16 +224,16 @@ bool DeleteActions::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     if (watched == m_lists.servicesList()) {
         if (m_lists.servicesModel()->rowCount() > 0)
-            DeleteService1Click();
+            deleteServices();
         return true;
     }
     if (watched == m_lists.detailsList()) {
-        DetDeleteEntryClick();
+        deleteEntries();
         return true;
     }
     // Not while a caption is edited: the key then belongs to the editor.
     if (watched == m_lists.bouquetTree() && QApplication::focusWidget() == m_lists.bouquetTree()) {
-        tvDeleteClick();
+        deleteBouquets();
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -29,15 +29,15 @@ public:
     DeleteActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
         Settings &settings, QObject *parent);
 
-    void DeleteService1Click();
-    void DeletefromallBouquets1Click();
+    void deleteServices();
+    void deleteFromAllBouquets();
     // Deletes the listed services whose satellite text is `satellite`.
-    void DeleteSatelliteServices(const QString &satellite);
-    void DetDeleteEntryClick();
-    void tvDeleteClick();
+    void deleteSatelliteServices(const QString &satellite);
+    void deleteEntries();
+    void deleteBouquets();
     // "Remove empty bouquets" and, asking for the number, "Remove bouquets with only x service(s)".
-    void tvCleanUpBouquets(bool askCount);
-    void Removeemptymarkers1Click();
+    void cleanUpBouquets(bool askCount);
+    void removeEmptyMarkers();
 
     // The "Delete Satellite" submenu: one item per satellite of the set.
     void fillSatelliteMenu();
@@ -46,7 +46,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The selected services in list order.
+    // Selects those of the services the list shows; the current one is the one
+    // that was current when it was deleted, else the first.
     void selectServices(const QList<ServiceId> &ids);
     void selectBouquet(const std::optional<BouquetId> &bouquet);
     [[nodiscard]] bool confirmBeforeDelete() const;

@@ -30,19 +30,19 @@ FlagActions::FlagActions(MainActions &actions, MainLists &lists, const ServicesV
     , m_settings(settings)
 {
     const WindowActions &items = actions.items();
-    actions.carryOut(items.services.toggleLock, this, &FlagActions::servLockClick);
-    actions.carryOut(items.details.toggleLock, this, &FlagActions::DetLockClick);
-    actions.carryOut(items.tree.toggleLock, this, &FlagActions::tvToggleParentalLock1Click);
-    actions.carryOut(items.menu.clearLocks, this, &FlagActions::fmClearLocksClick);
-    actions.carryOut(items.services.keepFlagOn, this, [this] { SetKeepFlagClick(true); });
-    actions.carryOut(items.services.keepFlagOff, this, [this] { SetKeepFlagClick(false); });
-    actions.carryOut(items.services.changeTypeToTv, this, &FlagActions::ChangetypetoTV1Click);
-    actions.carryOut(items.services.editPackage, this, &FlagActions::SetPackagename1Click);
-    actions.carryOut(items.services.editNetworkId, this, &FlagActions::EditNetworkIDNID1Click);
-    actions.carryOut(items.services.editTransponderId, this, &FlagActions::EditTransponderIDTSID1Click);
-    actions.carryOut(items.menu.convertToDishPro, this, &FlagActions::ConverttoDishProDisplayedSatelliteonly1Click);
-    actions.carryOut(items.menu.convertToLegacy, this, &FlagActions::ConverttoLegacyDisplayedservicesonly1Click);
-    actions.carryOut(items.details.locateService, this, &FlagActions::DetLocateInServices1Click);
+    actions.carryOut(items.services.toggleLock, this, &FlagActions::toggleServiceLocks);
+    actions.carryOut(items.details.toggleLock, this, &FlagActions::toggleEntryLocks);
+    actions.carryOut(items.tree.toggleLock, this, &FlagActions::toggleBouquetLock);
+    actions.carryOut(items.menu.clearLocks, this, &FlagActions::clearAllLocks);
+    actions.carryOut(items.services.keepFlagOn, this, [this] { setKeepFlag(true); });
+    actions.carryOut(items.services.keepFlagOff, this, [this] { setKeepFlag(false); });
+    actions.carryOut(items.services.changeTypeToTv, this, &FlagActions::changeTypeToTv);
+    actions.carryOut(items.services.editPackage, this, &FlagActions::editPackage);
+    actions.carryOut(items.services.editNetworkId, this, &FlagActions::editNetworkId);
+    actions.carryOut(items.services.editTransponderId, this, &FlagActions::editTransponderId);
+    actions.carryOut(items.menu.convertToDishPro, this, &FlagActions::convertToDishPro);
+    actions.carryOut(items.menu.convertToLegacy, this, &FlagActions::convertToLegacy);
+    actions.carryOut(items.details.locateService, this, &FlagActions::locateInServices);
     actions.setAvailable(items.services.keepFlag);
     actions.setAvailable(items.services.serviceEdit);
 
@@ -50,7 +50,7 @@ FlagActions::FlagActions(MainActions &actions, MainLists &lists, const ServicesV
     m_lists.detailsList()->installEventFilter(this);
     connect(m_lists.detailsList(), &QTreeView::doubleClicked, this, [this] {
         if (m_settings.intValue(SettingKey::ZapKey) != 0)
-            DetLocateInServices1Click();
+            locateInServices();
     });
 }
 
@@ -74,7 +74,7 @@ void FlagActions::clearServiceSelection()
     m_lists.servicesList()->selectionModel()->clearSelection();
 }
 
-void FlagActions::servLockClick()
+void FlagActions::toggleServiceLocks()
 {
     const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
@@ -84,14 +84,14 @@ void FlagActions::servLockClick()
     clearServiceSelection();
 }
 
-void FlagActions::DetLockClick()
+void FlagActions::toggleEntryLocks()
 {
     const std::vector<EntryId> ids = m_lists.selectedEntries();
     if (!ids.empty())
         ServiceFlags::toggleEntryLocks(m_history, ids);
 }
 
-void FlagActions::tvToggleParentalLock1Click()
+void FlagActions::toggleBouquetLock()
 {
     const QModelIndex current = m_lists.bouquetTree()->currentIndex();
     if (!current.isValid() || !BouquetTreeModel::isBouquet(current))
@@ -101,14 +101,14 @@ void FlagActions::tvToggleParentalLock1Click()
         ServiceFlags::toggleBouquetLock(m_history, {*section, model->setNr(current)});
 }
 
-void FlagActions::fmClearLocksClick()
+void FlagActions::clearAllLocks()
 {
     if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
     ServiceFlags::clearAllLocks(m_history, showResultMessages());
 }
 
-void FlagActions::SetKeepFlagClick(bool on)
+void FlagActions::setKeepFlag(bool on)
 {
     const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
@@ -117,27 +117,27 @@ void FlagActions::SetKeepFlagClick(bool on)
     clearServiceSelection();
 }
 
-void FlagActions::ChangetypetoTV1Click()
+void FlagActions::changeTypeToTv()
 {
     MassEdits::changeTypeToTv(m_history, m_lists.selectedServices());
 }
 
-void FlagActions::SetPackagename1Click()
+void FlagActions::editPackage()
 {
     MassEdits::editPackage(m_history, m_lists.selectedServices());
 }
 
-void FlagActions::EditNetworkIDNID1Click()
+void FlagActions::editNetworkId()
 {
     MassEdits::editNetworkId(m_history, m_lists.selectedServices());
 }
 
-void FlagActions::EditTransponderIDTSID1Click()
+void FlagActions::editTransponderId()
 {
     MassEdits::editTransponderId(m_history, m_lists.selectedServices());
 }
 
-void FlagActions::ConverttoDishProDisplayedSatelliteonly1Click()
+void FlagActions::convertToDishPro()
 {
     if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
@@ -145,7 +145,7 @@ void FlagActions::ConverttoDishProDisplayedSatelliteonly1Click()
     MassEdits::convertToDishPro(m_history, shownServices(), showResultMessages());
 }
 
-void FlagActions::ConverttoLegacyDisplayedservicesonly1Click()
+void FlagActions::convertToLegacy()
 {
     if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
@@ -153,7 +153,7 @@ void FlagActions::ConverttoLegacyDisplayedservicesonly1Click()
     MassEdits::convertToLegacy(m_history, shownServices(), showResultMessages());
 }
 
-void FlagActions::DetLocateInServices1Click()
+void FlagActions::locateInServices()
 {
     QTreeView *lvDet = m_lists.detailsList();
     QModelIndex row = lvDet->currentIndex();
@@ -196,16 +196,16 @@ bool FlagActions::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool ctrlL = key->key() == Qt::Key_L && key->modifiers() == Qt::ControlModifier;
     if (watched == m_lists.servicesList() && ctrlL) {
-        servLockClick();
+        toggleServiceLocks();
         return true;
     }
     if (watched == m_lists.detailsList()) {
         if (ctrlL) {
-            DetLockClick();
+            toggleEntryLocks();
             return true;
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            DetLocateInServices1Click();
+            locateInServices();
             return true;
         }
     }

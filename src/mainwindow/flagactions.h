@@ -26,24 +26,23 @@ public:
     FlagActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
         Settings &settings, QObject *parent);
 
-    void servLockClick();
-    void DetLockClick();
-    void tvToggleParentalLock1Click();
-    void fmClearLocksClick();
-    void SetKeepFlagClick(bool on);
-    void ChangetypetoTV1Click();
-    void SetPackagename1Click();
-    void EditNetworkIDNID1Click();
-    void EditTransponderIDTSID1Click();
-    void ConverttoDishProDisplayedSatelliteonly1Click();
-    void ConverttoLegacyDisplayedservicesonly1Click();
-    void DetLocateInServices1Click();
+    void toggleServiceLocks();
+    void toggleEntryLocks();
+    void toggleBouquetLock();
+    void clearAllLocks();
+    void setKeepFlag(bool on);
+    void changeTypeToTv();
+    void editPackage();
+    void editNetworkId();
+    void editTransponderId();
+    void convertToDishPro();
+    void convertToLegacy();
+    void locateInServices();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The selected services in list order.
     // Every service the list shows, in list order.
     [[nodiscard]] QList<ServiceId> shownServices() const;
     [[nodiscard]] bool showResultMessages() const;

@@ -191,7 +191,7 @@ FormMain::FormMain(Settings &settings, ProgramLog &log, Messages &messages, Ui *
     m_servicesView = std::make_unique<ServicesView>(*m_set);
     m_actions = new MainActions(*m_set, this);
     m_actions->useHistory(*m_history);
-    FormCreate();
+    initialise();
 }
 
 FormMain::~FormMain()
@@ -205,7 +205,7 @@ FormMain::~FormMain()
     delete m_detailsModel;
 }
 
-void FormMain::FormCreate()
+void FormMain::initialise()
 {
     setWindowTitle(QStringLiteral("Kestrow 3[*]"));
     m_settings.readAll();
@@ -218,7 +218,7 @@ void FormMain::FormCreate()
     m_lDetName->setText(QStringLiteral(". . ."));
     readWindowState();
     readOptions();
-    UpdateCounters();
+    updateCounters();
     fillRecentSets();
     // A set directory dropped onto the window is opened.
     setAcceptDrops(true);
@@ -226,7 +226,7 @@ void FormMain::FormCreate()
     m_set->logMsg('i', QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
     m_set->BlacklistMode = true;
     setStatusPanel(4, QStringLiteral("Parental control: Blacklist"));
-    ShowProfilePanels();
+    showProfilePanels();
 }
 
 void FormMain::buildLayout()
@@ -458,27 +458,27 @@ void FormMain::connectCommands()
 {
     MainActions &a = *m_actions;
     const WindowActions &items = a.items();
-    a.carryOut(items.menu.open, this, &FormMain::tbOpenClick);
-    a.carryOut(items.toolBar.open, this, &FormMain::tbOpenClick);
-    a.carryOut(items.menu.save, this, &FormMain::tbSaveClick);
-    a.carryOut(items.toolBar.save, this, &FormMain::tbSaveClick);
-    a.carryOut(items.menu.saveAs, this, &FormMain::fmSaveAsClick);
-    a.carryOut(items.menu.switchVersion, this, &FormMain::fmSwitchVersion2and3Click);
+    a.carryOut(items.menu.open, this, &FormMain::openSet);
+    a.carryOut(items.toolBar.open, this, &FormMain::openSet);
+    a.carryOut(items.menu.save, this, &FormMain::saveSet);
+    a.carryOut(items.toolBar.save, this, &FormMain::saveSet);
+    a.carryOut(items.menu.saveAs, this, &FormMain::saveSetAs);
+    a.carryOut(items.menu.switchVersion, this, &FormMain::switchVersion);
     a.carryOut(items.menu.exit, this, &FormMain::close);
     a.carryOut(items.toolBar.exit, this, &FormMain::close);
-    a.carryOut(items.menu.search, this, [this] { SearchServices(false); });
-    a.carryOut(items.menu.repeatSearch, this, [this] { SearchServices(true); });
-    a.carryOut(items.menu.log, this, &FormMain::tbLogClick);
-    a.carryOut(items.toolBar.log, this, &FormMain::tbLogClick);
+    a.carryOut(items.menu.search, this, [this] { searchServices(false); });
+    a.carryOut(items.menu.repeatSearch, this, [this] { searchServices(true); });
+    a.carryOut(items.menu.log, this, &FormMain::showLog);
+    a.carryOut(items.toolBar.log, this, &FormMain::showLog);
     a.carryOut(items.tree.showServices, this, [] {});
-    a.carryOut(items.tree.rename, this, &FormMain::tvRenameClick);
-    a.carryOut(items.tree.insert, this, &FormMain::tvInsertClick);
-    a.carryOut(items.tree.sort, this, &FormMain::tvSortClick);
+    a.carryOut(items.tree.rename, this, &FormMain::renameBouquet);
+    a.carryOut(items.tree.insert, this, &FormMain::insertBouquet);
+    a.carryOut(items.tree.sort, this, &FormMain::sortSection);
     a.carryOut(items.tree.removeEntriesWithoutService, this,
         [this] { BouquetDeletion::removeEntriesWithoutService(*m_history); });
-    a.carryOut(items.tree.collapseAll, this, &FormMain::tvCollapseAllClick);
-    a.carryOut(items.tree.expandAll, this, &FormMain::tvExpandAllClick);
-    a.carryOut(items.details.sort, this, &FormMain::DetSortClick);
+    a.carryOut(items.tree.collapseAll, this, &FormMain::collapseTree);
+    a.carryOut(items.tree.expandAll, this, &FormMain::expandTree);
+    a.carryOut(items.details.sort, this, &FormMain::sortEntries);
     m_deleteActions = new DeleteActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
     new FlagActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
     new GenerationActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
@@ -495,9 +495,9 @@ void FormMain::connectCommands()
     connect(m_set.get(), &FileSet::captionChanged, this,
         [this](const QString &caption) { setWindowTitle(caption + QStringLiteral("[*]")); });
     connect(m_set.get(), &FileSet::servicesReset, this, &FormMain::onServicesReset);
-    connect(m_set.get(), &FileSet::servicesInserted, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::servicesRemoved, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::servicesChanged, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::servicesInserted, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::servicesRemoved, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::servicesChanged, this, &FormMain::updateCounters);
     connect(m_set.get(), &FileSet::shownBouquetChanged, this, &FormMain::onShownBouquetChanged);
     // The name over the entries follows a rename of the bouquet on show.
     connect(m_set.get(), &FileSet::bouquetRenamed, this, [this](BouquetId bouquet) {
@@ -506,14 +506,14 @@ void FormMain::connectCommands()
     });
     // The name strip's hint tells a scanned provider bouquet from one the program numbered.
     connect(m_set.get(), &FileSet::bouquetRenumbered, this, &FormMain::onShownBouquetChanged);
-    connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::bouquetAdded, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::bouquetRemoved, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::entriesInserted, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::entriesRemoved, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::bouquetAdded, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::bouquetRemoved, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::entriesInserted, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::entriesRemoved, this, &FormMain::updateCounters);
     connect(m_treeModel, &QAbstractItemModel::modelReset, this, &FormMain::onTreeReset);
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex &current) { tvChange(current); });
+        [this](const QModelIndex &current) { showTreeBouquet(current); });
     connect(m_tv, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         if (BouquetTreeModel::isSection(index))
             m_collapsedSections.insert(m_treeModel->sectionLetter(index));
@@ -523,14 +523,14 @@ void FormMain::connectCommands()
             m_collapsedSections.remove(m_treeModel->sectionLetter(index));
     });
 
-    connect(m_cbTVRadio, &QComboBox::currentIndexChanged, this, [this] { cbServFilter(); });
-    connect(m_cbSatName, &QComboBox::currentIndexChanged, this, [this] { cbServFilter(); });
-    connect(m_ePackage, &QLineEdit::textChanged, this, [this] { cbServFilter(); });
+    connect(m_cbTVRadio, &QComboBox::currentIndexChanged, this, [this] { applyServiceFilter(); });
+    connect(m_cbSatName, &QComboBox::currentIndexChanged, this, [this] { applyServiceFilter(); });
+    connect(m_ePackage, &QLineEdit::textChanged, this, [this] { applyServiceFilter(); });
     connect(static_cast<SatelliteComboBox *>(m_cbSatName), &SatelliteComboBox::aboutToDropDown, this,
-        &FormMain::cbSatNameDropDown);
-    connect(m_lvServ->header(), &QHeaderView::sectionClicked, this, &FormMain::lvServColumnClick);
-    connect(m_lvServ, &ServicesListView::typedSearch, this, &FormMain::lvServDataFind);
-    connect(m_lvDet->header(), &QHeaderView::sectionClicked, this, &FormMain::lvDetColumnClick);
+        &FormMain::fillSatelliteFilter);
+    connect(m_lvServ->header(), &QHeaderView::sectionClicked, this, &FormMain::sortServicesByColumn);
+    connect(m_lvServ, &ServicesListView::typedSearch, this, &FormMain::findTypedService);
+    connect(m_lvDet->header(), &QHeaderView::sectionClicked, this, &FormMain::sortEntriesByColumn);
 
     connect(m_tv, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         // The node under the pointer becomes the selected one.
@@ -663,7 +663,7 @@ void FormMain::readOptions()
     m_cbSatName->setCurrentIndex(0);
     m_ePackage->clear();
     m_filterBusy = false;
-    SetServiceColumns();
+    showServiceDetailColumns();
     m_set->DetailsSortDescending = false;
     m_set->DetailsSortColumn.reset();
 
@@ -671,7 +671,7 @@ void FormMain::readOptions()
     m_actions->items().toolBar.fastFtpUpload->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
 }
 
-void FormMain::ShowProfilePanels()
+void FormMain::showProfilePanels()
 {
     const ConnectionProfile profile = m_settings.activeProfile();
     const QString name = profile.name.isEmpty() ? QStringLiteral("(none)") : profile.name;
@@ -696,7 +696,7 @@ void FormMain::setStatusPanel(int panel, const QString &text)
         label->setMinimumWidth(std::max(StatusPanelWidths[panel], label->fontMetrics().horizontalAdvance(text) + 10));
 }
 
-void FormMain::FormShow()
+void FormMain::autoloadLastSet()
 {
     if (m_settings.boolValue(SettingKey::AutoloadAtStart)) {
         const QString last = m_settings.stringValue(SettingKey::LastUsedDirectory);
@@ -707,7 +707,7 @@ void FormMain::FormShow()
 
 // ---- File commands --------------------------------------------------------
 
-bool FormMain::tbOpenClick()
+bool FormMain::openSet()
 {
     const bool opened = FileSetLoader::Open(*m_set, m_settings);
 #ifdef __GLIBC__
@@ -720,11 +720,11 @@ bool FormMain::tbOpenClick()
     if (opened && m_saveTvRadio) {
         // The type filter chosen in an earlier run comes back with the set.
         m_cbTVRadio->setCurrentIndex(std::clamp(m_settings.intValue(SettingKey::TvAndRadioServicesSelection), 0, 4));
-        cbServFilter();
+        applyServiceFilter();
     }
     if (opened)
         rememberSet();
-    UpdateCounters();
+    updateCounters();
     return opened;
 }
 
@@ -732,7 +732,7 @@ bool FormMain::openDirectory(const QString &directory)
 {
     m_set->OpenWithoutDialog = true;
     m_set->SetDirectory = directory;
-    const bool opened = tbOpenClick();
+    const bool opened = openSet();
     m_set->OpenWithoutDialog = false;
     return opened;
 }
@@ -790,12 +790,12 @@ void FormMain::dropEvent(QDropEvent *event)
     QTimer::singleShot(0, this, [this, directory] { openSetDirectory(directory); });
 }
 
-bool FormMain::tbSaveClick()
+bool FormMain::saveSet()
 {
     return FileSetSaver::Save(*m_set, m_settings);
 }
 
-bool FormMain::fmSaveAsClick()
+bool FormMain::saveSetAs()
 {
     const bool saved = FileSetSaver::SaveAs(*m_set, m_settings);
     if (saved)
@@ -803,12 +803,12 @@ bool FormMain::fmSaveAsClick()
     return saved;
 }
 
-void FormMain::fmSwitchVersion2and3Click()
+void FormMain::switchVersion()
 {
     FileSetSaver::SwitchVersion(*m_set);
 }
 
-void FormMain::tbLogClick()
+void FormMain::showLog()
 {
     if (!m_formLog)
         m_formLog = new FormLog(*m_set, m_settings, this);
@@ -834,7 +834,7 @@ void FormMain::closeEvent(QCloseEvent *event)
             QStringLiteral("You made changes that are not yet saved!~~Do you want to save them before quiting?~"
                            "(Choosing \"No\" means any changes you made, will be lost)")));
         // Leaving after a failed save would lose the changes the user wanted kept.
-        if (answer == Ui::Answer::Cancel || (answer == Ui::Answer::Yes && !tbSaveClick())) {
+        if (answer == Ui::Answer::Cancel || (answer == Ui::Answer::Yes && !saveSet())) {
             event->ignore();
             return;
         }
@@ -854,7 +854,7 @@ void FormMain::onServicesReset()
     m_filterBusy = false;
     m_servicesView->setFilter(0, {}, {});
     m_collapsedSections.clear();
-    UpdateCounters();
+    updateCounters();
 }
 
 void FormMain::restoreServiceSelection(qint32 aceNr)
@@ -866,7 +866,7 @@ void FormMain::restoreServiceSelection(qint32 aceNr)
         m_lists->selectServiceRow(row);
 }
 
-void FormMain::cbServFilter()
+void FormMain::applyServiceFilter()
 {
     if (m_filterBusy)
         return;
@@ -880,11 +880,11 @@ void FormMain::cbServFilter()
     }
     m_servicesView->setFilter(m_cbTVRadio->currentIndex(), satellite, m_ePackage->text());
     restoreServiceSelection(remembered);
-    UpdateCounters();
+    updateCounters();
     m_settings.setValue(SettingKey::TvAndRadioServicesSelection, m_cbTVRadio->currentIndex());
 }
 
-void FormMain::cbSatNameDropDown()
+void FormMain::fillSatelliteFilter()
 {
     const QString current = m_cbSatName->currentIndex() > 0 ? m_cbSatName->currentText() : QString();
     m_filterBusy = true;
@@ -896,10 +896,10 @@ void FormMain::cbSatNameDropDown()
     m_filterBusy = false;
     // A satellite that is gone takes the filter with it.
     if (!current.isEmpty() && index < 0)
-        cbServFilter();
+        applyServiceFilter();
 }
 
-void FormMain::lvServColumnClick(int column)
+void FormMain::sortServicesByColumn(int column)
 {
     const qint32 remembered = m_lists->selectedServiceId();
     m_lvServ->selectionModel()->clearSelection();
@@ -907,7 +907,7 @@ void FormMain::lvServColumnClick(int column)
     restoreServiceSelection(remembered);
 }
 
-void FormMain::SearchServices(bool repeat)
+void FormMain::searchServices(bool repeat)
 {
     const int row = m_servicesView->SearchServices(repeat, m_lists->selectedServiceRow(), m_showServiceDetails);
     if (row == ServicesView::SearchCancelled)
@@ -917,14 +917,14 @@ void FormMain::SearchServices(bool repeat)
         m_lists->selectServiceRow(row);
 }
 
-void FormMain::lvServDataFind(const QString &text)
+void FormMain::findTypedService(const QString &text)
 {
     const int row = m_servicesView->findByNameStart(text);
     if (row >= 0)
         m_lists->selectServiceRow(row);
 }
 
-void FormMain::SetServiceColumns()
+void FormMain::showServiceDetailColumns()
 {
     for (int column = ServicesView::BasicColumnCount; column < ServicesView::ColumnCount; ++column)
         m_lvServ->setColumnHidden(column, !m_showServiceDetails);
@@ -948,7 +948,7 @@ void FormMain::onShownBouquetChanged()
             action->setVisible(!provider);
     }
     syncTreeSelection();
-    UpdateCounters();
+    updateCounters();
 }
 
 void FormMain::onTreeReset()
@@ -957,7 +957,7 @@ void FormMain::onTreeReset()
     for (const char letter : std::as_const(m_collapsedSections))
         m_tv->collapse(m_treeModel->sectionIndex(letter));
     syncTreeSelection();
-    UpdateCounters();
+    updateCounters();
 }
 
 void FormMain::syncTreeSelection()
@@ -974,7 +974,7 @@ void FormMain::syncTreeSelection()
     m_syncingTree = false;
 }
 
-void FormMain::tvChange(const QModelIndex &current)
+void FormMain::showTreeBouquet(const QModelIndex &current)
 {
     if (m_syncingTree || !BouquetTreeModel::isBouquet(current))
         return;
@@ -989,7 +989,7 @@ void FormMain::tvChange(const QModelIndex &current)
     m_ui->setBusy(false);
 }
 
-void FormMain::tvInsertClick()
+void FormMain::insertBouquet()
 {
     const QModelIndex current = m_tv->currentIndex();
     const char section = current.isValid() && m_tv->selectionModel()->isSelected(current)
@@ -1008,44 +1008,44 @@ void FormMain::tvInsertClick()
     m_tv->scrollTo(index);
     m_tv->setFocus();
     m_tv->edit(index);
-    UpdateCounters();
+    updateCounters();
 }
 
-void FormMain::tvRenameClick()
+void FormMain::renameBouquet()
 {
     const QModelIndex current = m_tv->currentIndex();
     if (BouquetTreeModel::isBouquet(current))
         m_tv->edit(current);
 }
 
-void FormMain::tvSortClick()
+void FormMain::sortSection()
 {
     const char section = m_treeModel->sectionLetter(m_tv->currentIndex());
     if (section != 0)
         BouquetCommands::sortSection(*m_history, section);
 }
 
-void FormMain::tvCollapseAllClick()
+void FormMain::collapseTree()
 {
     m_tv->collapseAll();
     for (const BouquetSection &section : m_set->tree().sections())
         m_collapsedSections.insert(section.letter);
 }
 
-void FormMain::tvExpandAllClick()
+void FormMain::expandTree()
 {
     m_tv->expandAll();
     m_collapsedSections.clear();
 }
 
-void FormMain::lvDetColumnClick(int column)
+void FormMain::sortEntriesByColumn(int column)
 {
     // The sort moves the rows under the selection; the current one stays in sight.
     if (BouquetCommands::sortShownBouquetByColumn(*m_history, column, m_confirmBeforeSort))
         m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
-void FormMain::DetSortClick()
+void FormMain::sortEntries()
 {
     if (!m_set->shownBouquet())
         return;
@@ -1053,7 +1053,7 @@ void FormMain::DetSortClick()
         m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
-void FormMain::UpdateCounters()
+void FormMain::updateCounters()
 {
     m_lServT->setText(QString::number(m_set->services().size()));
     m_lServD->setText(QString::number(m_servicesModel->rowCount()));
@@ -1189,7 +1189,7 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     if (watched == m_tv && QApplication::focusWidget() == m_tv) {
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
-            tvInsertClick();
+            insertBouquet();
             return true;
         }
     }

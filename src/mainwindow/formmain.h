@@ -63,15 +63,15 @@ public:
     [[nodiscard]] QLineEdit *ePackage() const { return m_ePackage; }
 
     // The rest of the start: opens the last set when the option says so.
-    void FormShow();
+    void autoloadLastSet();
 
     // Opens the set of a directory without asking for one.
     bool openDirectory(const QString &directory);
     // Opens the set of a directory the user named (on the command line, by
     // dropping it, from Recent sets); says so when the directory is gone.
     bool openSetDirectory(const QString &directory);
-    bool tbSaveClick();
-    bool fmSaveAsClick();
+    bool saveSet();
+    bool saveSetAs();
 
     // Prepares the popup menus as a right click would, for the selected rows or nodes.
     void prepareTreePopup();
@@ -88,27 +88,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormCreate();
-    bool tbOpenClick();
-    void fmSwitchVersion2and3Click();
-    void tbLogClick();
+    void initialise();
+    bool openSet();
+    void switchVersion();
+    void showLog();
 
     // Services list.
-    void cbServFilter();
-    void lvServColumnClick(int column);
-    void SearchServices(bool repeat);
-    void lvServDataFind(const QString &text);
-    void SetServiceColumns();
+    void applyServiceFilter();
+    void sortServicesByColumn(int column);
+    void searchServices(bool repeat);
+    void findTypedService(const QString &text);
+    void showServiceDetailColumns();
 
     // Tree and details.
-    void tvInsertClick();
-    void tvRenameClick();
-    void tvSortClick();
-    void tvCollapseAllClick();
-    void tvExpandAllClick();
-    void lvDetColumnClick(int column);
-    void DetSortClick();
-    void UpdateCounters();
+    void insertBouquet();
+    void renameBouquet();
+    void sortSection();
+    void collapseTree();
+    void expandTree();
+    void sortEntriesByColumn(int column);
+    void sortEntries();
+    void updateCounters();
 
     void buildLayout();
     void buildStatusBar();
@@ -116,7 +116,7 @@ private:
     void readWindowState();
     void writeWindowState();
     void readOptions();
-    void ShowProfilePanels();
+    void showProfilePanels();
     void applyColours(int display, int splitter);
     void setStatusPanel(int panel, const QString &text);
     // Puts the set on show first in Recent sets.
@@ -127,8 +127,8 @@ private:
     void onShownBouquetChanged();
     void onTreeReset();
     void syncTreeSelection();
-    void tvChange(const QModelIndex &current);
-    void cbSatNameDropDown();
+    void showTreeBouquet(const QModelIndex &current);
+    void fillSatelliteFilter();
     void restoreServiceSelection(qint32 aceNr);
 
     Settings &m_settings;

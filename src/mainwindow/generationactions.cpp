@@ -26,14 +26,14 @@ GenerationActions::GenerationActions(MainActions &actions, MainLists &lists, con
 {
     const WindowActions &items = actions.items();
     actions.setAvailable(items.services.createBouquet);
-    actions.carryOut(items.services.bouquetForSatellite, this, &GenerationActions::Addthissatellitetobouquet1Click);
-    actions.carryOut(items.services.bouquetPerSatellite, this, &GenerationActions::MakeaBouquetperSatellite1Click);
-    actions.carryOut(items.services.bouquetForPackage, this, &GenerationActions::MakeBouquetforthisPackage1Click);
-    actions.carryOut(items.services.bouquetPerPackage, this, &GenerationActions::MakeBouquetforeachPackage1Click);
-    actions.carryOut(items.tree.prefix, this, &GenerationActions::tvPrefixClick);
-    actions.carryOut(items.services.markNotInBouquets, this, &GenerationActions::MarkservicesnotinBouquet1Click);
-    actions.carryOut(items.services.clearNewFlags, this, &GenerationActions::ClearallNewflags1Click);
-    actions.carryOut(items.services.renumber, this, &GenerationActions::Renumberallservices1Click);
+    actions.carryOut(items.services.bouquetForSatellite, this, &GenerationActions::makeBouquetForSatellite);
+    actions.carryOut(items.services.bouquetPerSatellite, this, &GenerationActions::makeBouquetPerSatellite);
+    actions.carryOut(items.services.bouquetForPackage, this, &GenerationActions::makeBouquetForPackage);
+    actions.carryOut(items.services.bouquetPerPackage, this, &GenerationActions::makeBouquetPerPackage);
+    actions.carryOut(items.tree.prefix, this, &GenerationActions::prefixProviderBouquets);
+    actions.carryOut(items.services.markNotInBouquets, this, &GenerationActions::markServicesNotInBouquets);
+    actions.carryOut(items.services.clearNewFlags, this, &GenerationActions::clearNewFlags);
+    actions.carryOut(items.services.renumber, this, &GenerationActions::renumberServices);
 }
 
 ServiceId GenerationActions::selectedService() const
@@ -55,7 +55,7 @@ void GenerationActions::selectFirstTvBouquet()
     m_lists.bouquetTree()->scrollTo(index);
 }
 
-void GenerationActions::Addthissatellitetobouquet1Click()
+void GenerationActions::makeBouquetForSatellite()
 {
     FileSet &set = m_history.set();
     const ServiceId id = selectedService();
@@ -71,14 +71,14 @@ void GenerationActions::Addthissatellitetobouquet1Click()
         m_history, m_servicesView.servicesInOrder(false), id, {choice->existing, choice->newName});
 }
 
-void GenerationActions::MakeaBouquetperSatellite1Click()
+void GenerationActions::makeBouquetPerSatellite()
 {
     BouquetGeneration::bouquetPerSatellite(m_history, m_servicesView.servicesInOrder(true));
     m_lists.bouquetTree()->expand(m_lists.treeModel()->sectionIndex('P'));
     selectFirstTvBouquet();
 }
 
-void GenerationActions::MakeBouquetforthisPackage1Click()
+void GenerationActions::makeBouquetForPackage()
 {
     FileSet &set = m_history.set();
     const int row = set.services().findAceNr(selectedService());
@@ -89,29 +89,29 @@ void GenerationActions::MakeBouquetforthisPackage1Click()
     selectFirstTvBouquet();
 }
 
-void GenerationActions::MakeBouquetforeachPackage1Click()
+void GenerationActions::makeBouquetPerPackage()
 {
     BouquetGeneration::bouquetPerPackage(m_history, m_servicesView.servicesInOrder(true));
     selectFirstTvBouquet();
 }
 
-void GenerationActions::tvPrefixClick()
+void GenerationActions::prefixProviderBouquets()
 {
     BouquetGeneration::prefixProviderBouquets(m_history);
     selectFirstTvBouquet();
 }
 
-void GenerationActions::MarkservicesnotinBouquet1Click()
+void GenerationActions::markServicesNotInBouquets()
 {
     ServiceNumbering::markServicesNotInUserBouquets(m_history, m_servicesView.servicesInOrder(true));
 }
 
-void GenerationActions::ClearallNewflags1Click()
+void GenerationActions::clearNewFlags()
 {
     ServiceNumbering::clearNewFlags(m_history, m_lists.selectedServices());
 }
 
-void GenerationActions::Renumberallservices1Click()
+void GenerationActions::renumberServices()
 {
     ServiceNumbering::renumberServices(m_history, m_servicesView.servicesInOrder(false));
 }

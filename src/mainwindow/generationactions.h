@@ -29,14 +29,14 @@ public:
     GenerationActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
         Settings &settings, QWidget *window);
 
-    void Addthissatellitetobouquet1Click();
-    void MakeaBouquetperSatellite1Click();
-    void MakeBouquetforthisPackage1Click();
-    void MakeBouquetforeachPackage1Click();
-    void tvPrefixClick();
-    void MarkservicesnotinBouquet1Click();
-    void ClearallNewflags1Click();
-    void Renumberallservices1Click();
+    void makeBouquetForSatellite();
+    void makeBouquetPerSatellite();
+    void makeBouquetForPackage();
+    void makeBouquetPerPackage();
+    void prefixProviderBouquets();
+    void markServicesNotInBouquets();
+    void clearNewFlags();
+    void renumberServices();
 
     [[nodiscard]] FormAdd &formAdd() const { return *m_formAdd; }
 

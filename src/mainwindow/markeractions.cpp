@@ -38,57 +38,57 @@ MarkerActions::MarkerActions(
     , m_settings(settings)
 {
     const WindowActions &items = actions.items();
-    actions.carryOut(items.details.insertMarker, this, &MarkerActions::DetMarkerInsert);
-    actions.carryOut(items.details.editMarker, this, &MarkerActions::DetMarkerEdit);
-    actions.carryOut(items.details.markSatelliteChanges, this, &MarkerActions::DetInsertMarkerPosClick);
-    actions.carryOut(items.details.markPackageChanges, this, &MarkerActions::DetInsertMarkerPackageClick);
-    actions.carryOut(items.details.renameEntries, this, &MarkerActions::DetRenameService);
-    actions.carryOut(items.details.formatNames, this, &MarkerActions::DetFormatService);
+    actions.carryOut(items.details.insertMarker, this, &MarkerActions::insertMarker);
+    actions.carryOut(items.details.editMarker, this, &MarkerActions::editMarker);
+    actions.carryOut(items.details.markSatelliteChanges, this, &MarkerActions::insertMarkersAtSatelliteChanges);
+    actions.carryOut(items.details.markPackageChanges, this, &MarkerActions::insertMarkersAtPackageChanges);
+    actions.carryOut(items.details.renameEntries, this, &MarkerActions::renameEntries);
+    actions.carryOut(items.details.formatNames, this, &MarkerActions::formatEntryNames);
     actions.setAvailable(items.details.autoInsertMarkers);
 
     m_lists.detailsList()->installEventFilter(this);
-    connect(m_lists.detailsList(), &QAbstractItemView::doubleClicked, this, &MarkerActions::lvDetDblClick);
+    connect(m_lists.detailsList(), &QAbstractItemView::doubleClicked, this, &MarkerActions::editMarkerAt);
 }
 
-void MarkerActions::DetMarkerInsert()
+void MarkerActions::insertMarker()
 {
     const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (selected.size() == 1)
         (void)MarkerCommands::insertMarker(m_history, selected.front());
 }
 
-void MarkerActions::DetMarkerEdit()
+void MarkerActions::editMarker()
 {
     const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (selected.size() == 1)
         (void)MarkerCommands::editMarker(m_history, selected.front());
 }
 
-void MarkerActions::DetInsertMarkerPosClick()
+void MarkerActions::insertMarkersAtSatelliteChanges()
 {
     (void)MarkerCommands::insertAtSatelliteChanges(m_history);
 }
 
-void MarkerActions::DetInsertMarkerPackageClick()
+void MarkerActions::insertMarkersAtPackageChanges()
 {
     (void)MarkerCommands::insertAtPackageChanges(m_history);
 }
 
-void MarkerActions::DetRenameService()
+void MarkerActions::renameEntries()
 {
     const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (!selected.empty())
         (void)EntryRenaming::renameEntries(m_history, selected);
 }
 
-void MarkerActions::DetFormatService()
+void MarkerActions::formatEntryNames()
 {
     const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (!selected.empty())
         (void)EntryRenaming::formatNames(m_history, selected, m_settings.wordList());
 }
 
-void MarkerActions::lvDetDblClick(const QModelIndex &index)
+void MarkerActions::editMarkerAt(const QModelIndex &index)
 {
     const std::vector<BouquetEntry> &entries = m_history.set().shownEntries();
     if (!index.isValid() || static_cast<size_t>(index.row()) >= entries.size())
@@ -112,9 +112,9 @@ bool MarkerActions::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (*key == Qt::Key_R)
-        DetRenameService();
+        renameEntries();
     else
-        DetFormatService();
+        formatEntryNames();
     return true;
 }
 

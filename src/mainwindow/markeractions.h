@@ -25,19 +25,19 @@ class MarkerActions : public QObject
 public:
     MarkerActions(MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent);
 
-    void DetMarkerInsert();
-    void DetMarkerEdit();
-    void DetInsertMarkerPosClick();
-    void DetInsertMarkerPackageClick();
-    void DetRenameService();
-    void DetFormatService();
+    void insertMarker();
+    void editMarker();
+    void insertMarkersAtSatelliteChanges();
+    void insertMarkersAtPackageChanges();
+    void renameEntries();
+    void formatEntryNames();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The selected entries of the details list, top to bottom.
-    void lvDetDblClick(const QModelIndex &index);
+    // A double click on a marker edits its text.
+    void editMarkerAt(const QModelIndex &index);
 
     MainLists &m_lists;
     EditHistory &m_history;

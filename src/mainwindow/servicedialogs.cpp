@@ -27,7 +27,7 @@ ServiceDialogs::ServiceDialogs(MainActions &actions, MainLists &lists, const Ser
     actions.carryOut(items.services.showDetails, this, [this] { showDetails(ServiceDetails::Mode::Edit); });
     actions.carryOut(items.services.copyService, this, [this] { showDetails(ServiceDetails::Mode::Copy); });
     actions.carryOut(items.services.addService, this, [this] { showDetails(ServiceDetails::Mode::New); });
-    actions.carryOut(items.services.editTransponder, this, &ServiceDialogs::EditTransponderClick);
+    actions.carryOut(items.services.editTransponder, this, &ServiceDialogs::editTransponder);
 
     m_lists.servicesList()->installEventFilter(this);
     // A double click zaps when the zap key is "Double Click" (0); otherwise it shows the details.
@@ -65,7 +65,7 @@ void ServiceDialogs::showDetails(ServiceDetails::Mode mode)
         m_lists.selectServiceRow(row);
 }
 
-void ServiceDialogs::EditTransponderClick()
+void ServiceDialogs::editTransponder()
 {
     const ServiceId shown = m_lists.selectedServiceId();
     if (shown != 0)

@@ -30,7 +30,7 @@ public:
 
     // Show/Edit Details, Copy & Edit this service, Add a new service.
     void showDetails(ServiceDetails::Mode mode);
-    void EditTransponderClick();
+    void editTransponder();
 
     [[nodiscard]] FormDetail &formDetail();
     [[nodiscard]] FormTransponder &formTransponder();

@@ -235,7 +235,7 @@ TEST_F(BouquetDropsTest, ServicesDraggedIntoTheDetailsListUndoToTheSameFiles)
     QTemporaryDir saved;
     QTemporaryDir undone;
     ui.queueDirectory(saved.path());
-    ASSERT_TRUE(window->fmSaveAsClick());
+    ASSERT_TRUE(window->saveSetAs());
 
     show('T', QStringLiteral("Deutsch"));
     QStringList names;
@@ -257,7 +257,7 @@ TEST_F(BouquetDropsTest, ServicesDraggedIntoTheDetailsListUndoToTheSameFiles)
     expectUndoAndRedo(before, after);
 
     ui.queueDirectory(undone.path());
-    ASSERT_TRUE(window->fmSaveAsClick());
+    ASSERT_TRUE(window->saveSetAs());
     const QMap<QString, QByteArray> expected = filesOf(saved.path());
     const QMap<QString, QByteArray> actual = filesOf(undone.path());
     EXPECT_EQ(actual.keys(), expected.keys());

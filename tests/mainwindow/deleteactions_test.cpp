@@ -108,7 +108,7 @@ protected:
     QMap<QString, QByteArray> saveAs(const QTemporaryDir &directory)
     {
         ui.queueDirectory(directory.path());
-        EXPECT_TRUE(window->fmSaveAsClick());
+        EXPECT_TRUE(window->saveSetAs());
         QMap<QString, QByteArray> files;
         QDirIterator it(directory.path(), QDir::Files);
         while (it.hasNext()) {

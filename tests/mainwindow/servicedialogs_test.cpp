@@ -62,7 +62,7 @@ protected:
     // The set saved and read back: its services file without the date line.
     QByteArray savedServices()
     {
-        EXPECT_TRUE(window->tbSaveClick());
+        EXPECT_TRUE(window->saveSet());
         return test::withoutDateLines(test::readFile(QDir(setDir.path()).filePath(QStringLiteral("lamedb"))));
     }
 };
@@ -126,7 +126,7 @@ TEST_F(ServiceDialogsTest, TransponderDialogChangesEveryServiceOnItAndEscapeChan
     whenShown([&] {
         listed = form.lvTransp()->topLevelItemCount();
         count = field<QLabel>(form, "_lCntServices")->text();
-        form.lvTranspColumnClick(2);
+        form.sortServicesByColumn(2);
         QLineEdit *freq = field<QLineEdit>(form, "eFreq");
         freq->setText(QString::number(shown.servFreq + 1000));
         field<QPushButton>(form, "bSave")->click();
