@@ -151,7 +151,7 @@ int main(int argc, char **argv)
             if (!given.isEmpty())
                 window.openSetDirectory(given);
             else
-                window.FormShow();
+                window.autoloadLastSet();
         });
         result = QApplication::exec();
     }

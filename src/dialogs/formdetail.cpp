@@ -204,10 +204,10 @@ void FormDetail::buildLayout()
     detailsArea->setMinimumWidth(wanted.width() + detailsArea->verticalScrollBar()->sizeHint().width());
     detailsArea->setMinimumHeight(std::min(wanted.height(), std::max(room, 200)));
 
-    connect(m_bSave, &QPushButton::clicked, this, &FormDetail::bSaveClick);
+    connect(m_bSave, &QPushButton::clicked, this, &FormDetail::saveService);
     connect(m_bCancel, &QPushButton::clicked, this, &FormDetail::reject);
-    connect(m_bCalculate, &QPushButton::clicked, this, &FormDetail::bCalculateClick);
-    connect(move, &QPushButton::clicked, this, &FormDetail::Button1Click);
+    connect(m_bCalculate, &QPushButton::clicked, this, &FormDetail::calculateNamespace);
+    connect(move, &QPushButton::clicked, this, &FormDetail::explainTransponderChange);
 }
 
 std::optional<ServiceId> FormDetail::showDetails(ServiceDetails::Mode mode, ServiceId service)
@@ -323,21 +323,21 @@ ServiceDetails::Fields FormDetail::fields() const
     return f;
 }
 
-void FormDetail::bSaveClick()
+void FormDetail::saveService()
 {
     m_saved = ServiceDetails::save(m_history, m_mode, m_service, fields());
     if (m_saved)
         accept();
 }
 
-void FormDetail::bCalculateClick()
+void FormDetail::calculateNamespace()
 {
     if (const std::optional<QString> uniq = ServiceDetails::calculateNamespace(m_set, ServiceDetails::FormName, m_kind,
             m_eTSID->text(), m_eNID->text(), m_ePos->currentText(), m_eFreq->text()))
         m_eNamespace->setText(*uniq);
 }
 
-void FormDetail::Button1Click()
+void FormDetail::explainTransponderChange()
 {
     // The help is shown as written, untranslated.
     m_set.ui().information(QStringLiteral("To change a service to a new Transponder, just enter\n"

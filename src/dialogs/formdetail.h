@@ -36,9 +36,9 @@ public:
 
     // The fields as they stand.
     [[nodiscard]] ServiceDetails::Fields fields() const;
-    void bSaveClick();
-    void bCalculateClick();
-    void Button1Click();
+    void saveService();
+    void calculateNamespace();
+    void explainTransponderChange();
 
     void done(int result) override;
 

@@ -90,7 +90,7 @@ FormLog::FormLog(FileSet &set, Settings &settings, QWidget *parent)
     buttons->addWidget(m_back);
     layout->addLayout(buttons);
 
-    connect(m_save, &QPushButton::clicked, this, [this] { bSaveClick(); });
+    connect(m_save, &QPushButton::clicked, this, &FormLog::saveLog);
     connect(m_back, &QPushButton::clicked, this, &FormLog::reject);
     // New entries (the save writes one) stay in sight.
     connect(m_model, &QAbstractItemModel::rowsInserted, m_grid, &QTableView::scrollToBottom);
@@ -114,7 +114,7 @@ void FormLog::showLog()
     exec();
 }
 
-bool FormLog::bSaveClick()
+bool FormLog::saveLog()
 {
     const QString proposed = QDir(m_set.SetDirectory).filePath(QStringLiteral("Kestrow Logging.txt"));
     QString path = m_set.ui().saveFileName(

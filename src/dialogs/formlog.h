@@ -25,7 +25,7 @@ public:
     void showLog();
     // "Save log to disk": asks for the file and writes every entry, the
     // entry that tells of the save last. False when nothing was written.
-    bool bSaveClick();
+    bool saveLog();
 
     [[nodiscard]] QTableView *grid() const { return m_grid; }
 

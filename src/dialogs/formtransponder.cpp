@@ -154,10 +154,10 @@ void FormTransponder::buildLayout()
     bottom->addWidget(m_bCancel);
     top->addLayout(bottom);
 
-    connect(m_bSave, &QPushButton::clicked, this, &FormTransponder::bSaveClick);
+    connect(m_bSave, &QPushButton::clicked, this, &FormTransponder::saveTransponder);
     connect(m_bCancel, &QPushButton::clicked, this, &FormTransponder::reject);
-    connect(calculate, &QPushButton::clicked, this, &FormTransponder::bCalculateClick);
-    connect(m_lvTransp->header(), &QHeaderView::sectionClicked, this, &FormTransponder::lvTranspColumnClick);
+    connect(calculate, &QPushButton::clicked, this, &FormTransponder::calculateNamespace);
+    connect(m_lvTransp->header(), &QHeaderView::sectionClicked, this, &FormTransponder::sortServicesByColumn);
 }
 
 std::optional<int> FormTransponder::EditTransponder(ServiceId service)
@@ -217,7 +217,7 @@ void FormTransponder::fillServices()
     m_lCntServices->setText(msg(QStringLiteral("% services"), {QString::number(ids.size())}));
 }
 
-void FormTransponder::lvTranspColumnClick(int column)
+void FormTransponder::sortServicesByColumn(int column)
 {
     m_lvTransp->sortItems(column, Qt::AscendingOrder);
 }
@@ -238,7 +238,7 @@ TransponderEdit::Fields FormTransponder::fields() const
     return f;
 }
 
-void FormTransponder::bSaveClick()
+void FormTransponder::saveTransponder()
 {
     m_saved = TransponderEdit::save(
         m_history, m_old, m_kind, fields(), m_settings.boolValue(SettingKey::ShowResultMessages));
@@ -246,7 +246,7 @@ void FormTransponder::bSaveClick()
         accept();
 }
 
-void FormTransponder::bCalculateClick()
+void FormTransponder::calculateNamespace()
 {
     if (const std::optional<QString> uniq = ServiceDetails::calculateNamespace(m_set, TransponderEdit::FormName, m_kind,
             m_eTSID->text(), m_eNID->text(), m_ePos->currentText(), m_eFreq->text()))

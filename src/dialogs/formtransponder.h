@@ -33,10 +33,10 @@ public:
     std::optional<int> EditTransponder(ServiceId service);
 
     [[nodiscard]] TransponderEdit::Fields fields() const;
-    void bSaveClick();
-    void bCalculateClick();
+    void saveTransponder();
+    void calculateNamespace();
     // Sorts the services ascending by the column.
-    void lvTranspColumnClick(int column);
+    void sortServicesByColumn(int column);
 
     [[nodiscard]] QTreeWidget *lvTransp() const { return m_lvTransp; }
 

@@ -5,7 +5,7 @@
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
-#include "mainwindow/formmain.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 
@@ -69,14 +69,16 @@ void scrollByLines(QAbstractItemView *view, int lines)
 
 } // namespace
 
-BouquetDrops::BouquetDrops(FormMain &window)
-    : QObject(&window)
-    , m_window(window)
+BouquetDrops::BouquetDrops(MainLists &lists, const ServicesView &servicesView, EditHistory &history, QObject *parent)
+    : QObject(parent)
+    , m_lists(lists)
+    , m_servicesView(servicesView)
+    , m_history(history)
 {
-    window.lvServ()->setDragEnabled(true);
-    window.lvServ()->setDragDropMode(QAbstractItemView::DragOnly);
-    for (QAbstractItemView *view :
-        {static_cast<QAbstractItemView *>(window.lvDet()), static_cast<QAbstractItemView *>(window.tv())}) {
+    m_lists.servicesList()->setDragEnabled(true);
+    m_lists.servicesList()->setDragDropMode(QAbstractItemView::DragOnly);
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_lists.detailsList()),
+             static_cast<QAbstractItemView *>(m_lists.bouquetTree())}) {
         view->setDragEnabled(true);
         view->setDragDropMode(QAbstractItemView::DragDrop);
         view->setDropIndicatorShown(false);
@@ -85,10 +87,10 @@ BouquetDrops::BouquetDrops(FormMain &window)
 
     // Where the rows would go: a line between two rows of the details list,
     // a frame round the bouquet of the tree.
-    m_detailsLine = new QFrame(window.lvDet()->viewport());
+    m_detailsLine = new QFrame(m_lists.detailsList()->viewport());
     m_detailsLine->setAutoFillBackground(true);
     m_detailsLine->setBackgroundRole(QPalette::Highlight);
-    m_treeMark = new QFrame(window.tv()->viewport());
+    m_treeMark = new QFrame(m_lists.bouquetTree()->viewport());
     m_treeMark->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_treeMark->setLineWidth(2);
     m_treeMark->setForegroundRole(QPalette::Highlight);
@@ -106,17 +108,17 @@ BouquetDrops::BouquetDrops(FormMain &window)
     m_treeScroll->setInterval(ScrollInterval);
     connect(m_treeScroll, &QTimer::timeout, this, &BouquetDrops::scrollTree);
 
-    m_historyIndex = window.history().index();
-    connect(&window.history(), &QUndoStack::indexChanged, this, &BouquetDrops::historyMoved);
+    m_historyIndex = m_history.index();
+    connect(&m_history, &QUndoStack::indexChanged, this, &BouquetDrops::historyMoved);
 }
 
 bool BouquetDrops::eventFilter(QObject *watched, QEvent *event)
 {
     QAbstractItemView *view = nullptr;
-    if (watched == m_window.lvDet()->viewport())
-        view = m_window.lvDet();
-    else if (watched == m_window.tv()->viewport())
-        view = m_window.tv();
+    if (watched == m_lists.detailsList()->viewport())
+        view = m_lists.detailsList();
+    else if (watched == m_lists.bouquetTree()->viewport())
+        view = m_lists.bouquetTree();
     if (!view)
         return false;
     switch (event->type()) {
@@ -125,7 +127,7 @@ bool BouquetDrops::eventFilter(QObject *watched, QEvent *event)
         auto *move = static_cast<QDragMoveEvent *>(event);
         const std::optional<DragSource> source = DragPayload::sourceOf(move->mimeData());
         // A drag from elsewhere (a set folder) goes on to the window.
-        if (!source || (view == m_window.lvDet() && !detailsAccept(*source))) {
+        if (!source || (view == m_lists.detailsList() && !detailsAccept(*source))) {
             move->ignore();
             dragEnded();
             return true;
@@ -146,7 +148,7 @@ bool BouquetDrops::eventFilter(QObject *watched, QEvent *event)
         drop->accept();
         const QPoint position = drop->position().toPoint();
         m_dropping = true;
-        if (view == m_window.lvDet()) {
+        if (view == m_lists.detailsList()) {
             if (detailsAccept(*source))
                 dropOnDetails(*source, position);
         } else if (treeAccepts(*source, position)) {
@@ -161,19 +163,19 @@ bool BouquetDrops::eventFilter(QObject *watched, QEvent *event)
 
 bool BouquetDrops::detailsAccept(DragSource source) const
 {
-    return source != DragSource::Bouquets && m_window.fileSet().shownBouquet().has_value();
+    return source != DragSource::Bouquets && m_history.set().shownBouquet().has_value();
 }
 
 bool BouquetDrops::treeAccepts(DragSource source, const QPoint &position) const
 {
-    const QTreeView *tv = m_window.tv();
+    const QTreeView *tv = m_lists.bouquetTree();
     const QModelIndex target = tv->indexAt(position);
     if (!BouquetTreeModel::isBouquet(target))
         return false;
     if (source != DragSource::Bouquets)
         return true;
     const QModelIndex selected = tv->currentIndex();
-    const BouquetTreeModel *model = m_window.treeModel();
+    const BouquetTreeModel *model = m_lists.treeModel();
     return BouquetTreeModel::isBouquet(selected) && tv->selectionModel()->isSelected(selected)
         && !(model->sectionLetter(target) == 'P' && model->sectionLetter(selected) == 'P');
 }
@@ -182,7 +184,7 @@ void BouquetDrops::dragMoved(QAbstractItemView *view, QDragMoveEvent *event)
 {
     const QPoint position = event->position().toPoint();
     const std::optional<DragSource> source = DragPayload::sourceOf(event->mimeData());
-    const bool accepted = view == m_window.lvDet() || treeAccepts(*source, position);
+    const bool accepted = view == m_lists.detailsList() || treeAccepts(*source, position);
     // The tree takes the drag in and decides at every move where it may drop.
     if (accepted || event->type() == QEvent::DragEnter)
         event->acceptProposedAction();
@@ -200,7 +202,7 @@ void BouquetDrops::dragMoved(QAbstractItemView *view, QDragMoveEvent *event)
 
     // Near the top or bottom edge the list scrolls while the pointer stays there.
     const int y = m_pointer.y();
-    if (view == m_window.lvDet()) {
+    if (view == m_lists.detailsList()) {
         if ((y < 25 || y > view->height() - 15) && !m_detailsScroll->isActive())
             m_detailsScroll->start();
     } else if ((y < 15 || y > view->height() - 15) && !m_treeScroll->isActive()) {
@@ -212,7 +214,7 @@ void BouquetDrops::showIndicator(QAbstractItemView *view, const QPoint &position
 {
     const QWidget *viewport = view->viewport();
     const QModelIndex under = view->indexAt(position);
-    if (view == m_window.lvDet()) {
+    if (view == m_lists.detailsList()) {
         // The rows go before the row under the pointer, or after the last one.
         int y = 0;
         if (under.isValid()) {
@@ -245,7 +247,7 @@ void BouquetDrops::dragEnded()
 
 void BouquetDrops::scrollDetails()
 {
-    QAbstractItemView *view = m_window.lvDet();
+    QAbstractItemView *view = m_lists.detailsList();
     if (m_dragOver != view) {
         m_detailsScroll->stop();
         return;
@@ -263,7 +265,7 @@ void BouquetDrops::scrollDetails()
 
 void BouquetDrops::scrollTree()
 {
-    QAbstractItemView *view = m_window.tv();
+    QAbstractItemView *view = m_lists.bouquetTree();
     if (m_dragOver != view) {
         m_treeScroll->stop();
         return;
@@ -287,19 +289,19 @@ void BouquetDrops::scrollTree()
 
 void BouquetDrops::dropOnDetails(DragSource source, const QPoint &position)
 {
-    QTreeView *lvDet = m_window.lvDet();
+    QTreeView *lvDet = m_lists.detailsList();
     const QModelIndex under = lvDet->indexAt(position);
     const int row = under.isValid() ? under.row() : lvDet->model()->rowCount();
     const ViewSelection before = viewSelection();
-    const int indexBefore = m_window.history().index();
+    const int indexBefore = m_history.index();
     if (source == DragSource::Details) {
-        (void)DropCommands::moveEntries(m_window.history(), m_window.selectedEntries(), row);
+        (void)DropCommands::moveEntries(m_history, m_lists.selectedEntries(), row);
         lvDet->selectionModel()->clearSelection();
     } else {
-        const QList<ServiceId> services = m_window.selectedServices();
+        const QList<ServiceId> services = m_lists.selectedServices();
         lvDet->selectionModel()->clearSelection();
-        const std::vector<EntryId> added = DropCommands::servicesOntoDetails(m_window.history(), services, row);
-        m_window.lvServ()->selectionModel()->clearSelection();
+        const std::vector<EntryId> added = DropCommands::servicesOntoDetails(m_history, services, row);
+        m_lists.servicesList()->selectionModel()->clearSelection();
         if (!added.empty())
             selectEntries(added, under.isValid() ? added.front() : added.back());
     }
@@ -308,8 +310,8 @@ void BouquetDrops::dropOnDetails(DragSource source, const QPoint &position)
 
 void BouquetDrops::dropOnTree(DragSource source, const QPoint &position)
 {
-    const QTreeView *tv = m_window.tv();
-    const BouquetTreeModel *model = m_window.treeModel();
+    const QTreeView *tv = m_lists.bouquetTree();
+    const BouquetTreeModel *model = m_lists.treeModel();
     if (!tv->selectionModel()->hasSelection())
         return;
     const QModelIndex targetIndex = tv->indexAt(position);
@@ -318,21 +320,21 @@ void BouquetDrops::dropOnTree(DragSource source, const QPoint &position)
         return;
     const BouquetId target {*section, model->setNr(targetIndex)};
     const ViewSelection before = viewSelection();
-    const int indexBefore = m_window.history().index();
+    const int indexBefore = m_history.index();
     switch (source) {
     case DragSource::Bouquets: {
         const QModelIndex selected = tv->currentIndex();
         if (const std::optional<Section> from = sectionOf(model->sectionLetter(selected)))
-            (void)DropCommands::dropBouquet(m_window.history(), {*from, model->setNr(selected)}, target);
+            (void)DropCommands::dropBouquet(m_history, {*from, model->setNr(selected)}, target);
         break;
     }
     case DragSource::Details:
-        (void)DropCommands::copyEntries(m_window.history(), m_window.selectedEntries(), target);
-        m_window.lvDet()->selectionModel()->clearSelection();
+        (void)DropCommands::copyEntries(m_history, m_lists.selectedEntries(), target);
+        m_lists.detailsList()->selectionModel()->clearSelection();
         break;
     case DragSource::Services:
-        (void)DropCommands::servicesOntoBouquet(m_window.history(), m_window.selectedServices(), target);
-        m_window.lvServ()->selectionModel()->clearSelection();
+        (void)DropCommands::servicesOntoBouquet(m_history, m_lists.selectedServices(), target);
+        m_lists.servicesList()->selectionModel()->clearSelection();
         break;
     }
     remember(indexBefore, before);
@@ -340,11 +342,11 @@ void BouquetDrops::dropOnTree(DragSource source, const QPoint &position)
 
 BouquetDrops::ViewSelection BouquetDrops::viewSelection() const
 {
-    ViewSelection selection {m_window.selectedServices(), std::nullopt, m_window.selectedEntries(), std::nullopt};
-    if (const QModelIndex current = m_window.lvServ()->currentIndex(); current.isValid())
+    ViewSelection selection {m_lists.selectedServices(), std::nullopt, m_lists.selectedEntries(), std::nullopt};
+    if (const QModelIndex current = m_lists.servicesList()->currentIndex(); current.isValid())
         selection.currentService = current.siblingAtColumn(0).data(ServicesModel::AceNrRole).toInt();
-    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
-    if (const QModelIndex current = m_window.lvDet()->currentIndex();
+    const std::vector<BouquetEntry> &entries = m_history.set().shownEntries();
+    if (const QModelIndex current = m_lists.detailsList()->currentIndex();
         current.isValid() && current.row() < static_cast<int>(entries.size()))
         selection.currentEntry = entries[static_cast<size_t>(current.row())].id;
     return selection;
@@ -352,7 +354,7 @@ BouquetDrops::ViewSelection BouquetDrops::viewSelection() const
 
 void BouquetDrops::select(const ViewSelection &selection)
 {
-    const ServicesView &services = m_window.servicesView();
+    const ServicesView &services = m_servicesView;
     QList<int> rows;
     rows.reserve(selection.services.size());
     for (const ServiceId id : selection.services) {
@@ -360,13 +362,14 @@ void BouquetDrops::select(const ViewSelection &selection)
             rows.append(row);
     }
     std::sort(rows.begin(), rows.end());
-    selectRows(m_window.lvServ(), rows, selection.currentService ? services.rowOfAceNr(*selection.currentService) : -1);
+    selectRows(
+        m_lists.servicesList(), rows, selection.currentService ? services.rowOfAceNr(*selection.currentService) : -1);
     selectEntries(selection.entries, selection.currentEntry);
 }
 
 void BouquetDrops::selectEntries(const std::vector<EntryId> &entries, std::optional<EntryId> current)
 {
-    const std::vector<BouquetEntry> &shown = m_window.fileSet().shownEntries();
+    const std::vector<BouquetEntry> &shown = m_history.set().shownEntries();
     QHash<EntryId, int> rowOf;
     rowOf.reserve(static_cast<qsizetype>(shown.size()));
     for (size_t i = 0; i < shown.size(); ++i)
@@ -378,12 +381,12 @@ void BouquetDrops::selectEntries(const std::vector<EntryId> &entries, std::optio
             rows.append(*found);
     }
     std::sort(rows.begin(), rows.end());
-    selectRows(m_window.lvDet(), rows, current ? rowOf.value(*current, -1) : -1);
+    selectRows(m_lists.detailsList(), rows, current ? rowOf.value(*current, -1) : -1);
 }
 
 void BouquetDrops::remember(int indexBefore, const ViewSelection &before)
 {
-    const EditHistory &history = m_window.history();
+    const EditHistory &history = m_history;
     const int position = history.index() - 1;
     if (history.index() == indexBefore || position < 0)
         return;
@@ -397,7 +400,7 @@ void BouquetDrops::historyMoved(int index)
 {
     const int previous = m_historyIndex;
     m_historyIndex = index;
-    const EditHistory &history = m_window.history();
+    const EditHistory &history = m_history;
     m_records.removeIf([&](const DropRecord &record) { return record.position >= history.count(); });
     const bool undone = index == previous - 1;
     const bool redone = index == previous + 1;

@@ -21,7 +21,9 @@ class QUndoCommand;
 
 namespace kestrow {
 
-class FormMain;
+class EditHistory;
+class MainLists;
+class ServicesView;
 
 // Drag and drop in the main window: services from the services list onto
 // the details list or a bouquet of the tree, entries within the details list
@@ -36,7 +38,7 @@ class BouquetDrops : public QObject
     Q_OBJECT
 
 public:
-    explicit BouquetDrops(FormMain &window);
+    BouquetDrops(MainLists &lists, const ServicesView &servicesView, EditHistory &history, QObject *parent);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,7 +79,9 @@ private:
     void remember(int indexBefore, const ViewSelection &before);
     void historyMoved(int index);
 
-    FormMain &m_window;
+    MainLists &m_lists;
+    const ServicesView &m_servicesView;
+    EditHistory &m_history;
     QFrame *m_detailsLine = nullptr;
     QFrame *m_treeMark = nullptr;
     QTimer *m_detailsScroll = nullptr;

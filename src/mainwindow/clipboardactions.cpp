@@ -5,8 +5,8 @@
 #include "edit/edithistory.h"
 #include "edit/systemclipboard.h"
 #include "mainwindow/detailsmodel.h"
-#include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 
@@ -20,103 +20,105 @@
 
 namespace kestrow {
 
-ClipboardActions::ClipboardActions(FormMain &window, Settings &settings)
-    : QObject(&window)
-    , m_window(window)
+ClipboardActions::ClipboardActions(
+    MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_lists(lists)
+    , m_history(history)
     , m_settings(settings)
 {
-    MainActions &a = window.mainActions();
-    a.carryOut(QStringLiteral("ServCut"), this, [this] { ServCutClick(true); });
-    a.carryOut(QStringLiteral("ServCopy"), this, [this] { ServCutClick(false); });
-    a.carryOut(QStringLiteral("ServPaste"), this, [this] { ServPasteClick(); });
-    a.carryOut(QStringLiteral("DetCut"), this, [this] { DetCutClick(true); });
-    a.carryOut(QStringLiteral("DetCopy"), this, [this] { DetCutClick(false); });
-    a.carryOut(QStringLiteral("DetPaste"), this, [this] { DetPasteClick(); });
+    const WindowActions &items = m_actions.items();
+    m_actions.carryOut(items.services.cut, this, [this] { copyServices(true); });
+    m_actions.carryOut(items.services.copy, this, [this] { copyServices(false); });
+    m_actions.carryOut(items.services.paste, this, &ClipboardActions::pasteServices);
+    m_actions.carryOut(items.details.cut, this, [this] { copyEntries(true); });
+    m_actions.carryOut(items.details.copy, this, [this] { copyEntries(false); });
+    m_actions.carryOut(items.details.paste, this, &ClipboardActions::pasteEntries);
 
-    window.lvServ()->installEventFilter(this);
-    window.lvDet()->installEventFilter(this);
+    m_lists.servicesList()->installEventFilter(this);
+    m_lists.detailsList()->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardActions::updatePasteItems);
-    connect(&window.fileSet(), &FileSet::fileSetStateChanged, this, &ClipboardActions::updatePasteItems);
-    connect(window.lvServ()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(&m_history.set(), &FileSet::fileSetStateChanged, this, &ClipboardActions::updatePasteItems);
+    connect(m_lists.servicesList()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &ClipboardActions::updatePasteItems);
     updatePasteItems();
 }
 
 bool ClipboardActions::servicesPasteEnabled() const
 {
-    return m_window.fileSet().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
-        && m_window.lvServ()->selectionModel()->selectedRows().size() == 1;
+    return m_history.set().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
+        && m_lists.servicesList()->selectionModel()->selectedRows().size() == 1;
 }
 
 bool ClipboardActions::detailsPasteEnabled() const
 {
-    return m_window.fileSet().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems();
+    return m_history.set().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems();
 }
 
 void ClipboardActions::updatePasteItems()
 {
-    MainActions &a = m_window.mainActions();
-    a.enableIf(QStringLiteral("ServPaste"), servicesPasteEnabled());
-    a.enableIf(QStringLiteral("DetPaste"), detailsPasteEnabled());
+    const WindowActions &items = m_actions.items();
+    m_actions.enableIf(items.services.paste, servicesPasteEnabled());
+    m_actions.enableIf(items.details.paste, detailsPasteEnabled());
 }
 
-void ClipboardActions::ServCutClick(bool cut)
+void ClipboardActions::copyServices(bool cut)
 {
-    const QList<ServiceId> ids = m_window.selectedServices();
+    const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
     if (cut)
-        (void)ClipboardCommands::cutServices(
-            m_window.history(), ids, m_settings.boolValue(SettingKey::ConfirmBeforeDelete));
+        (void)ClipboardCommands::cutServices(m_history, ids, m_settings.boolValue(SettingKey::ConfirmBeforeDelete));
     else
-        (void)ClipboardCommands::copyServices(m_window.fileSet(), ids);
+        (void)ClipboardCommands::copyServices(m_history.set(), ids);
 }
 
-void ClipboardActions::ServPasteClick()
+void ClipboardActions::pasteServices()
 {
     const std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
     if (!items)
         return;
-    m_window.lvServ()->selectionModel()->clearSelection();
-    (void)ClipboardCommands::pasteServices(m_window.history(), *items);
+    m_lists.servicesList()->selectionModel()->clearSelection();
+    (void)ClipboardCommands::pasteServices(m_history, *items);
 }
 
-void ClipboardActions::DetCutClick(bool cut)
+void ClipboardActions::copyEntries(bool cut)
 {
-    const std::vector<EntryId> ids = m_window.selectedEntries();
+    const std::vector<EntryId> ids = m_lists.selectedEntries();
     if (ids.empty())
         return;
     if (cut)
-        (void)ClipboardCommands::cutEntries(m_window.history(), ids);
+        (void)ClipboardCommands::cutEntries(m_history, ids);
     else
-        (void)ClipboardCommands::copyEntries(m_window.fileSet(), ids);
+        (void)ClipboardCommands::copyEntries(m_history.set(), ids);
 }
 
-void ClipboardActions::DetPasteClick()
+void ClipboardActions::pasteEntries()
 {
     const std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
     if (!items)
         return;
-    QTreeView *lvDet = m_window.lvDet();
+    QTreeView *lvDet = m_lists.detailsList();
     // Before the selected row (the current one when it is selected), else at the end.
-    int position = m_window.detailsModel()->rowCount();
+    int position = m_lists.detailsModel()->rowCount();
     const QModelIndex current = lvDet->currentIndex();
-    const QList<int> rows = FormMain::selectedRows(lvDet);
+    const QList<int> rows = MainLists::selectedRows(lvDet);
     if (current.isValid() && lvDet->selectionModel()->isSelected(current))
         position = current.row();
     else if (!rows.isEmpty())
         position = rows.first();
     lvDet->selectionModel()->clearSelection();
-    selectEntries(ClipboardCommands::pasteEntries(m_window.history(), *items, position));
+    selectEntries(ClipboardCommands::pasteEntries(m_history, *items, position));
 }
 
 void ClipboardActions::selectEntries(const std::vector<EntryId> &entries)
 {
-    const FileSet &set = m_window.fileSet();
+    const FileSet &set = m_history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
     if (!shown || entries.empty())
         return;
-    QTreeView *lvDet = m_window.lvDet();
+    QTreeView *lvDet = m_lists.detailsList();
     const QAbstractItemModel *model = lvDet->model();
     const int lastColumn = model->columnCount() - 1;
     QList<int> rows;
@@ -150,21 +152,21 @@ bool ClipboardActions::eventFilter(QObject *watched, QEvent *event)
     if (key->modifiers() != Qt::ControlModifier
         || (key->key() != Qt::Key_X && key->key() != Qt::Key_C && key->key() != Qt::Key_V))
         return QObject::eventFilter(watched, event);
-    if (watched == m_window.lvServ()) {
+    if (watched == m_lists.servicesList()) {
         if (key->key() == Qt::Key_V) {
             if (servicesPasteEnabled())
-                ServPasteClick();
+                pasteServices();
         } else {
-            ServCutClick(key->key() == Qt::Key_X);
+            copyServices(key->key() == Qt::Key_X);
         }
         return true;
     }
-    if (watched == m_window.lvDet()) {
+    if (watched == m_lists.detailsList()) {
         if (key->key() == Qt::Key_V) {
             if (detailsPasteEnabled())
-                DetPasteClick();
+                pasteEntries();
         } else {
-            DetCutClick(key->key() == Qt::Key_X);
+            copyEntries(key->key() == Qt::Key_X);
         }
         return true;
     }

@@ -9,7 +9,9 @@
 
 namespace kestrow {
 
-class FormMain;
+class EditHistory;
+class MainActions;
+class MainLists;
 class Settings;
 
 // Cut, copy and paste in the services list and the details list: the popup
@@ -21,14 +23,14 @@ class ClipboardActions : public QObject
     Q_OBJECT
 
 public:
-    ClipboardActions(FormMain &window, Settings &settings);
+    ClipboardActions(MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent);
 
     // Copies the selected services, and with `cut` deletes them.
-    void ServCutClick(bool cut);
-    void ServPasteClick();
+    void copyServices(bool cut);
+    void pasteServices();
     // Copies the selected entries of the bouquet on show, and with `cut` deletes them.
-    void DetCutClick(bool cut);
-    void DetPasteClick();
+    void copyEntries(bool cut);
+    void pasteEntries();
 
     // Whether the paste items may be enabled now.
     [[nodiscard]] bool servicesPasteEnabled() const;
@@ -41,7 +43,9 @@ private:
     void selectEntries(const std::vector<EntryId> &entries);
     void updatePasteItems();
 
-    FormMain &m_window;
+    MainActions &m_actions;
+    MainLists &m_lists;
+    EditHistory &m_history;
     Settings &m_settings;
 };
 

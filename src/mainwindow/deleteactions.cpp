@@ -7,8 +7,8 @@
 #include "edit/edithistory.h"
 #include "edit/servicedeletion.h"
 #include "mainwindow/bouquettreemodel.h"
-#include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 
@@ -23,29 +23,33 @@
 
 namespace kestrow {
 
-DeleteActions::DeleteActions(FormMain &window, Settings &settings)
-    : QObject(&window)
-    , m_window(window)
+DeleteActions::DeleteActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView,
+    EditHistory &history, Settings &settings, QObject *parent)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_lists(lists)
+    , m_servicesView(servicesView)
+    , m_history(history)
     , m_settings(settings)
 {
-    MainActions &a = window.mainActions();
-    a.carryOut(QStringLiteral("DeleteService1"), this, [this] { DeleteService1Click(); });
-    a.carryOut(QStringLiteral("DeletefromallBouquets1"), this, [this] { DeletefromallBouquets1Click(); });
-    a.carryOut(QStringLiteral("Deletefromfavourites1"), this, [this] { DetDeleteEntryClick(); });
-    a.carryOut(QStringLiteral("tvDelete"), this, [this] { tvDeleteClick(); });
-    a.carryOut(QStringLiteral("tvCleanUp0"), this, [this] { tvCleanUpBouquets(false); });
-    a.carryOut(QStringLiteral("tvCleanUp1"), this, [this] { tvCleanUpBouquets(true); });
-    a.carryOut(QStringLiteral("Removeemptymarkers1"), this, [this] { Removeemptymarkers1Click(); });
-    a.setAvailable(QStringLiteral("Deletesatellite1"));
+    const WindowActions &items = m_actions.items();
+    m_actions.carryOut(items.services.deleteServices, this, &DeleteActions::deleteServices);
+    m_actions.carryOut(items.services.deleteFromAllBouquets, this, &DeleteActions::deleteFromAllBouquets);
+    m_actions.carryOut(items.details.deleteEntries, this, &DeleteActions::deleteEntries);
+    m_actions.carryOut(items.tree.deleteBouquets, this, &DeleteActions::deleteBouquets);
+    m_actions.carryOut(items.tree.removeEmpty, this, [this] { cleanUpBouquets(false); });
+    m_actions.carryOut(items.tree.removeSmall, this, [this] { cleanUpBouquets(true); });
+    m_actions.carryOut(items.details.removeEmptyMarkers, this, &DeleteActions::removeEmptyMarkers);
+    m_actions.setAvailable(items.services.deleteSatellite);
     // The submenu opens only with one service selected; it lists the satellites as they are then.
-    connect(a.action(QStringLiteral("Deletesatellite1"))->menu<QMenu *>(), &QMenu::aboutToShow, this,
-        &DeleteActions::fillSatelliteMenu);
+    connect(
+        items.services.deleteSatellite->menu<QMenu *>(), &QMenu::aboutToShow, this, &DeleteActions::fillSatelliteMenu);
 
-    for (QWidget *view : {static_cast<QWidget *>(window.lvServ()), static_cast<QWidget *>(window.lvDet()),
-             static_cast<QWidget *>(window.tv())})
+    for (QWidget *view : {static_cast<QWidget *>(m_lists.servicesList()), static_cast<QWidget *>(m_lists.detailsList()),
+             static_cast<QWidget *>(m_lists.bouquetTree())})
         view->installEventFilter(this);
 
-    FileSet &set = window.fileSet();
+    FileSet &set = m_history.set();
     connect(&set, &FileSet::servicesInserted, this, [this](const QList<qint32> &ids) {
         QList<ServiceId> back;
         for (const ServiceId id : ids) {
@@ -73,8 +77,8 @@ bool DeleteActions::showResultMessages() const
 
 void DeleteActions::selectServices(const QList<ServiceId> &ids)
 {
-    const ServicesView &view = m_window.servicesView();
-    const ServicesModel *model = m_window.servicesModel();
+    const ServicesView &view = m_servicesView;
+    const ServicesModel *model = m_lists.servicesModel();
     std::vector<int> rows;
     rows.reserve(static_cast<size_t>(ids.size()));
     int current = -1;
@@ -98,20 +102,20 @@ void DeleteActions::selectServices(const QList<ServiceId> &ids)
         selection.select(model->index(rows[i], 0), model->index(rows[end], lastColumn));
         i = end + 1;
     }
-    QItemSelectionModel *selectionModel = m_window.lvServ()->selectionModel();
+    QItemSelectionModel *selectionModel = m_lists.servicesList()->selectionModel();
     selectionModel->setCurrentIndex(model->index(current, 0), QItemSelectionModel::NoUpdate);
     selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
-    m_window.lvServ()->scrollTo(model->index(current, 0));
+    m_lists.servicesList()->scrollTo(model->index(current, 0));
 }
 
-void DeleteActions::DeleteService1Click()
+void DeleteActions::deleteServices()
 {
-    const QList<ServiceId> ids = m_window.selectedServices();
+    const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
-    const QModelIndex current = m_window.lvServ()->currentIndex();
+    const QModelIndex current = m_lists.servicesList()->currentIndex();
     const ServiceId currentId = current.isValid() ? current.data(ServicesModel::AceNrRole).toInt() : 0;
-    if (ServiceDeletion::deleteServices(m_window.history(), ids, {confirmBeforeDelete(), showResultMessages()}) == 0)
+    if (ServiceDeletion::deleteServices(m_history, ids, {confirmBeforeDelete(), showResultMessages()}) == 0)
         return;
     for (const ServiceId id : ids)
         m_deleted.insert(id);
@@ -119,45 +123,45 @@ void DeleteActions::DeleteService1Click()
         m_wasCurrent.insert(currentId);
 }
 
-void DeleteActions::DeletefromallBouquets1Click()
+void DeleteActions::deleteFromAllBouquets()
 {
-    const QList<ServiceId> ids = m_window.selectedServices();
+    const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
-    ServiceDeletion::deleteFromAllBouquets(m_window.history(), ids, showResultMessages());
+    ServiceDeletion::deleteFromAllBouquets(m_history, ids, showResultMessages());
     // Each service is deselected when it is done.
-    m_window.lvServ()->selectionModel()->clearSelection();
+    m_lists.servicesList()->selectionModel()->clearSelection();
 }
 
-void DeleteActions::DeleteSatelliteServices(const QString &satellite)
+void DeleteActions::deleteSatelliteServices(const QString &satellite)
 {
-    FileSet &set = m_window.fileSet();
-    QItemSelectionModel *selection = m_window.lvServ()->selectionModel();
+    FileSet &set = m_history.set();
+    QItemSelectionModel *selection = m_lists.servicesList()->selectionModel();
     set.ui().setBusy(true);
-    const QList<ServiceId> ids = ServiceDeletion::servicesOfSatellite(set, m_window.servicesView(), satellite);
+    const QList<ServiceId> ids = ServiceDeletion::servicesOfSatellite(set, m_servicesView, satellite);
     selection->clearSelection();
     selectServices(ids);
     set.ui().setBusy(false);
-    DeleteService1Click();
+    deleteServices();
     selection->clearSelection();
 }
 
 void DeleteActions::fillSatelliteMenu()
 {
-    QMenu *menu = m_window.mainActions().action(QStringLiteral("Deletesatellite1"))->menu<QMenu *>();
+    QMenu *menu = m_actions.items().services.deleteSatellite->menu<QMenu *>();
     menu->clear();
-    for (const QString &satellite : m_window.servicesView().satelliteNames()) {
+    for (const QString &satellite : m_servicesView.satelliteNames()) {
         QAction *item = menu->addAction(MainActions::menuText(satellite));
         item->setCheckable(true);
         item->setChecked(true);
-        connect(item, &QAction::triggered, this, [this, satellite] { DeleteSatelliteServices(satellite); });
+        connect(item, &QAction::triggered, this, [this, satellite] { deleteSatelliteServices(satellite); });
     }
 }
 
-void DeleteActions::DetDeleteEntryClick()
+void DeleteActions::deleteEntries()
 {
-    const QModelIndexList rows = m_window.lvDet()->selectionModel()->selectedRows();
-    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
+    const QModelIndexList rows = m_lists.detailsList()->selectionModel()->selectedRows();
+    const std::vector<BouquetEntry> &entries = m_history.set().shownEntries();
     std::vector<EntryId> ids;
     ids.reserve(static_cast<size_t>(rows.size()));
     for (const QModelIndex &row : rows) {
@@ -165,45 +169,45 @@ void DeleteActions::DetDeleteEntryClick()
             ids.push_back(entries[static_cast<size_t>(row.row())].id);
     }
     if (!ids.empty())
-        BouquetDeletion::deleteEntries(m_window.history(), ids, showResultMessages());
+        BouquetDeletion::deleteEntries(m_history, ids, showResultMessages());
 }
 
-void DeleteActions::tvDeleteClick()
+void DeleteActions::deleteBouquets()
 {
-    const BouquetTreeModel *model = m_window.treeModel();
+    const BouquetTreeModel *model = m_lists.treeModel();
     std::vector<BouquetId> bouquets;
-    for (const QModelIndex &index : m_window.tv()->selectionModel()->selectedRows()) {
+    for (const QModelIndex &index : m_lists.bouquetTree()->selectionModel()->selectedRows()) {
         const std::optional<Section> section = sectionOf(model->sectionLetter(index));
         if (BouquetTreeModel::isBouquet(index) && section)
             bouquets.push_back({*section, model->setNr(index)});
     }
     if (!bouquets.empty())
-        selectBouquet(BouquetDeletion::deleteBouquets(m_window.history(), bouquets, confirmBeforeDelete()));
+        selectBouquet(BouquetDeletion::deleteBouquets(m_history, bouquets, confirmBeforeDelete()));
 }
 
-void DeleteActions::tvCleanUpBouquets(bool askCount)
+void DeleteActions::cleanUpBouquets(bool askCount)
 {
-    QTreeView *tv = m_window.tv();
+    QTreeView *tv = m_lists.bouquetTree();
     const QModelIndex current = tv->currentIndex();
     const std::optional<Section> section = current.isValid() && tv->selectionModel()->isSelected(current)
-        ? sectionOf(m_window.treeModel()->sectionLetter(current))
+        ? sectionOf(m_lists.treeModel()->sectionLetter(current))
         : std::nullopt;
-    EditHistory &history = m_window.history();
+    EditHistory &history = m_history;
     selectBouquet(askCount ? BouquetDeletion::removeBouquetsWithCount(history, section, showResultMessages())
                            : BouquetDeletion::removeEmptyBouquets(history, section, showResultMessages()));
 }
 
-void DeleteActions::Removeemptymarkers1Click()
+void DeleteActions::removeEmptyMarkers()
 {
-    BouquetDeletion::removeEmptyMarkers(m_window.history());
+    BouquetDeletion::removeEmptyMarkers(m_history);
 }
 
 void DeleteActions::selectBouquet(const std::optional<BouquetId> &bouquet)
 {
     if (!bouquet)
         return;
-    QTreeView *tv = m_window.tv();
-    const QModelIndex index = m_window.treeModel()->bouquetIndex(sectionLetter(bouquet->section), bouquet->number);
+    QTreeView *tv = m_lists.bouquetTree();
+    const QModelIndex index = m_lists.treeModel()->bouquetIndex(sectionLetter(bouquet->section), bouquet->number);
     if (!index.isValid())
         return;
     // Selecting the bouquet puts it on show.
@@ -218,18 +222,18 @@ bool DeleteActions::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() != Qt::Key_Delete || key->modifiers() != Qt::NoModifier)
         return QObject::eventFilter(watched, event);
-    if (watched == m_window.lvServ()) {
-        if (m_window.servicesModel()->rowCount() > 0)
-            DeleteService1Click();
+    if (watched == m_lists.servicesList()) {
+        if (m_lists.servicesModel()->rowCount() > 0)
+            deleteServices();
         return true;
     }
-    if (watched == m_window.lvDet()) {
-        DetDeleteEntryClick();
+    if (watched == m_lists.detailsList()) {
+        deleteEntries();
         return true;
     }
     // Not while a caption is edited: the key then belongs to the editor.
-    if (watched == m_window.tv() && QApplication::focusWidget() == m_window.tv()) {
-        tvDeleteClick();
+    if (watched == m_lists.bouquetTree() && QApplication::focusWidget() == m_lists.bouquetTree()) {
+        deleteBouquets();
         return true;
     }
     return QObject::eventFilter(watched, event);

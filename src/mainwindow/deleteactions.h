@@ -11,7 +11,10 @@
 
 namespace kestrow {
 
-class FormMain;
+class EditHistory;
+class MainActions;
+class MainLists;
+class ServicesView;
 class Settings;
 
 // The window's delete commands: the popup items and the Delete key of the
@@ -23,17 +26,18 @@ class DeleteActions : public QObject
     Q_OBJECT
 
 public:
-    DeleteActions(FormMain &window, Settings &settings);
+    DeleteActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
+        Settings &settings, QObject *parent);
 
-    void DeleteService1Click();
-    void DeletefromallBouquets1Click();
+    void deleteServices();
+    void deleteFromAllBouquets();
     // Deletes the listed services whose satellite text is `satellite`.
-    void DeleteSatelliteServices(const QString &satellite);
-    void DetDeleteEntryClick();
-    void tvDeleteClick();
+    void deleteSatelliteServices(const QString &satellite);
+    void deleteEntries();
+    void deleteBouquets();
     // "Remove empty bouquets" and, asking for the number, "Remove bouquets with only x service(s)".
-    void tvCleanUpBouquets(bool askCount);
-    void Removeemptymarkers1Click();
+    void cleanUpBouquets(bool askCount);
+    void removeEmptyMarkers();
 
     // The "Delete Satellite" submenu: one item per satellite of the set.
     void fillSatelliteMenu();
@@ -42,13 +46,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The selected services in list order.
+    // Selects those of the services the list shows; the current one is the one
+    // that was current when it was deleted, else the first.
     void selectServices(const QList<ServiceId> &ids);
     void selectBouquet(const std::optional<BouquetId> &bouquet);
     [[nodiscard]] bool confirmBeforeDelete() const;
     [[nodiscard]] bool showResultMessages() const;
 
-    FormMain &m_window;
+    MainActions &m_actions;
+    MainLists &m_lists;
+    const ServicesView &m_servicesView;
+    EditHistory &m_history;
     Settings &m_settings;
     // Services the window deleted, and the one that was current, to select
     // again when an undo brings them back.

@@ -8,8 +8,8 @@
 #include "edit/massedits.h"
 #include "edit/serviceflags.h"
 #include "mainwindow/bouquettreemodel.h"
-#include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 
@@ -21,35 +21,36 @@
 
 namespace kestrow {
 
-FlagActions::FlagActions(FormMain &window, Settings &settings)
-    : QObject(&window)
-    , m_window(window)
+FlagActions::FlagActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
+    Settings &settings, QObject *parent)
+    : QObject(parent)
+    , m_lists(lists)
+    , m_servicesView(servicesView)
+    , m_history(history)
     , m_settings(settings)
 {
-    MainActions &a = window.mainActions();
-    a.carryOut(QStringLiteral("servLock"), this, [this] { servLockClick(); });
-    a.carryOut(QStringLiteral("DetLock"), this, [this] { DetLockClick(); });
-    a.carryOut(QStringLiteral("oggleParentalLock1"), this, [this] { tvToggleParentalLock1Click(); });
-    a.carryOut(QStringLiteral("fmClearLocks"), this, [this] { fmClearLocksClick(); });
-    a.carryOut(QStringLiteral("SetKeepFlagOn"), this, [this] { SetKeepFlagClick(true); });
-    a.carryOut(QStringLiteral("SetKeepFlagOff"), this, [this] { SetKeepFlagClick(false); });
-    a.carryOut(QStringLiteral("ChangetypetoTV1"), this, [this] { ChangetypetoTV1Click(); });
-    a.carryOut(QStringLiteral("EditPackagename1"), this, [this] { SetPackagename1Click(); });
-    a.carryOut(QStringLiteral("EditNetworkID1"), this, [this] { EditNetworkIDNID1Click(); });
-    a.carryOut(QStringLiteral("EditTransponderID1"), this, [this] { EditTransponderIDTSID1Click(); });
-    a.carryOut(QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"), this,
-        [this] { ConverttoDishProDisplayedSatelliteonly1Click(); });
-    a.carryOut(QStringLiteral("ConverttoLegacyDisplayedservicesonly1"), this,
-        [this] { ConverttoLegacyDisplayedservicesonly1Click(); });
-    a.carryOut(QStringLiteral("LocateInServices1"), this, [this] { DetLocateInServices1Click(); });
-    a.setAvailable(QStringLiteral("SetKeepFlag"));
-    a.setAvailable(QStringLiteral("Massserviceedit1"));
+    const WindowActions &items = actions.items();
+    actions.carryOut(items.services.toggleLock, this, &FlagActions::toggleServiceLocks);
+    actions.carryOut(items.details.toggleLock, this, &FlagActions::toggleEntryLocks);
+    actions.carryOut(items.tree.toggleLock, this, &FlagActions::toggleBouquetLock);
+    actions.carryOut(items.menu.clearLocks, this, &FlagActions::clearAllLocks);
+    actions.carryOut(items.services.keepFlagOn, this, [this] { setKeepFlag(true); });
+    actions.carryOut(items.services.keepFlagOff, this, [this] { setKeepFlag(false); });
+    actions.carryOut(items.services.changeTypeToTv, this, &FlagActions::changeTypeToTv);
+    actions.carryOut(items.services.editPackage, this, &FlagActions::editPackage);
+    actions.carryOut(items.services.editNetworkId, this, &FlagActions::editNetworkId);
+    actions.carryOut(items.services.editTransponderId, this, &FlagActions::editTransponderId);
+    actions.carryOut(items.menu.convertToDishPro, this, &FlagActions::convertToDishPro);
+    actions.carryOut(items.menu.convertToLegacy, this, &FlagActions::convertToLegacy);
+    actions.carryOut(items.details.locateService, this, &FlagActions::locateInServices);
+    actions.setAvailable(items.services.keepFlag);
+    actions.setAvailable(items.services.serviceEdit);
 
-    window.lvServ()->installEventFilter(this);
-    window.lvDet()->installEventFilter(this);
-    connect(window.lvDet(), &QTreeView::doubleClicked, this, [this] {
+    m_lists.servicesList()->installEventFilter(this);
+    m_lists.detailsList()->installEventFilter(this);
+    connect(m_lists.detailsList(), &QTreeView::doubleClicked, this, [this] {
         if (m_settings.intValue(SettingKey::ZapKey) != 0)
-            DetLocateInServices1Click();
+            locateInServices();
     });
 }
 
@@ -60,7 +61,7 @@ bool FlagActions::showResultMessages() const
 
 QList<ServiceId> FlagActions::shownServices() const
 {
-    const ServicesView &view = m_window.servicesView();
+    const ServicesView &view = m_servicesView;
     QList<ServiceId> ids;
     ids.reserve(view.rowCount());
     for (int row = 0; row < view.rowCount(); ++row)
@@ -70,91 +71,91 @@ QList<ServiceId> FlagActions::shownServices() const
 
 void FlagActions::clearServiceSelection()
 {
-    m_window.lvServ()->selectionModel()->clearSelection();
+    m_lists.servicesList()->selectionModel()->clearSelection();
 }
 
-void FlagActions::servLockClick()
+void FlagActions::toggleServiceLocks()
 {
-    const QList<ServiceId> ids = m_window.selectedServices();
+    const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
-    ServiceFlags::toggleServiceLocks(m_window.history(), ids);
+    ServiceFlags::toggleServiceLocks(m_history, ids);
     // Each service is deselected when it is done.
     clearServiceSelection();
 }
 
-void FlagActions::DetLockClick()
+void FlagActions::toggleEntryLocks()
 {
-    const std::vector<EntryId> ids = m_window.selectedEntries();
+    const std::vector<EntryId> ids = m_lists.selectedEntries();
     if (!ids.empty())
-        ServiceFlags::toggleEntryLocks(m_window.history(), ids);
+        ServiceFlags::toggleEntryLocks(m_history, ids);
 }
 
-void FlagActions::tvToggleParentalLock1Click()
+void FlagActions::toggleBouquetLock()
 {
-    const QModelIndex current = m_window.tv()->currentIndex();
+    const QModelIndex current = m_lists.bouquetTree()->currentIndex();
     if (!current.isValid() || !BouquetTreeModel::isBouquet(current))
         return;
-    const BouquetTreeModel *model = m_window.treeModel();
+    const BouquetTreeModel *model = m_lists.treeModel();
     if (const std::optional<Section> section = sectionOf(model->sectionLetter(current)))
-        ServiceFlags::toggleBouquetLock(m_window.history(), {*section, model->setNr(current)});
+        ServiceFlags::toggleBouquetLock(m_history, {*section, model->setNr(current)});
 }
 
-void FlagActions::fmClearLocksClick()
+void FlagActions::clearAllLocks()
 {
-    if (m_window.fileSet().fileSetState() == FileSet::State::Off)
+    if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
-    ServiceFlags::clearAllLocks(m_window.history(), showResultMessages());
+    ServiceFlags::clearAllLocks(m_history, showResultMessages());
 }
 
-void FlagActions::SetKeepFlagClick(bool on)
+void FlagActions::setKeepFlag(bool on)
 {
-    const QList<ServiceId> ids = m_window.selectedServices();
+    const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
-    ServiceFlags::setKeepFlag(m_window.history(), ids, on);
+    ServiceFlags::setKeepFlag(m_history, ids, on);
     clearServiceSelection();
 }
 
-void FlagActions::ChangetypetoTV1Click()
+void FlagActions::changeTypeToTv()
 {
-    MassEdits::changeTypeToTv(m_window.history(), m_window.selectedServices());
+    MassEdits::changeTypeToTv(m_history, m_lists.selectedServices());
 }
 
-void FlagActions::SetPackagename1Click()
+void FlagActions::editPackage()
 {
-    MassEdits::editPackage(m_window.history(), m_window.selectedServices());
+    MassEdits::editPackage(m_history, m_lists.selectedServices());
 }
 
-void FlagActions::EditNetworkIDNID1Click()
+void FlagActions::editNetworkId()
 {
-    MassEdits::editNetworkId(m_window.history(), m_window.selectedServices());
+    MassEdits::editNetworkId(m_history, m_lists.selectedServices());
 }
 
-void FlagActions::EditTransponderIDTSID1Click()
+void FlagActions::editTransponderId()
 {
-    MassEdits::editTransponderId(m_window.history(), m_window.selectedServices());
+    MassEdits::editTransponderId(m_history, m_lists.selectedServices());
 }
 
-void FlagActions::ConverttoDishProDisplayedSatelliteonly1Click()
+void FlagActions::convertToDishPro()
 {
-    if (m_window.fileSet().fileSetState() == FileSet::State::Off)
+    if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
     clearServiceSelection();
-    MassEdits::convertToDishPro(m_window.history(), shownServices(), showResultMessages());
+    MassEdits::convertToDishPro(m_history, shownServices(), showResultMessages());
 }
 
-void FlagActions::ConverttoLegacyDisplayedservicesonly1Click()
+void FlagActions::convertToLegacy()
 {
-    if (m_window.fileSet().fileSetState() == FileSet::State::Off)
+    if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
     clearServiceSelection();
-    MassEdits::convertToLegacy(m_window.history(), shownServices(), showResultMessages());
+    MassEdits::convertToLegacy(m_history, shownServices(), showResultMessages());
 }
 
-void FlagActions::DetLocateInServices1Click()
+void FlagActions::locateInServices()
 {
-    QTreeView *lvDet = m_window.lvDet();
+    QTreeView *lvDet = m_lists.detailsList();
     QModelIndex row = lvDet->currentIndex();
     if (!row.isValid() || !lvDet->selectionModel()->isRowSelected(row.row(), row.parent())) {
         const QModelIndexList selected = lvDet->selectionModel()->selectedRows();
@@ -162,7 +163,7 @@ void FlagActions::DetLocateInServices1Click()
             return;
         row = selected.first();
     }
-    FileSet &set = m_window.fileSet();
+    FileSet &set = m_history.set();
     const std::vector<BouquetEntry> &entries = set.shownEntries();
     if (static_cast<size_t>(row.row()) >= entries.size())
         return;
@@ -177,7 +178,7 @@ void FlagActions::DetLocateInServices1Click()
     }
     set.ui().setBusy(true);
     clearServiceSelection();
-    const int found = m_window.servicesView().rowOfAceNr(entry.AceNr);
+    const int found = m_servicesView.rowOfAceNr(entry.AceNr);
     set.ui().setBusy(false);
     if (found < 0) {
         set.ui().error(set.msg(QStringLiteral("The service you selected in the details panel is currently not "
@@ -185,7 +186,7 @@ void FlagActions::DetLocateInServices1Click()
                                               "type or satellite")));
         return;
     }
-    m_window.selectServiceRow(found);
+    m_lists.selectServiceRow(found);
 }
 
 bool FlagActions::eventFilter(QObject *watched, QEvent *event)
@@ -194,17 +195,17 @@ bool FlagActions::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool ctrlL = key->key() == Qt::Key_L && key->modifiers() == Qt::ControlModifier;
-    if (watched == m_window.lvServ() && ctrlL) {
-        servLockClick();
+    if (watched == m_lists.servicesList() && ctrlL) {
+        toggleServiceLocks();
         return true;
     }
-    if (watched == m_window.lvDet()) {
+    if (watched == m_lists.detailsList()) {
         if (ctrlL) {
-            DetLockClick();
+            toggleEntryLocks();
             return true;
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            DetLocateInServices1Click();
+            locateInServices();
             return true;
         }
     }

@@ -6,7 +6,10 @@
 
 namespace kestrow {
 
-class FormMain;
+class EditHistory;
+class MainActions;
+class MainLists;
+class ServicesView;
 class Settings;
 
 // The window's commands on service flags and fields: parental locks of
@@ -20,32 +23,34 @@ class FlagActions : public QObject
     Q_OBJECT
 
 public:
-    FlagActions(FormMain &window, Settings &settings);
+    FlagActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
+        Settings &settings, QObject *parent);
 
-    void servLockClick();
-    void DetLockClick();
-    void tvToggleParentalLock1Click();
-    void fmClearLocksClick();
-    void SetKeepFlagClick(bool on);
-    void ChangetypetoTV1Click();
-    void SetPackagename1Click();
-    void EditNetworkIDNID1Click();
-    void EditTransponderIDTSID1Click();
-    void ConverttoDishProDisplayedSatelliteonly1Click();
-    void ConverttoLegacyDisplayedservicesonly1Click();
-    void DetLocateInServices1Click();
+    void toggleServiceLocks();
+    void toggleEntryLocks();
+    void toggleBouquetLock();
+    void clearAllLocks();
+    void setKeepFlag(bool on);
+    void changeTypeToTv();
+    void editPackage();
+    void editNetworkId();
+    void editTransponderId();
+    void convertToDishPro();
+    void convertToLegacy();
+    void locateInServices();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The selected services in list order.
     // Every service the list shows, in list order.
     [[nodiscard]] QList<ServiceId> shownServices() const;
     [[nodiscard]] bool showResultMessages() const;
     void clearServiceSelection();
 
-    FormMain &m_window;
+    MainLists &m_lists;
+    const ServicesView &m_servicesView;
+    EditHistory &m_history;
     Settings &m_settings;
 };
 

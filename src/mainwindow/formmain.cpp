@@ -29,6 +29,7 @@
 #include "mainwindow/fulltextdelegate.h"
 #include "mainwindow/listcolours.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/markeractions.h"
 #include "mainwindow/satellitecombobox.h"
 #include "mainwindow/serviceslistview.h"
@@ -190,7 +191,7 @@ FormMain::FormMain(Settings &settings, ProgramLog &log, Messages &messages, Ui *
     m_servicesView = std::make_unique<ServicesView>(*m_set);
     m_actions = new MainActions(*m_set, this);
     m_actions->useHistory(*m_history);
-    FormCreate();
+    initialise();
 }
 
 FormMain::~FormMain()
@@ -204,20 +205,20 @@ FormMain::~FormMain()
     delete m_detailsModel;
 }
 
-void FormMain::FormCreate()
+void FormMain::initialise()
 {
     setWindowTitle(QStringLiteral("Kestrow 3[*]"));
     m_settings.readAll();
     buildLayout();
     buildStatusBar();
     connectCommands();
-    new BouquetDrops(*this);
+    new BouquetDrops(*m_lists, *m_servicesView, *m_history, this);
 
     m_set->SetFileSetState(QStringLiteral("off"));
     m_lDetName->setText(QStringLiteral(". . ."));
     readWindowState();
     readOptions();
-    UpdateCounters();
+    updateCounters();
     fillRecentSets();
     // A set directory dropped onto the window is opened.
     setAcceptDrops(true);
@@ -225,7 +226,7 @@ void FormMain::FormCreate()
     m_set->logMsg('i', QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
     m_set->BlacklistMode = true;
     setStatusPanel(4, QStringLiteral("Parental control: Blacklist"));
-    ShowProfilePanels();
+    showProfilePanels();
 }
 
 void FormMain::buildLayout()
@@ -403,6 +404,8 @@ void FormMain::buildLayout()
              static_cast<QAbstractItemView *>(m_lvDet), static_cast<QAbstractItemView *>(m_tv)})
         view->setItemDelegate(new FullTextDelegate(view));
     m_tv->installEventFilter(this);
+    m_lists
+        = std::make_unique<MainLists>(*m_set, m_lvServ, m_servicesModel, m_lvDet, m_detailsModel, m_tv, m_treeModel);
 }
 
 void FormMain::buildStatusBar()
@@ -454,33 +457,34 @@ void FormMain::buildStatusBar()
 void FormMain::connectCommands()
 {
     MainActions &a = *m_actions;
-    a.carryOut(QStringLiteral("fmOpen"), this, [this] { tbOpenClick(); });
-    a.carryOut(QStringLiteral("tbOpen"), this, [this] { tbOpenClick(); });
-    a.carryOut(QStringLiteral("fmSave"), this, [this] { tbSaveClick(); });
-    a.carryOut(QStringLiteral("tbSave"), this, [this] { tbSaveClick(); });
-    a.carryOut(QStringLiteral("fmSaveAs"), this, [this] { fmSaveAsClick(); });
-    a.carryOut(QStringLiteral("fmSwitchVersion2and3"), this, [this] { fmSwitchVersion2and3Click(); });
-    a.carryOut(QStringLiteral("fmExit"), this, [this] { close(); });
-    a.carryOut(QStringLiteral("tbExit"), this, [this] { close(); });
-    a.carryOut(QStringLiteral("fmSearch"), this, [this] { SearchServices(false); });
-    a.carryOut(QStringLiteral("fmSearchRepeat"), this, [this] { SearchServices(true); });
-    a.carryOut(QStringLiteral("fmLog"), this, [this] { tbLogClick(); });
-    a.carryOut(QStringLiteral("tbLog"), this, [this] { tbLogClick(); });
-    a.carryOut(QStringLiteral("tvShowServices"), this, [] {});
-    a.carryOut(QStringLiteral("RenameBouquet1"), this, [this] { tvRenameClick(); });
-    a.carryOut(QStringLiteral("tvInsert"), this, [this] { tvInsertClick(); });
-    a.carryOut(QStringLiteral("tvSort"), this, [this] { tvSortClick(); });
-    a.carryOut(QStringLiteral("tvRemoveWithoutService"), this,
+    const WindowActions &items = a.items();
+    a.carryOut(items.menu.open, this, &FormMain::openSet);
+    a.carryOut(items.toolBar.open, this, &FormMain::openSet);
+    a.carryOut(items.menu.save, this, &FormMain::saveSet);
+    a.carryOut(items.toolBar.save, this, &FormMain::saveSet);
+    a.carryOut(items.menu.saveAs, this, &FormMain::saveSetAs);
+    a.carryOut(items.menu.switchVersion, this, &FormMain::switchVersion);
+    a.carryOut(items.menu.exit, this, &FormMain::close);
+    a.carryOut(items.toolBar.exit, this, &FormMain::close);
+    a.carryOut(items.menu.search, this, [this] { searchServices(false); });
+    a.carryOut(items.menu.repeatSearch, this, [this] { searchServices(true); });
+    a.carryOut(items.menu.log, this, &FormMain::showLog);
+    a.carryOut(items.toolBar.log, this, &FormMain::showLog);
+    a.carryOut(items.tree.showServices, this, [] {});
+    a.carryOut(items.tree.rename, this, &FormMain::renameBouquet);
+    a.carryOut(items.tree.insert, this, &FormMain::insertBouquet);
+    a.carryOut(items.tree.sort, this, &FormMain::sortSection);
+    a.carryOut(items.tree.removeEntriesWithoutService, this,
         [this] { BouquetDeletion::removeEntriesWithoutService(*m_history); });
-    a.carryOut(QStringLiteral("tvCollapseAll"), this, [this] { tvCollapseAllClick(); });
-    a.carryOut(QStringLiteral("tvExpandAll"), this, [this] { tvExpandAllClick(); });
-    a.carryOut(QStringLiteral("Sortlistalfabeticaly1"), this, [this] { DetSortClick(); });
-    m_deleteActions = new DeleteActions(*this, m_settings);
-    new FlagActions(*this, m_settings);
-    new GenerationActions(*this, m_settings);
-    m_serviceDialogs = new ServiceDialogs(*this, m_settings);
-    m_clipboardActions = new ClipboardActions(*this, m_settings);
-    new MarkerActions(*this, m_settings);
+    a.carryOut(items.tree.collapseAll, this, &FormMain::collapseTree);
+    a.carryOut(items.tree.expandAll, this, &FormMain::expandTree);
+    a.carryOut(items.details.sort, this, &FormMain::sortEntries);
+    m_deleteActions = new DeleteActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
+    new FlagActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
+    new GenerationActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
+    m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
+    m_clipboardActions = new ClipboardActions(a, *m_lists, *m_history, m_settings, this);
+    new MarkerActions(a, *m_lists, *m_history, m_settings, this);
 
     // The title marks unsaved changes the desktop's way ("[*]" shows as "*").
     connect(m_set.get(), &FileSet::fileSetStateChanged, this, [this](FileSet::State state) {
@@ -491,9 +495,9 @@ void FormMain::connectCommands()
     connect(m_set.get(), &FileSet::captionChanged, this,
         [this](const QString &caption) { setWindowTitle(caption + QStringLiteral("[*]")); });
     connect(m_set.get(), &FileSet::servicesReset, this, &FormMain::onServicesReset);
-    connect(m_set.get(), &FileSet::servicesInserted, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::servicesRemoved, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::servicesChanged, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::servicesInserted, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::servicesRemoved, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::servicesChanged, this, &FormMain::updateCounters);
     connect(m_set.get(), &FileSet::shownBouquetChanged, this, &FormMain::onShownBouquetChanged);
     // The name over the entries follows a rename of the bouquet on show.
     connect(m_set.get(), &FileSet::bouquetRenamed, this, [this](BouquetId bouquet) {
@@ -502,14 +506,14 @@ void FormMain::connectCommands()
     });
     // The name strip's hint tells a scanned provider bouquet from one the program numbered.
     connect(m_set.get(), &FileSet::bouquetRenumbered, this, &FormMain::onShownBouquetChanged);
-    connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::bouquetAdded, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::bouquetRemoved, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::entriesInserted, this, &FormMain::UpdateCounters);
-    connect(m_set.get(), &FileSet::entriesRemoved, this, &FormMain::UpdateCounters);
+    connect(m_set.get(), &FileSet::treeChanged, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::bouquetAdded, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::bouquetRemoved, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::entriesInserted, this, &FormMain::updateCounters);
+    connect(m_set.get(), &FileSet::entriesRemoved, this, &FormMain::updateCounters);
     connect(m_treeModel, &QAbstractItemModel::modelReset, this, &FormMain::onTreeReset);
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex &current) { tvChange(current); });
+        [this](const QModelIndex &current) { showTreeBouquet(current); });
     connect(m_tv, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         if (BouquetTreeModel::isSection(index))
             m_collapsedSections.insert(m_treeModel->sectionLetter(index));
@@ -519,14 +523,14 @@ void FormMain::connectCommands()
             m_collapsedSections.remove(m_treeModel->sectionLetter(index));
     });
 
-    connect(m_cbTVRadio, &QComboBox::currentIndexChanged, this, [this] { cbServFilter(); });
-    connect(m_cbSatName, &QComboBox::currentIndexChanged, this, [this] { cbServFilter(); });
-    connect(m_ePackage, &QLineEdit::textChanged, this, [this] { cbServFilter(); });
+    connect(m_cbTVRadio, &QComboBox::currentIndexChanged, this, [this] { applyServiceFilter(); });
+    connect(m_cbSatName, &QComboBox::currentIndexChanged, this, [this] { applyServiceFilter(); });
+    connect(m_ePackage, &QLineEdit::textChanged, this, [this] { applyServiceFilter(); });
     connect(static_cast<SatelliteComboBox *>(m_cbSatName), &SatelliteComboBox::aboutToDropDown, this,
-        &FormMain::cbSatNameDropDown);
-    connect(m_lvServ->header(), &QHeaderView::sectionClicked, this, &FormMain::lvServColumnClick);
-    connect(m_lvServ, &ServicesListView::typedSearch, this, &FormMain::lvServDataFind);
-    connect(m_lvDet->header(), &QHeaderView::sectionClicked, this, &FormMain::lvDetColumnClick);
+        &FormMain::fillSatelliteFilter);
+    connect(m_lvServ->header(), &QHeaderView::sectionClicked, this, &FormMain::sortServicesByColumn);
+    connect(m_lvServ, &ServicesListView::typedSearch, this, &FormMain::findTypedService);
+    connect(m_lvDet->header(), &QHeaderView::sectionClicked, this, &FormMain::sortEntriesByColumn);
 
     connect(m_tv, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         // The node under the pointer becomes the selected one.
@@ -659,15 +663,15 @@ void FormMain::readOptions()
     m_cbSatName->setCurrentIndex(0);
     m_ePackage->clear();
     m_filterBusy = false;
-    SetServiceColumns();
+    showServiceDetailColumns();
     m_set->DetailsSortDescending = false;
     m_set->DetailsSortColumn.reset();
 
-    m_actions->action(QStringLiteral("tbFFTPDown"))->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
-    m_actions->action(QStringLiteral("tbFFTPUp"))->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
+    m_actions->items().toolBar.fastFtpDownload->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
+    m_actions->items().toolBar.fastFtpUpload->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
 }
 
-void FormMain::ShowProfilePanels()
+void FormMain::showProfilePanels()
 {
     const ConnectionProfile profile = m_settings.activeProfile();
     const QString name = profile.name.isEmpty() ? QStringLiteral("(none)") : profile.name;
@@ -692,7 +696,7 @@ void FormMain::setStatusPanel(int panel, const QString &text)
         label->setMinimumWidth(std::max(StatusPanelWidths[panel], label->fontMetrics().horizontalAdvance(text) + 10));
 }
 
-void FormMain::FormShow()
+void FormMain::autoloadLastSet()
 {
     if (m_settings.boolValue(SettingKey::AutoloadAtStart)) {
         const QString last = m_settings.stringValue(SettingKey::LastUsedDirectory);
@@ -703,7 +707,7 @@ void FormMain::FormShow()
 
 // ---- File commands --------------------------------------------------------
 
-bool FormMain::tbOpenClick()
+bool FormMain::openSet()
 {
     return opened(FileSetLoader::openChosen(*m_set, m_settings));
 }
@@ -720,11 +724,11 @@ bool FormMain::opened(bool opened)
     if (opened && m_saveTvRadio) {
         // The type filter chosen in an earlier run comes back with the set.
         m_cbTVRadio->setCurrentIndex(std::clamp(m_settings.intValue(SettingKey::TvAndRadioServicesSelection), 0, 4));
-        cbServFilter();
+        applyServiceFilter();
     }
     if (opened)
         rememberSet();
-    UpdateCounters();
+    updateCounters();
     return opened;
 }
 
@@ -786,12 +790,12 @@ void FormMain::dropEvent(QDropEvent *event)
     QTimer::singleShot(0, this, [this, directory] { openSetDirectory(directory); });
 }
 
-bool FormMain::tbSaveClick()
+bool FormMain::saveSet()
 {
     return FileSetSaver::Save(*m_set, m_settings);
 }
 
-bool FormMain::fmSaveAsClick()
+bool FormMain::saveSetAs()
 {
     const bool saved = FileSetSaver::SaveAs(*m_set, m_settings);
     if (saved)
@@ -799,12 +803,12 @@ bool FormMain::fmSaveAsClick()
     return saved;
 }
 
-void FormMain::fmSwitchVersion2and3Click()
+void FormMain::switchVersion()
 {
     FileSetSaver::SwitchVersion(*m_set);
 }
 
-void FormMain::tbLogClick()
+void FormMain::showLog()
 {
     if (!m_formLog)
         m_formLog = new FormLog(*m_set, m_settings, this);
@@ -830,7 +834,7 @@ void FormMain::closeEvent(QCloseEvent *event)
             QStringLiteral("You made changes that are not yet saved!~~Do you want to save them before quiting?~"
                            "(Choosing \"No\" means any changes you made, will be lost)")));
         // Leaving after a failed save would lose the changes the user wanted kept.
-        if (answer == Ui::Answer::Cancel || (answer == Ui::Answer::Yes && !tbSaveClick())) {
+        if (answer == Ui::Answer::Cancel || (answer == Ui::Answer::Yes && !saveSet())) {
             event->ignore();
             return;
         }
@@ -850,70 +854,7 @@ void FormMain::onServicesReset()
     m_filterBusy = false;
     m_servicesView->setFilter(0, {}, {});
     m_collapsedSections.clear();
-    UpdateCounters();
-}
-
-qint32 FormMain::selectedAceNr() const
-{
-    const int row = selectedServiceRow();
-    if (row < 0)
-        return 0;
-    return m_servicesModel->index(row, 0).data(ServicesModel::AceNrRole).toInt();
-}
-
-QList<int> FormMain::selectedRows(const QAbstractItemView *view)
-{
-    QList<int> rows;
-    const QModelIndexList indexes = view->selectionModel()->selectedRows();
-    rows.reserve(indexes.size());
-    for (const QModelIndex &index : indexes)
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-QList<ServiceId> FormMain::selectedServices() const
-{
-    const QList<int> rows = selectedRows(m_lvServ);
-    QList<ServiceId> ids;
-    ids.reserve(rows.size());
-    for (const int row : rows)
-        ids.append(m_servicesModel->index(row, 0).data(ServicesModel::AceNrRole).toInt());
-    return ids;
-}
-
-std::vector<EntryId> FormMain::selectedEntries() const
-{
-    const std::vector<BouquetEntry> &entries = m_set->shownEntries();
-    std::vector<EntryId> ids;
-    for (const int row : selectedRows(m_lvDet)) {
-        if (row < static_cast<int>(entries.size()))
-            ids.push_back(entries[static_cast<size_t>(row)].id);
-    }
-    return ids;
-}
-
-int FormMain::selectedServiceRow() const
-{
-    const QItemSelectionModel *selection = m_lvServ->selectionModel();
-    const QModelIndex current = selection->currentIndex();
-    if (current.isValid() && selection->isRowSelected(current.row(), {}))
-        return current.row();
-    const QModelIndexList rows = selection->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-void FormMain::selectServiceRow(int row)
-{
-    QItemSelectionModel *selection = m_lvServ->selectionModel();
-    if (row < 0 || row >= m_servicesModel->rowCount()) {
-        selection->clearSelection();
-        return;
-    }
-    const QModelIndex index = m_servicesModel->index(row, 0);
-    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_lvServ->scrollTo(index);
-    m_lvServ->setFocus();
+    updateCounters();
 }
 
 void FormMain::restoreServiceSelection(qint32 aceNr)
@@ -922,14 +863,14 @@ void FormMain::restoreServiceSelection(qint32 aceNr)
         return;
     const int row = m_servicesView->rowOfAceNr(aceNr);
     if (row >= 0)
-        selectServiceRow(row);
+        m_lists->selectServiceRow(row);
 }
 
-void FormMain::cbServFilter()
+void FormMain::applyServiceFilter()
 {
     if (m_filterBusy)
         return;
-    const qint32 remembered = selectedAceNr();
+    const qint32 remembered = m_lists->selectedServiceId();
     m_lvServ->selectionModel()->clearSelection();
     const QString satellite = m_cbSatName->currentIndex() > 0 ? m_cbSatName->currentText() : QString();
     if (m_ePackage->text().trimmed().isEmpty() && !m_ePackage->text().isEmpty()) {
@@ -939,11 +880,11 @@ void FormMain::cbServFilter()
     }
     m_servicesView->setFilter(m_cbTVRadio->currentIndex(), satellite, m_ePackage->text());
     restoreServiceSelection(remembered);
-    UpdateCounters();
+    updateCounters();
     m_settings.setValue(SettingKey::TvAndRadioServicesSelection, m_cbTVRadio->currentIndex());
 }
 
-void FormMain::cbSatNameDropDown()
+void FormMain::fillSatelliteFilter()
 {
     const QString current = m_cbSatName->currentIndex() > 0 ? m_cbSatName->currentText() : QString();
     m_filterBusy = true;
@@ -955,35 +896,35 @@ void FormMain::cbSatNameDropDown()
     m_filterBusy = false;
     // A satellite that is gone takes the filter with it.
     if (!current.isEmpty() && index < 0)
-        cbServFilter();
+        applyServiceFilter();
 }
 
-void FormMain::lvServColumnClick(int column)
+void FormMain::sortServicesByColumn(int column)
 {
-    const qint32 remembered = selectedAceNr();
+    const qint32 remembered = m_lists->selectedServiceId();
     m_lvServ->selectionModel()->clearSelection();
     m_servicesView->sortByColumn(column, m_sortUseServicename);
     restoreServiceSelection(remembered);
 }
 
-void FormMain::SearchServices(bool repeat)
+void FormMain::searchServices(bool repeat)
 {
-    const int row = m_servicesView->SearchServices(repeat, selectedServiceRow(), m_showServiceDetails);
+    const int row = m_servicesView->SearchServices(repeat, m_lists->selectedServiceRow(), m_showServiceDetails);
     if (row == ServicesView::SearchCancelled)
         return;
     m_lvServ->selectionModel()->clearSelection();
     if (row >= 0)
-        selectServiceRow(row);
+        m_lists->selectServiceRow(row);
 }
 
-void FormMain::lvServDataFind(const QString &text)
+void FormMain::findTypedService(const QString &text)
 {
     const int row = m_servicesView->findByNameStart(text);
     if (row >= 0)
-        selectServiceRow(row);
+        m_lists->selectServiceRow(row);
 }
 
-void FormMain::SetServiceColumns()
+void FormMain::showServiceDetailColumns()
 {
     for (int column = ServicesView::BasicColumnCount; column < ServicesView::ColumnCount; ++column)
         m_lvServ->setColumnHidden(column, !m_showServiceDetails);
@@ -1001,13 +942,13 @@ void FormMain::onShownBouquetChanged()
     const bool provider = shown && shown->section == Section::Provider;
     bool afterMarkerSeparator = false;
     for (QAction *action : m_actions->puDet()->actions()) {
-        if (action->objectName() == QLatin1String("DetMarkerSeparator"))
+        if (action == m_actions->items().details.markerSeparator)
             afterMarkerSeparator = true;
         if (afterMarkerSeparator)
             action->setVisible(!provider);
     }
     syncTreeSelection();
-    UpdateCounters();
+    updateCounters();
 }
 
 void FormMain::onTreeReset()
@@ -1016,7 +957,7 @@ void FormMain::onTreeReset()
     for (const char letter : std::as_const(m_collapsedSections))
         m_tv->collapse(m_treeModel->sectionIndex(letter));
     syncTreeSelection();
-    UpdateCounters();
+    updateCounters();
 }
 
 void FormMain::syncTreeSelection()
@@ -1033,7 +974,7 @@ void FormMain::syncTreeSelection()
     m_syncingTree = false;
 }
 
-void FormMain::tvChange(const QModelIndex &current)
+void FormMain::showTreeBouquet(const QModelIndex &current)
 {
     if (m_syncingTree || !BouquetTreeModel::isBouquet(current))
         return;
@@ -1048,7 +989,7 @@ void FormMain::tvChange(const QModelIndex &current)
     m_ui->setBusy(false);
 }
 
-void FormMain::tvInsertClick()
+void FormMain::insertBouquet()
 {
     const QModelIndex current = m_tv->currentIndex();
     const char section = current.isValid() && m_tv->selectionModel()->isSelected(current)
@@ -1067,44 +1008,44 @@ void FormMain::tvInsertClick()
     m_tv->scrollTo(index);
     m_tv->setFocus();
     m_tv->edit(index);
-    UpdateCounters();
+    updateCounters();
 }
 
-void FormMain::tvRenameClick()
+void FormMain::renameBouquet()
 {
     const QModelIndex current = m_tv->currentIndex();
     if (BouquetTreeModel::isBouquet(current))
         m_tv->edit(current);
 }
 
-void FormMain::tvSortClick()
+void FormMain::sortSection()
 {
     const char section = m_treeModel->sectionLetter(m_tv->currentIndex());
     if (section != 0)
         BouquetCommands::sortSection(*m_history, section);
 }
 
-void FormMain::tvCollapseAllClick()
+void FormMain::collapseTree()
 {
     m_tv->collapseAll();
     for (const BouquetSection &section : m_set->tree().sections())
         m_collapsedSections.insert(section.letter);
 }
 
-void FormMain::tvExpandAllClick()
+void FormMain::expandTree()
 {
     m_tv->expandAll();
     m_collapsedSections.clear();
 }
 
-void FormMain::lvDetColumnClick(int column)
+void FormMain::sortEntriesByColumn(int column)
 {
     // The sort moves the rows under the selection; the current one stays in sight.
     if (BouquetCommands::sortShownBouquetByColumn(*m_history, column, m_confirmBeforeSort))
         m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
-void FormMain::DetSortClick()
+void FormMain::sortEntries()
 {
     if (!m_set->shownBouquet())
         return;
@@ -1112,7 +1053,7 @@ void FormMain::DetSortClick()
         m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
-void FormMain::UpdateCounters()
+void FormMain::updateCounters()
 {
     m_lServT->setText(QString::number(m_set->services().size()));
     m_lServD->setText(QString::number(m_servicesModel->rowCount()));
@@ -1129,34 +1070,36 @@ QString FormMain::counterText(const QString &objectName) const
 void FormMain::prepareTreePopup()
 {
     MainActions &a = *m_actions;
+    const WindowActions &items = a.items();
     a.disableAll(a.puTV());
     if (m_set->fileSetState() == FileSet::State::Off)
         return;
     const QModelIndexList selected = m_tv->selectionModel()->selectedRows();
     if (selected.size() > 1) {
-        a.enableIf(QStringLiteral("tvDelete"), true);
+        a.enableIf(items.tree.deleteBouquets, true);
         return;
     }
     const QModelIndex current = selected.isEmpty() ? QModelIndex() : selected.first();
     const bool bouquet = BouquetTreeModel::isBouquet(current);
     const char section = m_treeModel->sectionLetter(current);
-    a.enableIf(QStringLiteral("tvShowServices"), bouquet);
-    a.enableIf(QStringLiteral("RenameBouquet1"), bouquet);
-    a.enableIf(QStringLiteral("tvInsert"), current.isValid());
-    a.enableIf(QStringLiteral("tvDelete"), bouquet);
-    a.enableIf(QStringLiteral("tvSort"), section == 'T' || section == 'R');
-    a.enableIf(QStringLiteral("tvCollapseAll"), true);
-    a.enableIf(QStringLiteral("tvExpandAll"), true);
-    a.enableIf(QStringLiteral("tvPrefix"), bouquet && section == 'P');
-    a.enableIf(QStringLiteral("tvCleanUp0"), true);
-    a.enableIf(QStringLiteral("tvCleanUp1"), true);
-    a.enableIf(QStringLiteral("tvRemoveWithoutService"), true);
-    a.enableIf(QStringLiteral("oggleParentalLock1"), bouquet);
+    a.enableIf(items.tree.showServices, bouquet);
+    a.enableIf(items.tree.rename, bouquet);
+    a.enableIf(items.tree.insert, current.isValid());
+    a.enableIf(items.tree.deleteBouquets, bouquet);
+    a.enableIf(items.tree.sort, section == 'T' || section == 'R');
+    a.enableIf(items.tree.collapseAll, true);
+    a.enableIf(items.tree.expandAll, true);
+    a.enableIf(items.tree.prefix, bouquet && section == 'P');
+    a.enableIf(items.tree.removeEmpty, true);
+    a.enableIf(items.tree.removeSmall, true);
+    a.enableIf(items.tree.removeEntriesWithoutService, true);
+    a.enableIf(items.tree.toggleLock, bouquet);
 }
 
 void FormMain::prepareDetailsPopup()
 {
     MainActions &a = *m_actions;
+    const WindowActions &items = a.items();
     a.disableAll(a.puDet());
     const int selected = static_cast<int>(m_lvDet->selectionModel()->selectedRows().size());
     const int rows = m_detailsModel->rowCount();
@@ -1166,26 +1109,27 @@ void FormMain::prepareDetailsPopup()
         const std::vector<BouquetEntry> &entries = m_set->shownEntries();
         marker = row < entries.size() && entries[row].kind == EntryKind::Marker;
     }
-    a.enableIf(QStringLiteral("Deletefromfavourites1"), selected > 0);
-    a.enableIf(QStringLiteral("Sortlistalfabeticaly1"), rows > 1);
-    a.enableIf(QStringLiteral("DetCut"), selected > 0);
-    a.enableIf(QStringLiteral("DetCopy"), selected > 0);
-    a.enableIf(QStringLiteral("DetPaste"), m_clipboardActions->detailsPasteEnabled());
-    a.enableIf(QStringLiteral("LocateInServices1"), selected == 1);
-    a.enableIf(QStringLiteral("DetLock"), selected > 0);
-    a.enableIf(QStringLiteral("InsertMarker1"), selected == 1);
-    a.enableIf(QStringLiteral("EditMarker1"), selected == 1 && marker);
-    a.enableIf(QStringLiteral("AutoInsertMarker"), selected == 1);
-    a.enableIf(QStringLiteral("InsertMarkeratchangeofsatellite1"), selected == 1);
-    a.enableIf(QStringLiteral("InsertMarkeratchangeofpackage1"), selected == 1);
-    a.enableIf(QStringLiteral("Removeemptymarkers1"), selected == 1);
-    a.enableIf(QStringLiteral("Renameserviceinbouquet1"), selected > 0);
-    a.enableIf(QStringLiteral("Renameserviceto1"), selected > 0);
+    a.enableIf(items.details.deleteEntries, selected > 0);
+    a.enableIf(items.details.sort, rows > 1);
+    a.enableIf(items.details.cut, selected > 0);
+    a.enableIf(items.details.copy, selected > 0);
+    a.enableIf(items.details.paste, m_clipboardActions->detailsPasteEnabled());
+    a.enableIf(items.details.locateService, selected == 1);
+    a.enableIf(items.details.toggleLock, selected > 0);
+    a.enableIf(items.details.insertMarker, selected == 1);
+    a.enableIf(items.details.editMarker, selected == 1 && marker);
+    a.enableIf(items.details.autoInsertMarkers, selected == 1);
+    a.enableIf(items.details.markSatelliteChanges, selected == 1);
+    a.enableIf(items.details.markPackageChanges, selected == 1);
+    a.enableIf(items.details.removeEmptyMarkers, selected == 1);
+    a.enableIf(items.details.renameEntries, selected > 0);
+    a.enableIf(items.details.formatNames, selected > 0);
 }
 
 void FormMain::prepareServicesPopup()
 {
     MainActions &a = *m_actions;
+    const WindowActions &items = a.items();
     a.disableAll(a.puServices());
     const int selected = static_cast<int>(m_lvServ->selectionModel()->selectedRows().size());
     const int rows = m_servicesModel->rowCount();
@@ -1198,44 +1142,44 @@ void FormMain::prepareServicesPopup()
                                         : QStringLiteral("Dbl-Click");
         zapText = m_set->msg(QStringLiteral("Zap to service                 %"), {label}).simplified();
     }
-    a.action(QStringLiteral("ZAPtoservice1"))->setText(MainActions::menuText(zapText));
-    a.action(QStringLiteral("Zaptoservice2"))->setText(MainActions::menuText(zapText));
-    const Service *service = selected == 1 ? m_servicesView->serviceAt(selectedServiceRow()) : nullptr;
+    items.services.zap->setText(MainActions::menuText(zapText));
+    items.details.zap->setText(MainActions::menuText(zapText));
+    const Service *service = selected == 1 ? m_servicesView->serviceAt(m_lists->selectedServiceRow()) : nullptr;
     // Satellite and package names are data: "Sky D & A" keeps its "&".
-    a.action(QStringLiteral("Addthissatellitetobouquet1"))
-        ->setText(MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"),
-                                            {ServicesView::satelliteText(*m_set, *service)})
-                                                : m_set->msg(QStringLiteral("Make Bouquet for this satellite"))));
-    a.action(QStringLiteral("MakeBouquetperPackage1"))
-        ->setText(MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for package %"),
-                                            {ServicesView::columnText(*m_set, *service, 1)})
-                                                : m_set->msg(QStringLiteral("Make Bouquet for this package"))));
-    a.enableIf(QStringLiteral("ZAPtoservice1"), selected == 1 && zap);
-    a.enableIf(QStringLiteral("CreateBouquet1"), selected > 0);
-    a.enableIf(QStringLiteral("Addthissatellitetobouquet1"), selected == 1);
-    a.enableIf(QStringLiteral("MakeaBouquetperSatellite1"), selected > 0);
-    a.enableIf(QStringLiteral("MakeBouquetperPackage1"), selected == 1);
-    a.enableIf(QStringLiteral("MakeBouquetforeachPackage1"), selected > 0);
-    a.enableIf(QStringLiteral("DeletefromallBouquets1"), selected > 0);
-    a.enableIf(QStringLiteral("DeleteService1"), selected > 0);
-    a.enableIf(QStringLiteral("Deletesatellite1"), selected == 1);
-    a.enableIf(QStringLiteral("ShowDetails1"), selected == 1);
-    a.enableIf(QStringLiteral("CopyEditthisservice1"), selected == 1);
-    a.enableIf(QStringLiteral("AddaNewService1"), rows > 0);
-    a.enableIf(QStringLiteral("EditTransponder"), selected == 1);
-    a.enableIf(QStringLiteral("SetKeepFlag"), selected > 0);
-    a.enableIf(QStringLiteral("SetKeepFlagOn"), selected > 0);
-    a.enableIf(QStringLiteral("SetKeepFlagOff"), selected > 0);
-    a.enableIf(QStringLiteral("ServCut"), selected > 0);
-    a.enableIf(QStringLiteral("ServCopy"), selected > 0);
-    a.enableIf(QStringLiteral("ServPaste"), m_clipboardActions->servicesPasteEnabled());
-    a.enableIf(QStringLiteral("Massserviceedit1"), selected > 0);
-    for (const char *item : {"EditPackagename1", "EditNetworkID1", "EditTransponderID1", "ChangetypetoTV1"})
-        a.enableIf(QString::fromLatin1(item), selected > 0);
-    a.enableIf(QStringLiteral("servLock"), selected > 0);
-    a.enableIf(QStringLiteral("MarkservicesnotinBouquet1"), selected > 0);
-    a.enableIf(QStringLiteral("Renumberallservices1"), rows > 0);
-    a.enableIf(QStringLiteral("ClearallNewflags1"), rows > 0);
+    items.services.bouquetForSatellite->setText(
+        MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"),
+                                  {ServicesView::satelliteText(*m_set, *service)})
+                                      : m_set->msg(QStringLiteral("Make Bouquet for this satellite"))));
+    items.services.bouquetForPackage->setText(MainActions::menuText(service
+            ? m_set->msg(QStringLiteral("Make Bouquet for package %"), {ServicesView::columnText(*m_set, *service, 1)})
+            : m_set->msg(QStringLiteral("Make Bouquet for this package"))));
+    a.enableIf(items.services.zap, selected == 1 && zap);
+    a.enableIf(items.services.createBouquet, selected > 0);
+    a.enableIf(items.services.bouquetForSatellite, selected == 1);
+    a.enableIf(items.services.bouquetPerSatellite, selected > 0);
+    a.enableIf(items.services.bouquetForPackage, selected == 1);
+    a.enableIf(items.services.bouquetPerPackage, selected > 0);
+    a.enableIf(items.services.deleteFromAllBouquets, selected > 0);
+    a.enableIf(items.services.deleteServices, selected > 0);
+    a.enableIf(items.services.deleteSatellite, selected == 1);
+    a.enableIf(items.services.showDetails, selected == 1);
+    a.enableIf(items.services.copyService, selected == 1);
+    a.enableIf(items.services.addService, rows > 0);
+    a.enableIf(items.services.editTransponder, selected == 1);
+    a.enableIf(items.services.keepFlag, selected > 0);
+    a.enableIf(items.services.keepFlagOn, selected > 0);
+    a.enableIf(items.services.keepFlagOff, selected > 0);
+    a.enableIf(items.services.cut, selected > 0);
+    a.enableIf(items.services.copy, selected > 0);
+    a.enableIf(items.services.paste, m_clipboardActions->servicesPasteEnabled());
+    a.enableIf(items.services.serviceEdit, selected > 0);
+    for (QAction *edit : {items.services.editPackage, items.services.editNetworkId, items.services.editTransponderId,
+             items.services.changeTypeToTv})
+        a.enableIf(edit, selected > 0);
+    a.enableIf(items.services.toggleLock, selected > 0);
+    a.enableIf(items.services.markNotInBouquets, selected > 0);
+    a.enableIf(items.services.renumber, rows > 0);
+    a.enableIf(items.services.clearNewFlags, rows > 0);
 }
 
 bool FormMain::eventFilter(QObject *watched, QEvent *event)
@@ -1245,7 +1189,7 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     if (watched == m_tv && QApplication::focusWidget() == m_tv) {
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
-            tvInsertClick();
+            insertBouquet();
             return true;
         }
     }

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class QAbstractItemView;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -30,6 +29,7 @@ class DialogUi;
 class EditHistory;
 class FormLog;
 class MainActions;
+class MainLists;
 class Messages;
 class ProgramLog;
 class ServicesListView;
@@ -52,62 +52,28 @@ public:
 
     [[nodiscard]] FileSet &fileSet() { return *m_set; }
     [[nodiscard]] ServicesView &servicesView() { return *m_servicesView; }
+    [[nodiscard]] EditHistory &history() { return *m_history; }
     [[nodiscard]] MainActions &mainActions() { return *m_actions; }
+    [[nodiscard]] MainLists &lists() { return *m_lists; }
     [[nodiscard]] DeleteActions &deleteActions() { return *m_deleteActions; }
     [[nodiscard]] ServiceDialogs &serviceDialogs() { return *m_serviceDialogs; }
-    [[nodiscard]] EditHistory &history() { return *m_history; }
-    [[nodiscard]] ServicesListView *lvServ() const { return m_lvServ; }
-    [[nodiscard]] QTreeView *lvDet() const { return m_lvDet; }
-    [[nodiscard]] QTreeView *tv() const { return m_tv; }
+    // The filters over the services list.
     [[nodiscard]] QComboBox *cbTVRadio() const { return m_cbTVRadio; }
     [[nodiscard]] QComboBox *cbSatName() const { return m_cbSatName; }
     [[nodiscard]] QLineEdit *ePackage() const { return m_ePackage; }
-    [[nodiscard]] BouquetTreeModel *treeModel() const { return m_treeModel; }
-    [[nodiscard]] ServicesModel *servicesModel() const { return m_servicesModel; }
-    [[nodiscard]] DetailsModel *detailsModel() const { return m_detailsModel; }
 
     // The rest of the start: opens the last set when the option says so.
-    void FormShow();
+    void autoloadLastSet();
 
-    // File commands.
-    bool tbOpenClick();
     // Opens the set of a directory without asking for one.
     bool openDirectory(const QString &directory);
     // Opens the set of a directory the user named (on the command line, by
     // dropping it, from Recent sets); says so when the directory is gone.
     bool openSetDirectory(const QString &directory);
-    bool tbSaveClick();
-    bool fmSaveAsClick();
-    void fmSwitchVersion2and3Click();
-    void tbLogClick();
+    bool saveSet();
+    bool saveSetAs();
 
-    // Services list.
-    void cbServFilter();
-    void lvServColumnClick(int column);
-    void SearchServices(bool repeat);
-    void lvServDataFind(const QString &text);
-    void SetServiceColumns();
-    // The list row of the selected service, or -1.
-    [[nodiscard]] int selectedServiceRow() const;
-    void selectServiceRow(int row);
-    // The id of the selected service (the current one when it is selected), 0 for none.
-    [[nodiscard]] qint32 selectedAceNr() const;
-    // The rows of a list's selection, top to bottom.
-    [[nodiscard]] static QList<int> selectedRows(const QAbstractItemView *view);
-    // The selected services and the selected entries of the bouquet on show, in list order.
-    [[nodiscard]] QList<ServiceId> selectedServices() const;
-    [[nodiscard]] std::vector<EntryId> selectedEntries() const;
-
-    // Tree and details.
-    void tvInsertClick();
-    void tvRenameClick();
-    void tvSortClick();
-    void tvCollapseAllClick();
-    void tvExpandAllClick();
-    void lvDetColumnClick(int column);
-    void DetSortClick();
-    void UpdateCounters();
-    // Opens the popup menus as a right click would, for the row or node at index.
+    // Prepares the popup menus as a right click would, for the selected rows or nodes.
     void prepareTreePopup();
     void prepareDetailsPopup();
     void prepareServicesPopup();
@@ -124,14 +90,35 @@ protected:
 private:
     // What follows an open: the window takes up the set it brought, if any.
     bool opened(bool opened);
-    void FormCreate();
+    void initialise();
+    bool openSet();
+    void switchVersion();
+    void showLog();
+
+    // Services list.
+    void applyServiceFilter();
+    void sortServicesByColumn(int column);
+    void searchServices(bool repeat);
+    void findTypedService(const QString &text);
+    void showServiceDetailColumns();
+
+    // Tree and details.
+    void insertBouquet();
+    void renameBouquet();
+    void sortSection();
+    void collapseTree();
+    void expandTree();
+    void sortEntriesByColumn(int column);
+    void sortEntries();
+    void updateCounters();
+
     void buildLayout();
     void buildStatusBar();
     void connectCommands();
     void readWindowState();
     void writeWindowState();
     void readOptions();
-    void ShowProfilePanels();
+    void showProfilePanels();
     void applyColours(int display, int splitter);
     void setStatusPanel(int panel, const QString &text);
     // Puts the set on show first in Recent sets.
@@ -142,8 +129,8 @@ private:
     void onShownBouquetChanged();
     void onTreeReset();
     void syncTreeSelection();
-    void tvChange(const QModelIndex &current);
-    void cbSatNameDropDown();
+    void showTreeBouquet(const QModelIndex &current);
+    void fillSatelliteFilter();
     void restoreServiceSelection(qint32 aceNr);
 
     Settings &m_settings;
@@ -156,6 +143,7 @@ private:
     EditHistory *m_history = nullptr;
     std::unique_ptr<ServicesView> m_servicesView;
     MainActions *m_actions = nullptr;
+    std::unique_ptr<MainLists> m_lists;
     DeleteActions *m_deleteActions = nullptr;
     ServiceDialogs *m_serviceDialogs = nullptr;
     ClipboardActions *m_clipboardActions = nullptr;

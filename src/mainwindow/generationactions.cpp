@@ -3,10 +3,11 @@
 #include "core/servicesview.h"
 #include "dialogs/formadd.h"
 #include "edit/bouquetgeneration.h"
+#include "edit/edithistory.h"
 #include "edit/servicenumbering.h"
 #include "mainwindow/bouquettreemodel.h"
-#include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 
@@ -15,45 +16,48 @@
 
 namespace kestrow {
 
-GenerationActions::GenerationActions(FormMain &window, Settings &settings)
-    : QObject(&window)
-    , m_window(window)
-    , m_formAdd(new FormAdd(window.fileSet(), settings, &window))
+GenerationActions::GenerationActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView,
+    EditHistory &history, Settings &settings, QWidget *window)
+    : QObject(window)
+    , m_lists(lists)
+    , m_servicesView(servicesView)
+    , m_history(history)
+    , m_formAdd(new FormAdd(history.set(), settings, window))
 {
-    MainActions &a = window.mainActions();
-    a.setAvailable(QStringLiteral("CreateBouquet1"));
-    a.carryOut(QStringLiteral("Addthissatellitetobouquet1"), this, [this] { Addthissatellitetobouquet1Click(); });
-    a.carryOut(QStringLiteral("MakeaBouquetperSatellite1"), this, [this] { MakeaBouquetperSatellite1Click(); });
-    a.carryOut(QStringLiteral("MakeBouquetperPackage1"), this, [this] { MakeBouquetforthisPackage1Click(); });
-    a.carryOut(QStringLiteral("MakeBouquetforeachPackage1"), this, [this] { MakeBouquetforeachPackage1Click(); });
-    a.carryOut(QStringLiteral("tvPrefix"), this, [this] { tvPrefixClick(); });
-    a.carryOut(QStringLiteral("MarkservicesnotinBouquet1"), this, [this] { MarkservicesnotinBouquet1Click(); });
-    a.carryOut(QStringLiteral("ClearallNewflags1"), this, [this] { ClearallNewflags1Click(); });
-    a.carryOut(QStringLiteral("Renumberallservices1"), this, [this] { Renumberallservices1Click(); });
+    const WindowActions &items = actions.items();
+    actions.setAvailable(items.services.createBouquet);
+    actions.carryOut(items.services.bouquetForSatellite, this, &GenerationActions::makeBouquetForSatellite);
+    actions.carryOut(items.services.bouquetPerSatellite, this, &GenerationActions::makeBouquetPerSatellite);
+    actions.carryOut(items.services.bouquetForPackage, this, &GenerationActions::makeBouquetForPackage);
+    actions.carryOut(items.services.bouquetPerPackage, this, &GenerationActions::makeBouquetPerPackage);
+    actions.carryOut(items.tree.prefix, this, &GenerationActions::prefixProviderBouquets);
+    actions.carryOut(items.services.markNotInBouquets, this, &GenerationActions::markServicesNotInBouquets);
+    actions.carryOut(items.services.clearNewFlags, this, &GenerationActions::clearNewFlags);
+    actions.carryOut(items.services.renumber, this, &GenerationActions::renumberServices);
 }
 
 ServiceId GenerationActions::selectedService() const
 {
-    const QModelIndexList rows = m_window.lvServ()->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_lists.servicesList()->selectionModel()->selectedRows();
     return rows.size() == 1 ? rows.first().data(ServicesModel::AceNrRole).toInt() : 0;
 }
 
 void GenerationActions::selectFirstTvBouquet()
 {
-    const BouquetSection *tv = m_window.fileSet().tree().section('T');
+    const BouquetSection *tv = m_history.set().tree().section('T');
     if (!tv || tv->children.isEmpty())
         return;
-    const QModelIndex index = m_window.treeModel()->bouquetIndex('T', tv->children.first().data.SetNr);
+    const QModelIndex index = m_lists.treeModel()->bouquetIndex('T', tv->children.first().data.SetNr);
     if (!index.isValid())
         return;
     // Selecting the bouquet puts it on show.
-    m_window.tv()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_window.tv()->scrollTo(index);
+    m_lists.bouquetTree()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_lists.bouquetTree()->scrollTo(index);
 }
 
-void GenerationActions::Addthissatellitetobouquet1Click()
+void GenerationActions::makeBouquetForSatellite()
 {
-    FileSet &set = m_window.fileSet();
+    FileSet &set = m_history.set();
     const ServiceId id = selectedService();
     const int row = set.services().findAceNr(id);
     if (row < 0)
@@ -64,52 +68,52 @@ void GenerationActions::Addthissatellitetobouquet1Click()
         return;
     // Every service of the position counts, whatever the list's filter.
     BouquetGeneration::bouquetForSatellite(
-        m_window.history(), m_window.servicesView().servicesInOrder(false), id, {choice->existing, choice->newName});
+        m_history, m_servicesView.servicesInOrder(false), id, {choice->existing, choice->newName});
 }
 
-void GenerationActions::MakeaBouquetperSatellite1Click()
+void GenerationActions::makeBouquetPerSatellite()
 {
-    BouquetGeneration::bouquetPerSatellite(m_window.history(), m_window.servicesView().servicesInOrder(true));
-    m_window.tv()->expand(m_window.treeModel()->sectionIndex('P'));
+    BouquetGeneration::bouquetPerSatellite(m_history, m_servicesView.servicesInOrder(true));
+    m_lists.bouquetTree()->expand(m_lists.treeModel()->sectionIndex('P'));
     selectFirstTvBouquet();
 }
 
-void GenerationActions::MakeBouquetforthisPackage1Click()
+void GenerationActions::makeBouquetForPackage()
 {
-    FileSet &set = m_window.fileSet();
+    FileSet &set = m_history.set();
     const int row = set.services().findAceNr(selectedService());
     if (row < 0)
         return;
     const QString package = ServicesView::columnText(set, set.services().at(row), 1);
-    BouquetGeneration::bouquetForPackage(m_window.history(), m_window.servicesView().servicesInOrder(true), package);
+    BouquetGeneration::bouquetForPackage(m_history, m_servicesView.servicesInOrder(true), package);
     selectFirstTvBouquet();
 }
 
-void GenerationActions::MakeBouquetforeachPackage1Click()
+void GenerationActions::makeBouquetPerPackage()
 {
-    BouquetGeneration::bouquetPerPackage(m_window.history(), m_window.servicesView().servicesInOrder(true));
+    BouquetGeneration::bouquetPerPackage(m_history, m_servicesView.servicesInOrder(true));
     selectFirstTvBouquet();
 }
 
-void GenerationActions::tvPrefixClick()
+void GenerationActions::prefixProviderBouquets()
 {
-    BouquetGeneration::prefixProviderBouquets(m_window.history());
+    BouquetGeneration::prefixProviderBouquets(m_history);
     selectFirstTvBouquet();
 }
 
-void GenerationActions::MarkservicesnotinBouquet1Click()
+void GenerationActions::markServicesNotInBouquets()
 {
-    ServiceNumbering::markServicesNotInUserBouquets(m_window.history(), m_window.servicesView().servicesInOrder(true));
+    ServiceNumbering::markServicesNotInUserBouquets(m_history, m_servicesView.servicesInOrder(true));
 }
 
-void GenerationActions::ClearallNewflags1Click()
+void GenerationActions::clearNewFlags()
 {
-    ServiceNumbering::clearNewFlags(m_window.history(), m_window.selectedServices());
+    ServiceNumbering::clearNewFlags(m_history, m_lists.selectedServices());
 }
 
-void GenerationActions::Renumberallservices1Click()
+void GenerationActions::renumberServices()
 {
-    ServiceNumbering::renumberServices(m_window.history(), m_window.servicesView().servicesInOrder(false));
+    ServiceNumbering::renumberServices(m_history, m_servicesView.servicesInOrder(false));
 }
 
 } // namespace kestrow

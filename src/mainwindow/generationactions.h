@@ -4,10 +4,15 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace kestrow {
 
+class EditHistory;
 class FormAdd;
-class FormMain;
+class MainActions;
+class MainLists;
+class ServicesView;
 class Settings;
 
 // The window's bouquet generation and numbering commands: the "Create
@@ -20,16 +25,18 @@ class GenerationActions : public QObject
     Q_OBJECT
 
 public:
-    GenerationActions(FormMain &window, Settings &settings);
+    // The dialog that asks for the bouquet belongs to the window.
+    GenerationActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
+        Settings &settings, QWidget *window);
 
-    void Addthissatellitetobouquet1Click();
-    void MakeaBouquetperSatellite1Click();
-    void MakeBouquetforthisPackage1Click();
-    void MakeBouquetforeachPackage1Click();
-    void tvPrefixClick();
-    void MarkservicesnotinBouquet1Click();
-    void ClearallNewflags1Click();
-    void Renumberallservices1Click();
+    void makeBouquetForSatellite();
+    void makeBouquetPerSatellite();
+    void makeBouquetForPackage();
+    void makeBouquetPerPackage();
+    void prefixProviderBouquets();
+    void markServicesNotInBouquets();
+    void clearNewFlags();
+    void renumberServices();
 
     [[nodiscard]] FormAdd &formAdd() const { return *m_formAdd; }
 
@@ -39,7 +46,9 @@ private:
     // After a generation the first TV user bouquet is on show.
     void selectFirstTvBouquet();
 
-    FormMain &m_window;
+    MainLists &m_lists;
+    const ServicesView &m_servicesView;
+    EditHistory &m_history;
     FormAdd *m_formAdd = nullptr;
 };
 

@@ -17,31 +17,6 @@ namespace kestrow {
 
 namespace {
 
-// The commands a loaded set switches on ("loaded" and "changed" enable them,
-// "off" disables them); tbSave and fmSave also need unsaved changes.
-const QStringList SetCommands = {
-    QStringLiteral("tbSave"),
-    QStringLiteral("fmSave"),
-    QStringLiteral("fmSaveAs"),
-    QStringLiteral("fmExportServicesExcel"),
-    QStringLiteral("fmExportBouquetsExcel"),
-    QStringLiteral("fmExportServicesSatcoDX"),
-    QStringLiteral("fmUpdSatXML"),
-    QStringLiteral("fmClearSatXML"),
-    QStringLiteral("fmEditSatXML"),
-    QStringLiteral("fmCompareDB"),
-    QStringLiteral("fmCompareDisk"),
-    QStringLiteral("fmClearLocks"),
-    QStringLiteral("fmSwitchVersion2and3"),
-    QStringLiteral("tbFiles"),
-    QStringLiteral("fmFiles"),
-    QStringLiteral("fmImportUserBouquets"),
-    QStringLiteral("fmSearch"),
-    QStringLiteral("fmSearchRepeat"),
-    QStringLiteral("tbFFTPUp"),
-    QStringLiteral("fmFFTPUp"),
-};
-
 // The quick FTP buttons have no caption and no image of their own: a
 // teal arrow down or up.
 QIcon arrowIcon(bool down)
@@ -93,220 +68,251 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     , m_window(window)
 {
     // Main menu.
-    make(QStringLiteral("fmOpen"), QStringLiteral("Open"));
-    make(QStringLiteral("fmSave"), QStringLiteral("Save"));
-    make(QStringLiteral("fmSaveAs"), QStringLiteral("Save as ..."));
-    make(QStringLiteral("fmFTP"), QStringLiteral("FTP"));
-    make(QStringLiteral("fmFFTPDown"), QStringLiteral("Fast FTP Download"));
-    make(QStringLiteral("fmFFTPUp"), QStringLiteral("Fast FTP Upload"));
-    make(QStringLiteral("fmCheckfornewversion"), QStringLiteral("Check for new version"));
-    make(QStringLiteral("fmExit"), QStringLiteral("Exit"));
-    make(QStringLiteral("fmSearch"), QStringLiteral("Search"), {}, QStringLiteral("Ctrl-F"));
-    make(QStringLiteral("fmSearchRepeat"), QStringLiteral("Repeat search"), {}, QStringLiteral("F3"));
-    make(QStringLiteral("fmImportUserBouquets"), QStringLiteral("Import User Bouquet Files"));
-    make(QStringLiteral("fmImportSatcoDX1"), QStringLiteral("Import SatcoDX Files"));
-    make(QStringLiteral("fmImportExportedServices"), QStringLiteral("Re-import exported services file"));
-    make(QStringLiteral("fmImportExportedBouquets"), QStringLiteral("Re-import exported bouquet file"))
-        ->setVisible(false);
-    make(QStringLiteral("fmExportServicesExcel"), QStringLiteral("Export all services in Excel readable format"));
-    make(QStringLiteral("fmExportBouquetsExcel"), QStringLiteral("Export all bouquets in Excel readable format"))
-        ->setVisible(false);
-    make(QStringLiteral("fmExportServicesSatcoDX"), QStringLiteral("Export services in SatcoDX format"));
-    make(QStringLiteral("fmFiles"), QStringLiteral("Show / Restore Files"));
-    make(QStringLiteral("fmUpdSatXML"), QStringLiteral("Update satellites.xml (add new entries from services)"));
-    make(QStringLiteral("fmClearSatXML"),
+    WindowActions::Menu &menu = m_items.menu;
+    menu.open = make(QStringLiteral("fmOpen"), QStringLiteral("Open"));
+    menu.save = make(QStringLiteral("fmSave"), QStringLiteral("Save"));
+    menu.saveAs = make(QStringLiteral("fmSaveAs"), QStringLiteral("Save as ..."));
+    menu.ftp = make(QStringLiteral("fmFTP"), QStringLiteral("FTP"));
+    menu.fastFtpDownload = make(QStringLiteral("fmFFTPDown"), QStringLiteral("Fast FTP Download"));
+    menu.fastFtpUpload = make(QStringLiteral("fmFFTPUp"), QStringLiteral("Fast FTP Upload"));
+    menu.checkForNewVersion = make(QStringLiteral("fmCheckfornewversion"), QStringLiteral("Check for new version"));
+    menu.exit = make(QStringLiteral("fmExit"), QStringLiteral("Exit"));
+    menu.search = make(QStringLiteral("fmSearch"), QStringLiteral("Search"), {}, QStringLiteral("Ctrl-F"));
+    menu.repeatSearch
+        = make(QStringLiteral("fmSearchRepeat"), QStringLiteral("Repeat search"), {}, QStringLiteral("F3"));
+    menu.importUserBouquets = make(QStringLiteral("fmImportUserBouquets"), QStringLiteral("Import User Bouquet Files"));
+    menu.importSatcoDx = make(QStringLiteral("fmImportSatcoDX1"), QStringLiteral("Import SatcoDX Files"));
+    menu.importExportedServices
+        = make(QStringLiteral("fmImportExportedServices"), QStringLiteral("Re-import exported services file"));
+    menu.importExportedBouquets
+        = make(QStringLiteral("fmImportExportedBouquets"), QStringLiteral("Re-import exported bouquet file"));
+    menu.importExportedBouquets->setVisible(false);
+    menu.exportServices
+        = make(QStringLiteral("fmExportServicesExcel"), QStringLiteral("Export all services in Excel readable format"));
+    menu.exportBouquets
+        = make(QStringLiteral("fmExportBouquetsExcel"), QStringLiteral("Export all bouquets in Excel readable format"));
+    menu.exportBouquets->setVisible(false);
+    menu.exportSatcoDx
+        = make(QStringLiteral("fmExportServicesSatcoDX"), QStringLiteral("Export services in SatcoDX format"));
+    menu.files = make(QStringLiteral("fmFiles"), QStringLiteral("Show / Restore Files"));
+    menu.updateSatellitesXml
+        = make(QStringLiteral("fmUpdSatXML"), QStringLiteral("Update satellites.xml (add new entries from services)"));
+    menu.clearSatellitesXml = make(QStringLiteral("fmClearSatXML"),
         QStringLiteral("Clear satellites.xml (leave satellites for current services)"));
-    make(QStringLiteral("fmEditSatXML"), QStringLiteral("Edit satellites.xml"));
-    make(QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"),
+    menu.editSatellitesXml = make(QStringLiteral("fmEditSatXML"), QStringLiteral("Edit satellites.xml"));
+    menu.convertToDishPro = make(QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"),
         QStringLiteral("Convert to DishPro (Displayed services only!)"));
-    make(QStringLiteral("ConverttoLegacyDisplayedservicesonly1"),
+    menu.convertToLegacy = make(QStringLiteral("ConverttoLegacyDisplayedservicesonly1"),
         QStringLiteral("Convert to Legacy (Displayed services only!)"));
-    make(QStringLiteral("fmCompareDB"), QStringLiteral("Compare loaded services with services from Dreambox"));
-    make(QStringLiteral("fmCompareDisk"), QStringLiteral("Compare loaded services with other services on disk"));
-    make(QStringLiteral("Options2"), QStringLiteral("Options"));
-    make(QStringLiteral("fmClearLocks"), QStringLiteral("Clear ALL Parental Locks"));
-    make(QStringLiteral("fmSwitchVersion2and3"), QStringLiteral("Switch between version 2 and 3 settings"));
-    make(QStringLiteral("_fmUpdateLanguage"), QStringLiteral("Update all language files"))->setVisible(false);
-    make(QStringLiteral("fmLog"), QStringLiteral("Log"));
-    make(QStringLiteral("fmHelp"), QStringLiteral("Help"));
-    make(QStringLiteral("fmAbout"), QStringLiteral("About"));
+    menu.compareWithReceiver
+        = make(QStringLiteral("fmCompareDB"), QStringLiteral("Compare loaded services with services from Dreambox"));
+    menu.compareWithDisk
+        = make(QStringLiteral("fmCompareDisk"), QStringLiteral("Compare loaded services with other services on disk"));
+    menu.options = make(QStringLiteral("Options2"), QStringLiteral("Options"));
+    menu.clearLocks = make(QStringLiteral("fmClearLocks"), QStringLiteral("Clear ALL Parental Locks"));
+    menu.switchVersion
+        = make(QStringLiteral("fmSwitchVersion2and3"), QStringLiteral("Switch between version 2 and 3 settings"));
+    menu.updateLanguageFiles = make(QStringLiteral("_fmUpdateLanguage"), QStringLiteral("Update all language files"));
+    menu.updateLanguageFiles->setVisible(false);
+    menu.log = make(QStringLiteral("fmLog"), QStringLiteral("Log"));
+    menu.help = make(QStringLiteral("fmHelp"), QStringLiteral("Help"));
+    menu.about = make(QStringLiteral("fmAbout"), QStringLiteral("About"));
 
     // Toolbar.
-    make(QStringLiteral("tbOpen"), QStringLiteral("Open"), QStringLiteral("Open a file-set that's already on your PC"));
-    make(QStringLiteral("tbFFTPDown"), {},
+    WindowActions::ToolBar &toolBar = m_items.toolBar;
+    toolBar.open = make(
+        QStringLiteral("tbOpen"), QStringLiteral("Open"), QStringLiteral("Open a file-set that's already on your PC"));
+    toolBar.fastFtpDownload = make(QStringLiteral("tbFFTPDown"), {},
         QStringLiteral("FTP Download of a file-set with a minimum of dialogs to the last used directory"));
-    make(QStringLiteral("tbFTP"), QStringLiteral("FTP"),
+    toolBar.ftp = make(QStringLiteral("tbFTP"), QStringLiteral("FTP"),
         QStringLiteral("Transfer a file-set between your PC and the Dreambox"));
-    make(QStringLiteral("tbFFTPUp"), {}, QStringLiteral("FTP Upload of a file-set with a minimum of dialogs"));
-    make(QStringLiteral("tbSave"), QStringLiteral("Save"), QStringLiteral("Save your changed file-set on your PC"));
-    make(QStringLiteral("tbOptions"), QStringLiteral("Options"), QStringLiteral("Set various program options"));
-    make(QStringLiteral("tbFiles"), QStringLiteral("Files"),
+    toolBar.fastFtpUpload
+        = make(QStringLiteral("tbFFTPUp"), {}, QStringLiteral("FTP Upload of a file-set with a minimum of dialogs"));
+    toolBar.save = make(
+        QStringLiteral("tbSave"), QStringLiteral("Save"), QStringLiteral("Save your changed file-set on your PC"));
+    toolBar.options
+        = make(QStringLiteral("tbOptions"), QStringLiteral("Options"), QStringLiteral("Set various program options"));
+    toolBar.files = make(QStringLiteral("tbFiles"), QStringLiteral("Files"),
         QStringLiteral("See what files are created, restore to earlier versions of the file-set"));
-    make(QStringLiteral("tbLog"), QStringLiteral("Log"),
+    toolBar.log = make(QStringLiteral("tbLog"), QStringLiteral("Log"),
         QStringLiteral("Browse the log file to see what you have done since this program started"));
-    make(QStringLiteral("tbHelp"), QStringLiteral("Help"), QStringLiteral("Go to the help info"));
-    make(QStringLiteral("tbAbout"), QStringLiteral("About"), QStringLiteral("Show info about this program"));
-    make(QStringLiteral("tbExit"), QStringLiteral("Exit"), QStringLiteral("Exit this program"));
+    toolBar.help = make(QStringLiteral("tbHelp"), QStringLiteral("Help"), QStringLiteral("Go to the help info"));
+    toolBar.about
+        = make(QStringLiteral("tbAbout"), QStringLiteral("About"), QStringLiteral("Show info about this program"));
+    toolBar.exit = make(QStringLiteral("tbExit"), QStringLiteral("Exit"), QStringLiteral("Exit this program"));
 
     // Logo popup.
     m_puLogo = popup(QStringLiteral("puLogo"));
-    m_puLogo->addAction(make(QStringLiteral("puLogoCheckfornewversion"), QStringLiteral("Check for new version")));
-    m_puLogo->addAction(make(QStringLiteral("puLogoGotowebsite1"), QStringLiteral("Goto website")));
-    m_puLogo->addAction(make(QStringLiteral("puReadVersionNotes"), QStringLiteral("Read new version notes")));
+    WindowActions::LogoPopup &logo = m_items.logo;
+    logo.checkForNewVersion
+        = item(m_puLogo, QStringLiteral("puLogoCheckfornewversion"), QStringLiteral("Check for new version"));
+    logo.goToWebsite = item(m_puLogo, QStringLiteral("puLogoGotowebsite1"), QStringLiteral("Goto website"));
+    logo.readVersionNotes
+        = item(m_puLogo, QStringLiteral("puReadVersionNotes"), QStringLiteral("Read new version notes"));
 
     // Services list popup.
     m_puServices = popup(QStringLiteral("puServices"));
-    m_puServices->addAction(
-        make(QStringLiteral("ZAPtoservice1"), QStringLiteral("ZAP to service (disabled in options)")));
-    QMenu *create = m_puServices->addMenu(QStringLiteral("Create Bouquet"));
-    create->menuAction()->setObjectName(QStringLiteral("CreateBouquet1"));
-    m_actions.insert(QStringLiteral("CreateBouquet1"), create->menuAction());
-    create->addAction(
-        make(QStringLiteral("Addthissatellitetobouquet1"), QStringLiteral("Make Bouquet for this satellite")));
-    create->addAction(
-        make(QStringLiteral("MakeaBouquetperSatellite1"), QStringLiteral("Make Bouquet for each satellite")));
-    create->addAction(make(QStringLiteral("MakeBouquetperPackage1"), QStringLiteral("Make Bouquet for this package")));
-    create->addAction(
-        make(QStringLiteral("MakeBouquetforeachPackage1"), QStringLiteral("Make Bouquet for each Package")));
+    WindowActions::ServicesPopup &services = m_items.services;
+    services.zap
+        = item(m_puServices, QStringLiteral("ZAPtoservice1"), QStringLiteral("ZAP to service (disabled in options)"));
+    services.createBouquet = submenu(m_puServices, QStringLiteral("CreateBouquet1"), QStringLiteral("Create Bouquet"));
+    QMenu *create = services.createBouquet->menu<QMenu *>();
+    services.bouquetForSatellite
+        = item(create, QStringLiteral("Addthissatellitetobouquet1"), QStringLiteral("Make Bouquet for this satellite"));
+    services.bouquetPerSatellite
+        = item(create, QStringLiteral("MakeaBouquetperSatellite1"), QStringLiteral("Make Bouquet for each satellite"));
+    services.bouquetForPackage
+        = item(create, QStringLiteral("MakeBouquetperPackage1"), QStringLiteral("Make Bouquet for this package"));
+    services.bouquetPerPackage
+        = item(create, QStringLiteral("MakeBouquetforeachPackage1"), QStringLiteral("Make Bouquet for each Package"));
     m_puServices->addSeparator();
-    addItems(m_puServices, {QStringLiteral("DeletefromallBouquets1"), QStringLiteral("DeleteService1")});
-    QMenu *deleteSatellite = m_puServices->addMenu(QStringLiteral("Delete Satellite"));
-    deleteSatellite->menuAction()->setObjectName(QStringLiteral("Deletesatellite1"));
-    m_actions.insert(QStringLiteral("Deletesatellite1"), deleteSatellite->menuAction());
+    services.deleteFromAllBouquets = item(
+        m_puServices, QStringLiteral("DeletefromallBouquets1"), QStringLiteral("Delete service(s) from all Bouquets"));
+    services.deleteServices = item(
+        m_puServices, QStringLiteral("DeleteService1"), QStringLiteral("Delete Service(s)"), QStringLiteral("Del"));
+    services.deleteSatellite
+        = submenu(m_puServices, QStringLiteral("Deletesatellite1"), QStringLiteral("Delete Satellite"));
     m_puServices->addSeparator();
-    addItems(m_puServices,
-        {QStringLiteral("ShowDetails1"), QStringLiteral("CopyEditthisservice1"), QStringLiteral("AddaNewService1"),
-            QStringLiteral("EditTransponder")});
-    QMenu *keep = m_puServices->addMenu(QStringLiteral("Set Keep Flag"));
-    keep->menuAction()->setObjectName(QStringLiteral("SetKeepFlag"));
-    m_actions.insert(QStringLiteral("SetKeepFlag"), keep->menuAction());
-    keep->addAction(make(QStringLiteral("SetKeepFlagOn"), QStringLiteral("On")));
-    keep->addAction(make(QStringLiteral("SetKeepFlagOff"), QStringLiteral("Off")));
+    services.showDetails = item(
+        m_puServices, QStringLiteral("ShowDetails1"), QStringLiteral("Show/Edit Details"), QStringLiteral("Enter"));
+    services.copyService
+        = item(m_puServices, QStringLiteral("CopyEditthisservice1"), QStringLiteral("Copy & Edit this service"));
+    services.addService = item(m_puServices, QStringLiteral("AddaNewService1"), QStringLiteral("Add a new service"));
+    services.editTransponder
+        = item(m_puServices, QStringLiteral("EditTransponder"), QStringLiteral("Edit Transponder Data"));
+    services.keepFlag = submenu(m_puServices, QStringLiteral("SetKeepFlag"), QStringLiteral("Set Keep Flag"));
+    QMenu *keep = services.keepFlag->menu<QMenu *>();
+    services.keepFlagOn = item(keep, QStringLiteral("SetKeepFlagOn"), QStringLiteral("On"));
+    services.keepFlagOff = item(keep, QStringLiteral("SetKeepFlagOff"), QStringLiteral("Off"));
     m_puServices->addSeparator();
-    addItems(m_puServices, {QStringLiteral("ServCut"), QStringLiteral("ServCopy"), QStringLiteral("ServPaste")});
+    services.cut = item(m_puServices, QStringLiteral("ServCut"), QStringLiteral("Cut"), QStringLiteral("Ctrl+X"));
+    services.copy = item(m_puServices, QStringLiteral("ServCopy"), QStringLiteral("Copy"), QStringLiteral("Ctrl+C"));
+    services.paste = item(m_puServices, QStringLiteral("ServPaste"), QStringLiteral("Paste"), QStringLiteral("Ctrl+V"));
     m_puServices->addSeparator();
-    QMenu *mass = m_puServices->addMenu(QStringLiteral("Service edit"));
-    mass->menuAction()->setObjectName(QStringLiteral("Massserviceedit1"));
-    m_actions.insert(QStringLiteral("Massserviceedit1"), mass->menuAction());
-    mass->addAction(make(QStringLiteral("EditPackagename1"), QStringLiteral("Edit Package name")));
-    mass->addAction(make(QStringLiteral("EditNetworkID1"), QStringLiteral("Edit Network ID (NID)")));
-    mass->addAction(make(QStringLiteral("EditTransponderID1"), QStringLiteral("Edit Transponder ID (TSID)")));
-    mass->addAction(make(QStringLiteral("ChangetypetoTV1"), QStringLiteral("Change type to TV")));
-    addItems(m_puServices,
-        {QStringLiteral("servLock"), QStringLiteral("MarkservicesnotinBouquet1"),
-            QStringLiteral("Renumberallservices1"), QStringLiteral("ClearallNewflags1")});
+    services.serviceEdit = submenu(m_puServices, QStringLiteral("Massserviceedit1"), QStringLiteral("Service edit"));
+    QMenu *mass = services.serviceEdit->menu<QMenu *>();
+    services.editPackage = item(mass, QStringLiteral("EditPackagename1"), QStringLiteral("Edit Package name"));
+    services.editNetworkId = item(mass, QStringLiteral("EditNetworkID1"), QStringLiteral("Edit Network ID (NID)"));
+    services.editTransponderId
+        = item(mass, QStringLiteral("EditTransponderID1"), QStringLiteral("Edit Transponder ID (TSID)"));
+    services.changeTypeToTv = item(mass, QStringLiteral("ChangetypetoTV1"), QStringLiteral("Change type to TV"));
+    services.toggleLock = item(
+        m_puServices, QStringLiteral("servLock"), QStringLiteral("Toggle Parental Lock"), QStringLiteral("Ctrl+L"));
+    services.markNotInBouquets = item(m_puServices, QStringLiteral("MarkservicesnotinBouquet1"),
+        QStringLiteral("Mark services not in Userbouquets as New"));
+    services.renumber
+        = item(m_puServices, QStringLiteral("Renumberallservices1"), QStringLiteral("Renumber all services"));
+    services.clearNewFlags = item(m_puServices, QStringLiteral("ClearallNewflags1"),
+        QStringLiteral("Clear \"New\" flag for selected service(s)"));
 
     // Details list popup.
     m_puDet = popup(QStringLiteral("puDet"));
-    m_puDet->addAction(make(QStringLiteral("Zaptoservice2"), QStringLiteral("ZAP to service (disabled in options)")));
+    WindowActions::DetailsPopup &details = m_items.details;
+    details.zap
+        = item(m_puDet, QStringLiteral("Zaptoservice2"), QStringLiteral("ZAP to service (disabled in options)"));
     m_puDet->addSeparator();
-    addItems(m_puDet, {QStringLiteral("Deletefromfavourites1"), QStringLiteral("Sortlistalfabeticaly1")});
+    details.deleteEntries
+        = item(m_puDet, QStringLiteral("Deletefromfavourites1"), QStringLiteral("Delete entry"), QStringLiteral("Del"));
+    details.sort = item(m_puDet, QStringLiteral("Sortlistalfabeticaly1"), QStringLiteral("Sort alphabetically"));
     m_puDet->addSeparator();
-    addItems(m_puDet, {QStringLiteral("DetCut"), QStringLiteral("DetCopy"), QStringLiteral("DetPaste")});
+    details.cut = item(m_puDet, QStringLiteral("DetCut"), QStringLiteral("Cut"), QStringLiteral("Ctrl+X"));
+    details.copy = item(m_puDet, QStringLiteral("DetCopy"), QStringLiteral("Copy"), QStringLiteral("Ctrl+C"));
+    details.paste = item(m_puDet, QStringLiteral("DetPaste"), QStringLiteral("Paste"), QStringLiteral("Ctrl+V"));
     m_puDet->addSeparator();
-    addItems(m_puDet, {QStringLiteral("LocateInServices1"), QStringLiteral("DetLock")});
-    m_puDet->addSeparator()->setObjectName(QStringLiteral("DetMarkerSeparator"));
-    addItems(m_puDet, {QStringLiteral("InsertMarker1"), QStringLiteral("EditMarker1")});
-    QMenu *autoMarker = m_puDet->addMenu(QStringLiteral("Auto insert Markers ..."));
-    autoMarker->menuAction()->setObjectName(QStringLiteral("AutoInsertMarker"));
-    m_actions.insert(QStringLiteral("AutoInsertMarker"), autoMarker->menuAction());
-    autoMarker->addAction(make(
-        QStringLiteral("InsertMarkeratchangeofsatellite1"), QStringLiteral("Insert Marker at change of satellite")));
-    autoMarker->addAction(
-        make(QStringLiteral("InsertMarkeratchangeofpackage1"), QStringLiteral("Insert Marker at change of package")));
-    addItems(m_puDet, {QStringLiteral("Removeemptymarkers1")});
+    details.locateService = item(m_puDet, QStringLiteral("LocateInServices1"),
+        QStringLiteral("Locate in services list"), QStringLiteral("Enter"));
+    details.toggleLock
+        = item(m_puDet, QStringLiteral("DetLock"), QStringLiteral("Toggle Parental Lock"), QStringLiteral("Ctrl+L"));
+    details.markerSeparator = m_puDet->addSeparator();
+    details.markerSeparator->setObjectName(QStringLiteral("DetMarkerSeparator"));
+    details.insertMarker = item(m_puDet, QStringLiteral("InsertMarker1"), QStringLiteral("Insert Marker"));
+    details.editMarker = item(m_puDet, QStringLiteral("EditMarker1"), QStringLiteral("Edit Marker Text"));
+    details.autoInsertMarkers
+        = submenu(m_puDet, QStringLiteral("AutoInsertMarker"), QStringLiteral("Auto insert Markers ..."));
+    QMenu *autoMarker = details.autoInsertMarkers->menu<QMenu *>();
+    details.markSatelliteChanges = item(autoMarker, QStringLiteral("InsertMarkeratchangeofsatellite1"),
+        QStringLiteral("Insert Marker at change of satellite"));
+    details.markPackageChanges = item(autoMarker, QStringLiteral("InsertMarkeratchangeofpackage1"),
+        QStringLiteral("Insert Marker at change of package"));
+    details.removeEmptyMarkers
+        = item(m_puDet, QStringLiteral("Removeemptymarkers1"), QStringLiteral("Remove 'empty' markers"));
     m_puDet->addSeparator()->setObjectName(QStringLiteral("DetRenameSeparator"));
-    addItems(m_puDet, {QStringLiteral("Renameserviceinbouquet1"), QStringLiteral("Renameserviceto1")});
+    details.renameEntries = item(m_puDet, QStringLiteral("Renameserviceinbouquet1"),
+        QStringLiteral("Rename service in this bouquet"), QStringLiteral("Ctrl+R"));
+    details.formatNames = item(m_puDet, QStringLiteral("Renameserviceto1"),
+        QStringLiteral("Format servicename automatically"), QStringLiteral("Ctrl+F"));
 
     // Tree popup.
     m_puTV = popup(QStringLiteral("puTV"));
-    addItems(m_puTV,
-        {QStringLiteral("tvShowServices"), QStringLiteral("RenameBouquet1"), QStringLiteral("tvInsert"),
-            QStringLiteral("tvDelete"), QStringLiteral("tvSort")});
+    WindowActions::TreePopup &tree = m_items.tree;
+    tree.showServices = item(m_puTV, QStringLiteral("tvShowServices"), QStringLiteral("Show services"));
+    tree.rename = item(m_puTV, QStringLiteral("RenameBouquet1"), QStringLiteral("Rename Bouquet"));
+    tree.insert = item(m_puTV, QStringLiteral("tvInsert"), QStringLiteral("Insert new bouquet"), QStringLiteral("Ins"));
+    tree.deleteBouquets
+        = item(m_puTV, QStringLiteral("tvDelete"), QStringLiteral("Delete bouquet"), QStringLiteral("Del"));
+    tree.sort = item(m_puTV, QStringLiteral("tvSort"), QStringLiteral("Sort section alphabetically"));
     m_puTV->addSeparator();
-    addItems(m_puTV, {QStringLiteral("tvCollapseAll"), QStringLiteral("tvExpandAll")});
+    tree.collapseAll = item(m_puTV, QStringLiteral("tvCollapseAll"), QStringLiteral("Collapse all"));
+    tree.expandAll = item(m_puTV, QStringLiteral("tvExpandAll"), QStringLiteral("Expand all"));
     m_puTV->addSeparator();
-    addItems(m_puTV,
-        {QStringLiteral("tvPrefix"), QStringLiteral("tvCleanUp0"), QStringLiteral("tvCleanUp1"),
-            QStringLiteral("tvRemoveWithoutService"), QStringLiteral("oggleParentalLock1")});
+    tree.prefix = item(m_puTV, QStringLiteral("tvPrefix"), QStringLiteral("Prefix bouquets with satellite position"));
+    tree.removeEmpty = item(m_puTV, QStringLiteral("tvCleanUp0"), QStringLiteral("Remove empty bouquets"));
+    tree.removeSmall
+        = item(m_puTV, QStringLiteral("tvCleanUp1"), QStringLiteral("Remove bouquets with only x service(s)"));
+    tree.removeEntriesWithoutService
+        = item(m_puTV, QStringLiteral("tvRemoveWithoutService"), QStringLiteral("Remove entries without a service"));
+    tree.toggleLock = item(m_puTV, QStringLiteral("oggleParentalLock1"), QStringLiteral("Toggle Parental Lock"));
 
     // The keys people expect of every program, beside the program's own.
-    setStandardKeys(action(QStringLiteral("fmOpen")), QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
-    setStandardKeys(action(QStringLiteral("fmSave")), QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
-    setStandardKeys(
-        action(QStringLiteral("fmSaveAs")), QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    setStandardKeys(action(QStringLiteral("fmExit")), QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    setStandardKeys(menu.open, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    setStandardKeys(menu.save, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    setStandardKeys(menu.saveAs, QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    setStandardKeys(menu.exit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     // Searching works wherever the focus is in the window; a list that has a
     // Ctrl+F of its own takes the key first (ShortcutOverride).
-    action(QStringLiteral("fmSearch"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    action(QStringLiteral("fmSearchRepeat"))->setShortcut(QKeySequence(Qt::Key_F3));
+    menu.search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    menu.repeatSearch->setShortcut(QKeySequence(Qt::Key_F3));
 
-    for (const QString &name : SetCommands)
-        m_stateEnabled.insert(name, false);
-    for (QAction *action : std::as_const(m_actions))
+    // The commands a loaded set switches on ("loaded" and "changed" enable
+    // them, "off" disables them); the two Saves also need unsaved changes.
+    m_setCommands = {toolBar.save, menu.save, menu.saveAs, menu.exportServices, menu.exportBouquets, menu.exportSatcoDx,
+        menu.updateSatellitesXml, menu.clearSatellitesXml, menu.editSatellitesXml, menu.compareWithReceiver,
+        menu.compareWithDisk, menu.clearLocks, menu.switchVersion, toolBar.files, menu.files, menu.importUserBouquets,
+        menu.search, menu.repeatSearch, toolBar.fastFtpUpload, menu.fastFtpUpload};
+    for (const QAction *action : std::as_const(m_setCommands))
+        m_stateEnabled.insert(action, false);
+    for (QAction *action : std::as_const(m_all))
         action->setEnabled(false);
 }
 
 QAction *MainActions::make(const QString &objectName, const QString &caption, const QString &hint, const QString &label)
 {
-    static const QHash<QString, QPair<QString, QString>> popupTexts = {
-        {QStringLiteral("DeletefromallBouquets1"), {QStringLiteral("Delete service(s) from all Bouquets"), {}}},
-        {QStringLiteral("DeleteService1"), {QStringLiteral("Delete Service(s)"), QStringLiteral("Del")}},
-        {QStringLiteral("ShowDetails1"), {QStringLiteral("Show/Edit Details"), QStringLiteral("Enter")}},
-        {QStringLiteral("CopyEditthisservice1"), {QStringLiteral("Copy & Edit this service"), {}}},
-        {QStringLiteral("AddaNewService1"), {QStringLiteral("Add a new service"), {}}},
-        {QStringLiteral("EditTransponder"), {QStringLiteral("Edit Transponder Data"), {}}},
-        {QStringLiteral("ServCut"), {QStringLiteral("Cut"), QStringLiteral("Ctrl+X")}},
-        {QStringLiteral("ServCopy"), {QStringLiteral("Copy"), QStringLiteral("Ctrl+C")}},
-        {QStringLiteral("ServPaste"), {QStringLiteral("Paste"), QStringLiteral("Ctrl+V")}},
-        {QStringLiteral("servLock"), {QStringLiteral("Toggle Parental Lock"), QStringLiteral("Ctrl+L")}},
-        {QStringLiteral("MarkservicesnotinBouquet1"), {QStringLiteral("Mark services not in Userbouquets as New"), {}}},
-        {QStringLiteral("Renumberallservices1"), {QStringLiteral("Renumber all services"), {}}},
-        {QStringLiteral("ClearallNewflags1"), {QStringLiteral("Clear \"New\" flag for selected service(s)"), {}}},
-        {QStringLiteral("Deletefromfavourites1"), {QStringLiteral("Delete entry"), QStringLiteral("Del")}},
-        {QStringLiteral("Sortlistalfabeticaly1"), {QStringLiteral("Sort alphabetically"), {}}},
-        {QStringLiteral("DetCut"), {QStringLiteral("Cut"), QStringLiteral("Ctrl+X")}},
-        {QStringLiteral("DetCopy"), {QStringLiteral("Copy"), QStringLiteral("Ctrl+C")}},
-        {QStringLiteral("DetPaste"), {QStringLiteral("Paste"), QStringLiteral("Ctrl+V")}},
-        {QStringLiteral("LocateInServices1"), {QStringLiteral("Locate in services list"), QStringLiteral("Enter")}},
-        {QStringLiteral("DetLock"), {QStringLiteral("Toggle Parental Lock"), QStringLiteral("Ctrl+L")}},
-        {QStringLiteral("InsertMarker1"), {QStringLiteral("Insert Marker"), {}}},
-        {QStringLiteral("EditMarker1"), {QStringLiteral("Edit Marker Text"), {}}},
-        {QStringLiteral("Removeemptymarkers1"), {QStringLiteral("Remove 'empty' markers"), {}}},
-        {QStringLiteral("Renameserviceinbouquet1"),
-            {QStringLiteral("Rename service in this bouquet"), QStringLiteral("Ctrl+R")}},
-        {QStringLiteral("Renameserviceto1"),
-            {QStringLiteral("Format servicename automatically"), QStringLiteral("Ctrl+F")}},
-        {QStringLiteral("tvShowServices"), {QStringLiteral("Show services"), {}}},
-        {QStringLiteral("RenameBouquet1"), {QStringLiteral("Rename Bouquet"), {}}},
-        {QStringLiteral("tvInsert"), {QStringLiteral("Insert new bouquet"), QStringLiteral("Ins")}},
-        {QStringLiteral("tvDelete"), {QStringLiteral("Delete bouquet"), QStringLiteral("Del")}},
-        {QStringLiteral("tvSort"), {QStringLiteral("Sort section alphabetically"), {}}},
-        {QStringLiteral("tvCollapseAll"), {QStringLiteral("Collapse all"), {}}},
-        {QStringLiteral("tvExpandAll"), {QStringLiteral("Expand all"), {}}},
-        {QStringLiteral("tvPrefix"), {QStringLiteral("Prefix bouquets with satellite position"), {}}},
-        {QStringLiteral("tvCleanUp0"), {QStringLiteral("Remove empty bouquets"), {}}},
-        {QStringLiteral("tvCleanUp1"), {QStringLiteral("Remove bouquets with only x service(s)"), {}}},
-        {QStringLiteral("tvRemoveWithoutService"), {QStringLiteral("Remove entries without a service"), {}}},
-        {QStringLiteral("oggleParentalLock1"), {QStringLiteral("Toggle Parental Lock"), {}}},
-    };
-    QString text = caption;
-    QString shortcutLabel = label;
-    if (text.isEmpty() && popupTexts.contains(objectName)) {
-        text = popupTexts.value(objectName).first;
-        shortcutLabel = popupTexts.value(objectName).second;
-    }
     // The label after a tab is shown in the menu's shortcut column; the keys
     // themselves belong to the lists.
-    const QString shown = menuText(text);
-    auto *action = new QAction(shortcutLabel.isEmpty() ? shown : shown + QLatin1Char('\t') + shortcutLabel, this);
+    const QString shown = menuText(caption);
+    auto *action = new QAction(label.isEmpty() ? shown : shown + QLatin1Char('\t') + label, this);
     action->setObjectName(objectName);
     action->setIconText(shown);
     if (!hint.isEmpty()) {
         action->setToolTip(hint);
         action->setStatusTip(hint);
     }
-    m_actions.insert(objectName, action);
+    m_all.append(action);
+    return action;
+}
+
+QAction *MainActions::item(QMenu *menu, const QString &objectName, const QString &caption, const QString &label)
+{
+    QAction *action = make(objectName, caption, {}, label);
+    menu->addAction(action);
+    return action;
+}
+
+QAction *MainActions::submenu(QMenu *menu, const QString &objectName, const QString &title)
+{
+    QAction *action = menu->addMenu(title)->menuAction();
+    action->setObjectName(objectName);
+    m_all.append(action);
     return action;
 }
 
@@ -320,17 +326,6 @@ QMenu *MainActions::popup(const QString &objectName)
     auto *menu = new QMenu(m_window);
     menu->setObjectName(objectName);
     return menu;
-}
-
-void MainActions::addItems(QMenu *menu, const QStringList &objectNames)
-{
-    for (const QString &name : objectNames)
-        menu->addAction(make(name, {}));
-}
-
-QAction *MainActions::action(const QString &objectName) const
-{
-    return m_actions.value(objectName);
 }
 
 void MainActions::useHistory(QUndoStack &history)
@@ -349,161 +344,160 @@ void MainActions::useHistory(QUndoStack &history)
     // name the edit.
     undo->setIconText(QStringLiteral("Undo"));
     redo->setIconText(QStringLiteral("Redo"));
+    m_items.menu.undo = undo;
+    m_items.menu.redo = redo;
     for (QAction *a : {undo, redo}) {
-        m_actions.insert(a->objectName(), a);
-        m_available.insert(a->objectName());
+        m_all.append(a);
+        m_available.insert(a);
     }
 }
 
 void MainActions::buildMenuBar(QMenuBar *bar)
 {
-    const auto add = [this](QMenu *menu, const QStringList &names) {
-        for (const QString &name : names) {
-            if (name.isEmpty())
-                menu->addSeparator();
+    // A null item stands for a separator.
+    const auto add = [](QMenu *menu, std::initializer_list<QAction *> items) {
+        for (QAction *item : items) {
+            if (item)
+                menu->addAction(item);
             else
-                menu->addAction(action(name));
+                menu->addSeparator();
         }
     };
+    const WindowActions::Menu &items = m_items.menu;
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    add(file, {QStringLiteral("fmOpen")});
+    add(file, {items.open});
     m_recentSets = file->addMenu(QStringLiteral("Recent sets"));
     m_recentSets->setObjectName(QStringLiteral("fmRecentSets"));
     m_recentSets->setEnabled(false);
     add(file,
-        {QStringLiteral("fmSave"), QStringLiteral("fmSaveAs"), {}, QStringLiteral("fmFTP"),
-            QStringLiteral("fmFFTPDown"), QStringLiteral("fmFFTPUp"), {}, QStringLiteral("fmCheckfornewversion"), {},
-            QStringLiteral("fmExit")});
-    if (action(QStringLiteral("fmUndo"))) {
+        {items.save, items.saveAs, nullptr, items.ftp, items.fastFtpDownload, items.fastFtpUpload, nullptr,
+            items.checkForNewVersion, nullptr, items.exit});
+    if (items.undo) {
         QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
         edit->setObjectName(QStringLiteral("Edit1"));
-        add(edit, {QStringLiteral("fmUndo"), QStringLiteral("fmRedo")});
+        add(edit, {items.undo, items.redo});
     }
     QMenu *search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("Search1"));
-    add(search, {QStringLiteral("fmSearch"), QStringLiteral("fmSearchRepeat")});
+    add(search, {items.search, items.repeatSearch});
     QMenu *import = bar->addMenu(QStringLiteral("&Import"));
     import->setObjectName(QStringLiteral("Import1"));
     add(import,
-        {QStringLiteral("fmImportUserBouquets"), QStringLiteral("fmImportSatcoDX1"),
-            QStringLiteral("fmImportExportedServices"), QStringLiteral("fmImportExportedBouquets")});
+        {items.importUserBouquets, items.importSatcoDx, items.importExportedServices, items.importExportedBouquets});
     QMenu *exportMenu = bar->addMenu(QStringLiteral("&Export"));
     exportMenu->setObjectName(QStringLiteral("Export1"));
-    add(exportMenu,
-        {QStringLiteral("fmExportServicesExcel"), QStringLiteral("fmExportBouquetsExcel"),
-            QStringLiteral("fmExportServicesSatcoDX")});
+    add(exportMenu, {items.exportServices, items.exportBouquets, items.exportSatcoDx});
     QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
     add(tools,
-        {QStringLiteral("fmFiles"), {}, QStringLiteral("fmUpdSatXML"), QStringLiteral("fmClearSatXML"),
-            QStringLiteral("fmEditSatXML"), {}, QStringLiteral("ConverttoDishProDisplayedSatelliteonly1"),
-            QStringLiteral("ConverttoLegacyDisplayedservicesonly1"), {}, QStringLiteral("fmCompareDB"),
-            QStringLiteral("fmCompareDisk"), {}, QStringLiteral("Options2"), QStringLiteral("fmClearLocks"),
-            QStringLiteral("fmSwitchVersion2and3"), QStringLiteral("_fmUpdateLanguage")});
+        {items.files, nullptr, items.updateSatellitesXml, items.clearSatellitesXml, items.editSatellitesXml, nullptr,
+            items.convertToDishPro, items.convertToLegacy, nullptr, items.compareWithReceiver, items.compareWithDisk,
+            nullptr, items.options, items.clearLocks, items.switchVersion, items.updateLanguageFiles});
     m_language = bar->addMenu(QStringLiteral("&Language"));
     m_language->setObjectName(QStringLiteral("fmLanguage"));
     QMenu *info = bar->addMenu(QStringLiteral("I&nfo"));
     info->setObjectName(QStringLiteral("Info1"));
-    add(info, {QStringLiteral("fmLog")});
+    add(info, {items.log});
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    add(help, {QStringLiteral("fmHelp"), QStringLiteral("fmAbout")});
+    add(help, {items.help, items.about});
 }
 
 void MainActions::buildToolBar(QToolBar *bar, QWidget *logo)
 {
+    const WindowActions::ToolBar &items = m_items.toolBar;
     QStyle *style = QApplication::style();
     const auto icon = [style](QStyle::StandardPixmap pixmap) { return style->standardIcon(pixmap); };
-    action(QStringLiteral("tbOpen"))->setIcon(icon(QStyle::SP_DialogOpenButton));
-    action(QStringLiteral("tbFFTPDown"))->setIcon(arrowIcon(true));
-    action(QStringLiteral("tbFTP"))->setIcon(icon(QStyle::SP_DriveNetIcon));
-    action(QStringLiteral("tbFFTPUp"))->setIcon(arrowIcon(false));
-    action(QStringLiteral("tbSave"))->setIcon(icon(QStyle::SP_DialogSaveButton));
-    action(QStringLiteral("tbOptions"))->setIcon(icon(QStyle::SP_FileDialogDetailedView));
-    action(QStringLiteral("tbFiles"))->setIcon(icon(QStyle::SP_FileDialogContentsView));
-    action(QStringLiteral("tbLog"))->setIcon(icon(QStyle::SP_FileDialogInfoView));
-    action(QStringLiteral("tbHelp"))->setIcon(icon(QStyle::SP_DialogHelpButton));
-    action(QStringLiteral("tbAbout"))->setIcon(icon(QStyle::SP_MessageBoxInformation));
-    action(QStringLiteral("tbExit"))->setIcon(icon(QStyle::SP_DialogCloseButton));
+    items.open->setIcon(icon(QStyle::SP_DialogOpenButton));
+    items.fastFtpDownload->setIcon(arrowIcon(true));
+    items.ftp->setIcon(icon(QStyle::SP_DriveNetIcon));
+    items.fastFtpUpload->setIcon(arrowIcon(false));
+    items.save->setIcon(icon(QStyle::SP_DialogSaveButton));
+    items.options->setIcon(icon(QStyle::SP_FileDialogDetailedView));
+    items.files->setIcon(icon(QStyle::SP_FileDialogContentsView));
+    items.log->setIcon(icon(QStyle::SP_FileDialogInfoView));
+    items.help->setIcon(icon(QStyle::SP_DialogHelpButton));
+    items.about->setIcon(icon(QStyle::SP_MessageBoxInformation));
+    items.exit->setIcon(icon(QStyle::SP_DialogCloseButton));
 
-    const auto add = [this, bar](const QString &name) {
-        QAction *a = action(name);
-        bar->addAction(a);
-        if (QWidget *button = bar->widgetForAction(a)) {
-            button->setObjectName(name);
+    // A button is named as its action.
+    const auto add = [bar](QAction *action) {
+        bar->addAction(action);
+        if (QWidget *button = bar->widgetForAction(action)) {
+            button->setObjectName(action->objectName());
             button->setMinimumWidth(44);
         }
     };
-    add(QStringLiteral("tbOpen"));
+    add(items.open);
     bar->addSeparator();
-    add(QStringLiteral("tbFFTPDown"));
-    add(QStringLiteral("tbFTP"));
-    add(QStringLiteral("tbFFTPUp"));
+    add(items.fastFtpDownload);
+    add(items.ftp);
+    add(items.fastFtpUpload);
     bar->addSeparator();
-    add(QStringLiteral("tbSave"));
+    add(items.save);
     bar->addSeparator();
     // Undo and Redo are the Edit menu's actions; their buttons show only the icon.
-    for (const auto &[name, button] : {std::pair {QStringLiteral("fmUndo"), QStringLiteral("tbUndo")},
-             std::pair {QStringLiteral("fmRedo"), QStringLiteral("tbRedo")}}) {
-        if (QAction *a = action(name)) {
-            bar->addAction(a);
-            if (QWidget *widget = bar->widgetForAction(a))
+    const WindowActions::Menu &menu = m_items.menu;
+    for (const auto &[action, button] :
+        {std::pair {menu.undo, QStringLiteral("tbUndo")}, std::pair {menu.redo, QStringLiteral("tbRedo")}}) {
+        if (action) {
+            bar->addAction(action);
+            if (QWidget *widget = bar->widgetForAction(action))
                 widget->setObjectName(button);
         }
     }
-    if (action(QStringLiteral("fmUndo")))
+    if (menu.undo)
         bar->addSeparator();
-    add(QStringLiteral("tbOptions"));
-    add(QStringLiteral("tbFiles"));
+    add(items.options);
+    add(items.files);
     bar->addSeparator();
     bar->addWidget(logo)->setObjectName(QStringLiteral("iLogoAction"));
     bar->addSeparator();
-    add(QStringLiteral("tbLog"));
-    add(QStringLiteral("tbHelp"));
-    add(QStringLiteral("tbAbout"));
+    add(items.log);
+    add(items.help);
+    add(items.about);
     bar->addSeparator();
-    add(QStringLiteral("tbExit"));
+    add(items.exit);
     // The arrow buttons are narrow: they have no caption.
-    for (const QString &name : {QStringLiteral("tbFFTPDown"), QStringLiteral("tbFFTPUp")}) {
-        if (QWidget *button = bar->widgetForAction(action(name)))
+    for (QAction *arrow : {items.fastFtpDownload, items.fastFtpUpload}) {
+        if (QWidget *button = bar->widgetForAction(arrow))
             button->setMinimumWidth(0);
     }
 }
 
-void MainActions::setAvailable(const QString &objectName)
+void MainActions::setAvailable(QAction *action)
 {
-    m_available.insert(objectName);
-    if (QAction *a = action(objectName))
-        a->setEnabled(m_stateEnabled.value(objectName, true));
+    m_available.insert(action);
+    action->setEnabled(m_stateEnabled.value(action, true));
 }
 
-void MainActions::enableIf(const QString &objectName, bool condition)
+void MainActions::enableIf(QAction *action, bool condition)
 {
-    if (QAction *a = action(objectName))
-        a->setEnabled(condition && isAvailable(objectName));
+    action->setEnabled(condition && isAvailable(action));
 }
 
 void MainActions::applyFileSetState(FileSet::State state)
 {
+    const WindowActions &items = m_items;
     switch (state) {
     case FileSet::State::Off:
-        for (const QString &name : SetCommands)
-            m_stateEnabled[name] = false;
+        for (const QAction *action : std::as_const(m_setCommands))
+            m_stateEnabled[action] = false;
         break;
     case FileSet::State::Loaded:
-        for (const QString &name : SetCommands)
-            m_stateEnabled[name] = true;
-        m_stateEnabled[QStringLiteral("tbSave")] = false;
-        m_stateEnabled[QStringLiteral("fmSave")] = false;
+        for (const QAction *action : std::as_const(m_setCommands))
+            m_stateEnabled[action] = true;
+        m_stateEnabled[items.toolBar.save] = false;
+        m_stateEnabled[items.menu.save] = false;
         break;
     case FileSet::State::Changed:
-        m_stateEnabled[QStringLiteral("tbSave")] = true;
-        m_stateEnabled[QStringLiteral("fmSave")] = true;
+        m_stateEnabled[items.toolBar.save] = true;
+        m_stateEnabled[items.menu.save] = true;
         break;
     }
-    for (const QString &name : SetCommands)
-        enableIf(name, m_stateEnabled.value(name));
+    for (QAction *action : std::as_const(m_setCommands))
+        enableIf(action, m_stateEnabled.value(action));
 }
 
 void MainActions::disableAll(QMenu *menu)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/fileset.h"
+#include "mainwindow/windowactions.h"
 
 #include <QAction>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -18,9 +20,10 @@ class QWidget;
 
 namespace kestrow {
 
-// Every menu item, toolbar button and popup item of the main window, each a
-// QAction named as the window's component. Commands that the program does
-// not offer yet stay disabled; the rest follow the state of the set.
+// Builds every menu item, toolbar button and popup item of the main window,
+// each a QAction named as the window's component, and keeps them typed in
+// WindowActions. Commands that the program does not offer yet stay
+// disabled; the rest follow the state of the set.
 class MainActions : public QObject
 {
     Q_OBJECT
@@ -28,8 +31,8 @@ class MainActions : public QObject
 public:
     explicit MainActions(const FileSet &set, QWidget *window);
 
-    [[nodiscard]] QAction *action(const QString &objectName) const;
-    [[nodiscard]] QList<QAction *> actions() const { return m_actions.values(); }
+    [[nodiscard]] const WindowActions &items() const { return m_items; }
+    [[nodiscard]] const QList<QAction *> &actions() const { return m_all; }
 
     // Undo and Redo of the Edit menu and the toolbar, named after the edit
     // they take back or do again. Call before building the bars.
@@ -51,17 +54,17 @@ public:
     [[nodiscard]] static QString menuText(QString caption);
 
     // Marks a command as one the program carries out.
-    void setAvailable(const QString &objectName);
-    // Marks a command as carried out by `handler` for as long as `receiver` lives.
-    template<typename Handler>
-    void carryOut(const QString &objectName, const QObject *receiver, Handler handler)
+    void setAvailable(QAction *action);
+    // Marks a command as carried out by `slot` for as long as `receiver` lives.
+    template<typename Receiver, typename Slot>
+    void carryOut(QAction *action, const Receiver *receiver, Slot slot)
     {
-        setAvailable(objectName);
-        connect(action(objectName), &QAction::triggered, receiver, std::move(handler));
+        setAvailable(action);
+        connect(action, &QAction::triggered, receiver, std::move(slot));
     }
-    [[nodiscard]] bool isAvailable(const QString &objectName) const { return m_available.contains(objectName); }
+    [[nodiscard]] bool isAvailable(const QAction *action) const { return m_available.contains(action); }
     // Enables an action when the program carries it out and the condition holds.
-    void enableIf(const QString &objectName, bool condition);
+    void enableIf(QAction *action, bool condition);
     // The enabled state that follows the state of the set.
     void applyFileSetState(FileSet::State state);
     // Disables every item of a popup menu (submenus included).
@@ -70,15 +73,19 @@ public:
 private:
     QAction *make(
         const QString &objectName, const QString &caption, const QString &hint = {}, const QString &label = {});
+    // An item of a popup menu; the label names its key in the menu's shortcut column.
+    QAction *item(QMenu *menu, const QString &objectName, const QString &caption, const QString &label = {});
+    QAction *submenu(QMenu *menu, const QString &objectName, const QString &title);
     QMenu *popup(const QString &objectName);
-    void addItems(QMenu *menu, const QStringList &objectNames);
 
     const FileSet &m_set;
     QWidget *m_window = nullptr;
-    QHash<QString, QAction *> m_actions;
-    QSet<QString> m_available;
-    // Actions the state of the set switches off: "off" disables them.
-    QHash<QString, bool> m_stateEnabled;
+    WindowActions m_items;
+    QList<QAction *> m_all;
+    QSet<const QAction *> m_available;
+    // The commands a loaded set switches on, and whether its state enables them now.
+    QList<QAction *> m_setCommands;
+    QHash<const QAction *, bool> m_stateEnabled;
     QMenu *m_puServices = nullptr;
     QMenu *m_puDet = nullptr;
     QMenu *m_puTV = nullptr;

@@ -2,10 +2,11 @@
 
 #include "core/fileset.h"
 #include "core/settings.h"
+#include "edit/edithistory.h"
 #include "edit/entryrenaming.h"
 #include "edit/markercommands.h"
-#include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -29,75 +30,78 @@ std::optional<int> listKey(const QKeyEvent *key)
 
 } // namespace
 
-MarkerActions::MarkerActions(FormMain &window, Settings &settings)
-    : QObject(&window)
-    , m_window(window)
+MarkerActions::MarkerActions(
+    MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent)
+    : QObject(parent)
+    , m_lists(lists)
+    , m_history(history)
     , m_settings(settings)
 {
-    MainActions &a = window.mainActions();
-    a.carryOut(QStringLiteral("InsertMarker1"), this, [this] { DetMarkerInsert(); });
-    a.carryOut(QStringLiteral("EditMarker1"), this, [this] { DetMarkerEdit(); });
-    a.carryOut(QStringLiteral("InsertMarkeratchangeofsatellite1"), this, [this] { DetInsertMarkerPosClick(); });
-    a.carryOut(QStringLiteral("InsertMarkeratchangeofpackage1"), this, [this] { DetInsertMarkerPackageClick(); });
-    a.carryOut(QStringLiteral("Renameserviceinbouquet1"), this, [this] { DetRenameService(); });
-    a.carryOut(QStringLiteral("Renameserviceto1"), this, [this] { DetFormatService(); });
-    a.setAvailable(QStringLiteral("AutoInsertMarker"));
+    const WindowActions &items = actions.items();
+    actions.carryOut(items.details.insertMarker, this, &MarkerActions::insertMarker);
+    actions.carryOut(items.details.editMarker, this, &MarkerActions::editMarker);
+    actions.carryOut(items.details.markSatelliteChanges, this, &MarkerActions::insertMarkersAtSatelliteChanges);
+    actions.carryOut(items.details.markPackageChanges, this, &MarkerActions::insertMarkersAtPackageChanges);
+    actions.carryOut(items.details.renameEntries, this, &MarkerActions::renameEntries);
+    actions.carryOut(items.details.formatNames, this, &MarkerActions::formatEntryNames);
+    actions.setAvailable(items.details.autoInsertMarkers);
 
-    window.lvDet()->installEventFilter(this);
-    connect(window.lvDet(), &QAbstractItemView::doubleClicked, this, &MarkerActions::lvDetDblClick);
+    m_lists.detailsList()->installEventFilter(this);
+    connect(m_lists.detailsList(), &QAbstractItemView::doubleClicked, this, &MarkerActions::editMarkerAt);
 }
 
-void MarkerActions::DetMarkerInsert()
+void MarkerActions::insertMarker()
 {
-    const std::vector<EntryId> selected = m_window.selectedEntries();
+    const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (selected.size() == 1)
-        (void)MarkerCommands::insertMarker(m_window.history(), selected.front());
+        (void)MarkerCommands::insertMarker(m_history, selected.front());
 }
 
-void MarkerActions::DetMarkerEdit()
+void MarkerActions::editMarker()
 {
-    const std::vector<EntryId> selected = m_window.selectedEntries();
+    const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (selected.size() == 1)
-        (void)MarkerCommands::editMarker(m_window.history(), selected.front());
+        (void)MarkerCommands::editMarker(m_history, selected.front());
 }
 
-void MarkerActions::DetInsertMarkerPosClick()
+void MarkerActions::insertMarkersAtSatelliteChanges()
 {
-    (void)MarkerCommands::insertAtSatelliteChanges(m_window.history());
+    (void)MarkerCommands::insertAtSatelliteChanges(m_history);
 }
 
-void MarkerActions::DetInsertMarkerPackageClick()
+void MarkerActions::insertMarkersAtPackageChanges()
 {
-    (void)MarkerCommands::insertAtPackageChanges(m_window.history());
+    (void)MarkerCommands::insertAtPackageChanges(m_history);
 }
 
-void MarkerActions::DetRenameService()
+void MarkerActions::renameEntries()
 {
-    const std::vector<EntryId> selected = m_window.selectedEntries();
+    const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (!selected.empty())
-        (void)EntryRenaming::renameEntries(m_window.history(), selected);
+        (void)EntryRenaming::renameEntries(m_history, selected);
 }
 
-void MarkerActions::DetFormatService()
+void MarkerActions::formatEntryNames()
 {
-    const std::vector<EntryId> selected = m_window.selectedEntries();
+    const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (!selected.empty())
-        (void)EntryRenaming::formatNames(m_window.history(), selected, m_settings.wordList());
+        (void)EntryRenaming::formatNames(m_history, selected, m_settings.wordList());
 }
 
-void MarkerActions::lvDetDblClick(const QModelIndex &index)
+void MarkerActions::editMarkerAt(const QModelIndex &index)
 {
-    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
+    const std::vector<BouquetEntry> &entries = m_history.set().shownEntries();
     if (!index.isValid() || static_cast<size_t>(index.row()) >= entries.size())
         return;
     const BouquetEntry &entry = entries[static_cast<size_t>(index.row())];
     if (entry.kind == EntryKind::Marker)
-        (void)MarkerCommands::editMarker(m_window.history(), entry.id);
+        (void)MarkerCommands::editMarker(m_history, entry.id);
 }
 
 bool MarkerActions::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window.lvDet() || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+    if (watched != m_lists.detailsList()
+        || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QObject::eventFilter(watched, event);
     const std::optional<int> key = listKey(static_cast<QKeyEvent *>(event));
     if (!key)
@@ -108,9 +112,9 @@ bool MarkerActions::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (*key == Qt::Key_R)
-        DetRenameService();
+        renameEntries();
     else
-        DetFormatService();
+        formatEntryNames();
     return true;
 }
 

@@ -10,7 +10,9 @@ class QModelIndex;
 
 namespace kestrow {
 
-class FormMain;
+class EditHistory;
+class MainActions;
+class MainLists;
 class Settings;
 
 // The details list's marker and naming commands: the popup items, Ctrl+R
@@ -21,23 +23,24 @@ class MarkerActions : public QObject
     Q_OBJECT
 
 public:
-    MarkerActions(FormMain &window, Settings &settings);
+    MarkerActions(MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent);
 
-    void DetMarkerInsert();
-    void DetMarkerEdit();
-    void DetInsertMarkerPosClick();
-    void DetInsertMarkerPackageClick();
-    void DetRenameService();
-    void DetFormatService();
+    void insertMarker();
+    void editMarker();
+    void insertMarkersAtSatelliteChanges();
+    void insertMarkersAtPackageChanges();
+    void renameEntries();
+    void formatEntryNames();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The selected entries of the details list, top to bottom.
-    void lvDetDblClick(const QModelIndex &index);
+    // A double click on a marker edits its text.
+    void editMarkerAt(const QModelIndex &index);
 
-    FormMain &m_window;
+    MainLists &m_lists;
+    EditHistory &m_history;
     Settings &m_settings;
 };
 

@@ -4,8 +4,8 @@
 #include "core/settings.h"
 #include "dialogs/formdetail.h"
 #include "dialogs/formtransponder.h"
-#include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 
@@ -14,20 +14,24 @@
 
 namespace kestrow {
 
-ServiceDialogs::ServiceDialogs(FormMain &window, Settings &settings)
-    : QObject(&window)
-    , m_window(window)
+ServiceDialogs::ServiceDialogs(MainActions &actions, MainLists &lists, const ServicesView &servicesView,
+    EditHistory &history, Settings &settings, QWidget *window)
+    : QObject(window)
+    , m_lists(lists)
+    , m_servicesView(servicesView)
+    , m_history(history)
     , m_settings(settings)
+    , m_window(window)
 {
-    MainActions &a = window.mainActions();
-    a.carryOut(QStringLiteral("ShowDetails1"), this, [this] { showDetails(ServiceDetails::Mode::Edit); });
-    a.carryOut(QStringLiteral("CopyEditthisservice1"), this, [this] { showDetails(ServiceDetails::Mode::Copy); });
-    a.carryOut(QStringLiteral("AddaNewService1"), this, [this] { showDetails(ServiceDetails::Mode::New); });
-    a.carryOut(QStringLiteral("EditTransponder"), this, [this] { EditTransponderClick(); });
+    const WindowActions &items = actions.items();
+    actions.carryOut(items.services.showDetails, this, [this] { showDetails(ServiceDetails::Mode::Edit); });
+    actions.carryOut(items.services.copyService, this, [this] { showDetails(ServiceDetails::Mode::Copy); });
+    actions.carryOut(items.services.addService, this, [this] { showDetails(ServiceDetails::Mode::New); });
+    actions.carryOut(items.services.editTransponder, this, &ServiceDialogs::editTransponder);
 
-    window.lvServ()->installEventFilter(this);
+    m_lists.servicesList()->installEventFilter(this);
     // A double click zaps when the zap key is "Double Click" (0); otherwise it shows the details.
-    connect(window.lvServ(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(m_lists.servicesList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && m_settings.intValue(SettingKey::ZapKey) != 0)
             showDetails(ServiceDetails::Mode::Edit);
     });
@@ -36,44 +40,44 @@ ServiceDialogs::ServiceDialogs(FormMain &window, Settings &settings)
 FormDetail &ServiceDialogs::formDetail()
 {
     if (!m_formDetail)
-        m_formDetail = new FormDetail(m_window.history(), m_settings, &m_window);
+        m_formDetail = new FormDetail(m_history, m_settings, m_window);
     return *m_formDetail;
 }
 
 FormTransponder &ServiceDialogs::formTransponder()
 {
     if (!m_formTransponder)
-        m_formTransponder = new FormTransponder(m_window.history(), m_settings, &m_window);
+        m_formTransponder = new FormTransponder(m_history, m_settings, m_window);
     return *m_formTransponder;
 }
 
 void ServiceDialogs::showDetails(ServiceDetails::Mode mode)
 {
-    const ServiceId shown = m_window.selectedAceNr();
+    const ServiceId shown = m_lists.selectedServiceId();
     if (mode != ServiceDetails::Mode::New && shown == 0)
         return;
     const std::optional<ServiceId> saved = formDetail().showDetails(mode, shown);
     if (!saved || mode == ServiceDetails::Mode::Edit)
         return;
     // The added service is the one selected afterwards.
-    const int row = m_window.servicesView().rowOfAceNr(*saved);
+    const int row = m_servicesView.rowOfAceNr(*saved);
     if (row >= 0)
-        m_window.selectServiceRow(row);
+        m_lists.selectServiceRow(row);
 }
 
-void ServiceDialogs::EditTransponderClick()
+void ServiceDialogs::editTransponder()
 {
-    const ServiceId shown = m_window.selectedAceNr();
+    const ServiceId shown = m_lists.selectedServiceId();
     if (shown != 0)
         (void)formTransponder().EditTransponder(shown);
 }
 
 bool ServiceDialogs::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched == m_window.lvServ()) {
+    if (event->type() == QEvent::KeyPress && watched == m_lists.servicesList()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier
-            && m_window.servicesModel()->rowCount() > 0) {
+            && m_lists.servicesModel()->rowCount() > 0) {
             showDetails(ServiceDetails::Mode::Edit);
             return true;
         }

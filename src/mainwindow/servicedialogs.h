@@ -4,11 +4,16 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace kestrow {
 
+class EditHistory;
 class FormDetail;
-class FormMain;
 class FormTransponder;
+class MainActions;
+class MainLists;
+class ServicesView;
 class Settings;
 
 // The services list's commands that open the service details dialog (popup
@@ -19,11 +24,13 @@ class ServiceDialogs : public QObject
     Q_OBJECT
 
 public:
-    ServiceDialogs(FormMain &window, Settings &settings);
+    // The dialogs belong to the window.
+    ServiceDialogs(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
+        Settings &settings, QWidget *window);
 
     // Show/Edit Details, Copy & Edit this service, Add a new service.
     void showDetails(ServiceDetails::Mode mode);
-    void EditTransponderClick();
+    void editTransponder();
 
     [[nodiscard]] FormDetail &formDetail();
     [[nodiscard]] FormTransponder &formTransponder();
@@ -32,8 +39,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    FormMain &m_window;
+    MainLists &m_lists;
+    const ServicesView &m_servicesView;
+    EditHistory &m_history;
     Settings &m_settings;
+    QWidget *m_window;
     FormDetail *m_formDetail = nullptr;
     FormTransponder *m_formTransponder = nullptr;
 };

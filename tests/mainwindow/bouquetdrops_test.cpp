@@ -10,6 +10,7 @@
 #include "mainwindow/dragpayload.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "support/scriptedui.h"
@@ -110,7 +111,7 @@ protected:
 
     [[nodiscard]] QModelIndex node(char section, const QString &caption) const
     {
-        const BouquetTreeModel *model = window->treeModel();
+        const BouquetTreeModel *model = window->lists().treeModel();
         const QModelIndex parent = model->sectionIndex(section);
         for (int row = 0; row < model->rowCount(parent); ++row) {
             const QModelIndex index = model->index(row, 0, parent);
@@ -123,7 +124,8 @@ protected:
 
     void show(char section, const QString &caption)
     {
-        window->tv()->selectionModel()->setCurrentIndex(node(section, caption), QItemSelectionModel::ClearAndSelect);
+        window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
+            node(section, caption), QItemSelectionModel::ClearAndSelect);
         QApplication::processEvents();
     }
 
@@ -133,8 +135,8 @@ protected:
         const FileSet &set = window->fileSet();
         const QSet<ServiceKey> inBouquet = set.serviceKeys(bouquet);
         QList<int> rows;
-        for (int row = 0; row < window->servicesModel()->rowCount() && rows.size() < 3; ++row) {
-            const int aceNr = window->servicesModel()->index(row, 0).data(ServicesModel::AceNrRole).toInt();
+        for (int row = 0; row < window->lists().servicesModel()->rowCount() && rows.size() < 3; ++row) {
+            const int aceNr = window->lists().servicesModel()->index(row, 0).data(ServicesModel::AceNrRole).toInt();
             const Service &service = set.services().at(set.services().findAceNr(aceNr));
             if (!inBouquet.contains(service.key())) {
                 rows.append(row);
@@ -155,23 +157,23 @@ protected:
 
     [[nodiscard]] BouquetId bouquetOf(const QModelIndex &node) const
     {
-        return {*sectionOf(window->treeModel()->sectionLetter(node)), window->treeModel()->setNr(node)};
+        return {*sectionOf(window->lists().treeModel()->sectionLetter(node)), window->lists().treeModel()->setNr(node)};
     }
 
     [[nodiscard]] Look look() const
     {
         Look result;
-        const BouquetTreeModel *model = window->treeModel();
+        const BouquetTreeModel *model = window->lists().treeModel();
         for (const char section : {'T', 'R'}) {
             const QModelIndex parent = model->sectionIndex(section);
             for (int row = 0; row < model->rowCount(parent); ++row)
                 result.tree.append(model->index(row, 0, parent).data().toString());
         }
-        for (int row = 0; row < window->detailsModel()->rowCount(); ++row)
-            result.details.append(window->detailsModel()->index(row, 0).data().toString());
-        result.serviceRows = selectedRows(window->lvServ());
-        result.detailRows = selectedRows(window->lvDet());
-        result.currentNode = window->tv()->currentIndex().data().toString();
+        for (int row = 0; row < window->lists().detailsModel()->rowCount(); ++row)
+            result.details.append(window->lists().detailsModel()->index(row, 0).data().toString());
+        result.serviceRows = selectedRows(window->lists().servicesList());
+        result.detailRows = selectedRows(window->lists().detailsList());
+        result.currentNode = window->lists().bouquetTree()->currentIndex().data().toString();
         return result;
     }
 
@@ -206,8 +208,8 @@ protected:
     // each time the window looks as before the drop; redo as after it.
     void expectUndoAndRedo(const Look &before, const Look &after)
     {
-        QAction *undo = window->mainActions().action(QStringLiteral("fmUndo"));
-        QAction *redo = window->mainActions().action(QStringLiteral("fmRedo"));
+        QAction *undo = window->mainActions().items().menu.undo;
+        QAction *redo = window->mainActions().items().menu.redo;
         ASSERT_TRUE(undo->isEnabled());
         undo->trigger();
         EXPECT_EQ(look(), before);
@@ -233,18 +235,18 @@ TEST_F(BouquetDropsTest, ServicesDraggedIntoTheDetailsListUndoToTheSameFiles)
     QTemporaryDir saved;
     QTemporaryDir undone;
     ui.queueDirectory(saved.path());
-    ASSERT_TRUE(window->fmSaveAsClick());
+    ASSERT_TRUE(window->saveSetAs());
 
     show('T', QStringLiteral("Deutsch"));
     QStringList names;
     const QList<int> rows = servicesNotIn(*window->fileSet().shownBouquet(), names);
     ASSERT_EQ(rows.size(), 3);
-    selectRows(window->lvServ(), rows);
-    selectRows(window->lvDet(), {4});
+    selectRows(window->lists().servicesList(), rows);
+    selectRows(window->lists().detailsList(), {4});
     const Look before = look();
 
-    QTreeView *lvDet = window->lvDet();
-    ASSERT_TRUE(drop(lvDet, rowPoint(lvDet, window->detailsModel()->index(1, 0)), DragSource::Services));
+    QTreeView *lvDet = window->lists().detailsList();
+    ASSERT_TRUE(drop(lvDet, rowPoint(lvDet, window->lists().detailsModel()->index(1, 0)), DragSource::Services));
 
     const Look after = look();
     EXPECT_EQ(after.details.mid(1, 3), names);
@@ -255,7 +257,7 @@ TEST_F(BouquetDropsTest, ServicesDraggedIntoTheDetailsListUndoToTheSameFiles)
     expectUndoAndRedo(before, after);
 
     ui.queueDirectory(undone.path());
-    ASSERT_TRUE(window->fmSaveAsClick());
+    ASSERT_TRUE(window->saveSetAs());
     const QMap<QString, QByteArray> expected = filesOf(saved.path());
     const QMap<QString, QByteArray> actual = filesOf(undone.path());
     EXPECT_EQ(actual.keys(), expected.keys());
@@ -266,12 +268,12 @@ TEST_F(BouquetDropsTest, ServicesDraggedIntoTheDetailsListUndoToTheSameFiles)
 TEST_F(BouquetDropsTest, EntriesMoveWithinTheBouquet)
 {
     show('T', QStringLiteral("Deutsch"));
-    ASSERT_GE(window->detailsModel()->rowCount(), 7);
-    selectRows(window->lvDet(), {5, 6});
+    ASSERT_GE(window->lists().detailsModel()->rowCount(), 7);
+    selectRows(window->lists().detailsList(), {5, 6});
     const Look before = look();
 
-    QTreeView *lvDet = window->lvDet();
-    ASSERT_TRUE(drop(lvDet, rowPoint(lvDet, window->detailsModel()->index(2, 0)), DragSource::Details));
+    QTreeView *lvDet = window->lists().detailsList();
+    ASSERT_TRUE(drop(lvDet, rowPoint(lvDet, window->lists().detailsModel()->index(2, 0)), DragSource::Details));
 
     const Look after = look();
     QStringList moved = before.details;
@@ -282,18 +284,18 @@ TEST_F(BouquetDropsTest, EntriesMoveWithinTheBouquet)
     expectUndoAndRedo(before, after);
 
     // A bouquet is no drop for the details list.
-    EXPECT_FALSE(drop(lvDet, rowPoint(lvDet, window->detailsModel()->index(2, 0)), DragSource::Bouquets));
+    EXPECT_FALSE(drop(lvDet, rowPoint(lvDet, window->lists().detailsModel()->index(2, 0)), DragSource::Bouquets));
 }
 
 TEST_F(BouquetDropsTest, ABouquetMovesInTheTree)
 {
-    QTreeView *tv = window->tv();
+    QTreeView *tv = window->lists().bouquetTree();
     show('T', QStringLiteral("Italia"));
     const Look before = look();
     ASSERT_EQ(before.tree.indexOf(QStringLiteral("Italia")), 3);
 
     // Onto a section node it cannot go.
-    EXPECT_FALSE(drop(tv, rowPoint(tv, window->treeModel()->sectionIndex('T')), DragSource::Bouquets));
+    EXPECT_FALSE(drop(tv, rowPoint(tv, window->lists().treeModel()->sectionIndex('T')), DragSource::Bouquets));
     ASSERT_TRUE(drop(tv, rowPoint(tv, node('T', before.tree.at(1))), DragSource::Bouquets));
 
     const Look after = look();
@@ -311,11 +313,11 @@ TEST_F(BouquetDropsTest, TheDetailsListScrollsWhileADragStaysNearItsEdges)
     window->fileSet().options.AllowDuplicates = true;
     window->fileSet().options.ShowResultMessages = false;
     QList<int> all;
-    for (int row = 0; row < window->servicesModel()->rowCount(); ++row)
+    for (int row = 0; row < window->lists().servicesModel()->rowCount(); ++row)
         all.append(row);
-    selectRows(window->lvServ(), all);
-    QTreeView *lvDet = window->lvDet();
-    ASSERT_TRUE(drop(lvDet, rowPoint(lvDet, window->detailsModel()->index(0, 0)), DragSource::Services));
+    selectRows(window->lists().servicesList(), all);
+    QTreeView *lvDet = window->lists().detailsList();
+    ASSERT_TRUE(drop(lvDet, rowPoint(lvDet, window->lists().detailsModel()->index(0, 0)), DragSource::Services));
     window->resize(window->width(), 360);
     QApplication::processEvents();
     QScrollBar *bar = lvDet->verticalScrollBar();
@@ -351,14 +353,14 @@ TEST_F(BouquetDropsTest, TheDetailsListScrollsWhileADragStaysNearItsEdges)
 
 TEST_F(BouquetDropsTest, ServicesAndEntriesDroppedOnOtherBouquetsGoAfterTheirEntries)
 {
-    QTreeView *tv = window->tv();
+    QTreeView *tv = window->lists().bouquetTree();
     show('T', QStringLiteral("Deutsch"));
     const BouquetId uk = bouquetOf(node('T', QStringLiteral("UK")));
     const BouquetId italia = bouquetOf(node('T', QStringLiteral("Italia")));
     const QStringList ukBefore = captions(uk);
     const QStringList italiaBefore = captions(italia);
     QStringList names;
-    selectRows(window->lvServ(), servicesNotIn(uk, names));
+    selectRows(window->lists().servicesList(), servicesNotIn(uk, names));
     ASSERT_EQ(names.size(), 3);
     const Look before = look();
 
@@ -373,13 +375,13 @@ TEST_F(BouquetDropsTest, ServicesAndEntriesDroppedOnOtherBouquetsGoAfterTheirEnt
 
     // Rows of the bouquet on show: copied after the other bouquet's entries,
     // never onto a section node.
-    selectRows(window->lvDet(), {1, 2});
+    selectRows(window->lists().detailsList(), {1, 2});
     const QStringList rows = look().details.mid(1, 2);
-    EXPECT_FALSE(drop(tv, rowPoint(tv, window->treeModel()->sectionIndex('R')), DragSource::Details));
+    EXPECT_FALSE(drop(tv, rowPoint(tv, window->lists().treeModel()->sectionIndex('R')), DragSource::Details));
     ASSERT_TRUE(drop(tv, rowPoint(tv, node('T', QStringLiteral("Italia"))), DragSource::Details));
     EXPECT_EQ(captions(italia), italiaBefore + rows);
     EXPECT_TRUE(look().detailRows.isEmpty());
-    window->mainActions().action(QStringLiteral("fmUndo"))->trigger();
+    window->mainActions().items().menu.undo->trigger();
     EXPECT_EQ(captions(italia), italiaBefore);
     EXPECT_EQ(look().detailRows, (QList<int> {1, 2}));
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
@@ -204,23 +205,23 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
 
     QGuiApplication::clipboard()->clear();
     window->prepareDetailsPopup();
-    EXPECT_FALSE(action(QStringLiteral("DetPaste"))->isEnabled());
+    EXPECT_FALSE(actions().details.paste->isEnabled());
 
     selectServiceRows({serviceRow});
-    QTest::keyClick(window->lvServ(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window->lists().servicesList(), Qt::Key_C, Qt::ControlModifier);
     // The paste items follow the clipboard without a popup opening.
-    EXPECT_TRUE(action(QStringLiteral("DetPaste"))->isEnabled());
-    EXPECT_TRUE(action(QStringLiteral("ServPaste"))->isEnabled());
+    EXPECT_TRUE(actions().details.paste->isEnabled());
+    EXPECT_TRUE(actions().services.paste->isEnabled());
     EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
 
     const QStringList before = details();
     ASSERT_GE(before.size(), 2);
     selectDetailsRow(1);
-    QTest::keyClick(window->lvDet(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(window->lists().detailsList(), Qt::Key_V, Qt::ControlModifier);
     QStringList after = before;
     after.insert(1, name);
     EXPECT_EQ(details(), after);
-    const QModelIndexList selected = window->lvDet()->selectionModel()->selectedRows();
+    const QModelIndexList selected = window->lists().detailsList()->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first().row(), 1);
     EXPECT_EQ(ui.texts(Kind::Information),
@@ -232,5 +233,5 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
     EXPECT_FALSE(set.hasUnsavedChanges());
 
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(action(QStringLiteral("DetPaste"))->isEnabled());
+    EXPECT_FALSE(actions().details.paste->isEnabled());
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
@@ -54,24 +55,24 @@ protected:
     [[nodiscard]] WindowState state() const
     {
         WindowState s;
-        const ServicesModel *services = window->servicesModel();
+        const ServicesModel *services = window->lists().servicesModel();
         s.services = services->rowCount();
-        QModelIndexList rows = window->lvServ()->selectionModel()->selectedRows();
+        QModelIndexList rows = window->lists().servicesList()->selectionModel()->selectedRows();
         std::sort(rows.begin(), rows.end());
         for (const QModelIndex &row : rows)
             s.selectedServices.append(row.data(ServicesModel::AceNrRole).toInt());
-        s.currentService = window->lvServ()->currentIndex().data(ServicesModel::AceNrRole).toInt();
-        const DetailsModel *details = window->detailsModel();
+        s.currentService = window->lists().servicesList()->currentIndex().data(ServicesModel::AceNrRole).toInt();
+        const DetailsModel *details = window->lists().detailsModel();
         for (int row = 0; row < details->rowCount(); ++row)
             s.details.append(details->index(row, 0).data().toString());
-        const BouquetTreeModel *tree = window->treeModel();
+        const BouquetTreeModel *tree = window->lists().treeModel();
         for (int section = 0; section < tree->rowCount(); ++section) {
             const QModelIndex parent = tree->index(section, 0);
             for (int row = 0; row < tree->rowCount(parent); ++row)
                 s.tree.append(tree->index(row, 0, parent).data().toString());
         }
         s.shown = window->fileSet().shownBouquet() ? window->fileSet().shownBouquetName() : QString();
-        s.treeCurrent = window->tv()->currentIndex().data().toString();
+        s.treeCurrent = window->lists().bouquetTree()->currentIndex().data().toString();
         return s;
     }
 
@@ -80,8 +81,9 @@ protected:
     {
         for (const BouquetNode &node : window->fileSet().tree().section('T')->children) {
             if (node.caption == caption) {
-                const QModelIndex index = window->treeModel()->bouquetIndex('T', node.data.SetNr);
-                window->tv()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+                const QModelIndex index = window->lists().treeModel()->bouquetIndex('T', node.data.SetNr);
+                window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
+                    index, QItemSelectionModel::ClearAndSelect);
                 return;
             }
         }
@@ -91,13 +93,13 @@ protected:
     // Selects the services of the list with these ids, the last one current.
     void selectServices(const QList<qint32> &ids)
     {
-        QItemSelectionModel *selection = window->lvServ()->selectionModel();
+        QItemSelectionModel *selection = window->lists().servicesList()->selectionModel();
         selection->clearSelection();
         for (const qint32 id : ids) {
             const int row = window->servicesView().rowOfAceNr(id);
             ASSERT_GE(row, 0);
-            selection->setCurrentIndex(
-                window->servicesModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection->setCurrentIndex(window->lists().servicesModel()->index(row, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 
@@ -106,7 +108,7 @@ protected:
     QMap<QString, QByteArray> saveAs(const QTemporaryDir &directory)
     {
         ui.queueDirectory(directory.path());
-        EXPECT_TRUE(window->fmSaveAsClick());
+        EXPECT_TRUE(window->saveSetAs());
         QMap<QString, QByteArray> files;
         QDirIterator it(directory.path(), QDir::Files);
         while (it.hasNext()) {
@@ -131,17 +133,17 @@ TEST_F(DeleteActionsTest, DeletedServicesLeaveTheBouquetOnShowAndUndoBringsTheWi
     const QList<qint32> gone {shown[1].AceNr, shown[2].AceNr};
     const QStringList goneNames {shown[1].Name, shown[2].Name};
     selectServices(gone);
-    window->lvServ()->setFocus();
+    window->lists().servicesList()->setFocus();
     const WindowState before = state();
     ASSERT_EQ(before.selectedServices.size(), 2);
 
     window->prepareServicesPopup();
-    EXPECT_TRUE(action(QStringLiteral("DeleteService1"))->isEnabled());
-    EXPECT_TRUE(action(QStringLiteral("DeletefromallBouquets1"))->isEnabled());
-    EXPECT_FALSE(action(QStringLiteral("Deletesatellite1"))->isEnabled());
+    EXPECT_TRUE(actions().services.deleteServices->isEnabled());
+    EXPECT_TRUE(actions().services.deleteFromAllBouquets->isEnabled());
+    EXPECT_FALSE(actions().services.deleteSatellite->isEnabled());
 
     ui.queueAnswer(Ui::Answer::Yes);
-    QTest::keyClick(window->lvServ(), Qt::Key_Delete);
+    QTest::keyClick(window->lists().servicesList(), Qt::Key_Delete);
     const WindowState after = state();
     EXPECT_EQ(after.services, before.services - 2);
     for (const QString &name : goneNames)
@@ -168,16 +170,16 @@ TEST_F(DeleteActionsTest, DeletedBouquetComesBackOnShowWithUndo)
 {
     QTemporaryDir reference;
     const QMap<QString, QByteArray> asOpened = saveAs(reference);
-    selectServices({window->servicesModel()->index(3, 0).data(ServicesModel::AceNrRole).toInt()});
+    selectServices({window->lists().servicesModel()->index(3, 0).data(ServicesModel::AceNrRole).toInt()});
     showTvBouquet(QStringLiteral("Deutsch"));
-    window->tv()->setFocus();
+    window->lists().bouquetTree()->setFocus();
     const WindowState before = state();
     ASSERT_EQ(before.shown, QStringLiteral("Deutsch"));
 
     window->prepareTreePopup();
-    EXPECT_TRUE(action(QStringLiteral("tvDelete"))->isEnabled());
+    EXPECT_TRUE(actions().tree.deleteBouquets->isEnabled());
     ui.queueAnswer(Ui::Answer::Yes);
-    QTest::keyClick(window->tv(), Qt::Key_Delete);
+    QTest::keyClick(window->lists().bouquetTree(), Qt::Key_Delete);
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::ConfirmYesToAll),
         QStringList {QStringLiteral("Are you sure you want to delete \"Deutsch\" from TV User Bouquets?")});
     const WindowState after = state();
@@ -204,11 +206,11 @@ TEST_F(DeleteActionsTest, DeleteSatelliteListsEverySatelliteAndDeletesOnlyListed
 {
     settings.setValue(SettingKey::ConfirmBeforeDelete, false);
     settings.setValue(SettingKey::ShowResultMessages, false);
-    selectServices({window->servicesModel()->index(0, 0).data(ServicesModel::AceNrRole).toInt()});
+    selectServices({window->lists().servicesModel()->index(0, 0).data(ServicesModel::AceNrRole).toInt()});
     window->prepareServicesPopup();
-    ASSERT_TRUE(action(QStringLiteral("Deletesatellite1"))->isEnabled());
+    ASSERT_TRUE(actions().services.deleteSatellite->isEnabled());
     window->deleteActions().fillSatelliteMenu();
-    QMenu *menu = action(QStringLiteral("Deletesatellite1"))->menu<QMenu *>();
+    QMenu *menu = actions().services.deleteSatellite->menu<QMenu *>();
     QStringList satellites;
     for (const QAction *item : menu->actions())
         satellites.append(item->text());
@@ -223,8 +225,8 @@ TEST_F(DeleteActionsTest, DeleteSatelliteListsEverySatelliteAndDeletesOnlyListed
     EXPECT_EQ(window->history().count(), 0);
 
     menu->actions().at(0)->trigger();
-    EXPECT_EQ(window->servicesModel()->rowCount(), 0);
+    EXPECT_EQ(window->lists().servicesModel()->rowCount(), 0);
     EXPECT_LT(window->fileSet().services().size(), total);
-    EXPECT_TRUE(window->lvServ()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(window->lists().servicesList()->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(window->history().count(), 1);
 }

@@ -238,7 +238,7 @@ TEST_F(DialogsTest, SavedLogEndsWithTheEntryOfItsSave)
     // The default extension is added.
     const QString path = dir.filePath(QStringLiteral("my log"));
     t.ui.queueSaveFileName(path);
-    ASSERT_TRUE(form.bSaveClick());
+    ASSERT_TRUE(form.saveLog());
     const QByteArray text = test::readFile(path + QLatin1String(".txt"));
     const QList<QByteArray> lines = text.split('\n');
     ASSERT_GE(lines.size(), 3);
@@ -249,7 +249,7 @@ TEST_F(DialogsTest, SavedLogEndsWithTheEntryOfItsSave)
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Information).size(), 1);
 
     t.ui.queueSaveFileName(QString());
-    EXPECT_FALSE(form.bSaveClick());
+    EXPECT_FALSE(form.saveLog());
 }
 
 // The log window follows a log that lets its oldest entries go.

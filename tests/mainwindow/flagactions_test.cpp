@@ -3,6 +3,7 @@
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
@@ -37,21 +38,21 @@ TEST_F(FlagActionsTest, PackageFromThePopupAndLocksByKeyAreUndoneWithCtrlZ)
     selectServiceRows({1, 3});
     const QByteArray package = serviceAt(1).servPackage();
     window->prepareServicesPopup();
-    ASSERT_TRUE(action(QStringLiteral("Massserviceedit1"))->isEnabled());
-    ASSERT_TRUE(action(QStringLiteral("EditPackagename1"))->isEnabled());
+    ASSERT_TRUE(actions().services.serviceEdit->isEnabled());
+    ASSERT_TRUE(actions().services.editPackage->isEnabled());
     ui.queueInput(QStringLiteral("Mine"));
-    action(QStringLiteral("EditPackagename1"))->trigger();
+    actions().services.editPackage->trigger();
     EXPECT_EQ(serviceAt(1).servPackage(), QByteArray("Mine"));
     EXPECT_EQ(serviceAt(3).servPackage(), QByteArray("Mine"));
-    EXPECT_EQ(window->servicesModel()->index(1, 1).data().toString(), QStringLiteral("Mine"));
+    EXPECT_EQ(window->lists().servicesModel()->index(1, 1).data().toString(), QStringLiteral("Mine"));
     EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
 
     // Ctrl+L in the list locks both and leaves none selected.
-    window->lvServ()->setFocus();
-    QTest::keyClick(window->lvServ(), Qt::Key_L, Qt::ControlModifier);
+    window->lists().servicesList()->setFocus();
+    QTest::keyClick(window->lists().servicesList(), Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(serviceAt(1).servLock, 1);
     EXPECT_EQ(serviceAt(3).servLock, 1);
-    EXPECT_TRUE(window->lvServ()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(window->lists().servicesList()->selectionModel()->selectedRows().isEmpty());
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(serviceAt(1).servLock, 0);
@@ -64,20 +65,20 @@ TEST_F(FlagActionsTest, PackageFromThePopupAndLocksByKeyAreUndoneWithCtrlZ)
 TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
 {
     const BouquetNode &first = window->fileSet().tree().section('T')->children.at(0);
-    window->tv()->selectionModel()->setCurrentIndex(
-        window->treeModel()->bouquetIndex('T', first.data.SetNr), QItemSelectionModel::ClearAndSelect);
+    window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
+        window->lists().treeModel()->bouquetIndex('T', first.data.SetNr), QItemSelectionModel::ClearAndSelect);
     const std::vector<BouquetEntry> &entries = window->fileSet().shownEntries();
     int row = 0;
     while (row < static_cast<int>(entries.size()) && entries[static_cast<size_t>(row)].kind != EntryKind::Service)
         ++row;
     ASSERT_LT(row, static_cast<int>(entries.size()));
     const qint32 aceNr = entries[static_cast<size_t>(row)].AceNr;
-    QTreeView *lvDet = window->lvDet();
+    QTreeView *lvDet = window->lists().detailsList();
     lvDet->selectionModel()->setCurrentIndex(
         lvDet->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     lvDet->setFocus();
     QTest::keyClick(lvDet, Qt::Key_Return);
-    const QModelIndexList selected = window->lvServ()->selectionModel()->selectedRows();
+    const QModelIndexList selected = window->lists().servicesList()->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first().data(ServicesModel::AceNrRole).toInt(), aceNr);
 
@@ -86,7 +87,7 @@ TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
     window->servicesView().setFilter(type == 2 ? ServicesView::TvOnly : ServicesView::RadioOnly, {}, {});
     lvDet->setFocus();
     QTest::keyClick(lvDet, Qt::Key_Return);
-    EXPECT_TRUE(window->lvServ()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(window->lists().servicesList()->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error).join(QLatin1Char('|')).toStdString(),
         "The service you selected in the details panel is currently not available in the services panel\rdue to "
         "the there made selection on type or satellite");

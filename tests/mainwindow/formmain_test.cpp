@@ -8,6 +8,7 @@
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "support/scriptedui.h"
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -66,18 +68,18 @@ protected:
     void openThroughMenu(const QString &directory)
     {
         ui.queueDirectory(directory);
-        window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
+        window->mainActions().items().menu.open->trigger();
         QApplication::processEvents();
     }
 
     [[nodiscard]] QString cell(int row, int column) const
     {
-        return window->servicesModel()->index(row, column).data().toString();
+        return window->lists().servicesModel()->index(row, column).data().toString();
     }
 
     [[nodiscard]] qint32 aceNrOfRow(int row) const
     {
-        return window->servicesModel()->index(row, 0).data(ServicesModel::AceNrRole).toInt();
+        return window->lists().servicesModel()->index(row, 0).data(ServicesModel::AceNrRole).toInt();
     }
 
     void clickHeader(QTreeView *view, int column)
@@ -90,7 +92,7 @@ protected:
 
     void clickNode(const QModelIndex &index)
     {
-        QTreeView *tv = window->tv();
+        QTreeView *tv = window->lists().bouquetTree();
         tv->scrollTo(index);
         QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualRect(index).center());
     }
@@ -98,7 +100,7 @@ protected:
     [[nodiscard]] QStringList detailCaptions() const
     {
         QStringList captions;
-        const DetailsModel *model = window->detailsModel();
+        const DetailsModel *model = window->lists().detailsModel();
         for (int row = 0; row < model->rowCount(); ++row)
             captions.append(model->index(row, 0).data().toString());
         return captions;
@@ -121,20 +123,20 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
     FormMain &w = *window;
     const int total = w.fileSet().services().size();
     ASSERT_GT(total, 4000);
-    EXPECT_EQ(w.servicesModel()->rowCount(), total);
+    EXPECT_EQ(w.lists().servicesModel()->rowCount(), total);
     EXPECT_EQ(w.counterText(QStringLiteral("_lServT")), QString::number(total));
     EXPECT_EQ(w.counterText(QStringLiteral("_lServD")), QString::number(total));
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Varnell's Kestrow 3 - ")));
-    EXPECT_TRUE(w.mainActions().action(QStringLiteral("fmSaveAs"))->isEnabled());
+    EXPECT_TRUE(w.mainActions().items().menu.saveAs->isEnabled());
     // The first TV user bouquet is shown and selected in the tree.
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("_lDetName"))->text(), QStringLiteral("Favourites (TV)"));
-    EXPECT_EQ(w.tv()->currentIndex(), w.treeModel()->bouquetIndex('T', 0));
-    EXPECT_EQ(w.detailsModel()->rowCount(), static_cast<int>(w.fileSet().shownEntries().size()));
-    EXPECT_GT(w.detailsModel()->rowCount(), 10);
+    EXPECT_EQ(w.lists().bouquetTree()->currentIndex(), w.lists().treeModel()->bouquetIndex('T', 0));
+    EXPECT_EQ(w.lists().detailsModel()->rowCount(), static_cast<int>(w.fileSet().shownEntries().size()));
+    EXPECT_GT(w.lists().detailsModel()->rowCount(), 10);
 
     // Type filter.
     w.cbTVRadio()->setCurrentIndex(2);
-    const int radios = w.servicesModel()->rowCount();
+    const int radios = w.lists().servicesModel()->rowCount();
     ASSERT_GT(radios, 0);
     ASSERT_LT(radios, total);
     for (int row = 0; row < radios; ++row)
@@ -149,7 +151,7 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
     ASSERT_GT(w.cbSatName()->count(), 2);
     const QString satellite = w.cbSatName()->itemText(2);
     w.cbSatName()->setCurrentIndex(2);
-    const int onSatellite = w.servicesModel()->rowCount();
+    const int onSatellite = w.lists().servicesModel()->rowCount();
     ASSERT_GT(onSatellite, 0);
     ASSERT_LT(onSatellite, total);
     for (int row = 0; row < onSatellite; ++row)
@@ -158,32 +160,32 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
 
     // Package filter: packages that begin with the text, in any case.
     QTest::keyClicks(w.ePackage(), QStringLiteral("dig"));
-    const int digital = w.servicesModel()->rowCount();
+    const int digital = w.lists().servicesModel()->rowCount();
     ASSERT_GT(digital, 0);
     for (int row = 0; row < digital; ++row)
         ASSERT_TRUE(cell(row, 1).startsWith(QStringLiteral("dig"), Qt::CaseInsensitive)) << cell(row, 1).toStdString();
     w.ePackage()->clear();
-    EXPECT_EQ(w.servicesModel()->rowCount(), total);
+    EXPECT_EQ(w.lists().servicesModel()->rowCount(), total);
 
     // Sorting keeps the selected service selected.
-    w.selectServiceRow(100);
+    w.lists().selectServiceRow(100);
     const qint32 chosen = aceNrOfRow(100);
-    clickHeader(w.lvServ(), 5);
-    const int row = w.selectedServiceRow();
+    clickHeader(w.lists().servicesList(), 5);
+    const int row = w.lists().selectedServiceRow();
     ASSERT_GE(row, 0);
     EXPECT_EQ(aceNrOfRow(row), chosen);
-    EXPECT_TRUE(w.lvServ()->selectionModel()->isRowSelected(row, {}));
+    EXPECT_TRUE(w.lists().servicesList()->selectionModel()->isRowSelected(row, {}));
     for (int r = 1; r < total; ++r)
         ASSERT_LE(cell(r - 1, 5).toLongLong(), cell(r, 5).toLongLong()) << r;
 
     // Search with Ctrl+F, then repeat with F3.
     ui.queueInput(QStringLiteral("orf"));
-    w.lvServ()->setFocus();
-    QTest::keyClick(w.lvServ(), Qt::Key_F, Qt::ControlModifier);
-    const int first = w.selectedServiceRow();
+    w.lists().servicesList()->setFocus();
+    QTest::keyClick(w.lists().servicesList(), Qt::Key_F, Qt::ControlModifier);
+    const int first = w.lists().selectedServiceRow();
     ASSERT_GE(first, 0);
-    QTest::keyClick(w.lvServ(), Qt::Key_F3);
-    const int second = w.selectedServiceRow();
+    QTest::keyClick(w.lists().servicesList(), Qt::Key_F3);
+    const int second = w.lists().selectedServiceRow();
     EXPECT_GT(second, first);
     const auto rowHas = [this](int r, const QString &text) {
         for (int column = 0; column <= ServicesView::AceNrColumn; ++column) {
@@ -213,7 +215,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     FileSet &set = w.fileSet();
 
     // Selecting a bouquet shows its rows.
-    const QModelIndex orf = w.treeModel()->bouquetIndex('T', 2);
+    const QModelIndex orf = w.lists().treeModel()->bouquetIndex('T', 2);
     ASSERT_EQ(orf.data().toString(), QStringLiteral("ORF (TV)"));
     clickNode(orf);
     EXPECT_EQ(set.shownBouquetName(), QStringLiteral("ORF (TV)"));
@@ -224,17 +226,18 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     // Sorting the details list by its name column asks first.
     set.setState(FileSet::State::Loaded);
     ui.queueAnswer(Ui::Answer::Yes);
-    clickHeader(w.lvDet(), 0);
+    clickHeader(w.lists().detailsList(), 0);
     QStringList sorted = unsorted;
     std::stable_sort(sorted.begin(), sorted.end(),
         [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(detailCaptions(), sorted);
-    EXPECT_TRUE(w.mainActions().action(QStringLiteral("tbSave"))->isEnabled());
+    EXPECT_TRUE(w.mainActions().items().toolBar.save->isEnabled());
 
     // Renaming in place.
-    const QModelIndex favourites = w.treeModel()->bouquetIndex('T', 0);
+    const QModelIndex favourites = w.lists().treeModel()->bouquetIndex('T', 0);
     clickNode(favourites);
-    w.tvRenameClick();
+    w.prepareTreePopup();
+    w.mainActions().items().tree.rename->trigger();
     QApplication::processEvents();
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
@@ -251,14 +254,14 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
 
     // Insert opens the new bouquet's caption for editing.
     const int before = static_cast<int>(set.tree().section('T')->children.size());
-    w.tv()->setFocus();
-    QTest::keyClick(w.tv(), Qt::Key_Insert);
+    w.lists().bouquetTree()->setFocus();
+    QTest::keyClick(w.lists().bouquetTree(), Qt::Key_Insert);
     QApplication::processEvents();
     ASSERT_EQ(set.tree().section('T')->children.size(), before + 1);
     const BouquetNode added = set.tree().section('T')->children.last();
     EXPECT_EQ(added.caption, QStringLiteral("<new user bouquet>"));
     EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, added.data.SetNr}));
-    EXPECT_TRUE(w.detailsModel()->rowCount() == 0);
+    EXPECT_TRUE(w.lists().detailsModel()->rowCount() == 0);
     editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
@@ -269,9 +272,9 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     EXPECT_EQ(w.counterText(QStringLiteral("_lBouqT")), QString::number(set.tree().bouquetCount()));
 
     // Save (Ctrl+S) writes the files; the set is then saved.
-    QTest::keyClick(w.tv(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w.lists().bouquetTree(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(set.fileSetState(), FileSet::State::Loaded);
-    EXPECT_FALSE(w.mainActions().action(QStringLiteral("tbSave"))->isEnabled());
+    EXPECT_FALSE(w.mainActions().items().toolBar.save->isEnabled());
     const QByteArray favouritesFile = test::readFile(dir.filePath(QStringLiteral("userbouquet.favourites.tv")));
     EXPECT_TRUE(favouritesFile.startsWith("#NAME Evening")) << favouritesFile.left(40).constData();
     const QByteArray newFile = test::readFile(dir.filePath(added.data.FileName));
@@ -290,7 +293,8 @@ TEST_F(FormMainTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
 {
     openThroughMenu(corpusSet());
     FormMain &w = *window;
-    w.tvSortClick();
+    w.prepareTreePopup();
+    w.mainActions().items().tree.sort->trigger();
     w.fileSet().setState(FileSet::State::Changed);
     w.resize(990, 600);
 
@@ -316,19 +320,19 @@ TEST_F(FormMainTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
 TEST_F(FormMainTest, StandardKeysAndSearchWorkFromAnywhereInTheWindow)
 {
     FormMain &w = *window;
-    w.tv()->setFocus();
+    w.lists().bouquetTree()->setFocus();
     ui.queueDirectory(corpusSet());
-    QTest::keyClick(w.tv(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(w.lists().bouquetTree(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(w.fileSet().fileSetState(), FileSet::State::Loaded);
 
     ui.queueInput(QStringLiteral("orf"));
-    w.tv()->setFocus();
-    QTest::keyClick(w.tv(), Qt::Key_F, Qt::ControlModifier);
-    const int first = w.selectedServiceRow();
+    w.lists().bouquetTree()->setFocus();
+    QTest::keyClick(w.lists().bouquetTree(), Qt::Key_F, Qt::ControlModifier);
+    const int first = w.lists().selectedServiceRow();
     ASSERT_GE(first, 0);
-    w.lvDet()->setFocus();
-    QTest::keyClick(w.lvDet(), Qt::Key_F3);
-    EXPECT_GT(w.selectedServiceRow(), first);
+    w.lists().detailsList()->setFocus();
+    QTest::keyClick(w.lists().detailsList(), Qt::Key_F3);
+    EXPECT_GT(w.lists().selectedServiceRow(), first);
     EXPECT_EQ(ui.count(ScriptedUi::Kind::InputText), 1);
 
     QTemporaryDir copy;
@@ -338,7 +342,7 @@ TEST_F(FormMainTest, StandardKeysAndSearchWorkFromAnywhereInTheWindow)
     EXPECT_TRUE(QFileInfo::exists(QDir(copy.path()).filePath(QStringLiteral("lamedb"))));
     EXPECT_EQ(w.fileSet().SetDirectory, QDir::cleanPath(copy.path()));
 
-    QTest::keyClick(w.tv(), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(w.lists().bouquetTree(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -352,7 +356,19 @@ TEST_F(FormMainTest, CaptionsShowAnAmpersandAsItIs)
         caption.remove(QLatin1String("&&"));
         EXPECT_FALSE(caption.contains(QLatin1Char('&'))) << action->objectName().toStdString();
     }
-    const QAction *copyEdit = actions.action(QStringLiteral("CopyEditthisservice1"));
+    const QAction *copyEdit = actions.items().services.copyService;
     EXPECT_EQ(copyEdit->text(), QStringLiteral("Copy && Edit this service"));
     EXPECT_EQ(copyEdit->iconText(), QStringLiteral("Copy && Edit this service"));
+}
+
+// The language files find the items by their object names: each item has
+// one, and no two share it.
+TEST_F(FormMainTest, EveryActionHasAnObjectNameOfItsOwn)
+{
+    QSet<QString> names;
+    for (const QAction *action : window->mainActions().actions()) {
+        EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
+        EXPECT_FALSE(names.contains(action->objectName())) << action->objectName().toStdString();
+        names.insert(action->objectName());
+    }
 }

@@ -4,9 +4,10 @@
 #include "core/programlog.h"
 #include "core/qsettingsbackend.h"
 #include "core/settings.h"
-#include "mainwindow/fulltextdelegate.h"
-#include "mainwindow/formmain.h"
 #include "mainwindow/detailsmodel.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/fulltextdelegate.h"
+#include "mainwindow/mainlists.h"
 #include "support/scriptedui.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ TEST(FormMainLayout, PanesKeepTheirWidthsOverStartsAndExits)
             ProgramRun run(ini);
             EXPECT_EQ(run.paneWidths(), defaults);
             // The name column of the details list starts at its design width.
-            EXPECT_EQ(run.window->lvDet()->columnWidth(0), 95);
+            EXPECT_EQ(run.window->lists().detailsList()->columnWidth(0), 95);
         }
         EXPECT_EQ(storedWidths(ini), defaults);
     }
@@ -195,13 +196,13 @@ TEST(FormMainLayout, CutCellsShowTheirWholeTextAsTip)
     ASSERT_TRUE(window.openDirectory(QStringLiteral(KESTROW_DEMO_SET_DIR)));
     QApplication::processEvents();
 
-    QTreeView *details = window.lvDet();
+    QTreeView *details = window.lists().detailsList();
     auto *delegate = qobject_cast<FullTextDelegate *>(details->itemDelegate());
     ASSERT_NE(delegate, nullptr);
     int cut = -1;
     int whole = -1;
-    for (int row = 0; row < window.detailsModel()->rowCount(); ++row) {
-        const QModelIndex index = window.detailsModel()->index(row, 0);
+    for (int row = 0; row < window.lists().detailsModel()->rowCount(); ++row) {
+        const QModelIndex index = window.lists().detailsModel()->index(row, 0);
         QStyleOptionViewItem option;
         option.initFrom(details->viewport());
         option.widget = details;

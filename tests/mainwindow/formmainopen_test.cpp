@@ -127,7 +127,7 @@ TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
         // Enter on the directory shown takes it.
         QTest::keyClick(eDir, Qt::Key_Return);
     });
-    w.window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
+    w.window->mainActions().items().menu.open->trigger();
 
     EXPECT_EQ(startedAt, QDir::homePath());
     EXPECT_EQ(message, QStringLiteral("The specified directory does not exist."));
@@ -143,7 +143,7 @@ TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
         startedAt = dialog->currentDirectory();
         dialog->reject();
     });
-    w.window->mainActions().action(QStringLiteral("fmOpen"))->trigger();
+    w.window->mainActions().items().menu.open->trigger();
     EXPECT_EQ(startedAt, QDir::cleanPath(DemoSet));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
 }
@@ -187,7 +187,7 @@ TEST(FormMainOpen, AFailedOpenKeepsTheLoadedSet)
 
     const BouquetNodeData bouquet = window.fileSet().tree().section('T')->children.first().data;
     ASSERT_TRUE(BouquetCommands::renameBouquet(window.history(), {Section::Tv, bouquet.SetNr}, QStringLiteral("Kept")));
-    ASSERT_TRUE(window.tbSaveClick());
+    ASSERT_TRUE(window.saveSet());
     EXPECT_TRUE(test::readFile(first.filePath(bouquet.FileName)).contains("#NAME Kept"));
     EXPECT_EQ(QDir(empty.path()).entryList(QDir::Files), QStringList {QStringLiteral("userbouquets.tv.epl")});
     EXPECT_FALSE(QFileInfo::exists(damaged.filePath(QStringLiteral("lamedb_org"))));

@@ -3,6 +3,7 @@
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
@@ -37,14 +38,15 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
     const QStringList before = providerCaptions(set);
 
     window->cbTVRadio()->setCurrentIndex(ServicesView::TvOnly);
-    ASSERT_GT(window->servicesModel()->rowCount(), 0);
+    ASSERT_GT(window->lists().servicesModel()->rowCount(), 0);
     selectServiceRows({0});
     window->prepareServicesPopup();
-    for (const char *item : {"CreateBouquet1", "Addthissatellitetobouquet1", "MakeaBouquetperSatellite1",
-             "MakeBouquetperPackage1", "MakeBouquetforeachPackage1"})
-        EXPECT_TRUE(action(QString::fromLatin1(item))->isEnabled()) << item;
+    const WindowActions::ServicesPopup &items = actions().services;
+    for (const QAction *item : {items.createBouquet, items.bouquetForSatellite, items.bouquetPerSatellite,
+             items.bouquetForPackage, items.bouquetPerPackage})
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
 
-    action(QStringLiteral("MakeaBouquetperSatellite1"))->trigger();
+    actions().services.bouquetPerSatellite->trigger();
     EXPECT_EQ(window->history().count(), 1);
     EXPECT_TRUE(set.hasUnsavedChanges());
     int made = 0;
@@ -57,13 +59,14 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
             EXPECT_EQ(set.ServTypeText(entry.ServType), QStringLiteral("TV")) << entry.Name.toStdString();
     }
     EXPECT_GT(made, 0);
-    EXPECT_EQ(window->treeModel()->rowCount(window->treeModel()->sectionIndex('P')), before.size() + made);
+    EXPECT_EQ(
+        window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex('P')), before.size() + made);
     EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, set.tree().section('T')->children.first().data.SetNr}));
     EXPECT_EQ(ui.count(ScriptedUi::Kind::Information), 1);
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(providerCaptions(set), before);
-    EXPECT_EQ(window->treeModel()->rowCount(window->treeModel()->sectionIndex('P')), before.size());
+    EXPECT_EQ(window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex('P')), before.size());
     EXPECT_FALSE(set.hasUnsavedChanges());
 }
 
@@ -72,14 +75,14 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
 TEST_F(GenerationActions, ClearNewFlagActsOnTheSelectedServices)
 {
     FileSet &set = window->fileSet();
-    ASSERT_GT(window->servicesModel()->rowCount(), 1);
+    ASSERT_GT(window->lists().servicesModel()->rowCount(), 1);
     selectServiceRows({0, 1});
-    const QList<ServiceId> selected = window->selectedServices();
+    const QList<ServiceId> selected = window->lists().selectedServices();
     ASSERT_EQ(selected.size(), 2);
     set.updateServices(selected, [](Service &s) { s.servNew = true; });
     window->prepareServicesPopup();
-    ASSERT_TRUE(action(QStringLiteral("ClearallNewflags1"))->isEnabled());
-    action(QStringLiteral("ClearallNewflags1"))->trigger();
+    ASSERT_TRUE(actions().services.clearNewFlags->isEnabled());
+    actions().services.clearNewFlags->trigger();
     for (const ServiceId id : selected)
         EXPECT_FALSE(set.services().at(set.services().findAceNr(id)).servNew) << id;
     EXPECT_EQ(window->history().count(), 1);

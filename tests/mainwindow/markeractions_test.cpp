@@ -3,6 +3,7 @@
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/windowtest.h"
 
 #include <QAction>
@@ -36,22 +37,22 @@ TEST_F(MarkerActionsTest, InsertMarkerFromThePopupAndCtrlZTakesItBack)
     // The demo bouquets start with a marker.
     selectDetailsRow(0);
     window->prepareDetailsPopup();
-    EXPECT_TRUE(action(QStringLiteral("EditMarker1"))->isEnabled());
+    EXPECT_TRUE(actions().details.editMarker->isEnabled());
     selectDetailsRow(2);
     window->prepareDetailsPopup();
-    EXPECT_FALSE(action(QStringLiteral("EditMarker1"))->isEnabled());
-    ASSERT_TRUE(action(QStringLiteral("InsertMarker1"))->isEnabled());
-    EXPECT_TRUE(action(QStringLiteral("InsertMarkeratchangeofsatellite1"))->isEnabled());
+    EXPECT_FALSE(actions().details.editMarker->isEnabled());
+    ASSERT_TRUE(actions().details.insertMarker->isEnabled());
+    EXPECT_TRUE(actions().details.markSatelliteChanges->isEnabled());
 
     ui.queueInput(QStringLiteral("Sport"));
-    action(QStringLiteral("InsertMarker1"))->trigger();
+    actions().details.insertMarker->trigger();
     QStringList expected = before;
     expected.insert(2, QStringLiteral("Sport"));
     EXPECT_EQ(details(), expected);
     EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
     EXPECT_EQ(window->counterText(QStringLiteral("_lDetT")), QString::number(expected.size()));
 
-    QTest::keyClick(window->lvDet(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window->lists().detailsList(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(details(), before);
     EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
 }
@@ -61,14 +62,14 @@ TEST_F(MarkerActionsTest, CtrlRAndCtrlFInTheDetailsListNameTheSelectedService)
     selectDetailsRow(1);
     const QString name = details().at(1);
     ui.queueInput(QStringLiteral("My own name"));
-    QTest::keyClick(window->lvDet(), Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(window->lists().detailsList(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(details().at(1), QStringLiteral("My own name"));
     ASSERT_EQ(ui.count(ScriptedUi::Kind::InputText), 1);
 
     // Ctrl+F formats here, with the word list of the options, instead of
     // searching the services list.
     settings.setWordList({QStringLiteral("OWN")});
-    QTest::keyClick(window->lvDet(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(window->lists().detailsList(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(details().at(1), QStringLiteral("My OWN Name"));
     EXPECT_EQ(ui.count(ScriptedUi::Kind::InputText), 1);
     window->history().undo();

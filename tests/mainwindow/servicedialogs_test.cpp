@@ -4,6 +4,7 @@
 #include "edit/edithistory.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
+#include "mainwindow/mainlists.h"
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
@@ -33,14 +34,14 @@ protected:
     ServiceId selectServiceWithNeighbours()
     {
         const FileSet &set = window->fileSet();
-        for (int row = 0; row < window->servicesModel()->rowCount(); ++row) {
+        for (int row = 0; row < window->lists().servicesModel()->rowCount(); ++row) {
             const Service *service = window->servicesView().serviceAt(row);
             int neighbours = 0;
             for (const Service &other : set.services())
                 neighbours += other.servUniq == service->servUniq && other.servTSID == service->servTSID
                     && other.servNID == service->servNID;
             if (neighbours > 1 && service->servSTC == 's') {
-                window->selectServiceRow(row);
+                window->lists().selectServiceRow(row);
                 return service->servAceNr;
             }
         }
@@ -61,7 +62,7 @@ protected:
     // The set saved and read back: its services file without the date line.
     QByteArray savedServices()
     {
-        EXPECT_TRUE(window->tbSaveClick());
+        EXPECT_TRUE(window->saveSet());
         return test::withoutDateLines(test::readFile(QDir(setDir.path()).filePath(QStringLiteral("lamedb"))));
     }
 };
@@ -87,7 +88,7 @@ TEST_F(ServiceDialogsTest, DetailsRefuseAMissingFieldAndSaveAnEditThatSurvivesTh
         QTest::keyClicks(field<QLineEdit>(form, "eNr"), QStringLiteral("x"));
         QTest::keyClick(field<QLineEdit>(form, "eName"), Qt::Key_Return);
     });
-    window->mainActions().action(QStringLiteral("ShowDetails1"))->trigger();
+    window->mainActions().items().services.showDetails->trigger();
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
         QStringList {QStringLiteral("Enter something in all fields marked with a red *!")});
@@ -117,7 +118,7 @@ TEST_F(ServiceDialogsTest, TransponderDialogChangesEveryServiceOnItAndEscapeChan
     const Service shown = serviceOf(id);
     FormTransponder &form = window->serviceDialogs().formTransponder();
     whenShown([&] { QTest::keyClick(&form, Qt::Key_Escape); });
-    window->mainActions().action(QStringLiteral("EditTransponder"))->trigger();
+    window->mainActions().items().services.editTransponder->trigger();
     EXPECT_EQ(window->history().count(), 0);
 
     int listed = 0;
@@ -125,12 +126,12 @@ TEST_F(ServiceDialogsTest, TransponderDialogChangesEveryServiceOnItAndEscapeChan
     whenShown([&] {
         listed = form.lvTransp()->topLevelItemCount();
         count = field<QLabel>(form, "_lCntServices")->text();
-        form.lvTranspColumnClick(2);
+        form.sortServicesByColumn(2);
         QLineEdit *freq = field<QLineEdit>(form, "eFreq");
         freq->setText(QString::number(shown.servFreq + 1000));
         field<QPushButton>(form, "bSave")->click();
     });
-    window->mainActions().action(QStringLiteral("EditTransponder"))->trigger();
+    window->mainActions().items().services.editTransponder->trigger();
     EXPECT_GT(listed, 1);
     EXPECT_EQ(count, QStringLiteral("%1 services").arg(listed));
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Information),

@@ -39,7 +39,7 @@ void WindowTest::TearDown()
 QStringList WindowTest::details() const
 {
     QStringList rows;
-    const DetailsModel *model = window->detailsModel();
+    const DetailsModel *model = window->lists().detailsModel();
     for (int row = 0; row < model->rowCount(); ++row)
         rows.append(model->index(row, 0).data().toString());
     return rows;
@@ -48,30 +48,30 @@ QStringList WindowTest::details() const
 void WindowTest::showFirstTvBouquet()
 {
     const BouquetNode &first = window->fileSet().tree().section('T')->children.front();
-    window->tv()->selectionModel()->setCurrentIndex(
-        window->treeModel()->bouquetIndex('T', first.data.SetNr), QItemSelectionModel::ClearAndSelect);
+    window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
+        window->lists().treeModel()->bouquetIndex('T', first.data.SetNr), QItemSelectionModel::ClearAndSelect);
 }
 
 void WindowTest::selectDetailsRow(int row)
 {
-    window->lvDet()->setFocus();
-    window->lvDet()->selectionModel()->setCurrentIndex(
-        window->detailsModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window->lists().detailsList()->setFocus();
+    window->lists().detailsList()->selectionModel()->setCurrentIndex(
+        window->lists().detailsModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void WindowTest::selectServiceRows(const QList<int> &rows)
 {
-    QItemSelectionModel *selection = window->lvServ()->selectionModel();
+    QItemSelectionModel *selection = window->lists().servicesList()->selectionModel();
     selection->clearSelection();
     for (const int row : rows) {
         selection->setCurrentIndex(
-            window->servicesModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            window->lists().servicesModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 }
 
-QAction *WindowTest::action(const QString &name) const
+const WindowActions &WindowTest::actions() const
 {
-    return window->mainActions().action(name);
+    return window->mainActions().items();
 }
 
 } // namespace kestrow::test

@@ -6,6 +6,8 @@
 #include "core/programlog.h"
 #include "core/settings.h"
 #include "mainwindow/formmain.h"
+#include "mainwindow/mainlists.h"
+#include "mainwindow/windowactions.h"
 #include "support/scriptedui.h"
 
 #include <QList>
@@ -15,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-class QAction;
 
 namespace kestrow::test {
 
@@ -38,7 +38,7 @@ protected:
     void selectDetailsRow(int row);
     // These rows of the services list selected, the last one current.
     void selectServiceRows(const QList<int> &rows);
-    [[nodiscard]] QAction *action(const QString &name) const;
+    [[nodiscard]] const WindowActions &actions() const;
 
     QTemporaryDir setDir;
     MemorySettingsBackend backend;
