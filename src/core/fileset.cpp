@@ -1,6 +1,7 @@
 #include "core/fileset.h"
 
 #include "core/bouquetdetails.h"
+#include "core/changehistory.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/programlog.h"
@@ -51,22 +52,31 @@ void FileSet::logMsg(char severity, const QString &text, const QStringList &valu
     m_log.WriteLog(severity, msg(text, values));
 }
 
-void FileSet::SetFileSetState(const QString &state)
-{
-    if (state == QLatin1String("off"))
-        setState(State::Off);
-    else if (state == QLatin1String("loaded"))
-        setState(State::Loaded);
-    else if (state == QLatin1String("changed"))
-        setState(State::Changed);
-    else
-        m_ui.error(QStringLiteral("Internal error: invalid option passed for menu settings"));
-}
-
 void FileSet::setState(State state)
 {
-    m_state = state;
-    emit fileSetStateChanged(state);
+    m_loaded = state != State::Off;
+    m_changed = state == State::Changed;
+    if (m_history) {
+        if (state == State::Changed)
+            m_history->loseSavedPoint();
+        else
+            m_history->markSavedPoint();
+    }
+    emit fileSetStateChanged(fileSetState());
+}
+
+FileSet::State FileSet::fileSetState() const
+{
+    if (!m_loaded)
+        return State::Off;
+    const bool changed = m_history ? !m_history->atSavedPoint() : m_changed;
+    return changed ? State::Changed : State::Loaded;
+}
+
+void FileSet::historyMoved()
+{
+    if (m_loaded)
+        emit fileSetStateChanged(fileSetState());
 }
 
 void FileSet::SetSettingsType(int version)

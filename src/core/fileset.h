@@ -27,6 +27,7 @@
 
 namespace kestrow {
 
+class ChangeHistory;
 class Messages;
 class ProgramLog;
 class Ui;
@@ -180,11 +181,16 @@ public:
     // Logs a message made with msg().
     void logMsg(char severity, const QString &text, const QStringList &values = {}) const;
 
-    // "off", "loaded" or "changed"; anything else is an internal error.
-    void SetFileSetState(const QString &state);
+    // The set's state: Off until a set is loaded; after that it is changed
+    // exactly when its history of edits is away from its saved point.
+    // Loaded marks the saved point, Changed loses it.
     void setState(State state);
-    [[nodiscard]] State fileSetState() const { return m_state; }
-    [[nodiscard]] bool hasUnsavedChanges() const { return m_state == State::Changed; }
+    [[nodiscard]] State fileSetState() const;
+    [[nodiscard]] bool hasUnsavedChanges() const { return fileSetState() == State::Changed; }
+    // The history the state follows; without one the set keeps the state it was given.
+    void attachHistory(ChangeHistory *history) { m_history = history; }
+    // Called by the history when it comes to or leaves its saved point.
+    void historyMoved();
 
     void SetSettingsType(int version);
     [[nodiscard]] QString ServTypeText(qint32 type) const;
@@ -365,7 +371,10 @@ private:
     ProgramLog &m_log;
     Messages &m_messages;
     Ui &m_ui;
-    State m_state = State::Off;
+    bool m_loaded = false;
+    // The state of a set without a history.
+    bool m_changed = false;
+    ChangeHistory *m_history = nullptr;
     Delivery m_delivery = Delivery::Satellite;
     ServiceTable m_services;
     TransponderTable m_transponders;

@@ -6,8 +6,11 @@ EditHistory::EditHistory(FileSet &set)
     : QUndoStack(&set)
     , m_set(set)
 {
-    connect(this, &QUndoStack::cleanChanged, this, &EditHistory::onCleanChanged);
-    connect(&set, &FileSet::fileSetStateChanged, this, &EditHistory::onStateChanged);
+    const bool changed = set.hasUnsavedChanges();
+    set.attachHistory(this);
+    if (changed)
+        resetClean();
+    connect(this, &QUndoStack::cleanChanged, &set, &FileSet::historyMoved);
     connect(&set, &FileSet::setReplaced, this, &EditHistory::onSetReplaced);
 }
 
@@ -16,39 +19,15 @@ EditHistory::~EditHistory()
     // The undo stack empties itself in its own destructor and announces it;
     // by then this object is only an undo stack, and no one may hear from it.
     disconnect(this, nullptr, nullptr, nullptr);
-}
-
-void EditHistory::onCleanChanged(bool clean)
-{
-    if (m_followingHistory || m_set.fileSetState() == FileSet::State::Off)
-        return;
-    m_followingHistory = true;
-    m_set.setState(clean ? FileSet::State::Loaded : FileSet::State::Changed);
-    m_followingHistory = false;
-}
-
-void EditHistory::onStateChanged(FileSet::State state)
-{
-    if (m_followingHistory)
-        return;
-    m_followingHistory = true;
-    if (state == FileSet::State::Loaded) {
-        // The set was saved (or opened): this is the point that matches the files.
-        setClean();
-    } else if (state == FileSet::State::Changed && isClean()) {
-        // Changed by something that is not in the history (corrections made
-        // while opening): no undo leads back to the files any more.
-        resetClean();
-    }
-    m_followingHistory = false;
+    m_set.attachHistory(nullptr);
 }
 
 void EditHistory::onSetReplaced()
 {
-    m_followingHistory = true;
+    // A set that was changed before (a version switch) stays changed.
+    const bool changed = !isClean();
     clear();
-    m_followingHistory = false;
-    if (m_set.fileSetState() == FileSet::State::Changed)
+    if (changed)
         resetClean();
 }
 

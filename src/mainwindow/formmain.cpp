@@ -214,7 +214,7 @@ void FormMain::initialise()
     connectCommands();
     new BouquetDrops(*m_lists, *m_servicesView, *m_history, this);
 
-    m_set->SetFileSetState(QStringLiteral("off"));
+    m_set->setState(FileSet::State::Off);
     m_lDetName->setText(QStringLiteral(". . ."));
     readWindowState();
     readOptions();

@@ -71,27 +71,21 @@ TEST_F(FileSetTest, ServTypeTextLooksInTvThenRadioTypes)
     EXPECT_EQ(set.TVTypes, (QStringList {QStringLiteral("1"), QStringLiteral("25")}));
 }
 
-TEST_F(FileSetTest, SetFileSetStateAcceptsOnlyTheThreeStates)
+// Without a history of edits the set keeps the state it is given.
+TEST_F(FileSetTest, StateWithoutAHistoryIsTheOneGiven)
 {
     QList<FileSet::State> signalled;
     QObject::connect(
         &set, &FileSet::fileSetStateChanged, &set, [&signalled](FileSet::State state) { signalled.append(state); });
     EXPECT_EQ(set.fileSetState(), FileSet::State::Off);
-    set.SetFileSetState(QStringLiteral("loaded"));
+    set.setState(FileSet::State::Loaded);
     EXPECT_FALSE(set.hasUnsavedChanges());
-    set.SetFileSetState(QStringLiteral("changed"));
+    set.setState(FileSet::State::Changed);
     EXPECT_TRUE(set.hasUnsavedChanges());
-    EXPECT_TRUE(ui.messages().empty());
-
-    set.SetFileSetState(QStringLiteral("Loaded"));
-    set.SetFileSetState(QString());
-    EXPECT_EQ(set.fileSetState(), FileSet::State::Changed);
-    EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
-        QStringList(2, QStringLiteral("Internal error: invalid option passed for menu settings")));
-    EXPECT_EQ(signalled, (QList<FileSet::State> {FileSet::State::Loaded, FileSet::State::Changed}));
-
-    set.SetFileSetState(QStringLiteral("off"));
+    set.setState(FileSet::State::Off);
     EXPECT_EQ(set.fileSetState(), FileSet::State::Off);
+    EXPECT_EQ(
+        signalled, (QList<FileSet::State> {FileSet::State::Loaded, FileSet::State::Changed, FileSet::State::Off}));
 }
 
 TEST_F(FileSetTest, SetSettingsTypeChoosesTheFileNames)

@@ -24,7 +24,7 @@ protected:
 TEST_F(BouquetCommandsTest, ColumnClicksSortAndTurnTheDirectionRound)
 {
     t.set.showBouquet({Section::Tv, 0});
-    t.set.SetFileSetState(QStringLiteral("loaded"));
+    t.set.setState(FileSet::State::Loaded);
     EXPECT_FALSE(t.set.DetailsSortColumn.has_value());
 
     t.ui.queueAnswer(Ui::Answer::No);
@@ -72,7 +72,7 @@ TEST_F(BouquetCommandsTest, ColumnClicksSortAndTurnTheDirectionRound)
 
 TEST_F(BouquetCommandsTest, ScannedProviderBouquetIsShownByNameWithoutAChange)
 {
-    t.set.SetFileSetState(QStringLiteral("loaded"));
+    t.set.setState(FileSet::State::Loaded);
     t.set.showBouquet({Section::Provider, 5});
     EXPECT_EQ(captions(), (QStringList {QStringLiteral("arte"), QStringLiteral("Das Erste"), QStringLiteral("ZDF")}));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Loaded);
@@ -89,7 +89,7 @@ TEST_F(BouquetCommandsTest, ScannedProviderBouquetIsShownByNameWithoutAChange)
 
 TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
 {
-    t.set.SetFileSetState(QStringLiteral("loaded"));
+    t.set.setState(FileSet::State::Loaded);
     // The change events name the bouquet and its section.
     QStringList events;
     QObject::connect(&t.set, &FileSet::bouquetRenamed, &t.set, [&events](BouquetId bouquet) {
