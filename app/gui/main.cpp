@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 using namespace kestrow;
@@ -157,5 +158,9 @@ int main(int argc, char **argv)
     }
     if (!backend->sync())
         std::fprintf(stderr, "kestrow: the settings could not be written\n");
-    return result;
+    // The window wrote its state when it closed, and every save is on disk:
+    // the system takes the memory back at once, where tearing down a set of
+    // 100,000 services record by record would only delay the end.
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
