@@ -5,11 +5,10 @@
 #include "core/servicesview.h"
 #include "core/text.h"
 #include "core/ui.h"
-#include "edit/changeentriescommand.h"
 #include "edit/changeservicescommand.h"
 #include "edit/edithistory.h"
+#include "edit/entriesfollowservices.h"
 #include "edit/progresssteps.h"
-#include "edit/renumberbouquetcommand.h"
 #include "edit/selectedservices.h"
 #include "edit/logline.h"
 
@@ -135,31 +134,15 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
     BusyScope busy(set.ui());
 
     auto *command = new QUndoCommand(set.msg(QStringLiteral("Change type to TV")));
-    // One change per bouquet, over every bouquet of the three sections.
-    for (const Section section : {Section::Provider, Section::Tv, Section::Radio}) {
-        const BouquetSection *owner = set.tree().section(sectionLetter(section));
-        if (!owner)
-            continue;
-        for (const BouquetNode &node : owner->children) {
-            std::vector<BouquetEntry> changed;
-            for (const BouquetEntry &entry : node.entries) {
-                if (entry.refersToService() && entry.ServType != 1 && known.contains(entry.AceNr)) {
-                    changed.push_back(entry);
-                    changed.back().ServType = 1;
-                }
-            }
-            if (changed.empty())
-                continue;
-            const BouquetId bouquet {section, node.data.SetNr};
-            // The bouquet on show counts as edited: a provider bouquet as the
-            // receiver scanned it takes a number of the program's.
-            const BouquetId target
-                = set.shownBouquet() == bouquet ? RenumberBouquetCommand::markChanged(set, bouquet, command) : bouquet;
-            for (BouquetEntry &entry : changed)
-                entry.SetNr = target.number;
-            new ChangeEntriesCommand(set, target, std::move(changed), command);
-        }
-    }
+    EntriesFollowServices::add(
+        set, command,
+        [&known](BouquetEntry &entry) {
+            if (entry.ServType == 1 || !known.contains(entry.AceNr))
+                return false;
+            entry.ServType = 1;
+            return true;
+        },
+        EntriesFollowServices::ShownBouquet::CountsAsEdited);
     new ChangeServicesCommand(
         set, ids, [](Service &service) { service.servType = 1; }, command);
     // The list is worked through from its last row up.

@@ -5,9 +5,9 @@
 #include "core/reference.h"
 #include "core/text.h"
 #include "core/ui.h"
-#include "edit/changeentriescommand.h"
 #include "edit/changeservicescommand.h"
 #include "edit/edithistory.h"
+#include "edit/entriesfollowservices.h"
 #include "edit/insertservicescommand.h"
 #include "edit/raiseservicenumbercommand.h"
 
@@ -189,30 +189,17 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
             = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.servCleanName()}, FormName));
         new ChangeServicesCommand(
             set, {shown}, [after](Service &service) { service = after; }, command);
-        // The entries that stand for the service follow its new key, so
-        // that the bouquets still name it when they are written.
         if (after.key() != before.key()) {
-            for (const Section section : {Section::Tv, Section::Radio, Section::Provider}) {
-                const BouquetSection *owner = set.tree().section(sectionLetter(section));
-                if (!owner)
-                    continue;
-                for (const BouquetNode &node : owner->children) {
-                    std::vector<BouquetEntry> changed;
-                    for (const BouquetEntry &entry : node.entries) {
-                        if (!entry.refersToService() || entry.AceNr != shown)
-                            continue;
-                        BouquetEntry rekeyed = entry;
-                        rekeyed.SID = after.servSID;
-                        rekeyed.Uniq = after.servUniq;
-                        rekeyed.TSID = after.servTSID;
-                        rekeyed.NID = after.servNID;
-                        rekeyed.ServType = after.servType;
-                        changed.push_back(std::move(rekeyed));
-                    }
-                    if (!changed.empty())
-                        new ChangeEntriesCommand(set, {section, node.data.SetNr}, std::move(changed), command);
-                }
-            }
+            EntriesFollowServices::add(set, command, [&after, shown](BouquetEntry &entry) {
+                if (entry.AceNr != shown)
+                    return false;
+                entry.SID = after.servSID;
+                entry.Uniq = after.servUniq;
+                entry.TSID = after.servTSID;
+                entry.NID = after.servNID;
+                entry.ServType = after.servType;
+                return true;
+            });
         }
         history.push(command);
         return shown;

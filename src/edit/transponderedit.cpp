@@ -4,9 +4,9 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/ui.h"
-#include "edit/changeentriescommand.h"
 #include "edit/changeservicescommand.h"
 #include "edit/edithistory.h"
+#include "edit/entriesfollowservices.h"
 #include "edit/servicedetails.h"
 
 #include <QUndoCommand>
@@ -130,26 +130,15 @@ std::optional<int> TransponderEdit::save(
         },
         command);
     if (key != old) {
-        for (const Section section : {Section::Tv, Section::Radio, Section::Provider}) {
-            const BouquetSection *owner = set.tree().section(sectionLetter(section));
-            if (!owner)
-                continue;
-            for (const BouquetNode &node : owner->children) {
-                std::vector<BouquetEntry> changed;
-                for (const BouquetEntry &entry : node.entries) {
-                    if (entry.refersToService() && entry.Uniq == old.uniq && entry.TSID == old.tsid
-                        && entry.NID == old.nid) {
-                        BouquetEntry rekeyed = entry;
-                        rekeyed.Uniq = key.uniq;
-                        rekeyed.TSID = key.tsid;
-                        rekeyed.NID = key.nid;
-                        changed.push_back(std::move(rekeyed));
-                    }
-                }
-                if (!changed.empty())
-                    new ChangeEntriesCommand(set, {section, node.data.SetNr}, std::move(changed), command);
-            }
-        }
+        // Every entry on the old transponder, also one whose service is gone.
+        EntriesFollowServices::add(set, command, [&key, &old](BouquetEntry &entry) {
+            if (entry.Uniq != old.uniq || entry.TSID != old.tsid || entry.NID != old.nid)
+                return false;
+            entry.Uniq = key.uniq;
+            entry.TSID = key.tsid;
+            entry.NID = key.nid;
+            return true;
+        });
     }
     history.push(command);
     set.ui().setBusy(false);

@@ -1,0 +1,41 @@
+#include "edit/entriesfollowservices.h"
+
+#include "core/fileset.h"
+#include "edit/changeentriescommand.h"
+#include "edit/renumberbouquetcommand.h"
+
+#include <QUndoCommand>
+
+#include <vector>
+
+namespace kestrow {
+
+void EntriesFollowServices::add(FileSet &set, QUndoCommand *command, const Rekey &rekey, ShownBouquet shown)
+{
+    for (const Section section : {Section::Provider, Section::Tv, Section::Radio}) {
+        const BouquetSection *owner = set.tree().section(sectionLetter(section));
+        if (!owner)
+            continue;
+        for (const BouquetNode &node : owner->children) {
+            std::vector<BouquetEntry> changed;
+            for (const BouquetEntry &entry : node.entries) {
+                if (!entry.refersToService())
+                    continue;
+                BouquetEntry rekeyed = entry;
+                if (rekey(rekeyed))
+                    changed.push_back(std::move(rekeyed));
+            }
+            if (changed.empty())
+                continue;
+            BouquetId target {section, node.data.SetNr};
+            if (shown == ShownBouquet::CountsAsEdited && set.shownBouquet() == target) {
+                target = RenumberBouquetCommand::markChanged(set, target, command);
+                for (BouquetEntry &entry : changed)
+                    entry.SetNr = target.number;
+            }
+            new ChangeEntriesCommand(set, target, std::move(changed), command);
+        }
+    }
+}
+
+} // namespace kestrow
