@@ -49,11 +49,6 @@ bool BouquetDetails::isScannedProviderBouquet(const FileSet &set)
     return shown && shown->section == Section::Provider && shown->number >= 0;
 }
 
-QString BouquetDetails::caption(const BouquetEntry &entry)
-{
-    return entry.kind == EntryKind::RenamedService ? CleanServiceName(entry.Descr()) : entry.Name;
-}
-
 bool BouquetDetails::isLocked(const FileSet &set, const BouquetEntry &entry)
 {
     if (const Service *service = serviceOf(set, entry); service && service->servLock == 1)
@@ -123,7 +118,7 @@ std::vector<int> BouquetDetails::sortOrder(FileSet &set)
     } else {
         texts.reserve(rows.size());
         for (const BouquetEntry &entry : rows)
-            texts.push_back(column == 1 ? subItem(set, entry, TypeText) : caption(entry));
+            texts.push_back(column == 1 ? subItem(set, entry, TypeText) : entry.caption());
     }
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
@@ -156,7 +151,7 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
         return {};
     const BouquetEntry &entry = rows[static_cast<size_t>(row)];
     const QString line(60, QLatin1Char('-'));
-    const QString name = caption(entry);
+    const QString name = entry.caption();
     const auto number = [](qint32 value) { return QString::number(value); };
     QString tip;
     if (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService) {

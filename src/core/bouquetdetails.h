@@ -32,9 +32,6 @@ public:
         SubItemCount = 12,
     };
 
-    // The row caption: the entry's name, or for a renamed entry the name
-    // it has in this bouquet.
-    [[nodiscard]] static QString caption(const BouquetEntry &entry);
     [[nodiscard]] static QString subItem(const FileSet &set, const BouquetEntry &entry, int index);
     [[nodiscard]] static bool isLocked(const FileSet &set, const BouquetEntry &entry);
 

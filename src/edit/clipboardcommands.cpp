@@ -1,6 +1,5 @@
 #include "edit/clipboardcommands.h"
 
-#include "core/bouquetdetails.h"
 #include "core/fileset.h"
 #include "core/text.h"
 #include "core/ui.h"
@@ -91,7 +90,7 @@ std::optional<std::vector<ClipItem>> ClipboardCommands::entriesItems(
         }
         const int row = set.services().findAceNr(entry.AceNr);
         if (row < 0) {
-            tellNotFound(set, BouquetDetails::caption(entry));
+            tellNotFound(set, entry.caption());
             return std::nullopt;
         }
         items.push_back({entry, set.services().at(row)});

@@ -1,6 +1,5 @@
 #include "edit/dropcommands.h"
 
-#include "core/bouquetdetails.h"
 #include "core/fileset.h"
 #include "core/ui.h"
 #include "edit/duplicaterule.h"
@@ -176,7 +175,7 @@ int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &
             continue;
         if (target.section == Section::Provider && !fitsProviderBouquet(entry))
             continue;
-        const QString name = BouquetDetails::caption(entry);
+        const QString name = entry.caption();
         if (entry.refersToService() && !rule.admits(entry.serviceKey(), name))
             continue;
         copies.push_back(entry);

@@ -194,7 +194,7 @@ QVariant DetailsModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case 0: return BouquetDetails::caption(entry);
+        case 0: return entry.caption();
         case 1: return BouquetDetails::subItem(m_set, entry, BouquetDetails::TypeText);
         default: return BouquetDetails::subItem(m_set, entry, BouquetDetails::PositionText);
         }

@@ -1,6 +1,5 @@
 #include "mainwindow/flagactions.h"
 
-#include "core/bouquetdetails.h"
 #include "core/servicesview.h"
 #include "core/settings.h"
 #include "core/ui.h"

@@ -1,4 +1,3 @@
-#include "core/bouquetdetails.h"
 #include "edit/bouquetcommands.h"
 #include "edit/edithistory.h"
 #include "support/smallbouquetset.h"

@@ -1,6 +1,5 @@
 #include "edit/dropcommands.h"
 
-#include "core/bouquetdetails.h"
 #include "edit/edithistory.h"
 #include "support/testset.h"
 
@@ -139,7 +138,7 @@ struct Fixture : TestSet
     {
         QStringList captions;
         for (const BouquetEntry &e : set.bouquet(bouquet)->entries)
-            captions.append(BouquetDetails::caption(e));
+            captions.append(e.caption());
         return captions;
     }
 

@@ -317,7 +317,7 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     ASSERT_EQ(EntryRenaming::renameEntries(history, services), 2);
     QStringList written;
     for (const BouquetEntry &entry : t.set.shownEntries())
-        written.append(QString(QLatin1Char(kindLetter(entry.kind))) + BouquetDetails::caption(entry));
+        written.append(QString(QLatin1Char(kindLetter(entry.kind))) + entry.caption());
 
     QTemporaryDir dir;
     t.ui.queueDirectory(dir.path());
@@ -328,7 +328,7 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     EXPECT_EQ(reread.caption, caption);
     QStringList read;
     for (const BouquetEntry &entry : reread.entries)
-        read.append(QString(QLatin1Char(kindLetter(entry.kind))) + BouquetDetails::caption(entry));
+        read.append(QString(QLatin1Char(kindLetter(entry.kind))) + entry.caption());
     EXPECT_EQ(read, written);
 }
 

@@ -1,4 +1,3 @@
-#include "core/bouquetdetails.h"
 #include "core/servicesview.h"
 #include "edit/clipblock.h"
 #include "edit/clipboardcommands.h"

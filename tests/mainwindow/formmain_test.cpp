@@ -1,4 +1,3 @@
-#include "core/bouquetdetails.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/messages.h"
@@ -281,7 +280,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     // The sort put the ORF bouquet's own entries in order, and the file so.
     QStringList stored;
     for (const BouquetEntry &entry : set.bouquet({Section::Tv, 2})->entries)
-        stored.append(BouquetDetails::caption(entry));
+        stored.append(entry.caption());
     EXPECT_EQ(stored, sorted);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("userbouquet.orf.tv_org"))));
 }

@@ -68,7 +68,7 @@ QStringList SmallBouquetSet::captions() const
 {
     QStringList list;
     for (const BouquetEntry &entry : set.shownEntries())
-        list.append(BouquetDetails::caption(entry));
+        list.append(entry.caption());
     return list;
 }
 
