@@ -1,5 +1,6 @@
 #include "core/bouquetdetails.h"
 
+#include "core/entrylock.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/reference.h"
@@ -49,18 +50,6 @@ bool BouquetDetails::isScannedProviderBouquet(const FileSet &set)
     return shown && shown->section == Section::Provider && shown->number >= 0;
 }
 
-bool BouquetDetails::isLocked(const FileSet &set, const BouquetEntry &entry)
-{
-    if (const Service *service = serviceOf(set, entry); service && service->servLock == 1)
-        return true;
-    for (const LockEntry &lock : set.keptLocks()) {
-        if (lock.lockSID == entry.SID && lock.lockUniq == entry.Uniq && lock.lockTSID == entry.TSID
-            && lock.lockNID == entry.NID && lock.lockServType == entry.ServType)
-            return true;
-    }
-    return false;
-}
-
 QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, int index)
 {
     switch (index) {
@@ -90,7 +79,7 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, i
     case Uniq: return QString::number(entry.Uniq);
     case SetNr: return QString::number(entry.SetNr);
     case Description: return entry.kind == EntryKind::RenamedService ? entry.Name : CleanServiceName(entry.Descr());
-    case Lock: return isLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");
+    case Lock: return isEntryLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");
     case AceNr: return QString::number(entry.AceNr);
     case Kind: return QString(QLatin1Char(kindLetter(entry.kind)));
     default: return {};
@@ -179,7 +168,7 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
                 numbers::formatThousands(s.servFreq), s.servPol() != 0 ? QStringLiteral("V") : QStringLiteral("H"),
                 line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),
                 number(entry.ServType)});
-        if (isLocked(set, entry))
+        if (isEntryLocked(set, entry))
             tip = set.msg(QStringLiteral("%~Parental Lock ON"), {tip});
     } else if (entry.kind == EntryKind::Marker) {
         tip = set.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});

@@ -33,7 +33,6 @@ public:
     };
 
     [[nodiscard]] static QString subItem(const FileSet &set, const BouquetEntry &entry, int index);
-    [[nodiscard]] static bool isLocked(const FileSet &set, const BouquetEntry &entry);
 
     // The order of the rows on show by the current sort column and
     // direction (the caption, ascending, when there is none yet): for every

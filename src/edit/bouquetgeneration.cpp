@@ -2,7 +2,6 @@
 
 #include "core/fileset.h"
 #include "core/numbers.h"
-#include "core/servicesview.h"
 #include "core/text.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
@@ -276,7 +275,10 @@ int BouquetGeneration::bouquetForSatellite(
     if (!chosen)
         return 0;
     const qint32 position = chosen->servPos;
-    const QString positionText = ServicesView::columnText(set, *chosen, 9);
+    // Named as the SatPos column of the services list names it.
+    const QString positionText = chosen->servSTC == 's' ? numbers::formatPosition(position)
+        : chosen->servSTC == 't'                        ? QStringLiteral("T")
+                                                        : QStringLiteral("C");
     GeneratedBouquets bouquets(set);
     std::optional<int> index;
     if (target.existing) {

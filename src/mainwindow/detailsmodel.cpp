@@ -1,6 +1,7 @@
 #include "mainwindow/detailsmodel.h"
 
 #include "core/bouquetdetails.h"
+#include "core/entrylock.h"
 #include "core/fileset.h"
 #include "dialogs/plaintext.h"
 #include "mainwindow/dragpayload.h"
@@ -202,7 +203,7 @@ QVariant DetailsModel::data(const QModelIndex &index, int role) const
         return static_cast<int>(
             index.column() == 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        if (BouquetDetails::isLocked(m_set, entry))
+        if (isEntryLocked(m_set, entry))
             return ListColours::locked(m_set.BlacklistMode);
         return ListColours::stripe(index.row());
     case Qt::ForegroundRole:
