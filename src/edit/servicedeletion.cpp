@@ -1,7 +1,6 @@
 #include "edit/servicedeletion.h"
 
 #include "core/fileset.h"
-#include "core/servicesview.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
 #include "edit/progresssteps.h"
@@ -180,18 +179,6 @@ int ServiceDeletion::deleteFromAllBouquets(EditHistory &history, const QList<Ser
             set.msg(QStringLiteral("% entries deleted from one or more bouquets."), {QString::number(entries.total)}));
     }
     return entries.total;
-}
-
-QList<ServiceId> ServiceDeletion::servicesOfSatellite(
-    const FileSet &set, const ServicesView &view, const QString &satellite)
-{
-    QList<ServiceId> ids;
-    for (int row = 0; row < view.rowCount(); ++row) {
-        const Service *service = view.serviceAt(row);
-        if (service && ServicesView::satelliteText(set, *service) == satellite)
-            ids.append(service->servAceNr);
-    }
-    return ids;
 }
 
 } // namespace kestrow

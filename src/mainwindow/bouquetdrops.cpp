@@ -1,13 +1,13 @@
 #include "mainwindow/bouquetdrops.h"
 
 #include "core/fileset.h"
-#include "core/servicesview.h"
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/servicesview.h"
 
 #include <QDropEvent>
 #include <QFrame>

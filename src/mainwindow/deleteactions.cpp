@@ -1,6 +1,5 @@
 #include "mainwindow/deleteactions.h"
 
-#include "core/servicesview.h"
 #include "core/settings.h"
 #include "core/ui.h"
 #include "edit/bouquetdeletion.h"
@@ -11,6 +10,7 @@
 #include "mainwindow/mainactions.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +134,7 @@ void DeleteActions::DeleteSatelliteServices(const QString &satellite)
     FileSet &set = m_window.fileSet();
     QItemSelectionModel *selection = m_window.lvServ()->selectionModel();
     set.ui().setBusy(true);
-    const QList<ServiceId> ids = ServiceDeletion::servicesOfSatellite(set, m_window.servicesView(), satellite);
+    const QList<ServiceId> ids = m_window.servicesView().servicesOfSatellite(satellite);
     selection->clearSelection();
     selectServices(ids);
     set.ui().setBusy(false);

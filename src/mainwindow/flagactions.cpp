@@ -1,6 +1,5 @@
 #include "mainwindow/flagactions.h"
 
-#include "core/servicesview.h"
 #include "core/settings.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
@@ -11,6 +10,7 @@
 #include "mainwindow/mainactions.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -33,6 +33,7 @@
 #include "mainwindow/satellitecombobox.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/servicecolumns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -568,9 +569,10 @@ void FormMain::readWindowState()
     // Column widths: the design width, wider where this font needs it for the caption.
     QHeaderView *servHeader = m_lvServ->header();
     const QFontMetrics servMetrics = servHeader->fontMetrics();
-    for (int column = 0; column < ServicesView::ColumnCount; ++column) {
-        const int design = std::max(ServicesView::columnWidth(column),
-            servMetrics.horizontalAdvance(m_set->msg(ServicesView::columnCaption(column))) + 14);
+    for (int column = 0; column < ServiceColumns::Count; ++column) {
+        const auto shown = static_cast<ServiceColumn>(column);
+        const int design = std::max(ServiceColumns::width(shown),
+            servMetrics.horizontalAdvance(m_set->msg(ServiceColumns::caption(shown))) + 14);
         m_lvServ->setColumnWidth(
             column, layoutValue(m_settings, QStringLiteral("lvServ.%1.Width").arg(column), design));
     }
@@ -600,7 +602,7 @@ void FormMain::writeWindowState()
     m_settings.setValue(QStringLiteral("PanelRR.Width"), inner.value(1));
     m_settings.setValue(QStringLiteral("PanelRL.Width"), inner.value(0));
     m_settings.setValue(QStringLiteral("PanelL.Width"), outer.value(0));
-    for (int column = 0; column < ServicesView::ColumnCount; ++column) {
+    for (int column = 0; column < ServiceColumns::Count; ++column) {
         // Hidden detail columns keep the width they had when shown.
         const int width = m_lvServ->isColumnHidden(column) ? m_lvServ->header()->sectionSize(column)
                                                            : m_lvServ->columnWidth(column);
@@ -848,7 +850,7 @@ void FormMain::onServicesReset()
     m_cbSatName->setCurrentIndex(0);
     m_ePackage->clear();
     m_filterBusy = false;
-    m_servicesView->setFilter(0, {}, {});
+    m_servicesView->setFilter(ServiceTypeFilter::All, {}, {});
     m_collapsedSections.clear();
     UpdateCounters();
 }
@@ -937,7 +939,7 @@ void FormMain::cbServFilter()
         m_ePackage->clear();
         m_filterBusy = false;
     }
-    m_servicesView->setFilter(m_cbTVRadio->currentIndex(), satellite, m_ePackage->text());
+    m_servicesView->setFilter(serviceTypeFilterAt(m_cbTVRadio->currentIndex()), satellite, m_ePackage->text());
     restoreServiceSelection(remembered);
     UpdateCounters();
     m_settings.setValue(SettingKey::TvAndRadioServicesSelection, m_cbTVRadio->currentIndex());
@@ -962,13 +964,13 @@ void FormMain::lvServColumnClick(int column)
 {
     const qint32 remembered = selectedAceNr();
     m_lvServ->selectionModel()->clearSelection();
-    m_servicesView->sortByColumn(column, m_sortUseServicename);
+    m_servicesView->sortByColumn(static_cast<ServiceColumn>(column), m_sortUseServicename);
     restoreServiceSelection(remembered);
 }
 
 void FormMain::SearchServices(bool repeat)
 {
-    const int row = m_servicesView->SearchServices(repeat, selectedServiceRow(), m_showServiceDetails);
+    const int row = m_servicesView->search(repeat, selectedServiceRow(), m_showServiceDetails);
     if (row == ServicesView::SearchCancelled)
         return;
     m_lvServ->selectionModel()->clearSelection();
@@ -985,7 +987,7 @@ void FormMain::lvServDataFind(const QString &text)
 
 void FormMain::SetServiceColumns()
 {
-    for (int column = ServicesView::BasicColumnCount; column < ServicesView::ColumnCount; ++column)
+    for (int column = ServiceColumns::BasicCount; column < ServiceColumns::Count; ++column)
         m_lvServ->setColumnHidden(column, !m_showServiceDetails);
 }
 
@@ -1204,11 +1206,11 @@ void FormMain::prepareServicesPopup()
     // Satellite and package names are data: "Sky D & A" keeps its "&".
     a.action(QStringLiteral("Addthissatellitetobouquet1"))
         ->setText(MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"),
-                                            {ServicesView::satelliteText(*m_set, *service)})
+                                            {ServiceColumns::satelliteText(*m_set, *service)})
                                                 : m_set->msg(QStringLiteral("Make Bouquet for this satellite"))));
     a.action(QStringLiteral("MakeBouquetperPackage1"))
         ->setText(MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for package %"),
-                                            {ServicesView::columnText(*m_set, *service, 1)})
+                                            {ServiceColumns::text(*m_set, *service, ServiceColumn::Package)})
                                                 : m_set->msg(QStringLiteral("Make Bouquet for this package"))));
     a.enableIf(QStringLiteral("ZAPtoservice1"), selected == 1 && zap);
     a.enableIf(QStringLiteral("CreateBouquet1"), selected > 0);

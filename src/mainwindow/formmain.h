@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/fileset.h"
-#include "core/servicesview.h"
 #include "mainwindow/recentsets.h"
+#include "views/servicesview.h"
 
 #include <QMainWindow>
 #include <QSet>

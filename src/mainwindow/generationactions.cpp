@@ -1,6 +1,5 @@
 #include "mainwindow/generationactions.h"
 
-#include "core/servicesview.h"
 #include "dialogs/formadd.h"
 #include "edit/bouquetgeneration.h"
 #include "edit/servicenumbering.h"
@@ -9,6 +8,8 @@
 #include "mainwindow/mainactions.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/servicecolumns.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QTreeView>
@@ -80,7 +81,7 @@ void GenerationActions::MakeBouquetforthisPackage1Click()
     const int row = set.services().findAceNr(selectedService());
     if (row < 0)
         return;
-    const QString package = ServicesView::columnText(set, set.services().at(row), 1);
+    const QString package = ServiceColumns::text(set, set.services().at(row), ServiceColumn::Package);
     BouquetGeneration::bouquetForPackage(m_window.history(), m_window.servicesView().servicesInOrder(true), package);
     selectFirstTvBouquet();
 }

@@ -1,4 +1,3 @@
-#include "core/servicesview.h"
 #include "edit/clipblock.h"
 #include "edit/clipboardcommands.h"
 #include "edit/edithistory.h"
@@ -11,6 +10,7 @@
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
 #include "support/smallbouquetset.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,3 @@
-#include "core/servicesview.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/deleteactions.h"
@@ -9,6 +8,7 @@
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
 #include "support/testset.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -216,7 +216,7 @@ TEST_F(DeleteActionsTest, DeleteSatelliteListsEverySatelliteAndDeletesOnlyListed
     ASSERT_GE(satellites.size(), 2);
 
     // Filtered to the first satellite, the second one's services are not in the list: nothing goes.
-    window->servicesView().setFilter(0, satellites.first(), {});
+    window->servicesView().setFilter(ServiceTypeFilter::All, satellites.first(), {});
     const int total = window->fileSet().services().size();
     menu->actions().at(1)->trigger();
     EXPECT_EQ(window->fileSet().services().size(), total);

@@ -11,6 +11,7 @@
 #include "mainwindow/servicesmodel.h"
 #include "support/scriptedui.h"
 #include "support/testset.h"
+#include "views/servicecolumns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,12 +186,11 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
     const int second = w.selectedServiceRow();
     EXPECT_GT(second, first);
     const auto rowHas = [this](int r, const QString &text) {
-        for (int column = 0; column <= ServicesView::AceNrColumn; ++column) {
+        for (int column = 0; column < ServiceColumns::Count; ++column) {
             if (cell(r, column).contains(text, Qt::CaseInsensitive))
                 return true;
         }
-        return ServicesView::columnText(
-            window->fileSet(), *window->servicesView().serviceAt(r), ServicesView::AceNrColumn)
+        return ServiceColumns::text(window->fileSet(), *window->servicesView().serviceAt(r), ServiceColumn::AceNr)
             .contains(text);
     };
     EXPECT_TRUE(rowHas(first, QStringLiteral("orf")));
