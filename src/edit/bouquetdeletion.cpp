@@ -91,7 +91,7 @@ int BouquetDeletion::deleteEntries(
     }
     auto *command = new QUndoCommand(
         commandText.isEmpty() ? set.msg(QStringLiteral("Delete % entries"), {QString::number(count)}) : commandText);
-    const BouquetId target = RenumberBouquetCommand::markChanged(set, *shown, command);
+    const BouquetId target = RenumberBouquetCommand::markChanged(history, *shown, command);
     new RemoveEntriesCommand(set, target, ids, command);
     history.push(command);
     progress.reset();

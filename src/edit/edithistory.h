@@ -4,6 +4,9 @@
 
 #include <QUndoStack>
 
+#include <functional>
+#include <vector>
+
 namespace kestrow {
 
 // The edits of a set, in order, and the point where the set matches its
@@ -22,12 +25,21 @@ public:
 
     [[nodiscard]] FileSet &set() const { return m_set; }
 
+    // The entries of the bouquet on show in the order the details list shows
+    // them, which may differ from the bouquet's own (the list shows a
+    // provider bouquet as the receiver scanned it sorted); the list tells
+    // it. Without a list: the bouquet's order.
+    using ListOrder = std::function<std::vector<EntryId>()>;
+    void setListOrder(ListOrder order) { m_listOrder = std::move(order); }
+    [[nodiscard]] std::vector<EntryId> listOrder() const;
+
 private:
     void onCleanChanged(bool clean);
     void onStateChanged(FileSet::State state);
     void onSetReplaced();
 
     FileSet &m_set;
+    ListOrder m_listOrder;
     // Set while the history itself changes the set's state, so that change
     // is not taken for one made outside the history.
     bool m_followingHistory = false;

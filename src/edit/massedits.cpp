@@ -146,8 +146,9 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
             const BouquetId bouquet {section, node.data.SetNr};
             // The bouquet on show counts as edited: a provider bouquet as the
             // receiver scanned it takes a number of the program's.
-            const BouquetId target
-                = set.shownBouquet() == bouquet ? RenumberBouquetCommand::markChanged(set, bouquet, command) : bouquet;
+            const BouquetId target = set.shownBouquet() == bouquet
+                ? RenumberBouquetCommand::markChanged(history, bouquet, command)
+                : bouquet;
             for (BouquetEntry &entry : changed)
                 entry.SetNr = target.number;
             new ChangeEntriesCommand(set, target, std::move(changed), command);

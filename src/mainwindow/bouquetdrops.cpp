@@ -4,6 +4,7 @@
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
@@ -11,7 +12,6 @@
 
 #include <QDropEvent>
 #include <QFrame>
-#include <QHash>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
@@ -343,10 +343,10 @@ BouquetDrops::ViewSelection BouquetDrops::viewSelection() const
     ViewSelection selection {m_window.selectedServices(), std::nullopt, m_window.selectedEntries(), std::nullopt};
     if (const QModelIndex current = m_window.lvServ()->currentIndex(); current.isValid())
         selection.currentService = current.siblingAtColumn(0).data(ServicesModel::AceNrRole).toInt();
-    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
-    if (const QModelIndex current = m_window.lvDet()->currentIndex();
-        current.isValid() && current.row() < static_cast<int>(entries.size()))
-        selection.currentEntry = entries[static_cast<size_t>(current.row())].id;
+    if (const QModelIndex current = m_window.lvDet()->currentIndex(); current.isValid()) {
+        if (const BouquetEntry *entry = m_window.detailsModel()->entryAt(current.row()))
+            selection.currentEntry = entry->id;
+    }
     return selection;
 }
 
@@ -366,19 +366,8 @@ void BouquetDrops::select(const ViewSelection &selection)
 
 void BouquetDrops::selectEntries(const std::vector<EntryId> &entries, std::optional<EntryId> current)
 {
-    const std::vector<BouquetEntry> &shown = m_window.fileSet().shownEntries();
-    QHash<EntryId, int> rowOf;
-    rowOf.reserve(static_cast<qsizetype>(shown.size()));
-    for (size_t i = 0; i < shown.size(); ++i)
-        rowOf.insert(shown[i].id, static_cast<int>(i));
-    QList<int> rows;
-    rows.reserve(static_cast<qsizetype>(entries.size()));
-    for (const EntryId id : entries) {
-        if (const auto found = rowOf.constFind(id); found != rowOf.cend())
-            rows.append(*found);
-    }
-    std::sort(rows.begin(), rows.end());
-    selectRows(m_window.lvDet(), rows, current ? rowOf.value(*current, -1) : -1);
+    const DetailsModel *model = m_window.detailsModel();
+    selectRows(m_window.lvDet(), model->rowsOf(entries), current ? model->rowOf(*current) : -1);
 }
 
 void BouquetDrops::remember(int indexBefore, const ViewSelection &before)

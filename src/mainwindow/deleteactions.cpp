@@ -6,6 +6,7 @@
 #include "edit/edithistory.h"
 #include "edit/servicedeletion.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/serviceslistview.h"
@@ -157,12 +158,11 @@ void DeleteActions::fillSatelliteMenu()
 void DeleteActions::DetDeleteEntryClick()
 {
     const QModelIndexList rows = m_window.lvDet()->selectionModel()->selectedRows();
-    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
     std::vector<EntryId> ids;
     ids.reserve(static_cast<size_t>(rows.size()));
     for (const QModelIndex &row : rows) {
-        if (static_cast<size_t>(row.row()) < entries.size())
-            ids.push_back(entries[static_cast<size_t>(row.row())].id);
+        if (const BouquetEntry *entry = m_window.detailsModel()->entryAt(row.row()))
+            ids.push_back(entry->id);
     }
     if (!ids.empty())
         BouquetDeletion::deleteEntries(m_window.history(), ids, showResultMessages());

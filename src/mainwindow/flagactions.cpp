@@ -6,6 +6,7 @@
 #include "edit/massedits.h"
 #include "edit/serviceflags.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/serviceslistview.h"
@@ -162,10 +163,10 @@ void FlagActions::DetLocateInServices1Click()
         row = selected.first();
     }
     FileSet &set = m_window.fileSet();
-    const std::vector<BouquetEntry> &entries = set.shownEntries();
-    if (static_cast<size_t>(row.row()) >= entries.size())
+    const BouquetEntry *shown = m_window.detailsModel()->entryAt(row.row());
+    if (!shown)
         return;
-    const BouquetEntry &entry = entries[static_cast<size_t>(row.row())];
+    const BouquetEntry &entry = *shown;
     if (entry.kind == EntryKind::Marker)
         return;
     if (entry.kind != EntryKind::Service && entry.kind != EntryKind::RenamedService) {

@@ -3,7 +3,6 @@
 #include "edit/bouquetcommands.h"
 #include "edit/edithistory.h"
 
-#include "core/bouquetdetails.h"
 #include "core/messages.h"
 #include "core/programlog.h"
 #include "core/settings.h"
@@ -24,6 +23,7 @@
 #include "mainwindow/generationactions.h"
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/detailsmodel.h"
+#include "mainwindow/detailssorting.h"
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
@@ -33,6 +33,7 @@
 #include "mainwindow/satellitecombobox.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/bouquetdetails.h"
 #include "views/servicecolumns.h"
 
 #include <QAction>
@@ -357,6 +358,7 @@ void FormMain::buildLayout()
     m_lvDet->header()->setStretchLastSection(true);
     m_lvDet->header()->setMinimumSectionSize(10);
     m_detailsModel = new DetailsModel(*m_set, this);
+    m_detailsSorting = new DetailsSorting(*m_history, *m_detailsModel, this);
     m_lvDet->setModel(m_detailsModel);
     middle->addWidget(m_lvDet, 1);
     auto *middleFooter = new QHBoxLayout;
@@ -662,8 +664,7 @@ void FormMain::readOptions()
     m_ePackage->clear();
     m_filterBusy = false;
     SetServiceColumns();
-    m_set->DetailsSortDescending = false;
-    m_set->DetailsSortColumn.reset();
+    m_detailsModel->forgetSort();
 
     m_actions->action(QStringLiteral("tbFFTPDown"))->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
     m_actions->action(QStringLiteral("tbFFTPUp"))->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
@@ -886,11 +887,10 @@ QList<ServiceId> FormMain::selectedServices() const
 
 std::vector<EntryId> FormMain::selectedEntries() const
 {
-    const std::vector<BouquetEntry> &entries = m_set->shownEntries();
     std::vector<EntryId> ids;
     for (const int row : selectedRows(m_lvDet)) {
-        if (row < static_cast<int>(entries.size()))
-            ids.push_back(entries[static_cast<size_t>(row)].id);
+        if (const BouquetEntry *entry = m_detailsModel->entryAt(row))
+            ids.push_back(entry->id);
     }
     return ids;
 }
@@ -1102,15 +1102,13 @@ void FormMain::tvExpandAllClick()
 void FormMain::lvDetColumnClick(int column)
 {
     // The sort moves the rows under the selection; the current one stays in sight.
-    if (BouquetCommands::sortShownBouquetByColumn(*m_history, column, m_confirmBeforeSort))
+    if (m_detailsSorting->sortByColumn(static_cast<DetailsColumn>(column), m_confirmBeforeSort))
         m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
 void FormMain::DetSortClick()
 {
-    if (!m_set->shownBouquet())
-        return;
-    if (BouquetCommands::sortShownBouquet(*m_history))
+    if (m_detailsSorting->sortAgain())
         m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
@@ -1164,9 +1162,8 @@ void FormMain::prepareDetailsPopup()
     const int rows = m_detailsModel->rowCount();
     bool marker = false;
     if (selected == 1) {
-        const auto row = static_cast<size_t>(m_lvDet->selectionModel()->selectedRows().first().row());
-        const std::vector<BouquetEntry> &entries = m_set->shownEntries();
-        marker = row < entries.size() && entries[row].kind == EntryKind::Marker;
+        const BouquetEntry *entry = m_detailsModel->entryAt(m_lvDet->selectionModel()->selectedRows().first().row());
+        marker = entry && entry->kind == EntryKind::Marker;
     }
     a.enableIf(QStringLiteral("Deletefromfavourites1"), selected > 0);
     a.enableIf(QStringLiteral("Sortlistalfabeticaly1"), rows > 1);

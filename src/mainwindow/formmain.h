@@ -26,6 +26,7 @@ class ClipboardActions;
 class DeleteActions;
 class ServiceDialogs;
 class DetailsModel;
+class DetailsSorting;
 class DialogUi;
 class EditHistory;
 class FormLog;
@@ -162,6 +163,7 @@ private:
 
     ServicesModel *m_servicesModel = nullptr;
     DetailsModel *m_detailsModel = nullptr;
+    DetailsSorting *m_detailsSorting = nullptr;
     BouquetTreeModel *m_treeModel = nullptr;
 
     QToolBar *m_toolBar = nullptr;

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "edit/entryrenaming.h"
 #include "edit/markercommands.h"
+#include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
 
@@ -87,12 +88,9 @@ void MarkerActions::DetFormatService()
 
 void MarkerActions::lvDetDblClick(const QModelIndex &index)
 {
-    const std::vector<BouquetEntry> &entries = m_window.fileSet().shownEntries();
-    if (!index.isValid() || static_cast<size_t>(index.row()) >= entries.size())
-        return;
-    const BouquetEntry &entry = entries[static_cast<size_t>(index.row())];
-    if (entry.kind == EntryKind::Marker)
-        (void)MarkerCommands::editMarker(m_window.history(), entry.id);
+    const BouquetEntry *entry = index.isValid() ? m_window.detailsModel()->entryAt(index.row()) : nullptr;
+    if (entry && entry->kind == EntryKind::Marker)
+        (void)MarkerCommands::editMarker(m_window.history(), entry->id);
 }
 
 bool MarkerActions::eventFilter(QObject *watched, QEvent *event)

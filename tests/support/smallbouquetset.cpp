@@ -1,6 +1,5 @@
 #include "support/smallbouquetset.h"
 
-#include "core/bouquetdetails.h"
 #include "core/text.h"
 
 namespace kestrow::test {
@@ -70,11 +69,6 @@ QStringList SmallBouquetSet::captions() const
     for (const BouquetEntry &entry : set.shownEntries())
         list.append(entry.caption());
     return list;
-}
-
-QString SmallBouquetSet::item(int row, int subItem) const
-{
-    return BouquetDetails::subItem(set, set.shownEntries()[static_cast<size_t>(row)], subItem);
 }
 
 } // namespace kestrow::test
