@@ -4,7 +4,7 @@
 #include "core/fileset.h"
 #include "core/messages.h"
 #include "core/programlog.h"
-#include "core/servicesview.h"
+#include "views/servicesview.h"
 
 #include <QList>
 

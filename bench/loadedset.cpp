@@ -9,7 +9,7 @@ LoadedSet::LoadedSet(Followers followers, Shape shape, std::unique_ptr<ConsoleUi
         model.emplace(set, view);
     if (followers.testFlag(BouquetTree))
         tree.emplace(set);
-    view.sortByColumn(0, true);
+    view.sortByColumn(ServiceColumn::Name, true);
     set.showBouquet(biggestBouquet());
 }
 

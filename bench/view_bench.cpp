@@ -4,6 +4,7 @@
 
 #include "fastest.h"
 #include "loadeddocument.h"
+#include "views/servicecolumns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,17 +24,18 @@ LoadedDocument &loaded()
 void BM_SortServicesByColumn(benchmark::State &state)
 {
     LoadedDocument &l = loaded();
-    const int column = static_cast<int>(state.range(0));
+    const auto column = static_cast<ServiceColumn>(state.range(0));
+    const ServiceColumn other = column == ServiceColumn::Name ? ServiceColumn::Package : ServiceColumn::Name;
     for (auto _ : state) {
         l.view.sortByColumn(column, true);
         benchmark::DoNotOptimize(l.view.rows().data());
         // The next round sorts from another order again.
         state.PauseTiming();
-        l.view.sortByColumn(column == 0 ? 1 : 0, true);
+        l.view.sortByColumn(other, true);
         (void)l.view.rows();
         state.ResumeTiming();
     }
-    state.SetLabel(ServicesView::columnCaption(column).toStdString());
+    state.SetLabel(ServiceColumns::caption(column).toStdString());
 }
 
 // What the list needs before its first paint after a new order: the rows of
@@ -41,35 +43,36 @@ void BM_SortServicesByColumn(benchmark::State &state)
 void BM_SortServicesFirstScreen(benchmark::State &state)
 {
     LoadedDocument &l = loaded();
-    const int column = static_cast<int>(state.range(0));
+    const auto column = static_cast<ServiceColumn>(state.range(0));
+    const ServiceColumn other = column == ServiceColumn::Name ? ServiceColumn::Package : ServiceColumn::Name;
     for (auto _ : state) {
         l.view.sortByColumn(column, true);
         for (int row = 0; row < 50; ++row)
             benchmark::DoNotOptimize(l.view.serviceAt(row));
         state.PauseTiming();
         l.view.finishOrder();
-        l.view.sortByColumn(column == 0 ? 1 : 0, true);
+        l.view.sortByColumn(other, true);
         l.view.finishOrder();
         state.ResumeTiming();
     }
-    state.SetLabel(ServicesView::columnCaption(column).toStdString());
+    state.SetLabel(ServiceColumns::caption(column).toStdString());
 }
 
 void BM_FilterServices(benchmark::State &state)
 {
     LoadedDocument &l = loaded();
-    l.view.sortByColumn(0, true);
+    l.view.sortByColumn(ServiceColumn::Name, true);
     const QString satellite = l.view.satelliteNames().value(3);
     int round = 0;
     for (auto _ : state) {
         switch (round++ % 3) {
-        case 0: l.view.setFilter(ServicesView::RadioOnly, QString(), QString()); break;
-        case 1: l.view.setFilter(ServicesView::AllTypes, satellite, QString()); break;
-        default: l.view.setFilter(ServicesView::AllTypes, QString(), QStringLiteral("sky")); break;
+        case 0: l.view.setFilter(ServiceTypeFilter::Radio, QString(), QString()); break;
+        case 1: l.view.setFilter(ServiceTypeFilter::All, satellite, QString()); break;
+        default: l.view.setFilter(ServiceTypeFilter::All, QString(), QStringLiteral("sky")); break;
         }
         benchmark::DoNotOptimize(l.view.rowCount());
     }
-    l.view.setFilter(ServicesView::AllTypes, QString(), QString());
+    l.view.setFilter(ServiceTypeFilter::All, QString(), QString());
 }
 
 void BM_ShowBigBouquet(benchmark::State &state)
@@ -141,7 +144,7 @@ void BM_RemoveAndRestoreScatteredEntries(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_SortServicesByColumn)
-    ->DenseRange(0, ServicesView::ColumnCount - 1)
+    ->DenseRange(0, ServiceColumns::Count - 1)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_SortServicesFirstScreen)

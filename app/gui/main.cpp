@@ -3,9 +3,9 @@
 #include "core/messages.h"
 #include "core/programlog.h"
 #include "core/qsettingsbackend.h"
-#include "core/servicesview.h"
 #include "core/settings.h"
 #include "mainwindow/formmain.h"
+#include "views/servicesview.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -61,6 +61,13 @@ struct BouquetEntry
     // Takes a block other entries hold with the texts this one is to have.
     void shareTexts(const QSharedDataPointer<EntryTexts> &texts) { m_texts = texts; }
 
+    // The name the entry goes by in its bouquet: a renamed service's own
+    // name there (its description), otherwise the name read.
+    [[nodiscard]] QString caption() const
+    {
+        return kind == EntryKind::RenamedService ? CleanServiceName(Descr()) : Name;
+    }
+
     [[nodiscard]] ServiceKey serviceKey() const { return {SID, Uniq, TSID, NID, ServType}; }
     // Entries that stand for a service of the set or name one.
     [[nodiscard]] bool refersToService() const

@@ -1,6 +1,5 @@
 #include "core/fileset.h"
 
-#include "core/bouquetdetails.h"
 #include "core/changehistory.h"
 #include "core/messages.h"
 #include "core/numbers.h"
@@ -345,11 +344,6 @@ QString FileSet::shownFileName() const
 void FileSet::showBouquet(BouquetId id)
 {
     m_shown = bouquet(id) ? std::optional<BouquetId>(id) : std::nullopt;
-    DetailsSortDescending = false;
-    DetailsSortColumn.reset();
-    // A bouquet as the receiver scanned it is shown by name; that is no change.
-    if (m_shown && id.section == Section::Provider && id.number >= 0)
-        (void)BouquetDetails::sortRows(*this);
     emit shownBouquetChanged();
 }
 

@@ -77,9 +77,6 @@ public:
     qint32 LastAceNr = 0;
     qint32 HighestServiceNr = 0;
     bool BlacklistMode = true;
-    // Sort state of the bouquet on show: no column yet after it is shown.
-    std::optional<int> DetailsSortColumn;
-    bool DetailsSortDescending = false;
     QStringList TVTypes {QStringLiteral("1"), QStringLiteral("4")};
     QStringList RDTypes {QStringLiteral("2")};
     Options options;
@@ -246,8 +243,7 @@ public:
     [[nodiscard]] const std::vector<BouquetEntry> &shownEntries() const;
     [[nodiscard]] QString shownBouquetName() const;
     [[nodiscard]] QString shownFileName() const;
-    // Makes a bouquet the one on show. A provider bouquet as the receiver
-    // scanned it is put in order of name, which is no change.
+    // Makes a bouquet the one on show; the bouquet stays as it is.
     void showBouquet(BouquetId id);
     // Forgets the bouquet on show.
     void clearShownBouquet();

@@ -1,6 +1,5 @@
 #include "edit/bouquetcommands.h"
 
-#include "core/bouquetdetails.h"
 #include "core/fileset.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
@@ -73,7 +72,8 @@ void BouquetCommands::sortSection(EditHistory &history, char section)
     history.push(command);
 }
 
-bool BouquetCommands::sortShownBouquetByColumn(EditHistory &history, int column, bool confirmBeforeSort)
+bool BouquetCommands::confirmAndSortShownBouquet(
+    EditHistory &history, std::vector<EntryId> order, bool confirmBeforeSort)
 {
     FileSet &set = history.set();
     if (set.shownEntries().empty())
@@ -82,42 +82,21 @@ bool BouquetCommands::sortShownBouquetByColumn(EditHistory &history, int column,
         && set.ui().confirm(set.msg(QStringLiteral("Are you sure you want to sort the services within this bouquet?")))
             != Ui::Answer::Yes)
         return false;
-    if (set.DetailsSortColumn == column)
-        set.DetailsSortDescending = !set.DetailsSortDescending;
-    else
-        set.DetailsSortDescending = false;
-    set.DetailsSortColumn = column;
-    pushSortOfShownBouquet(history);
-    return true;
+    return sortShownBouquet(history, std::move(order));
 }
 
-bool BouquetCommands::sortShownBouquet(EditHistory &history)
+bool BouquetCommands::sortShownBouquet(EditHistory &history, std::vector<EntryId> order)
 {
     FileSet &set = history.set();
-    if (!set.shownBouquet())
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    if (!shown)
         return false;
-    if (BouquetDetails::isScannedProviderBouquet(set))
-        (void)BouquetDetails::sortRows(set);
-    else
-        pushSortOfShownBouquet(history);
-    return true;
-}
-
-void BouquetCommands::pushSortOfShownBouquet(EditHistory &history)
-{
-    FileSet &set = history.set();
-    const BouquetId shown = *set.shownBouquet();
-    const std::vector<int> order = BouquetDetails::sortOrder(set);
-    const std::vector<BouquetEntry> &entries = set.shownEntries();
-    std::vector<EntryId> ids;
-    ids.reserve(order.size());
-    for (const int old : order)
-        ids.push_back(entries[static_cast<size_t>(old)].id);
     // Even a sort that leaves the order as it was is an edit: the user
     // sorted, and the set counts as changed.
-    auto *command = new ReorderEntriesCommand(set, shown, std::move(ids));
+    auto *command = new ReorderEntriesCommand(set, *shown, std::move(order));
     command->setText(QStringLiteral("Sort bouquet \"%1\"").arg(set.shownBouquetName()));
     history.push(command);
+    return true;
 }
 
 QString BouquetCommands::newBouquetCaption(char section)

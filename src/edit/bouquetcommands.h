@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/bouquetid.h"
+#include "core/entryid.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace kestrow {
 
@@ -13,7 +15,8 @@ class FileSet;
 
 // Editing commands on the bouquet tree and on the order of the bouquet on
 // show: rename, insert and sort. Each asks what it must ask, then does its
-// work as one edit on the history.
+// work as one edit on the history. The order a sort gives the entries is
+// the details list's to say.
 class BouquetCommands
 {
 public:
@@ -31,19 +34,15 @@ public:
     static void sortSection(EditHistory &history, char section);
 
     // A click on a heading of the details list: asks when confirmBeforeSort
-    // is on, turns the direction round on a second click of the same column
-    // and sorts the bouquet on show. False when the list is empty or the
-    // user declined.
-    static bool sortShownBouquetByColumn(EditHistory &history, int column, bool confirmBeforeSort);
-    // "Sort alphabetically": sorts the bouquet on show by the column and
-    // direction of the last sort. A provider bouquet as the receiver scanned
-    // it is only put back in its order on show, which is no change.
-    static bool sortShownBouquet(EditHistory &history);
+    // is on, then sorts the bouquet on show (sortShownBouquet). False when
+    // the list is empty or the user declined.
+    static bool confirmAndSortShownBouquet(EditHistory &history, std::vector<EntryId> order, bool confirmBeforeSort);
+    // Puts the entries of the bouquet on show in `order` (their ids as the
+    // sort orders them) as one edit, also when the order stays: the user
+    // sorted. False without a bouquet on show.
+    static bool sortShownBouquet(EditHistory &history, std::vector<EntryId> order);
 
     [[nodiscard]] static QString newBouquetCaption(char section);
-
-private:
-    static void pushSortOfShownBouquet(EditHistory &history);
 };
 
 } // namespace kestrow

@@ -1,6 +1,5 @@
 #include "edit/bouquetdeletion.h"
 
-#include "core/bouquetdetails.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/ui.h"
@@ -79,20 +78,20 @@ int BouquetDeletion::deleteEntries(
         progress.emplace(set.ui(), count);
 
     const QString bouquetName = set.shownBouquetName();
-    const QString firstCaption = BouquetDetails::caption(rows[static_cast<size_t>(chosen.front())]);
+    const QString firstCaption = rows[static_cast<size_t>(chosen.front())].caption();
     std::vector<EntryId> ids;
     ids.reserve(chosen.size());
     const LogLine deleted(set, QStringLiteral("Service % deleted from User Bouquet %"));
     for (const int position : chosen) {
         const BouquetEntry &entry = set.shownEntries()[static_cast<size_t>(position)];
-        deleted.write('i', {BouquetDetails::caption(entry), bouquetName});
+        deleted.write('i', {entry.caption(), bouquetName});
         ids.push_back(entry.id);
         if (progress)
             progress->step();
     }
     auto *command = new QUndoCommand(
         commandText.isEmpty() ? set.msg(QStringLiteral("Delete % entries"), {QString::number(count)}) : commandText);
-    const BouquetId target = RenumberBouquetCommand::markChanged(set, *shown, command);
+    const BouquetId target = RenumberBouquetCommand::markChanged(history, *shown, command);
     new RemoveEntriesCommand(set, target, ids, command);
     history.push(command);
     progress.reset();

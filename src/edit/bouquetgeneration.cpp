@@ -2,7 +2,6 @@
 
 #include "core/fileset.h"
 #include "core/numbers.h"
-#include "core/servicesview.h"
 #include "core/text.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
@@ -121,11 +120,14 @@ public:
 
     // The children that make the bouquets and add the entries. The
     // renumbering of a bouquet comes before what is added to it.
-    void build(QUndoCommand *parent)
+    void build(const EditHistory &history, QUndoCommand *parent)
     {
         for (const Target &target : m_targets) {
-            if (target.oldNumber)
-                new RenumberBouquetCommand(m_set, {Section::Provider, *target.oldNumber}, target.number, parent);
+            if (!target.oldNumber)
+                continue;
+            const BouquetId scanned {Section::Provider, *target.oldNumber};
+            RenumberBouquetCommand::takeListOrder(history, scanned, parent);
+            new RenumberBouquetCommand(m_set, scanned, target.number, parent);
         }
         for (Target &target : m_targets) {
             if (target.isNew) {
@@ -230,7 +232,7 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, N
     }
     if (bouquets.added() > 0) {
         auto *command = new QUndoCommand(commandText);
-        bouquets.build(command);
+        bouquets.build(history, command);
         history.push(command);
     }
     progress.reset();
@@ -276,7 +278,10 @@ int BouquetGeneration::bouquetForSatellite(
     if (!chosen)
         return 0;
     const qint32 position = chosen->servPos;
-    const QString positionText = ServicesView::columnText(set, *chosen, 9);
+    // Named as the SatPos column of the services list names it.
+    const QString positionText = chosen->servSTC == 's' ? numbers::formatPosition(position)
+        : chosen->servSTC == 't'                        ? QStringLiteral("T")
+                                                        : QStringLiteral("C");
     GeneratedBouquets bouquets(set);
     std::optional<int> index;
     if (target.existing) {
@@ -312,7 +317,7 @@ int BouquetGeneration::bouquetForSatellite(
     if (added > 0 || isNew) {
         auto *command = new QUndoCommand(set.msg(QStringLiteral("Make Bouquet for satellite %"), {positionText}));
         const qint32 number = bouquets.number(*index);
-        bouquets.build(command);
+        bouquets.build(history, command);
         // The bouquet made in the dialog is the one on show afterwards.
         if (isNew)
             new ShowBouquetCommand(set, {Section::Provider, number}, command);
@@ -480,7 +485,7 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
             else if (!leaving[s].empty())
                 new RemoveEntriesCommand(set, id, leaving[s], command);
         }
-        bouquets.build(command);
+        bouquets.build(history, command);
         history.push(command);
     }
     progress.reset();

@@ -1,6 +1,5 @@
 #include "edit/clipblock.h"
 
-#include "core/bouquetdetails.h"
 #include "core/text.h"
 
 #include <QtEndian>
@@ -124,14 +123,14 @@ void encodeItem(char *record, const ClipItem &item, char kind)
         putInt(record, FlagsAt, s.servFlags & RecordFlags);
         putInt(record, AceNrAt, s.servAceNr);
         if (kind == 'r')
-            putText(record, DescrAt, TextCapacity, BouquetDetails::caption(entry).toUtf8());
+            putText(record, DescrAt, TextCapacity, entry.caption().toUtf8());
         const char stc[1] = {s.servSTC};
         putText(record, StcAt, StcCapacity, QByteArrayView(stc, 1));
         putText(record, ExtraAt, ExtraCapacity, s.servExtra());
         putText(record, CleanNameAt, TextCapacity, s.servCleanName().toUtf8());
         return;
     }
-    const QByteArray caption = BouquetDetails::caption(entry).toUtf8();
+    const QByteArray caption = entry.caption().toUtf8();
     putText(record, NameAt, TextCapacity, caption);
     putText(record, CleanNameAt, TextCapacity, caption);
 }

@@ -1,6 +1,5 @@
 #include "edit/clipboardcommands.h"
 
-#include "core/bouquetdetails.h"
 #include "core/fileset.h"
 #include "core/text.h"
 #include "core/ui.h"
@@ -12,6 +11,7 @@
 #include "edit/insertservicescommand.h"
 #include "edit/progresssteps.h"
 #include "edit/renumberbouquetcommand.h"
+#include "edit/selectedentries.h"
 #include "edit/servicedeletion.h"
 #include "edit/systemclipboard.h"
 #include "edit/logline.h"
@@ -79,19 +79,17 @@ std::optional<std::vector<ClipItem>> ClipboardCommands::servicesItems(
 std::optional<std::vector<ClipItem>> ClipboardCommands::entriesItems(
     const FileSet &set, const std::vector<EntryId> &entries)
 {
-    const QSet<EntryId> wanted(entries.begin(), entries.end());
     std::vector<ClipItem> items;
     items.reserve(entries.size());
-    for (const BouquetEntry &entry : set.shownEntries()) {
-        if (!wanted.contains(entry.id))
-            continue;
+    for (const BouquetEntry *shown : SelectedEntries::onShow(set, entries)) {
+        const BouquetEntry &entry = *shown;
         if (entry.kind != EntryKind::Service && entry.kind != EntryKind::RenamedService) {
             items.push_back({entry, std::nullopt});
             continue;
         }
         const int row = set.services().findAceNr(entry.AceNr);
         if (row < 0) {
-            tellNotFound(set, BouquetDetails::caption(entry));
+            tellNotFound(set, entry.caption());
             return std::nullopt;
         }
         items.push_back({entry, set.services().at(row)});
@@ -244,7 +242,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
         auto *command = new QUndoCommand(set.msg(QStringLiteral("Paste % entries"), {QString::number(entries.size())}));
         if (!services.empty())
             new InsertServicesCommand(set, std::move(services), command);
-        const BouquetId into = RenumberBouquetCommand::markChanged(set, *shown, command);
+        const BouquetId into = RenumberBouquetCommand::markChanged(history, *shown, command);
         const auto *insert = new InsertEntriesCommand(set, into, position, std::move(entries), command);
         history.push(command);
         ids = insert->ids();

@@ -25,7 +25,7 @@ public:
     // the set (the error is logged and shown).
     [[nodiscard]] static std::optional<std::vector<ClipItem>> servicesItems(
         const FileSet &set, const QList<ServiceId> &services);
-    // The items of entries of the bouquet on show, in the list's order;
+    // The items of entries of the bouquet on show, in the order given (the list's);
     // nothing when an entry's service is not in the set.
     [[nodiscard]] static std::optional<std::vector<ClipItem>> entriesItems(
         const FileSet &set, const std::vector<EntryId> &entries);

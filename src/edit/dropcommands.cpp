@@ -1,6 +1,5 @@
 #include "edit/dropcommands.h"
 
-#include "core/bouquetdetails.h"
 #include "core/fileset.h"
 #include "core/ui.h"
 #include "edit/duplicaterule.h"
@@ -10,10 +9,9 @@
 #include "edit/renumberbouquetcommand.h"
 #include "edit/reorderbouquetscommand.h"
 #include "edit/reorderentriescommand.h"
+#include "edit/selectedentries.h"
 #include "edit/showbouquetcommand.h"
 #include "edit/logline.h"
-
-#include <QSet>
 
 namespace kestrow {
 
@@ -57,7 +55,7 @@ std::vector<EntryId> addServices(
     if (added > 0) {
         auto *command = new QUndoCommand(QStringLiteral("Add %1 services to %2").arg(added).arg(caption));
         const BouquetId into
-            = set.shownBouquet() == target ? RenumberBouquetCommand::markChanged(set, target, command) : target;
+            = set.shownBouquet() == target ? RenumberBouquetCommand::markChanged(history, target, command) : target;
         const auto *insert = new InsertEntriesCommand(set, into, position, std::move(entries), command);
         history.push(command);
         ids = insert->ids();
@@ -144,11 +142,13 @@ bool DropCommands::moveEntries(EditHistory &history, const std::vector<EntryId> 
     const std::optional<BouquetId> shown = set.shownBouquet();
     if (!shown)
         return false;
-    const std::vector<EntryId> order = ReorderEntriesCommand::moved(set, *shown, entries, position);
-    if (order == ReorderEntriesCommand::idsOf(set, *shown))
+    // The position is a row of the list, which may show the bouquet in an order of its own.
+    const std::vector<EntryId> listed = history.listOrder();
+    const std::vector<EntryId> order = ReorderEntriesCommand::moved(listed, entries, position);
+    if (order == listed)
         return false;
     auto *command = new QUndoCommand(QStringLiteral("Move entries in %1").arg(set.shownBouquetName()));
-    const BouquetId into = RenumberBouquetCommand::markChanged(set, *shown, command);
+    const BouquetId into = RenumberBouquetCommand::markChanged(history, *shown, command);
     new ReorderEntriesCommand(set, into, order, command);
     history.push(command);
     return true;
@@ -167,16 +167,14 @@ int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &
         return 0;
     }
     const QString caption = node->caption;
-    const QSet<EntryId> wanted(entries.begin(), entries.end());
     DuplicateRule rule(set, target, caption);
     std::vector<BouquetEntry> copies;
     const LogLine addedLine(set, QStringLiteral("Service % added to Bouquet %"));
-    for (const BouquetEntry &entry : set.shownEntries()) {
-        if (!wanted.contains(entry.id))
-            continue;
+    for (const BouquetEntry *shown : SelectedEntries::onShow(set, entries)) {
+        const BouquetEntry &entry = *shown;
         if (target.section == Section::Provider && !fitsProviderBouquet(entry))
             continue;
-        const QString name = BouquetDetails::caption(entry);
+        const QString name = entry.caption();
         if (entry.refersToService() && !rule.admits(entry.serviceKey(), name))
             continue;
         copies.push_back(entry);

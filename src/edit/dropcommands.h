@@ -31,11 +31,12 @@ public:
     // new entries.
     static std::vector<EntryId> servicesOntoBouquet(
         EditHistory &history, const QList<ServiceId> &services, BouquetId target);
-    // Entries of the bouquet on show moved, in their order, before the row
-    // `position` as it is before the move (the end when out of range). False
-    // when the order stays as it is.
+    // Entries of the bouquet on show moved, in the order the list shows
+    // them, before the row `position` of the list as it is before the move
+    // (the end when out of range). False when the order stays as it is.
     static bool moveEntries(EditHistory &history, const std::vector<EntryId> &entries, int position);
-    // Entries of the bouquet on show copied to the end of another bouquet.
+    // Entries of the bouquet on show copied, in the order given (the
+    // list's), to the end of another bouquet.
     // A provider bouquet takes plain service entries only. Returns how many
     // were added.
     static int copyEntries(EditHistory &history, const std::vector<EntryId> &entries, BouquetId target);

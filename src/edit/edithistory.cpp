@@ -1,5 +1,7 @@
 #include "edit/edithistory.h"
 
+#include "edit/reorderentriescommand.h"
+
 namespace kestrow {
 
 EditHistory::EditHistory(FileSet &set)
@@ -20,6 +22,14 @@ EditHistory::~EditHistory()
     // by then this object is only an undo stack, and no one may hear from it.
     disconnect(this, nullptr, nullptr, nullptr);
     m_set.attachHistory(nullptr);
+}
+
+std::vector<EntryId> EditHistory::listOrder() const
+{
+    if (m_listOrder)
+        return m_listOrder();
+    const std::optional<BouquetId> shown = m_set.shownBouquet();
+    return shown ? ReorderEntriesCommand::idsOf(m_set, *shown) : std::vector<EntryId>();
 }
 
 void EditHistory::onSetReplaced()

@@ -5,6 +5,9 @@
 
 #include <QUndoStack>
 
+#include <functional>
+#include <vector>
+
 namespace kestrow {
 
 // The edits of a set, in order, and the point where the set matches its
@@ -27,10 +30,19 @@ public:
     void markSavedPoint() override { setClean(); }
     void loseSavedPoint() override { resetClean(); }
 
+    // The entries of the bouquet on show in the order the details list shows
+    // them, which may differ from the bouquet's own (the list shows a
+    // provider bouquet as the receiver scanned it sorted); the list tells
+    // it. Without a list: the bouquet's order.
+    using ListOrder = std::function<std::vector<EntryId>()>;
+    void setListOrder(ListOrder order) { m_listOrder = std::move(order); }
+    [[nodiscard]] std::vector<EntryId> listOrder() const;
+
 private:
     void onSetReplaced();
 
     FileSet &m_set;
+    ListOrder m_listOrder;
 };
 
 } // namespace kestrow

@@ -1,6 +1,7 @@
 #include "edit/entriesfollowservices.h"
 
 #include "core/fileset.h"
+#include "edit/edithistory.h"
 #include "edit/changeentriescommand.h"
 #include "edit/renumberbouquetcommand.h"
 
@@ -10,8 +11,9 @@
 
 namespace kestrow {
 
-void EntriesFollowServices::add(FileSet &set, QUndoCommand *command, const Rekey &rekey, ShownBouquet shown)
+void EntriesFollowServices::add(EditHistory &history, QUndoCommand *command, const Rekey &rekey, ShownBouquet shown)
 {
+    FileSet &set = history.set();
     for (const Section section : {Section::Provider, Section::Tv, Section::Radio}) {
         const BouquetSection *owner = set.tree().section(sectionLetter(section));
         if (!owner)
@@ -29,7 +31,7 @@ void EntriesFollowServices::add(FileSet &set, QUndoCommand *command, const Rekey
                 continue;
             BouquetId target {section, node.data.SetNr};
             if (shown == ShownBouquet::CountsAsEdited && set.shownBouquet() == target) {
-                target = RenumberBouquetCommand::markChanged(set, target, command);
+                target = RenumberBouquetCommand::markChanged(history, target, command);
                 for (BouquetEntry &entry : changed)
                     entry.SetNr = target.number;
             }

@@ -6,7 +6,7 @@ class QUndoCommand;
 
 namespace kestrow {
 
-class FileSet;
+class EditHistory;
 struct BouquetEntry;
 
 // A bouquet entry names its service by the service's key: a command that
@@ -30,7 +30,7 @@ public:
     // Adds to `command` one change per bouquet, over the three sections, of
     // the entries `rekey` changes.
     static void add(
-        FileSet &set, QUndoCommand *command, const Rekey &rekey, ShownBouquet shown = ShownBouquet::AsAnyOther);
+        EditHistory &history, QUndoCommand *command, const Rekey &rekey, ShownBouquet shown = ShownBouquet::AsAnyOther);
 };
 
 } // namespace kestrow

@@ -1,6 +1,5 @@
 #include "edit/entryrenaming.h"
 
-#include "core/bouquetdetails.h"
 #include "core/fileset.h"
 #include "core/text.h"
 #include "core/ui.h"
@@ -36,7 +35,7 @@ std::vector<const BouquetEntry *> namedEntries(const FileSet &set, const std::ve
 // The service's name the entry is shown with when it has no name of its own.
 QString baseName(const BouquetEntry &entry)
 {
-    return entry.kind == EntryKind::RenamedService ? entry.Name : BouquetDetails::caption(entry);
+    return entry.kind == EntryKind::RenamedService ? entry.Name : entry.caption();
 }
 
 BouquetEntry renamed(const BouquetEntry &entry, const QString &name)
@@ -121,7 +120,7 @@ int EntryRenaming::renameEntries(EditHistory &history, const std::vector<EntryId
     std::vector<BouquetEntry> changed;
     for (const BouquetEntry *entry : namedEntries(set, entries)) {
         const QString base = baseName(*entry);
-        QString answer = BouquetDetails::caption(*entry);
+        QString answer = entry->caption();
         if (!set.ui().inputText(set.msg(QStringLiteral("Rename service % in this userbouquet"), {base}),
                 set.msg(QStringLiteral("Name")), answer))
             break;
@@ -143,7 +142,7 @@ int EntryRenaming::formatNames(EditHistory &history, const std::vector<EntryId> 
     std::vector<BouquetEntry> changed;
     for (const BouquetEntry *entry : namedEntries(set, entries)) {
         const QString base = baseName(*entry);
-        const QString formatted = formatServiceName(BouquetDetails::caption(*entry).trimmed(), words);
+        const QString formatted = formatServiceName(entry->caption().trimmed(), words);
         std::optional<BouquetEntry> result;
         if (formatted == base)
             result = plain(*entry);

@@ -1,8 +1,8 @@
 #include "edit/markercommands.h"
 
-#include "core/bouquetdetails.h"
 #include "core/busyscope.h"
 #include "core/fileset.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "core/ui.h"
 #include "edit/changeentriescommand.h"
@@ -172,7 +172,7 @@ bool MarkerCommands::editMarker(EditHistory &history, EntryId marker)
     const BouquetEntry &entry = set.shownEntries()[static_cast<size_t>(position)];
     if (entry.kind != EntryKind::Marker)
         return false;
-    QString text = BouquetDetails::subItem(set, entry, BouquetDetails::Description);
+    QString text = CleanServiceName(entry.Descr());
     if (!askMarkerText(set, text))
         return false;
     if (text == entry.Name && entry.Descr() == text.toUtf8())
@@ -200,9 +200,11 @@ int MarkerCommands::insertAtSatelliteChanges(EditHistory &history)
         const Service *service = serviceOf(set, entry);
         if (!service)
             return std::nullopt;
-        const QString shownText = BouquetDetails::subItem(set, entry, BouquetDetails::PositionText);
         // Terrestrial and cable services ("T", "C") are named by the codes of
         // their positions.
+        const QString shownText = service->servSTC == 't' ? QStringLiteral("T")
+            : service->servSTC == 'c'                     ? QStringLiteral("C")
+                                                          : numbers::formatPosition(service->servPos);
         const qint32 code = service->servSTC == 't' ? 8888 : service->servSTC == 'c' ? 9999 : service->servPos;
         const int row = set.positions().find(code);
         if (row >= 0 && !set.positions().at(row).PosName.isEmpty())

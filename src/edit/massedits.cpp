@@ -2,7 +2,6 @@
 
 #include "core/busyscope.h"
 #include "core/fileset.h"
-#include "core/servicesview.h"
 #include "core/text.h"
 #include "core/ui.h"
 #include "edit/changeservicescommand.h"
@@ -26,10 +25,6 @@ namespace {
 constexpr qint32 MirrorFrequency = 25'600'000;
 constexpr qint32 LowestDishProFrequency = 12'700'000;
 constexpr qint32 HighestId = 0xFFFF;
-// Columns of the services list that pre-fill the questions.
-constexpr int PackageColumn = 1;
-constexpr int TsidColumn = 11;
-constexpr int NidColumn = 12;
 
 const Service &serviceOf(const FileSet &set, ServiceId id)
 {
@@ -37,11 +32,9 @@ const Service &serviceOf(const FileSet &set, ServiceId id)
 }
 
 // Asks for the new value of a field, pre-filled with the first service's
-// column; nothing when the user cancels.
-std::optional<QString> askValue(
-    FileSet &set, const QString &caption, const QString &prompt, ServiceId first, int column)
+// value as the services list shows it; nothing when the user cancels.
+std::optional<QString> askValue(FileSet &set, const QString &caption, const QString &prompt, QString value)
 {
-    QString value = ServicesView::columnText(set, serviceOf(set, first), column);
     if (!set.ui().inputText(set.msg(caption), set.msg(prompt), value))
         return std::nullopt;
     return value;
@@ -49,9 +42,9 @@ std::optional<QString> askValue(
 
 // Asks for a network or transport stream id and checks it.
 std::optional<qint32> askId(
-    FileSet &set, const QString &caption, const QString &prompt, ServiceId first, int column, const QString &name)
+    FileSet &set, const QString &caption, const QString &prompt, qint32 current, const QString &name)
 {
-    const std::optional<QString> answer = askValue(set, caption, prompt, first, column);
+    const std::optional<QString> answer = askValue(set, caption, prompt, QString::number(current));
     if (!answer)
         return std::nullopt;
     const std::optional<qint32> id = MassEdits::parseId(*answer);
@@ -135,7 +128,7 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
 
     auto *command = new QUndoCommand(set.msg(QStringLiteral("Change type to TV")));
     EntriesFollowServices::add(
-        set, command,
+        history, command,
         [&known](BouquetEntry &entry) {
             if (entry.ServType == 1 || !known.contains(entry.AceNr))
                 return false;
@@ -158,8 +151,8 @@ bool MassEdits::editPackage(EditHistory &history, const QList<ServiceId> &servic
     FileSet &set = history.set();
     if (services.isEmpty() || set.services().findAceNr(services.first()) < 0)
         return false;
-    const std::optional<QString> answer = askValue(
-        set, QStringLiteral("Edit package name"), QStringLiteral("Package name"), services.first(), PackageColumn);
+    const std::optional<QString> answer = askValue(set, QStringLiteral("Edit package name"),
+        QStringLiteral("Package name"), CleanServiceName(serviceOf(set, services.first()).servPackage()));
     if (!answer)
         return false;
     // Taken as typed, blanks included; only a line break or another control
@@ -176,7 +169,7 @@ bool MassEdits::editNetworkId(EditHistory &history, const QList<ServiceId> &serv
     if (services.isEmpty() || set.services().findAceNr(services.first()) < 0)
         return false;
     const std::optional<qint32> nid = askId(set, QStringLiteral("Edit network ID"), QStringLiteral("Network ID"),
-        services.first(), NidColumn, QStringLiteral("Network ID"));
+        serviceOf(set, services.first()).servNID, QStringLiteral("Network ID"));
     if (!nid)
         return false;
     return pushChange(history, services,
@@ -195,7 +188,7 @@ bool MassEdits::editTransponderId(EditHistory &history, const QList<ServiceId> &
         != Ui::Answer::Yes)
         return false;
     const std::optional<qint32> tsid = askId(set, QStringLiteral("Edit Transponder ID"),
-        QStringLiteral("Transponder ID"), services.first(), TsidColumn, QStringLiteral("Transponder ID"));
+        QStringLiteral("Transponder ID"), serviceOf(set, services.first()).servTSID, QStringLiteral("Transponder ID"));
     if (!tsid)
         return false;
     return pushChange(history, services,

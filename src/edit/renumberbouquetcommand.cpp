@@ -1,6 +1,8 @@
 #include "edit/renumberbouquetcommand.h"
 
 #include "core/fileset.h"
+#include "edit/edithistory.h"
+#include "edit/reorderentriescommand.h"
 
 namespace kestrow {
 
@@ -21,15 +23,27 @@ void RenumberBouquetCommand::undo()
     m_set.renumberBouquet({m_bouquet.section, m_number}, m_bouquet.number);
 }
 
-BouquetId RenumberBouquetCommand::markChanged(FileSet &set, BouquetId bouquet, QUndoCommand *parent)
+BouquetId RenumberBouquetCommand::markChanged(EditHistory &history, BouquetId bouquet, QUndoCommand *parent)
 {
+    FileSet &set = history.set();
     if (bouquet.section != Section::Provider || bouquet.number < 0 || !set.bouquet(bouquet))
         return bouquet;
+    takeListOrder(history, bouquet, parent);
     BouquetNodeData fresh;
     if (!set.NewUserBouquet(sectionLetter(Section::Provider), fresh))
         return bouquet;
     new RenumberBouquetCommand(set, bouquet, fresh.SetNr, parent);
     return {bouquet.section, fresh.SetNr};
+}
+
+void RenumberBouquetCommand::takeListOrder(const EditHistory &history, BouquetId bouquet, QUndoCommand *parent)
+{
+    const FileSet &set = history.set();
+    if (set.shownBouquet() != bouquet)
+        return;
+    std::vector<EntryId> listed = history.listOrder();
+    if (listed != ReorderEntriesCommand::idsOf(set, bouquet))
+        new ReorderEntriesCommand(history.set(), bouquet, std::move(listed), parent);
 }
 
 } // namespace kestrow

@@ -6,6 +6,7 @@
 
 namespace kestrow {
 
+class EditHistory;
 class FileSet;
 
 // Gives a bouquet another number. A provider bouquet as the receiver
@@ -23,8 +24,15 @@ public:
     // When the bouquet is a scanned provider bouquet, adds the command that
     // renumbers it to `parent` and returns the bouquet's id after it;
     // otherwise returns the id unchanged. When no number is free the
-    // bouquet keeps its number (the user was told).
-    static BouquetId markChanged(FileSet &set, BouquetId bouquet, QUndoCommand *parent);
+    // bouquet keeps its number (the user was told). A scanned bouquet on
+    // show first takes the order of the list (takeListOrder).
+    static BouquetId markChanged(EditHistory &history, BouquetId bouquet, QUndoCommand *parent);
+    // The details list shows a scanned provider bouquet sorted without
+    // changing it, and the bouquet the program numbered in its own order:
+    // before the bouquet on show becomes the program's, adds to `parent` the
+    // command that gives it the order of the list, so that the rows stay
+    // where the user saw them.
+    static void takeListOrder(const EditHistory &history, BouquetId bouquet, QUndoCommand *parent);
 
 private:
     FileSet &m_set;

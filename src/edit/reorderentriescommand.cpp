@@ -38,9 +38,8 @@ std::vector<EntryId> ReorderEntriesCommand::idsOf(const FileSet &set, BouquetId 
 }
 
 std::vector<EntryId> ReorderEntriesCommand::moved(
-    const FileSet &set, BouquetId bouquet, const std::vector<EntryId> &moving, int position)
+    const std::vector<EntryId> &now, const std::vector<EntryId> &moving, int position)
 {
-    const std::vector<EntryId> now = idsOf(set, bouquet);
     const QSet<EntryId> isMoving(moving.begin(), moving.end());
     const int size = static_cast<int>(now.size());
     if (position < 0 || position > size)

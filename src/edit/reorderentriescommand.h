@@ -25,11 +25,11 @@ public:
 
     // The order of a bouquet's entries as ids.
     [[nodiscard]] static std::vector<EntryId> idsOf(const FileSet &set, BouquetId bouquet);
-    // The ids of a bouquet with `moving` taken out and put, in the order of
-    // the bouquet, before the entry at `position` of the bouquet as it is now
-    // (the end when out of range).
+    // The ids of `order` with `moving` taken out and put, in the order they
+    // have there, before the id at `position` of `order` (the end when out
+    // of range).
     [[nodiscard]] static std::vector<EntryId> moved(
-        const FileSet &set, BouquetId bouquet, const std::vector<EntryId> &moving, int position);
+        const std::vector<EntryId> &order, const std::vector<EntryId> &moving, int position);
 
 private:
     void reorderTo(const std::vector<EntryId> &order);

@@ -1,7 +1,6 @@
 #include "edit/servicedeletion.h"
 
 #include "core/fileset.h"
-#include "core/servicesview.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
 #include "edit/progresssteps.h"
@@ -63,11 +62,12 @@ ServiceEntries entriesOf(const FileSet &set, const QSet<ServiceId> &services)
 
 // One removal per bouquet. The bouquet on show counts as edited by it, so a
 // provider bouquet as the receiver scanned it takes a number of the program's.
-void addRemovals(FileSet &set, const ServiceEntries &entries, QUndoCommand *command)
+void addRemovals(EditHistory &history, const ServiceEntries &entries, QUndoCommand *command)
 {
+    FileSet &set = history.set();
     for (const auto &[bouquet, ids] : entries.byBouquet) {
         const BouquetId target
-            = set.shownBouquet() == bouquet ? RenumberBouquetCommand::markChanged(set, bouquet, command) : bouquet;
+            = set.shownBouquet() == bouquet ? RenumberBouquetCommand::markChanged(history, bouquet, command) : bouquet;
         new RemoveEntriesCommand(set, target, ids, command);
     }
 }
@@ -118,7 +118,7 @@ int ServiceDeletion::deleteServices(EditHistory &history, const QList<ServiceId>
     const ServiceEntries entries = entriesOf(set, known);
     auto *command = new QUndoCommand(
         options.commandText.isEmpty() ? set.msg(QStringLiteral("Delete % service(s)"), {count}) : options.commandText);
-    addRemovals(set, entries, command);
+    addRemovals(history, entries, command);
     new RemoveServicesCommand(set, ids, command);
     // The list is worked through from its last row up.
     const LogLine deleted(set, QStringLiteral("Service % deleted from services and from % bouquet(s)"));
@@ -170,7 +170,7 @@ int ServiceDeletion::deleteFromAllBouquets(EditHistory &history, const QList<Ser
     }
     if (entries.total > 0) {
         auto *command = new QUndoCommand(set.msg(QStringLiteral("Delete service(s) from all Bouquets")));
-        addRemovals(set, entries, command);
+        addRemovals(history, entries, command);
         history.push(command);
     }
     progress.reset();
@@ -180,18 +180,6 @@ int ServiceDeletion::deleteFromAllBouquets(EditHistory &history, const QList<Ser
             set.msg(QStringLiteral("% entries deleted from one or more bouquets."), {QString::number(entries.total)}));
     }
     return entries.total;
-}
-
-QList<ServiceId> ServiceDeletion::servicesOfSatellite(
-    const FileSet &set, const ServicesView &view, const QString &satellite)
-{
-    QList<ServiceId> ids;
-    for (int row = 0; row < view.rowCount(); ++row) {
-        const Service *service = view.serviceAt(row);
-        if (service && ServicesView::satelliteText(set, *service) == satellite)
-            ids.append(service->servAceNr);
-    }
-    return ids;
 }
 
 } // namespace kestrow

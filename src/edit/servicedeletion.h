@@ -9,7 +9,6 @@ namespace kestrow {
 
 class EditHistory;
 class FileSet;
-class ServicesView;
 
 // Deleting services, and the entries that stand for them in the bouquets.
 // Each function asks what it has to ask, logs and reports, and pushes one
@@ -36,11 +35,6 @@ public:
     // Deletes every entry that stands for one of the services from every
     // bouquet; the services stay. Nothing is asked. Returns how many entries went.
     static int deleteFromAllBouquets(EditHistory &history, const QList<ServiceId> &services, bool showResults);
-
-    // The services of the list's rows, as filtered and in list order, whose
-    // satellite text is `satellite`: what "Delete Satellite" deletes.
-    [[nodiscard]] static QList<ServiceId> servicesOfSatellite(
-        const FileSet &set, const ServicesView &view, const QString &satellite);
 };
 
 } // namespace kestrow

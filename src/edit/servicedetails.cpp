@@ -190,7 +190,7 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
         new ChangeServicesCommand(
             set, {shown}, [after](Service &service) { service = after; }, command);
         if (after.key() != before.key()) {
-            EntriesFollowServices::add(set, command, [&after, shown](BouquetEntry &entry) {
+            EntriesFollowServices::add(history, command, [&after, shown](BouquetEntry &entry) {
                 if (entry.AceNr != shown)
                     return false;
                 entry.SID = after.servSID;

@@ -131,7 +131,7 @@ std::optional<int> TransponderEdit::save(
         command);
     if (key != old) {
         // Every entry on the old transponder, also one whose service is gone.
-        EntriesFollowServices::add(set, command, [&key, &old](BouquetEntry &entry) {
+        EntriesFollowServices::add(history, command, [&key, &old](BouquetEntry &entry) {
             if (entry.Uniq != old.uniq || entry.TSID != old.tsid || entry.NID != old.nid)
                 return false;
             entry.Uniq = key.uniq;

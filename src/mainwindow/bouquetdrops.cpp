@@ -1,17 +1,17 @@
 #include "mainwindow/bouquetdrops.h"
 
 #include "core/fileset.h"
-#include "core/servicesview.h"
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/detailsmodel.h"
 #include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/servicesview.h"
 
 #include <QDropEvent>
 #include <QFrame>
-#include <QHash>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
@@ -345,10 +345,10 @@ BouquetDrops::ViewSelection BouquetDrops::viewSelection() const
     ViewSelection selection {m_lists.selectedServices(), std::nullopt, m_lists.selectedEntries(), std::nullopt};
     if (const QModelIndex current = m_lists.servicesList()->currentIndex(); current.isValid())
         selection.currentService = current.siblingAtColumn(0).data(ServicesModel::AceNrRole).toInt();
-    const std::vector<BouquetEntry> &entries = m_history.set().shownEntries();
-    if (const QModelIndex current = m_lists.detailsList()->currentIndex();
-        current.isValid() && current.row() < static_cast<int>(entries.size()))
-        selection.currentEntry = entries[static_cast<size_t>(current.row())].id;
+    if (const QModelIndex current = m_lists.detailsList()->currentIndex(); current.isValid()) {
+        if (const BouquetEntry *entry = m_lists.detailsModel()->entryAt(current.row()))
+            selection.currentEntry = entry->id;
+    }
     return selection;
 }
 
@@ -369,19 +369,8 @@ void BouquetDrops::select(const ViewSelection &selection)
 
 void BouquetDrops::selectEntries(const std::vector<EntryId> &entries, std::optional<EntryId> current)
 {
-    const std::vector<BouquetEntry> &shown = m_history.set().shownEntries();
-    QHash<EntryId, int> rowOf;
-    rowOf.reserve(static_cast<qsizetype>(shown.size()));
-    for (size_t i = 0; i < shown.size(); ++i)
-        rowOf.insert(shown[i].id, static_cast<int>(i));
-    QList<int> rows;
-    rows.reserve(static_cast<qsizetype>(entries.size()));
-    for (const EntryId id : entries) {
-        if (const auto found = rowOf.constFind(id); found != rowOf.cend())
-            rows.append(*found);
-    }
-    std::sort(rows.begin(), rows.end());
-    selectRows(m_lists.detailsList(), rows, current ? rowOf.value(*current, -1) : -1);
+    const DetailsModel *model = m_lists.detailsModel();
+    selectRows(m_lists.detailsList(), model->rowsOf(entries), current ? model->rowOf(*current) : -1);
 }
 
 void BouquetDrops::remember(int indexBefore, const ViewSelection &before)

@@ -114,21 +114,14 @@ void ClipboardActions::pasteEntries()
 
 void ClipboardActions::selectEntries(const std::vector<EntryId> &entries)
 {
-    const FileSet &set = m_history.set();
-    const std::optional<BouquetId> shown = set.shownBouquet();
-    if (!shown || entries.empty())
+    if (!m_history.set().shownBouquet() || entries.empty())
         return;
     QTreeView *lvDet = m_lists.detailsList();
-    const QAbstractItemModel *model = lvDet->model();
+    const DetailsModel *model = m_lists.detailsModel();
     const int lastColumn = model->columnCount() - 1;
-    QList<int> rows;
-    for (const EntryId id : entries) {
-        if (const int row = set.entryPosition(*shown, id); row >= 0)
-            rows.append(row);
-    }
+    const QList<int> rows = model->rowsOf(entries);
     if (rows.isEmpty())
         return;
-    std::sort(rows.begin(), rows.end());
     QItemSelection wanted;
     for (qsizetype i = 0; i < rows.size();) {
         // Neighbouring rows go in as one range.

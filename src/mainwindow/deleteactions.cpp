@@ -1,16 +1,17 @@
 #include "mainwindow/deleteactions.h"
 
-#include "core/servicesview.h"
 #include "core/settings.h"
 #include "core/ui.h"
 #include "edit/bouquetdeletion.h"
 #include "edit/edithistory.h"
 #include "edit/servicedeletion.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/detailsmodel.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,7 +139,7 @@ void DeleteActions::deleteSatelliteServices(const QString &satellite)
     FileSet &set = m_history.set();
     QItemSelectionModel *selection = m_lists.servicesList()->selectionModel();
     set.ui().setBusy(true);
-    const QList<ServiceId> ids = ServiceDeletion::servicesOfSatellite(set, m_servicesView, satellite);
+    const QList<ServiceId> ids = m_servicesView.servicesOfSatellite(satellite);
     selection->clearSelection();
     selectServices(ids);
     set.ui().setBusy(false);
@@ -161,12 +162,11 @@ void DeleteActions::fillSatelliteMenu()
 void DeleteActions::deleteEntries()
 {
     const QModelIndexList rows = m_lists.detailsList()->selectionModel()->selectedRows();
-    const std::vector<BouquetEntry> &entries = m_history.set().shownEntries();
     std::vector<EntryId> ids;
     ids.reserve(static_cast<size_t>(rows.size()));
     for (const QModelIndex &row : rows) {
-        if (static_cast<size_t>(row.row()) < entries.size())
-            ids.push_back(entries[static_cast<size_t>(row.row())].id);
+        if (const BouquetEntry *entry = m_lists.detailsModel()->entryAt(row.row()))
+            ids.push_back(entry->id);
     }
     if (!ids.empty())
         BouquetDeletion::deleteEntries(m_history, ids, showResultMessages());

@@ -1,18 +1,24 @@
 #include "mainwindow/detailsmodel.h"
 
-#include "core/bouquetdetails.h"
+#include "core/entrylock.h"
 #include "core/fileset.h"
 #include "dialogs/plaintext.h"
 #include "mainwindow/dragpayload.h"
 #include "mainwindow/listcolours.h"
+#include "views/bouquetdetails.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 namespace kestrow {
 
 DetailsModel::DetailsModel(FileSet &set, QObject *parent)
     : QAbstractTableModel(parent)
     , m_set(set)
+    , m_view(set)
 {
-    connect(&set, &FileSet::shownBouquetChanged, this, &DetailsModel::refresh);
+    connect(&set, &FileSet::shownBouquetChanged, this, [this] { reset(true); });
     connect(&set, &FileSet::entriesAboutToBeInserted, this, &DetailsModel::aboutToInsert);
     connect(&set, &FileSet::entriesInserted, this, &DetailsModel::inserted);
     connect(&set, &FileSet::entriesAboutToBeRemoved, this, &DetailsModel::aboutToRemove);
@@ -28,7 +34,7 @@ DetailsModel::DetailsModel(FileSet &set, QObject *parent)
     };
     connect(&set, &FileSet::servicesChanged, this, allRowsChanged);
     connect(&set, &FileSet::keptLocksChanged, this, allRowsChanged);
-    connect(&set, &FileSet::servicesReset, this, &DetailsModel::refresh);
+    connect(&set, &FileSet::servicesReset, this, [this] { reset(false); });
 }
 
 namespace {
@@ -40,12 +46,92 @@ bool isOneBlock(const QList<int> &rows)
 
 } // namespace
 
-void DetailsModel::refresh()
+void DetailsModel::reset(bool anotherBouquet)
 {
     beginResetModel();
     m_bouquet = m_set.shownBouquet();
+    if (anotherBouquet)
+        m_view.bouquetShown();
+    else
+        m_view.update();
     m_rows = static_cast<int>(m_set.shownEntries().size());
     endResetModel();
+}
+
+int DetailsModel::rowOf(EntryId entry) const
+{
+    return m_bouquet ? m_view.rowOf(m_set.entryPosition(*m_bouquet, entry)) : -1;
+}
+
+QList<int> DetailsModel::rowsOf(const std::vector<EntryId> &entries) const
+{
+    const std::vector<BouquetEntry> &shown = m_set.shownEntries();
+    QHash<EntryId, int> positionOf;
+    positionOf.reserve(static_cast<qsizetype>(shown.size()));
+    for (size_t position = 0; position < shown.size(); ++position)
+        positionOf.insert(shown[position].id, static_cast<int>(position));
+    QList<int> rows;
+    rows.reserve(static_cast<qsizetype>(entries.size()));
+    for (const EntryId id : entries) {
+        if (const auto found = positionOf.constFind(id); found != positionOf.cend())
+            rows.append(m_view.rowOf(*found));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void DetailsModel::sorted(DetailsSort sort)
+{
+    if (!m_view.ordersRows()) {
+        m_view.sorted(sort);
+        return;
+    }
+    beginReordering();
+    m_view.sorted(sort);
+    endReordering();
+}
+
+void DetailsModel::setListing(DetailsSort sort)
+{
+    if (!m_view.ordersRows()) {
+        m_view.setListing(sort);
+        return;
+    }
+    beginReordering();
+    m_view.setListing(sort);
+    endReordering();
+}
+
+void DetailsModel::beginReordering()
+{
+    emit layoutAboutToBeChanged();
+    m_reordering = persistentIndexList();
+    m_reorderingEntries.clear();
+    m_reorderingEntries.reserve(static_cast<size_t>(m_reordering.size()));
+    for (const QModelIndex &index : std::as_const(m_reordering)) {
+        const BouquetEntry *entry = m_view.entryAt(index.row());
+        m_reorderingEntries.push_back(entry ? entry->id : EntryId {});
+    }
+}
+
+void DetailsModel::endReordering()
+{
+    const std::vector<BouquetEntry> &entries = m_set.shownEntries();
+    m_rows = static_cast<int>(entries.size());
+    QHash<EntryId, int> rowOfEntry;
+    rowOfEntry.reserve(m_rows);
+    for (size_t position = 0; position < entries.size(); ++position)
+        rowOfEntry.insert(entries[position].id, m_view.rowOf(static_cast<int>(position)));
+    QModelIndexList after;
+    after.reserve(m_reordering.size());
+    for (qsizetype i = 0; i < m_reordering.size(); ++i) {
+        const int row = rowOfEntry.value(m_reorderingEntries[static_cast<size_t>(i)], -1);
+        after.append(row >= 0 ? index(row, m_reordering.at(i).column()) : QModelIndex());
+    }
+    changePersistentIndexList(m_reordering, after);
+    m_reordering.clear();
+    m_reorderingEntries.clear();
+    emit layoutChanged();
 }
 
 bool DetailsModel::isShown(BouquetId bouquet) const
@@ -57,6 +143,11 @@ void DetailsModel::aboutToInsert(BouquetId bouquet, const QList<int> &rows)
 {
     if (!isShown(bouquet) || rows.isEmpty())
         return;
+    // Where new rows go in a list that orders its rows is known only once they are there.
+    if (m_view.ordersRows()) {
+        beginReordering();
+        return;
+    }
     m_layoutChanging = !isOneBlock(rows);
     if (m_layoutChanging)
         emit layoutAboutToBeChanged();
@@ -68,6 +159,11 @@ void DetailsModel::inserted(BouquetId bouquet, const QList<int> &rows)
 {
     if (!isShown(bouquet) || rows.isEmpty())
         return;
+    if (m_view.ordersRows()) {
+        m_view.update();
+        endReordering();
+        return;
+    }
     m_rows += static_cast<int>(rows.size());
     if (!m_layoutChanging) {
         endInsertRows();
@@ -94,6 +190,10 @@ void DetailsModel::aboutToRemove(BouquetId bouquet, const QList<int> &rows)
 {
     if (!isShown(bouquet) || rows.isEmpty())
         return;
+    if (m_view.ordersRows()) {
+        beginReordering();
+        return;
+    }
     m_layoutChanging = !isOneBlock(rows);
     if (m_layoutChanging)
         emit layoutAboutToBeChanged();
@@ -105,6 +205,11 @@ void DetailsModel::removed(BouquetId bouquet, const QList<int> &rows)
 {
     if (!isShown(bouquet) || rows.isEmpty())
         return;
+    if (m_view.ordersRows()) {
+        m_view.update();
+        endReordering();
+        return;
+    }
     const int oldRows = m_rows;
     m_rows -= static_cast<int>(rows.size());
     if (!m_layoutChanging) {
@@ -129,7 +234,11 @@ void DetailsModel::removed(BouquetId bouquet, const QList<int> &rows)
 
 void DetailsModel::aboutToReorder(BouquetId bouquet)
 {
-    if (isShown(bouquet))
+    if (!isShown(bouquet))
+        return;
+    if (m_view.ordersRows())
+        beginReordering();
+    else
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -137,6 +246,11 @@ void DetailsModel::reordered(BouquetId bouquet, const std::vector<int> &order)
 {
     if (!isShown(bouquet))
         return;
+    if (m_view.ordersRows()) {
+        m_view.update();
+        endReordering();
+        return;
+    }
     std::vector<int> newRow(order.size(), -1);
     for (size_t i = 0; i < order.size(); ++i)
         newRow[static_cast<size_t>(order[i])] = static_cast<int>(i);
@@ -148,15 +262,28 @@ void DetailsModel::changed(BouquetId bouquet, const QList<int> &rows)
 {
     if (!isShown(bouquet))
         return;
-    for (const int row : rows)
+    // The rows stay where they are, also in a list that orders its rows.
+    for (const int position : rows) {
+        const int row = m_view.rowOf(position);
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
 }
 
 void DetailsModel::renumbered(Section section, qint32 from, qint32 to)
 {
     if (!isShown({section, from}))
         return;
+    // A scanned provider bouquet that takes a number of the program's is
+    // shown in its own order from now on (and the other way round on undo).
+    const auto scanned = [section](qint32 number) { return section == Section::Provider && number >= 0; };
+    const bool reordering = scanned(from) != scanned(to);
+    if (reordering)
+        beginReordering();
     m_bouquet->number = to;
+    if (reordering) {
+        m_view.update();
+        endReordering();
+    }
     // The number is a sub-item of every row.
     if (m_rows > 0)
         emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
@@ -187,22 +314,17 @@ int DetailsModel::columnCount(const QModelIndex &parent) const
 
 QVariant DetailsModel::data(const QModelIndex &index, int role) const
 {
-    const std::vector<BouquetEntry> &entries = m_set.shownEntries();
-    if (!index.isValid() || index.row() >= m_rows || index.row() >= static_cast<int>(entries.size()))
+    const BouquetEntry *shown = index.isValid() && index.row() < m_rows ? m_view.entryAt(index.row()) : nullptr;
+    if (!shown)
         return {};
-    const BouquetEntry &entry = entries[static_cast<size_t>(index.row())];
+    const BouquetEntry &entry = *shown;
     switch (role) {
-    case Qt::DisplayRole:
-        switch (index.column()) {
-        case 0: return BouquetDetails::caption(entry);
-        case 1: return BouquetDetails::subItem(m_set, entry, BouquetDetails::TypeText);
-        default: return BouquetDetails::subItem(m_set, entry, BouquetDetails::PositionText);
-        }
+    case Qt::DisplayRole: return BouquetDetails::columnText(m_set, entry, static_cast<DetailsColumn>(index.column()));
     case Qt::TextAlignmentRole:
         return static_cast<int>(
             index.column() == 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        if (BouquetDetails::isLocked(m_set, entry))
+        if (isEntryLocked(m_set, entry))
             return ListColours::locked(m_set.BlacklistMode);
         return ListColours::stripe(index.row());
     case Qt::ForegroundRole:
@@ -212,13 +334,13 @@ QVariant DetailsModel::data(const QModelIndex &index, int role) const
             return ListColours::renamed();
         if (entry.kind == EntryKind::MissingService)
             return ListColours::withoutService();
-        if (!BouquetDetails::subItem(m_set, entry, BouquetDetails::Description).isEmpty())
+        if (!BouquetDetails::subItem(m_set, entry, BouquetDetails::SubItem::Description).isEmpty())
             return ListColours::described();
         return ListColours::text();
-    case Qt::ToolTipRole: return PlainText::toolTip(BouquetDetails::toolTip(m_set, index.row(), m_showDetailsHint));
+    case Qt::ToolTipRole: return PlainText::toolTip(BouquetDetails::toolTip(m_set, entry, m_showDetailsHint));
     default:
         if (role >= SubItemRole && role < SubItemRole + BouquetDetails::SubItemCount)
-            return BouquetDetails::subItem(m_set, entry, role - SubItemRole);
+            return BouquetDetails::subItem(m_set, entry, static_cast<BouquetDetails::SubItem>(role - SubItemRole));
         return {};
     }
 }

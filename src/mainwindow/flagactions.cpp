@@ -1,17 +1,17 @@
 #include "mainwindow/flagactions.h"
 
-#include "core/bouquetdetails.h"
-#include "core/servicesview.h"
 #include "core/settings.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
 #include "edit/massedits.h"
 #include "edit/serviceflags.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/detailsmodel.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -164,10 +164,10 @@ void FlagActions::locateInServices()
         row = selected.first();
     }
     FileSet &set = m_history.set();
-    const std::vector<BouquetEntry> &entries = set.shownEntries();
-    if (static_cast<size_t>(row.row()) >= entries.size())
+    const BouquetEntry *shown = m_lists.detailsModel()->entryAt(row.row());
+    if (!shown)
         return;
-    const BouquetEntry &entry = entries[static_cast<size_t>(row.row())];
+    const BouquetEntry &entry = *shown;
     if (entry.kind == EntryKind::Marker)
         return;
     if (entry.kind != EntryKind::Service && entry.kind != EntryKind::RenamedService) {

@@ -3,7 +3,6 @@
 #include "edit/bouquetcommands.h"
 #include "edit/edithistory.h"
 
-#include "core/bouquetdetails.h"
 #include "core/messages.h"
 #include "core/programlog.h"
 #include "core/settings.h"
@@ -24,6 +23,7 @@
 #include "mainwindow/generationactions.h"
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/detailsmodel.h"
+#include "mainwindow/detailssorting.h"
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
@@ -34,6 +34,8 @@
 #include "mainwindow/satellitecombobox.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/bouquetdetails.h"
+#include "views/servicecolumns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -357,6 +359,7 @@ void FormMain::buildLayout()
     m_lvDet->header()->setStretchLastSection(true);
     m_lvDet->header()->setMinimumSectionSize(10);
     m_detailsModel = new DetailsModel(*m_set, this);
+    m_detailsSorting = new DetailsSorting(*m_history, *m_detailsModel, this);
     m_lvDet->setModel(m_detailsModel);
     middle->addWidget(m_lvDet, 1);
     auto *middleFooter = new QHBoxLayout;
@@ -572,9 +575,10 @@ void FormMain::readWindowState()
     // Column widths: the design width, wider where this font needs it for the caption.
     QHeaderView *servHeader = m_lvServ->header();
     const QFontMetrics servMetrics = servHeader->fontMetrics();
-    for (int column = 0; column < ServicesView::ColumnCount; ++column) {
-        const int design = std::max(ServicesView::columnWidth(column),
-            servMetrics.horizontalAdvance(m_set->msg(ServicesView::columnCaption(column))) + 14);
+    for (int column = 0; column < ServiceColumns::Count; ++column) {
+        const auto shown = static_cast<ServiceColumn>(column);
+        const int design = std::max(ServiceColumns::width(shown),
+            servMetrics.horizontalAdvance(m_set->msg(ServiceColumns::caption(shown))) + 14);
         m_lvServ->setColumnWidth(
             column, layoutValue(m_settings, QStringLiteral("lvServ.%1.Width").arg(column), design));
     }
@@ -604,7 +608,7 @@ void FormMain::writeWindowState()
     m_settings.setValue(QStringLiteral("PanelRR.Width"), inner.value(1));
     m_settings.setValue(QStringLiteral("PanelRL.Width"), inner.value(0));
     m_settings.setValue(QStringLiteral("PanelL.Width"), outer.value(0));
-    for (int column = 0; column < ServicesView::ColumnCount; ++column) {
+    for (int column = 0; column < ServiceColumns::Count; ++column) {
         // Hidden detail columns keep the width they had when shown.
         const int width = m_lvServ->isColumnHidden(column) ? m_lvServ->header()->sectionSize(column)
                                                            : m_lvServ->columnWidth(column);
@@ -664,8 +668,7 @@ void FormMain::readOptions()
     m_ePackage->clear();
     m_filterBusy = false;
     showServiceDetailColumns();
-    m_set->DetailsSortDescending = false;
-    m_set->DetailsSortColumn.reset();
+    m_detailsModel->forgetSort();
 
     m_actions->items().toolBar.fastFtpDownload->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
     m_actions->items().toolBar.fastFtpUpload->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
@@ -852,7 +855,7 @@ void FormMain::onServicesReset()
     m_cbSatName->setCurrentIndex(0);
     m_ePackage->clear();
     m_filterBusy = false;
-    m_servicesView->setFilter(0, {}, {});
+    m_servicesView->setFilter(ServiceTypeFilter::All, {}, {});
     m_collapsedSections.clear();
     updateCounters();
 }
@@ -878,7 +881,7 @@ void FormMain::applyServiceFilter()
         m_ePackage->clear();
         m_filterBusy = false;
     }
-    m_servicesView->setFilter(m_cbTVRadio->currentIndex(), satellite, m_ePackage->text());
+    m_servicesView->setFilter(serviceTypeFilterAt(m_cbTVRadio->currentIndex()), satellite, m_ePackage->text());
     restoreServiceSelection(remembered);
     updateCounters();
     m_settings.setValue(SettingKey::TvAndRadioServicesSelection, m_cbTVRadio->currentIndex());
@@ -903,13 +906,13 @@ void FormMain::sortServicesByColumn(int column)
 {
     const qint32 remembered = m_lists->selectedServiceId();
     m_lvServ->selectionModel()->clearSelection();
-    m_servicesView->sortByColumn(column, m_sortUseServicename);
+    m_servicesView->sortByColumn(static_cast<ServiceColumn>(column), m_sortUseServicename);
     restoreServiceSelection(remembered);
 }
 
 void FormMain::searchServices(bool repeat)
 {
-    const int row = m_servicesView->SearchServices(repeat, m_lists->selectedServiceRow(), m_showServiceDetails);
+    const int row = m_servicesView->search(repeat, m_lists->selectedServiceRow(), m_showServiceDetails);
     if (row == ServicesView::SearchCancelled)
         return;
     m_lvServ->selectionModel()->clearSelection();
@@ -926,7 +929,7 @@ void FormMain::findTypedService(const QString &text)
 
 void FormMain::showServiceDetailColumns()
 {
-    for (int column = ServicesView::BasicColumnCount; column < ServicesView::ColumnCount; ++column)
+    for (int column = ServiceColumns::BasicCount; column < ServiceColumns::Count; ++column)
         m_lvServ->setColumnHidden(column, !m_showServiceDetails);
 }
 
@@ -1041,15 +1044,13 @@ void FormMain::expandTree()
 void FormMain::sortEntriesByColumn(int column)
 {
     // The sort moves the rows under the selection; the current one stays in sight.
-    if (BouquetCommands::sortShownBouquetByColumn(*m_history, column, m_confirmBeforeSort))
+    if (m_detailsSorting->sortByColumn(static_cast<DetailsColumn>(column), m_confirmBeforeSort))
         m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
 void FormMain::sortEntries()
 {
-    if (!m_set->shownBouquet())
-        return;
-    if (BouquetCommands::sortShownBouquet(*m_history))
+    if (m_detailsSorting->sortAgain())
         m_lvDet->scrollTo(m_lvDet->currentIndex());
 }
 
@@ -1105,9 +1106,8 @@ void FormMain::prepareDetailsPopup()
     const int rows = m_detailsModel->rowCount();
     bool marker = false;
     if (selected == 1) {
-        const auto row = static_cast<size_t>(m_lvDet->selectionModel()->selectedRows().first().row());
-        const std::vector<BouquetEntry> &entries = m_set->shownEntries();
-        marker = row < entries.size() && entries[row].kind == EntryKind::Marker;
+        const BouquetEntry *entry = m_detailsModel->entryAt(m_lvDet->selectionModel()->selectedRows().first().row());
+        marker = entry && entry->kind == EntryKind::Marker;
     }
     a.enableIf(items.details.deleteEntries, selected > 0);
     a.enableIf(items.details.sort, rows > 1);
@@ -1148,11 +1148,12 @@ void FormMain::prepareServicesPopup()
     // Satellite and package names are data: "Sky D & A" keeps its "&".
     items.services.bouquetForSatellite->setText(
         MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"),
-                                  {ServicesView::satelliteText(*m_set, *service)})
+                                  {ServiceColumns::satelliteText(*m_set, *service)})
                                       : m_set->msg(QStringLiteral("Make Bouquet for this satellite"))));
-    items.services.bouquetForPackage->setText(MainActions::menuText(service
-            ? m_set->msg(QStringLiteral("Make Bouquet for package %"), {ServicesView::columnText(*m_set, *service, 1)})
-            : m_set->msg(QStringLiteral("Make Bouquet for this package"))));
+    items.services.bouquetForPackage->setText(
+        MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for package %"),
+                                  {ServiceColumns::text(*m_set, *service, ServiceColumn::Package)})
+                                      : m_set->msg(QStringLiteral("Make Bouquet for this package"))));
     a.enableIf(items.services.zap, selected == 1 && zap);
     a.enableIf(items.services.createBouquet, selected > 0);
     a.enableIf(items.services.bouquetForSatellite, selected == 1);

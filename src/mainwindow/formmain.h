@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/fileset.h"
-#include "core/servicesview.h"
 #include "mainwindow/recentsets.h"
+#include "views/servicesview.h"
 
 #include <QMainWindow>
 #include <QSet>
@@ -25,6 +25,7 @@ class ClipboardActions;
 class DeleteActions;
 class ServiceDialogs;
 class DetailsModel;
+class DetailsSorting;
 class DialogUi;
 class EditHistory;
 class FormLog;
@@ -152,6 +153,7 @@ private:
 
     ServicesModel *m_servicesModel = nullptr;
     DetailsModel *m_detailsModel = nullptr;
+    DetailsSorting *m_detailsSorting = nullptr;
     BouquetTreeModel *m_treeModel = nullptr;
 
     QToolBar *m_toolBar = nullptr;

@@ -1,6 +1,5 @@
 #include "mainwindow/generationactions.h"
 
-#include "core/servicesview.h"
 #include "dialogs/formadd.h"
 #include "edit/bouquetgeneration.h"
 #include "edit/edithistory.h"
@@ -10,6 +9,8 @@
 #include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/servicecolumns.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QTreeView>
@@ -84,7 +85,7 @@ void GenerationActions::makeBouquetForPackage()
     const int row = set.services().findAceNr(selectedService());
     if (row < 0)
         return;
-    const QString package = ServicesView::columnText(set, set.services().at(row), 1);
+    const QString package = ServiceColumns::text(set, set.services().at(row), ServiceColumn::Package);
     BouquetGeneration::bouquetForPackage(m_history, m_servicesView.servicesInOrder(true), package);
     selectFirstTvBouquet();
 }

@@ -5,6 +5,7 @@
 #include "edit/edithistory.h"
 #include "edit/entryrenaming.h"
 #include "edit/markercommands.h"
+#include "mainwindow/detailsmodel.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/mainlists.h"
 
@@ -90,12 +91,9 @@ void MarkerActions::formatEntryNames()
 
 void MarkerActions::editMarkerAt(const QModelIndex &index)
 {
-    const std::vector<BouquetEntry> &entries = m_history.set().shownEntries();
-    if (!index.isValid() || static_cast<size_t>(index.row()) >= entries.size())
-        return;
-    const BouquetEntry &entry = entries[static_cast<size_t>(index.row())];
-    if (entry.kind == EntryKind::Marker)
-        (void)MarkerCommands::editMarker(m_history, entry.id);
+    const BouquetEntry *entry = index.isValid() ? m_lists.detailsModel()->entryAt(index.row()) : nullptr;
+    if (entry && entry->kind == EntryKind::Marker)
+        (void)MarkerCommands::editMarker(m_history, entry->id);
 }
 
 bool MarkerActions::eventFilter(QObject *watched, QEvent *event)

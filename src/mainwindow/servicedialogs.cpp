@@ -1,6 +1,5 @@
 #include "mainwindow/servicedialogs.h"
 
-#include "core/servicesview.h"
 #include "core/settings.h"
 #include "dialogs/formdetail.h"
 #include "dialogs/formtransponder.h"
@@ -8,6 +7,7 @@
 #include "mainwindow/mainlists.h"
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QKeyEvent>

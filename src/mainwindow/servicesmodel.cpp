@@ -1,10 +1,11 @@
 #include "mainwindow/servicesmodel.h"
 
 #include "core/fileset.h"
-#include "core/servicesview.h"
 #include "dialogs/plaintext.h"
 #include "mainwindow/dragpayload.h"
 #include "mainwindow/listcolours.h"
+#include "views/servicecolumns.h"
+#include "views/servicesview.h"
 
 namespace kestrow {
 
@@ -28,7 +29,7 @@ int ServicesModel::rowCount(const QModelIndex &parent) const
 
 int ServicesModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ServicesView::ColumnCount;
+    return parent.isValid() ? 0 : ServiceColumns::Count;
 }
 
 QVariant ServicesModel::data(const QModelIndex &index, int role) const
@@ -39,8 +40,9 @@ QVariant ServicesModel::data(const QModelIndex &index, int role) const
     if (!service)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return ServicesView::columnText(m_set, *service, index.column());
-    case Qt::TextAlignmentRole: return static_cast<int>(ServicesView::columnAlignment(index.column()));
+    case Qt::DisplayRole: return ServiceColumns::text(m_set, *service, static_cast<ServiceColumn>(index.column()));
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(ServiceColumns::alignment(static_cast<ServiceColumn>(index.column())));
     case Qt::BackgroundRole:
         if (service->servLock == 1)
             return ListColours::locked(m_set.BlacklistMode);
@@ -49,7 +51,7 @@ QVariant ServicesModel::data(const QModelIndex &index, int role) const
         return ListColours::stripe(index.row());
     case Qt::ForegroundRole: return ListColours::text();
     case Qt::ToolTipRole:
-        return m_showDetailsHint ? PlainText::toolTip(ServicesView::toolTip(m_set, *service)) : QVariant();
+        return m_showDetailsHint ? PlainText::toolTip(ServiceColumns::toolTip(m_set, *service)) : QVariant();
     case AceNrRole: return service->servAceNr;
     default: return {};
     }
@@ -57,12 +59,13 @@ QVariant ServicesModel::data(const QModelIndex &index, int role) const
 
 QVariant ServicesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal)
+    if (orientation != Qt::Horizontal || section < 0 || section >= ServiceColumns::Count)
         return {};
+    const auto column = static_cast<ServiceColumn>(section);
     if (role == Qt::DisplayRole)
-        return m_set.msg(ServicesView::columnCaption(section));
+        return m_set.msg(ServiceColumns::caption(column));
     if (role == Qt::TextAlignmentRole)
-        return static_cast<int>(ServicesView::columnAlignment(section));
+        return static_cast<int>(ServiceColumns::alignment(column));
     return {};
 }
 
@@ -117,7 +120,7 @@ void ServicesModel::endReorder(const std::vector<int> &newRowOf)
 
 void ServicesModel::rowsChanged(int first, int last)
 {
-    emit dataChanged(index(first, 0), index(last, ServicesView::ColumnCount - 1));
+    emit dataChanged(index(first, 0), index(last, ServiceColumns::Count - 1));
 }
 
 void ServicesModel::beginReset()

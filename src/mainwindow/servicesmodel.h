@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/servicesviewlistener.h"
+#include "views/servicesviewlistener.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -2,6 +2,7 @@
 #include "core/messages.h"
 #include "core/programlog.h"
 #include "support/scriptedui.h"
+#include "support/testset.h"
 
 #include <gtest/gtest.h>
 
@@ -390,4 +391,48 @@ TEST_F(FileSetTest, RenumberedBouquetTakesItsEntriesAndTheShowAlong)
     EXPECT_TRUE(set.renumberBouquet({Section::Provider, -2}, 5));
     EXPECT_EQ(set.shownBouquet(), scanned);
     EXPECT_EQ(set.bouquet(scanned)->entries[0].SetNr, 5);
+}
+
+TEST(FileSetServicesTest, RemoveAndRestoreGiveTheSetBackExactly)
+{
+    test::TestSet t;
+    std::vector<Service> services;
+    for (qint32 id = 1; id <= 6; ++id) {
+        Service s;
+        s.servAceNr = id;
+        s.servSID = id;
+        s.setServName(QByteArray::number(id));
+        services.push_back(s);
+    }
+    QList<QList<qint32>> events;
+    QObject::connect(&t.set, &FileSet::servicesRemoved, [&events](const QList<qint32> &ids) { events.append(ids); });
+    QObject::connect(&t.set, &FileSet::servicesInserted, [&events](const QList<qint32> &ids) { events.append(ids); });
+    EXPECT_EQ(t.set.insertServices(services), (QList<qint32> {1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(t.set.LastAceNr, 6);
+
+    // Unknown and repeated ids are passed over.
+    const RemovedServices removed = t.set.removeServices({5, 2, 99, 5, 6});
+    EXPECT_EQ(removed.positions, (std::vector<int> {1, 4, 5}));
+    ASSERT_EQ(removed.services.size(), 3u);
+    EXPECT_EQ(removed.services[0].servAceNr, 2);
+    EXPECT_EQ(t.set.services().size(), 3);
+    EXPECT_EQ(t.set.services().findAceNr(4), 2);
+    EXPECT_EQ(t.set.services().findKey(services[1].key()), -1);
+    EXPECT_EQ(t.set.removeServices({99}).services.size(), 0u);
+
+    t.set.restoreServices(removed);
+    ASSERT_EQ(t.set.services().size(), 6);
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(t.set.services().at(row).servName(), services[static_cast<size_t>(row)].servName());
+        EXPECT_EQ(t.set.services().findAceNr(row + 1), row);
+        EXPECT_EQ(t.set.services().findKey(services[static_cast<size_t>(row)].key()), row);
+    }
+    EXPECT_EQ(events, (QList<QList<qint32>> {{1, 2, 3, 4, 5, 6}, {2, 5, 6}, {2, 5, 6}}));
+
+    // A key change re-indexes: the service is found under its new key only.
+    const ServiceKey before = t.set.services().at(0).key();
+    EXPECT_TRUE(t.set.updateService(1, [](Service &s) { s.servSID = 0x77; }));
+    EXPECT_EQ(t.set.services().findKey(before), -1);
+    EXPECT_EQ(t.set.services().findKey(t.set.services().at(0).key()), 0);
+    EXPECT_FALSE(t.set.updateService(99, [](Service &s) { s.servSID = 1; }));
 }

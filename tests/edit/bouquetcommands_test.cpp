@@ -1,9 +1,11 @@
-#include "core/bouquetdetails.h"
 #include "edit/bouquetcommands.h"
 #include "edit/edithistory.h"
+#include "edit/reorderentriescommand.h"
 #include "support/smallbouquetset.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kestrow;
 using kestrow::test::SmallBouquetSet;
@@ -21,69 +23,66 @@ protected:
 
 } // namespace
 
-TEST_F(BouquetCommandsTest, ColumnClicksSortAndTurnTheDirectionRound)
+// The details list says the order a sort gives; each sort is an edit of its own.
+TEST_F(BouquetCommandsTest, SortsPutTheBouquetOnShowInTheOrderGiven)
 {
+    EXPECT_FALSE(BouquetCommands::sortShownBouquet(history, {}));
     t.set.showBouquet({Section::Tv, 0});
     t.set.setState(FileSet::State::Loaded);
-    EXPECT_FALSE(t.set.DetailsSortColumn.has_value());
+    const QStringList asRead = captions();
+    std::vector<EntryId> reversed = ReorderEntriesCommand::idsOf(t.set, {Section::Tv, 0});
+    std::reverse(reversed.begin(), reversed.end());
+    QStringList reversedCaptions = asRead;
+    std::reverse(reversedCaptions.begin(), reversedCaptions.end());
 
     t.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_FALSE(BouquetCommands::sortShownBouquetByColumn(history, 0, true));
-    EXPECT_EQ(captions().first(), QStringLiteral("Das Erste"));
+    EXPECT_FALSE(BouquetCommands::confirmAndSortShownBouquet(history, reversed, true));
+    EXPECT_EQ(captions(), asRead);
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Loaded);
 
     t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_TRUE(BouquetCommands::sortShownBouquetByColumn(history, 0, true));
-    EXPECT_EQ(captions(),
-        (QStringList {QStringLiteral("Das Erste"), QStringLiteral("Gone"), QStringLiteral("Kabel eins"),
-            QStringLiteral("my arte"), QStringLiteral("News")}));
+    EXPECT_TRUE(BouquetCommands::confirmAndSortShownBouquet(history, reversed, true));
+    EXPECT_EQ(captions(), reversedCaptions);
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
-    EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).first(),
-        QStringLiteral("Are you sure you want to sort the services within this bouquet?"));
+    const QString question = QStringLiteral("Are you sure you want to sort the services within this bouquet?");
+    EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm), (QStringList {question, question}));
+    EXPECT_EQ(history.undoText(), QStringLiteral("Sort bouquet \"Favourites\""));
 
-    BouquetCommands::sortShownBouquetByColumn(history, 0, false);
-    EXPECT_TRUE(t.set.DetailsSortDescending);
-    EXPECT_EQ(captions().first(), QStringLiteral("News"));
-
-    // Satpos: empty first, then by position value, cable after every satellite.
-    BouquetCommands::sortShownBouquetByColumn(history, 2, false);
-    EXPECT_FALSE(t.set.DetailsSortDescending);
-    EXPECT_EQ(captions(),
-        (QStringList {QStringLiteral("News"), QStringLiteral("Gone"), QStringLiteral("my arte"),
-            QStringLiteral("Das Erste"), QStringLiteral("Kabel eins")}));
-
-    // "Sort alphabetically" keeps the column and direction of the last sort.
-    t.set.moveEntries({Section::Tv, 0}, {t.set.shownEntries()[4].id}, 0);
-    ASSERT_EQ(captions().first(), QStringLiteral("Kabel eins"));
-    BouquetCommands::sortShownBouquet(history);
-    EXPECT_EQ(captions().last(), QStringLiteral("Kabel eins"));
-
-    // Each sort is an edit of its own: undoing them gives the order back.
-    history.undo();
-    EXPECT_EQ(captions().first(), QStringLiteral("Kabel eins"));
+    // A sort that leaves the order as it is counts all the same; without
+    // the option nothing is asked.
+    EXPECT_TRUE(BouquetCommands::confirmAndSortShownBouquet(history, reversed, false));
+    EXPECT_TRUE(BouquetCommands::sortShownBouquet(history, reversed));
+    EXPECT_EQ(history.count(), 3);
+    EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).size(), 2);
     history.undo();
     history.undo();
     history.undo();
-    EXPECT_EQ(captions(),
-        (QStringList {QStringLiteral("Das Erste"), QStringLiteral("my arte"), QStringLiteral("News"),
-            QStringLiteral("Gone"), QStringLiteral("Kabel eins")}));
+    EXPECT_EQ(captions(), asRead);
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Loaded);
+
+    // An empty list is not sorted, and nothing is asked.
+    t.set.appendLoadedBouquet(
+        Section::Tv, {QStringLiteral("Empty"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
+    t.set.showBouquet({Section::Tv, 1});
+    EXPECT_FALSE(BouquetCommands::confirmAndSortShownBouquet(history, {}, true));
+    EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).size(), 2);
+    EXPECT_EQ(history.count(), 3);
 }
 
-TEST_F(BouquetCommandsTest, ScannedProviderBouquetIsShownByNameWithoutAChange)
+// Showing a provider bouquet as the receiver scanned it leaves it as it is
+// (the list shows it sorted); a sort of it is a change that keeps its number.
+TEST_F(BouquetCommandsTest, AScannedProviderBouquetChangesOrderOnlyBySorting)
 {
     t.set.setState(FileSet::State::Loaded);
     t.set.showBouquet({Section::Provider, 5});
-    EXPECT_EQ(captions(), (QStringList {QStringLiteral("arte"), QStringLiteral("Das Erste"), QStringLiteral("ZDF")}));
+    EXPECT_EQ(captions(), (QStringList {QStringLiteral("ZDF"), QStringLiteral("Das Erste"), QStringLiteral("arte")}));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Loaded);
-    // The order on show is the bouquet's own: a save writes it so.
-    EXPECT_EQ(t.set.bouquet({Section::Provider, 5})->entries.front().Name, QStringLiteral("arte"));
 
-    // A column sort counts as a change of the set; the bouquet keeps its number.
-    BouquetCommands::sortShownBouquetByColumn(history, 0, false);
-    EXPECT_EQ(captions().first(), QStringLiteral("ZDF"));
+    std::vector<EntryId> byName = ReorderEntriesCommand::idsOf(t.set, {Section::Provider, 5});
+    std::reverse(byName.begin(), byName.end());
+    EXPECT_TRUE(BouquetCommands::sortShownBouquet(history, byName));
+    EXPECT_EQ(captions(), (QStringList {QStringLiteral("arte"), QStringLiteral("Das Erste"), QStringLiteral("ZDF")}));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
-    BouquetCommands::sortShownBouquet(history);
     EXPECT_EQ(t.set.shownBouquet(), (BouquetId {Section::Provider, 5}));
 }
 

@@ -1,6 +1,5 @@
 #include "edit/clipboardcommands.h"
 
-#include "core/bouquetdetails.h"
 #include "edit/clipblock.h"
 #include "edit/cliparchive.h"
 #include "edit/edithistory.h"
@@ -187,10 +186,11 @@ TEST(PasteEntries, AMarkerAndARenamedEntryGoBeforeTheSelectedRow)
         EXPECT_EQ(
             d.captions(), (QStringList {QStringLiteral("my arte"), QStringLiteral("News"), QStringLiteral("ZDF")}));
         // The renamed entry keeps its own name; the service's is its description.
-        EXPECT_EQ(d.item(0, BouquetDetails::Description), QStringLiteral("arte"));
-        EXPECT_EQ(d.item(0, BouquetDetails::AceNr), QStringLiteral("2"));
-        EXPECT_EQ(d.item(0, BouquetDetails::Kind), QStringLiteral("r"));
-        EXPECT_EQ(d.item(1, BouquetDetails::TypeText), QStringLiteral("----"));
+        const BouquetEntry &renamed = d.set.shownEntries()[0];
+        EXPECT_EQ(renamed.Name, QStringLiteral("arte"));
+        EXPECT_EQ(renamed.AceNr, 2);
+        EXPECT_EQ(renamed.kind, EntryKind::RenamedService);
+        EXPECT_EQ(d.set.shownEntries()[1].kind, EntryKind::Marker);
         EXPECT_EQ(d.set.services().size(), 4);
         // The marker is not counted.
         EXPECT_EQ(d.ui.texts(Kind::Information), QStringList {QStringLiteral("1 Services added to Bouquet Sport")});
@@ -241,8 +241,8 @@ TEST(PasteEntries, AnEntryWithoutItsServiceStandsForTheServiceOfASetThatHasIt)
     item.entry.setDescr("Zweites");
     const QStringList before = d.snapshot();
     ClipboardCommands::pasteEntries(d.history, {item}, 0);
-    EXPECT_EQ(d.item(0, BouquetDetails::Kind), QStringLiteral("r"));
-    EXPECT_EQ(d.item(0, BouquetDetails::AceNr), QStringLiteral("4"));
+    EXPECT_EQ(d.set.shownEntries()[0].kind, EntryKind::RenamedService);
+    EXPECT_EQ(d.set.shownEntries()[0].AceNr, 4);
     EXPECT_EQ(d.captions().first(), QStringLiteral("Zweites"));
     d.expectUndoRedo(before, QStringLiteral("Paste 1 entries"));
 }

@@ -1,4 +1,3 @@
-#include "core/servicesview.h"
 #include "edit/bouquetdeletion.h"
 #include "edit/edithistory.h"
 #include "edit/servicedeletion.h"
@@ -308,18 +307,6 @@ TEST(DeleteServices, FromAllBouquetsLogsEachEntryAndKeepsTheServices)
     EXPECT_EQ(g.history.count(), 1);
     EXPECT_EQ(
         g.t.ui.texts(Kind::Information), QStringList {QStringLiteral("0 entries deleted from one or more bouquets.")});
-}
-
-TEST(DeleteServices, TheSatelliteIsTakenFromTheListAsFiltered)
-{
-    Fixture f;
-    ServicesView view(f.set);
-    f.set.tablesRefilled();
-    EXPECT_EQ(ServiceDeletion::servicesOfSatellite(f.set, view, QStringLiteral("Astra")), (QList<ServiceId> {1, 2, 3}));
-    EXPECT_EQ(ServiceDeletion::servicesOfSatellite(f.set, view, QStringLiteral("130")), (QList<ServiceId> {4, 5}));
-    // Filtered to the other satellite, nothing is deleted.
-    view.setFilter(0, QStringLiteral("130"), {});
-    EXPECT_TRUE(ServiceDeletion::servicesOfSatellite(f.set, view, QStringLiteral("Astra")).isEmpty());
 }
 
 TEST(DeleteEntries, AlwaysAsksAndReportsByNumber)

@@ -1,6 +1,5 @@
 #include "edit/dropcommands.h"
 
-#include "core/bouquetdetails.h"
 #include "edit/edithistory.h"
 #include "support/testset.h"
 
@@ -139,7 +138,7 @@ struct Fixture : TestSet
     {
         QStringList captions;
         for (const BouquetEntry &e : set.bouquet(bouquet)->entries)
-            captions.append(BouquetDetails::caption(e));
+            captions.append(e.caption());
         return captions;
     }
 
@@ -258,6 +257,30 @@ TEST(DropServicesOntoBouquet, AScannedProviderBouquetOnShowTakesANumberOfItsOwn)
     Fixture g;
     DropCommands::servicesOntoBouquet(g.history, {3}, Astra);
     EXPECT_EQ(g.rows(Astra), texts({"S1", "S3"}));
+}
+
+// The list shows a scanned provider bouquet in an order of its own; an
+// edit of it there starts by giving it that order, so that the rows stay
+// where the user saw them, and undoing the edit takes the order back too.
+TEST(DropCommands, AnEditOfAScannedBouquetStartsFromTheOrderOfTheList)
+{
+    for (const bool move : {true, false}) {
+        SCOPED_TRACE(move ? "move" : "drop");
+        Fixture f;
+        f.set.insertEntries(Astra, -1, {serviceEntry(3), serviceEntry(2)});
+        f.set.showBouquet(Astra);
+        // Listed the other way round: S2, S3, S1.
+        f.history.setListOrder([&f] { return f.ids(*f.set.shownBouquet(), {2, 1, 0}); });
+        const QStringList before = f.snapshot();
+        if (move)
+            ASSERT_TRUE(DropCommands::moveEntries(f.history, f.ids(Astra, {2}), 2));
+        else
+            DropCommands::servicesOntoDetails(f.history, {4}, 1);
+        const BouquetId changed = *f.set.shownBouquet();
+        EXPECT_LT(changed.number, 0);
+        EXPECT_EQ(f.rows(changed), move ? texts({"S3", "S2", "S1"}) : texts({"S2", "S4", "S3", "S1"}));
+        f.expectUndoRedo(before);
+    }
 }
 
 struct MoveCase

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "edit/bouquetgeneration.h"
 #include "edit/edithistory.h"
+#include "edit/reorderentriescommand.h"
 #include "edit/servicenumbering.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
@@ -176,13 +177,19 @@ TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
         "Create bouquet Canal for satellite position 19,2: service Das Erste already in bouquet Canal")));
     EXPECT_FALSE(f.history.canUndo());
 
-    // The scanned bouquet on show (in order of name) counts as edited and takes a number of the program's.
+    // The scanned bouquet on show, which the list shows by name, counts as
+    // edited: it takes the list's order and a number of the program's.
     f.set.showBouquet(Canal);
+    f.history.setListOrder([&f] {
+        const std::vector<EntryId> ids = ReorderEntriesCommand::idsOf(f.set, Canal);
+        return std::vector<EntryId> {ids[1], ids[0], ids[2]};
+    });
     EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 3, {Canal.number, {}}), 1);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("Canal (-2): Das Erste,Sky Two,ZDF,Sky One")));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Sky One added to bouquet Canal")));
+    // Undone, it is as the receiver scanned it again.
     f.history.undo();
-    EXPECT_TRUE(f.providers().contains(QStringLiteral("Canal (3): Das Erste,Sky Two,ZDF")));
+    EXPECT_TRUE(f.providers().contains(QStringLiteral("Canal (3): Sky Two,Das Erste,ZDF")));
 }
 
 TEST(BouquetGeneration, PositionPrefix)

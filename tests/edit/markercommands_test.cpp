@@ -1,4 +1,3 @@
-#include "core/bouquetdetails.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/settings.h"
@@ -109,7 +108,6 @@ TEST(MarkerCommands, InsertMarkerBeforeTheEntryWithTheTrimmedText)
     EXPECT_EQ(marker.Name, QStringLiteral("Sport"));
     EXPECT_EQ(marker.Descr(), QByteArray("Sport"));
     EXPECT_EQ(marker.AceNr, 0);
-    EXPECT_EQ(t.item(3, BouquetDetails::TypeText), QStringLiteral("----"));
     EXPECT_EQ(t.history.count(), 1);
     t.expectExactUndo(before);
 
@@ -251,7 +249,6 @@ TEST(EntryRenaming, RenameAsksPerServiceTopToBottomAndCancelKeepsTheAnswersBefor
     EXPECT_EQ(first.kind, EntryKind::RenamedService);
     EXPECT_EQ(first.Name, QStringLiteral("Das Erste"));
     EXPECT_EQ(first.Descr(), QByteArray("ARD HD"));
-    EXPECT_EQ(t.item(0, BouquetDetails::Description), QStringLiteral("Das Erste"));
     EXPECT_EQ(t.set.shownEntries()[1].kind, EntryKind::Service);
     EXPECT_TRUE(t.set.shownEntries()[1].Descr().isEmpty());
     EXPECT_EQ(t.history.count(), 1);
@@ -317,7 +314,7 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     ASSERT_EQ(EntryRenaming::renameEntries(history, services), 2);
     QStringList written;
     for (const BouquetEntry &entry : t.set.shownEntries())
-        written.append(QString(QLatin1Char(kindLetter(entry.kind))) + BouquetDetails::caption(entry));
+        written.append(QString(QLatin1Char(kindLetter(entry.kind))) + entry.caption());
 
     QTemporaryDir dir;
     t.ui.queueDirectory(dir.path());
@@ -328,7 +325,7 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     EXPECT_EQ(reread.caption, caption);
     QStringList read;
     for (const BouquetEntry &entry : reread.entries)
-        read.append(QString(QLatin1Char(kindLetter(entry.kind))) + BouquetDetails::caption(entry));
+        read.append(QString(QLatin1Char(kindLetter(entry.kind))) + entry.caption());
     EXPECT_EQ(read, written);
 }
 

@@ -1,4 +1,4 @@
-#include "core/bouquetdetails.h"
+#include "core/entrylock.h"
 #include "edit/edithistory.h"
 #include "edit/lockbouquetscommand.h"
 #include "edit/replacekeptlockscommand.h"
@@ -31,7 +31,7 @@ struct Flags : SmallBouquetSet
 
     const Service &service(ServiceId id) const { return set.services().at(set.services().findAceNr(id)); }
     EntryId row(int at) const { return set.shownEntries()[static_cast<size_t>(at)].id; }
-    QString lockColumn(int at) const { return item(at, BouquetDetails::Lock); }
+    bool locked(int at) const { return isEntryLocked(set, set.shownEntries()[static_cast<size_t>(at)]); }
     QByteArray lockFile() const { return ParentalControlFile::write(set); }
 };
 
@@ -44,13 +44,13 @@ TEST(ServiceFlags, ToggleServiceLocksSwapsEachServiceAndUndoes)
     EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.history, {1, 4}), 2);
     EXPECT_EQ(t.service(1).servLock, 0);
     EXPECT_EQ(t.service(4).servLock, 1);
-    EXPECT_EQ(t.lockColumn(0), QStringLiteral("0"));
+    EXPECT_FALSE(t.locked(0));
     EXPECT_EQ(t.history.count(), 2);
     EXPECT_EQ(t.history.undoText(), QStringLiteral("Toggle Parental Lock"));
     t.history.undo();
     EXPECT_EQ(t.service(1).servLock, 1);
     EXPECT_EQ(t.service(4).servLock, 0);
-    EXPECT_EQ(t.lockColumn(0), QStringLiteral("1"));
+    EXPECT_TRUE(t.locked(0));
 }
 
 TEST(ServiceFlags, AServiceThatIsNotThereStopsTheCommandAfterTheOnesBefore)
@@ -84,8 +84,8 @@ TEST(ServiceFlags, EntryLocksGoToTheServiceOrToAKeptLine)
     EXPECT_EQ(gone.lockUniq, 0xC00000);
     EXPECT_TRUE(gone.lockString.isEmpty());
     for (const int row : {0, 2, 3})
-        EXPECT_EQ(t.lockColumn(row), QStringLiteral("1")) << row;
-    EXPECT_EQ(t.lockColumn(1), QStringLiteral("0"));
+        EXPECT_TRUE(t.locked(row)) << row;
+    EXPECT_FALSE(t.locked(1));
     EXPECT_EQ(t.lockFile(),
         QByteArray("1:0:0:0:0:0:0:0:0:0:\n"
                    "1:0:1:9:400:1:C00000:0:0:0:\n"
@@ -94,7 +94,7 @@ TEST(ServiceFlags, EntryLocksGoToTheServiceOrToAKeptLine)
     // Toggling the marker again takes its line away; the rest stays.
     ServiceFlags::toggleEntryLocks(t.history, {t.row(2)});
     EXPECT_EQ(t.set.keptLocks().size(), 1);
-    EXPECT_EQ(t.lockColumn(2), QStringLiteral("0"));
+    EXPECT_FALSE(t.locked(2));
 
     t.history.undo();
     t.history.undo();
@@ -126,7 +126,7 @@ TEST(ServiceFlags, AStreamIsLockedByItsWholeReference)
     t.set.insertEntries(Favourites, -1, {stream});
     ServiceFlags::toggleEntryLocks(t.history, {t.row(5)});
     EXPECT_EQ(t.lockFile(), QByteArray("4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream\n"));
-    EXPECT_EQ(t.lockColumn(5), QStringLiteral("1"));
+    EXPECT_TRUE(t.locked(5));
 }
 
 TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)

@@ -196,7 +196,7 @@ private:
         const int size = static_cast<int>(ids.size());
         switch (below(9)) {
         case 0:
-            target = RenumberBouquetCommand::markChanged(set, target, command);
+            target = RenumberBouquetCommand::markChanged(m_doc.history, target, command);
             new InsertEntriesCommand(set, target, below(size + 2), someServices(1 + below(20)), command);
             break;
         case 1: {
@@ -214,8 +214,9 @@ private:
                 if (below(5) == 0)
                     moving.push_back(id);
             }
-            new ReorderEntriesCommand(
-                set, target, ReorderEntriesCommand::moved(set, target, moving, below(size + 1)), command);
+            new ReorderEntriesCommand(set, target,
+                ReorderEntriesCommand::moved(ReorderEntriesCommand::idsOf(set, target), moving, below(size + 1)),
+                command);
             break;
         }
         case 3: {
@@ -302,6 +303,16 @@ private:
         return ids;
     }
 
+    // The entries on show in an order of chance, as a sort of the list gives them.
+    std::vector<EntryId> shuffledShownEntries()
+    {
+        std::vector<EntryId> ids;
+        for (const BouquetEntry &entry : m_doc.set.shownEntries())
+            ids.push_back(entry.id);
+        std::shuffle(ids.begin(), ids.end(), m_random);
+        return ids;
+    }
+
     void one()
     {
         FileSet &set = m_doc.set;
@@ -330,7 +341,7 @@ private:
         case 10:
             (void)BouquetCommands::renameBouquet(history, anyBouquet(), QStringLiteral("renamed %1").arg(below(1000)));
             break;
-        case 11: (void)BouquetCommands::sortShownBouquetByColumn(history, below(3), false); break;
+        case 11: (void)BouquetCommands::confirmAndSortShownBouquet(history, shuffledShownEntries(), false); break;
         case 12: BouquetCommands::sortSection(history, sectionLetter(anyBouquet().section)); break;
         case 13: (void)ServiceFlags::toggleServiceLocks(history, someServices(1 + below(30))); break;
         case 14: ServiceFlags::toggleEntryLocks(history, someShownEntries()); break;

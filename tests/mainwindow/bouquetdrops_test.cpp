@@ -1,4 +1,3 @@
-#include "core/bouquetdetails.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/messages.h"
@@ -151,7 +150,7 @@ protected:
     {
         QStringList result;
         for (const BouquetEntry &entry : window->fileSet().bouquet(bouquet)->entries)
-            result.append(BouquetDetails::caption(entry));
+            result.append(entry.caption());
         return result;
     }
 

@@ -1,5 +1,3 @@
-#include "core/bouquetdetails.h"
-#include "core/servicesview.h"
 #include "edit/clipblock.h"
 #include "edit/clipboardcommands.h"
 #include "edit/edithistory.h"
@@ -13,6 +11,7 @@
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
 #include "support/smallbouquetset.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,3 @@
-#include "core/servicesview.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/deleteactions.h"
@@ -10,6 +9,7 @@
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
 #include "support/testset.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,7 +218,7 @@ TEST_F(DeleteActionsTest, DeleteSatelliteListsEverySatelliteAndDeletesOnlyListed
     ASSERT_GE(satellites.size(), 2);
 
     // Filtered to the first satellite, the second one's services are not in the list: nothing goes.
-    window->servicesView().setFilter(0, satellites.first(), {});
+    window->servicesView().setFilter(ServiceTypeFilter::All, satellites.first(), {});
     const int total = window->fileSet().services().size();
     menu->actions().at(1)->trigger();
     EXPECT_EQ(window->fileSet().services().size(), total);

@@ -1,7 +1,7 @@
 #include "mainwindow/detailsmodel.h"
 
-#include "core/bouquetdetails.h"
 #include "support/testset.h"
+#include "views/bouquetdetails.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -88,7 +88,8 @@ TEST_F(DetailsModelTest, FollowsEveryEditOfTheBouquetWithoutAReset)
     set.insertEntries(Other, 0, {entry('z')});
     EXPECT_EQ(model.rowCount(), 10);
     ASSERT_TRUE(set.renumberBouquet(Shown, 7));
-    EXPECT_EQ(model.index(0, 0).data(DetailsModel::SubItemRole + BouquetDetails::SetNr), QStringLiteral("7"));
+    EXPECT_EQ(model.index(0, 0).data(DetailsModel::SubItemRole + static_cast<int>(BouquetDetails::SubItem::SetNr)),
+        QStringLiteral("7"));
     set.insertEntries({Section::Tv, 7}, -1, {entry('I')});
     EXPECT_EQ(captions(), QStringLiteral("BAhCxyDEFGI"));
     EXPECT_EQ(resets.size(), 0);
@@ -139,4 +140,48 @@ TEST_F(DetailsModelTest, ViewKeepsItsSelectionThroughRemovalRestoreAndSort)
     set.removeEntries(Shown, {ids[5]});
     EXPECT_EQ(captions(), QStringLiteral("HGEDCBA"));
     EXPECT_NE(selected(), QStringLiteral("F"));
+}
+
+// A provider bouquet as the receiver scanned it is listed sorted, the
+// bouquet itself unchanged; its rows are made again on every change of its
+// entries or of how it is listed, and the selection goes with its entry.
+TEST_F(DetailsModelTest, AScannedBouquetIsListedSortedThroughEveryChange)
+{
+    constexpr BouquetId Scanned {Section::Provider, 3};
+    set.addSection(Section::Provider);
+    set.appendLoadedBouquet(Section::Provider, {QStringLiteral("Scanned"), {QString(), Scanned.number, false}});
+    const std::vector<EntryId> scanned
+        = set.insertEntries(Scanned, 0, {entry('D'), entry('b'), entry('C'), entry('a')});
+    set.showBouquet(Scanned);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QTreeView view;
+    view.setModel(&model);
+    EXPECT_EQ(captions(), QStringLiteral("abCD"));
+    EXPECT_EQ(model.entryAt(2)->id, scanned[2]);
+    EXPECT_EQ(model.rowOf(scanned[0]), 3);
+    view.selectionModel()->setCurrentIndex(model.index(2, 0), QItemSelectionModel::ClearAndSelect);
+
+    // "B" and "b" sort alike: the bouquet's order decides.
+    set.insertEntries(Scanned, 0, {entry('B')});
+    EXPECT_EQ(captions(), QStringLiteral("aBbCD"));
+    set.removeEntries(Scanned, {scanned[3]});
+    EXPECT_EQ(captions(), QStringLiteral("BbCD"));
+    std::vector<int> reversed {3, 2, 1, 0};
+    set.reorderEntries(Scanned, reversed);
+    EXPECT_EQ(captions(), QStringLiteral("bBCD"));
+    EXPECT_EQ(view.currentIndex().data().toString(), QStringLiteral("C"));
+
+    // Numbered by the program, it is shown in its own order.
+    ASSERT_TRUE(set.renumberBouquet(Scanned, -1));
+    EXPECT_EQ(captions(), QStringLiteral("CbDB"));
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    model.sorted({DetailsColumn::Service, true});
+    EXPECT_EQ(captions(), QStringLiteral("CbDB"));
+    // As scanned again, it is listed by the last sort.
+    ASSERT_TRUE(set.renumberBouquet({Section::Provider, -1}, Scanned.number));
+    EXPECT_EQ(captions(), QStringLiteral("DCbB"));
+    model.setListing({});
+    EXPECT_EQ(captions(), QStringLiteral("bBCD"));
+    EXPECT_EQ(view.currentIndex().data().toString(), QStringLiteral("C"));
+    EXPECT_EQ(resets.size(), 0);
 }

@@ -1,4 +1,3 @@
-#include "core/servicesview.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/formmain.h"
@@ -7,6 +6,7 @@
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QTest>
@@ -84,7 +84,7 @@ TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
 
     // Hidden by the type filter: said so, and nothing is selected.
     const int type = window->servicesView().serviceAt(selected.first().row())->servType;
-    window->servicesView().setFilter(type == 2 ? ServicesView::TvOnly : ServicesView::RadioOnly, {}, {});
+    window->servicesView().setFilter(type == 2 ? ServiceTypeFilter::Tv : ServiceTypeFilter::Radio, {}, {});
     lvDet->setFocus();
     QTest::keyClick(lvDet, Qt::Key_Return);
     EXPECT_TRUE(window->lists().servicesList()->selectionModel()->selectedRows().isEmpty());

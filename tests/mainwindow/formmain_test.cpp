@@ -1,4 +1,3 @@
-#include "core/bouquetdetails.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/messages.h"
@@ -13,6 +12,7 @@
 #include "mainwindow/servicesmodel.h"
 #include "support/scriptedui.h"
 #include "support/testset.h"
+#include "views/servicecolumns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,12 +188,11 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
     const int second = w.lists().selectedServiceRow();
     EXPECT_GT(second, first);
     const auto rowHas = [this](int r, const QString &text) {
-        for (int column = 0; column <= ServicesView::AceNrColumn; ++column) {
+        for (int column = 0; column < ServiceColumns::Count; ++column) {
             if (cell(r, column).contains(text, Qt::CaseInsensitive))
                 return true;
         }
-        return ServicesView::columnText(
-            window->fileSet(), *window->servicesView().serviceAt(r), ServicesView::AceNrColumn)
+        return ServiceColumns::text(window->fileSet(), *window->servicesView().serviceAt(r), ServiceColumn::AceNr)
             .contains(text);
     };
     EXPECT_TRUE(rowHas(first, QStringLiteral("orf")));
@@ -284,7 +283,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     // The sort put the ORF bouquet's own entries in order, and the file so.
     QStringList stored;
     for (const BouquetEntry &entry : set.bouquet({Section::Tv, 2})->entries)
-        stored.append(BouquetDetails::caption(entry));
+        stored.append(entry.caption());
     EXPECT_EQ(stored, sorted);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("userbouquet.orf.tv_org"))));
 }

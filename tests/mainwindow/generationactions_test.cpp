@@ -1,4 +1,3 @@
-#include "core/servicesview.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/formmain.h"
@@ -7,6 +6,7 @@
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,7 +37,7 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
     FileSet &set = window->fileSet();
     const QStringList before = providerCaptions(set);
 
-    window->cbTVRadio()->setCurrentIndex(ServicesView::TvOnly);
+    window->cbTVRadio()->setCurrentIndex(static_cast<int>(ServiceTypeFilter::Tv));
     ASSERT_GT(window->lists().servicesModel()->rowCount(), 0);
     selectServiceRows({0});
     window->prepareServicesPopup();

@@ -1,4 +1,3 @@
-#include "core/servicesview.h"
 #include "dialogs/formdetail.h"
 #include "dialogs/formtransponder.h"
 #include "edit/edithistory.h"
@@ -10,6 +9,7 @@
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
 #include "support/testset.h"
+#include "views/servicesview.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "mainwindow/servicesmodel.h"
 
-#include "core/servicesview.h"
 #include "support/testset.h"
+#include "views/servicesview.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
@@ -25,7 +25,7 @@ protected:
         for (qint32 id = 1; id <= 80; ++id)
             services.push_back(service(id, QStringLiteral("s%1").arg(80 - id, 2, 10, QLatin1Char('0'))));
         t.set.insertServices(services);
-        view.sortByColumn(0, false);
+        view.sortByColumn(ServiceColumn::Name, false);
     }
 
     static Service service(qint32 id, const QString &name)
@@ -94,7 +94,7 @@ TEST_F(ServicesModelTest, EditsAreAnnouncedAsRowChangesNeverAsAReset)
     EXPECT_EQ(idAt(79), 2);
 
     // Out of the filter and in again.
-    view.setFilter(ServicesView::TvOnly, {}, {});
+    view.setFilter(ServiceTypeFilter::Tv, {}, {});
     resets.clear();
     t.set.updateService(1, [](Service &s) { s.servType = 2; });
     EXPECT_EQ(model.rowCount(), 79);

@@ -1,6 +1,5 @@
 #include "support/smallbouquetset.h"
 
-#include "core/bouquetdetails.h"
 #include "core/text.h"
 
 namespace kestrow::test {
@@ -68,13 +67,8 @@ QStringList SmallBouquetSet::captions() const
 {
     QStringList list;
     for (const BouquetEntry &entry : set.shownEntries())
-        list.append(BouquetDetails::caption(entry));
+        list.append(entry.caption());
     return list;
-}
-
-QString SmallBouquetSet::item(int row, int subItem) const
-{
-    return BouquetDetails::subItem(set, set.shownEntries()[static_cast<size_t>(row)], subItem);
 }
 
 } // namespace kestrow::test

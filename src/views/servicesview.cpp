@@ -1,10 +1,11 @@
-#include "core/servicesview.h"
+#include "views/servicesview.h"
 
 #include "core/fileset.h"
 #include "core/numbers.h"
-#include "core/servicesviewlistener.h"
 #include "core/text.h"
 #include "core/ui.h"
+#include "views/servicecolumns.h"
+#include "views/servicesviewlistener.h"
 
 #include <QAbstractEventDispatcher>
 #include <QHash>
@@ -19,46 +20,6 @@
 namespace kestrow {
 
 namespace {
-
-struct ColumnInfo
-{
-    const char *caption;
-    int width;
-    Qt::Alignment alignment;
-};
-
-constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
-constexpr Qt::Alignment Centre = Qt::AlignHCenter | Qt::AlignVCenter;
-
-const ColumnInfo Columns[ServicesView::ColumnCount] = {
-    {"Service", 100, Left},
-    {"Package", 100, Left},
-    {"Type", 40, Left},
-    {"Ch.Nr.", 45, Right},
-    {"Satellite", 90, Left},
-    {"Frequency", 70, Right},
-    {"Pol", 30, Centre},
-    {"SymbolRate", 70, Right},
-    {"FEC", 32, Centre},
-    {"SatPos", 50, Right},
-    {"SID", 45, Right},
-    {"TSID", 45, Right},
-    {"NID", 45, Right},
-    {"Type", 45, Right},
-    {"VPID", 40, Right},
-    {"APID", 40, Right},
-    {"TPID", 40, Right},
-    {"PPID", 40, Right},
-    {"3PID", 40, Right},
-    {"Namespace", 75, Right},
-    {"Flags", 40, Left},
-};
-
-bool isSatellite(const Service &service)
-{
-    return service.servSTC == 's';
-}
 
 // More separate row ranges than this are announced as one change of layout.
 constexpr size_t MaxRanges = 16;
@@ -251,9 +212,9 @@ ServicesView::~ServicesView()
         QObject::disconnect(connection);
 }
 
-void ServicesView::setFilter(int typeIndex, const QString &satellite, const QString &package)
+void ServicesView::setFilter(ServiceTypeFilter type, const QString &satellite, const QString &package)
 {
-    m_typeIndex = std::clamp(typeIndex, 0, static_cast<int>(DataOnly));
+    m_typeFilter = type;
     m_satellite = satellite;
     // A package text of blanks only is no filter; any other text is taken as typed.
     m_package = package.trimmed().isEmpty() ? QString() : package;
@@ -283,7 +244,7 @@ void ServicesView::reapplyFilter()
 
 void ServicesView::makeFilter()
 {
-    const int type = m_typeIndex;
+    const ServiceTypeFilter type = m_typeFilter;
     bool satelliteFilter = false;
     qint32 position = 0;
     bool positionKnown = false;
@@ -314,31 +275,31 @@ void ServicesView::makeFilter()
         }
     }
     const QString package = m_package;
-    if (type == AllTypes && !satelliteFilter && package.isEmpty()) {
+    if (type == ServiceTypeFilter::All && !satelliteFilter && package.isEmpty()) {
         m_filter = {};
         return;
     }
     const FileSet &set = m_set;
     m_filter = [=, &set](const Service &service) {
-        const QString typeText = type == AllTypes ? QString() : set.ServTypeText(service.servType);
+        const QString typeText = type == ServiceTypeFilter::All ? QString() : set.ServTypeText(service.servType);
         switch (type) {
-        case TvOnly:
+        case ServiceTypeFilter::Tv:
             if (typeText != QLatin1String("TV"))
                 return false;
             break;
-        case RadioOnly:
+        case ServiceTypeFilter::Radio:
             if (typeText != QLatin1String("Radio"))
                 return false;
             break;
-        case TvAndRadio:
+        case ServiceTypeFilter::TvAndRadio:
             if (typeText != QLatin1String("TV") && typeText != QLatin1String("Radio"))
                 return false;
             break;
-        case DataOnly:
+        case ServiceTypeFilter::Data:
             if (typeText == QLatin1String("TV") || typeText == QLatin1String("Radio"))
                 return false;
             break;
-        default: break;
+        case ServiceTypeFilter::All: break;
         }
         // A satellite name that names no position and is no number matches nothing.
         if (satelliteFilter && (!positionKnown || service.servPos != position))
@@ -354,41 +315,9 @@ bool ServicesView::passes(const Service &service) const
     return !m_filter || m_filter(service);
 }
 
-QList<ServiceField> ServicesView::orderingForColumn(int column, bool useServiceName)
+void ServicesView::sortByColumn(ServiceColumn column, bool useServiceName)
 {
-    static const ServiceField fields[ColumnCount] = {
-        ServiceField::CleanName,
-        ServiceField::Package,
-        ServiceField::TypeTxt,
-        ServiceField::Nr,
-        ServiceField::Pos,
-        ServiceField::Freq,
-        ServiceField::Pol,
-        ServiceField::Symb,
-        ServiceField::FEC,
-        ServiceField::Pos,
-        ServiceField::SID,
-        ServiceField::TSID,
-        ServiceField::NID,
-        ServiceField::Type,
-        ServiceField::VPID,
-        ServiceField::APID,
-        ServiceField::TPID,
-        ServiceField::PPID,
-        ServiceField::AC3PID,
-        ServiceField::Uniq,
-        ServiceField::Flags,
-    };
-    const ServiceField field = fields[std::clamp(column, 0, ColumnCount - 1)];
-    QList<ServiceField> ordering {field};
-    if (useServiceName && field != ServiceField::CleanName)
-        ordering.append(ServiceField::CleanName);
-    return ordering;
-}
-
-void ServicesView::sortByColumn(int column, bool useServiceName)
-{
-    setOrdering(orderingForColumn(column, useServiceName));
+    setOrdering(ServiceColumns::ordering(column, useServiceName));
 }
 
 void ServicesView::setOrdering(const QList<ServiceField> &fields)
@@ -1029,6 +958,17 @@ int ServicesView::rowOfAceNr(qint32 aceNr) const
     return rowOfPosition(position);
 }
 
+QList<ServiceId> ServicesView::servicesOfSatellite(const QString &satellite) const
+{
+    QList<ServiceId> ids;
+    for (int row = 0; row < rowCount(); ++row) {
+        const Service *service = serviceAt(row);
+        if (service && ServiceColumns::satelliteText(m_set, *service) == satellite)
+            ids.append(service->servAceNr);
+    }
+    return ids;
+}
+
 QStringList ServicesView::satelliteNames() const
 {
     QSet<qint32> seen;
@@ -1051,9 +991,11 @@ bool ServicesView::rowContains(const Service &service, const QString &text, bool
 {
     // Each column is searched on its own: the joined text of the columns
     // can only match across two of them with a line break in the argument.
-    const int last = allColumns ? AceNrColumn : BasicColumnCount - 1;
+    // Every column counts the hidden one that names the service too.
+    const int last = allColumns ? static_cast<int>(ServiceColumn::AceNr) : ServiceColumns::BasicCount - 1;
     for (int column = 0; column <= last; ++column) {
-        if (columnText(m_set, service, column).contains(text, Qt::CaseInsensitive))
+        if (ServiceColumns::text(m_set, service, static_cast<ServiceColumn>(column))
+                .contains(text, Qt::CaseInsensitive))
             return true;
     }
     return false;
@@ -1083,7 +1025,7 @@ int ServicesView::findByNameStart(const QString &text) const
     return -1;
 }
 
-int ServicesView::SearchServices(bool repeat, int selectedRow, bool allColumns)
+int ServicesView::search(bool repeat, int selectedRow, bool allColumns)
 {
     if (m_searchText.isEmpty() || !repeat) {
         QString text = m_searchText;
@@ -1100,108 +1042,6 @@ int ServicesView::SearchServices(bool repeat, int selectedRow, bool allColumns)
         m_set.ui().information(
             m_set.msg(QStringLiteral("No (more) occurrences of \"%\" found in services."), {m_searchText}));
     return found;
-}
-
-QString ServicesView::satelliteText(const FileSet &set, const Service &service)
-{
-    if (service.servSTC == 's') {
-        const int row = set.positions().find(service.servPos);
-        if (row >= 0 && !set.positions().at(row).PosName.isEmpty())
-            return set.positions().at(row).PosName;
-        return QString::number(service.servPos);
-    }
-    if (service.servSTC == 't')
-        return QStringLiteral("Terrestrial");
-    return QStringLiteral("Cable");
-}
-
-QString ServicesView::fecText(qint32 fec)
-{
-    switch (fec) {
-    case 0: return QStringLiteral("auto");
-    case 1: return QStringLiteral("1/2");
-    case 2: return QStringLiteral("2/3");
-    case 3: return QStringLiteral("3/4");
-    case 4: return QStringLiteral("5/6");
-    case 5: return QStringLiteral("7/8");
-    default: return QStringLiteral("invalid");
-    }
-}
-
-QString ServicesView::flagsText(const Service &service)
-{
-    QString text;
-    if (service.servLock == 1)
-        text += QLatin1Char('L');
-    if (service.servFlags & 1)
-        text += QLatin1Char('K');
-    if (service.servFlags & 2)
-        text += QLatin1Char('H');
-    if (service.servFlags & 4)
-        text += QLatin1Char('P');
-    // The program's own mark, never a bit of the file.
-    if (service.servNew)
-        text += QLatin1String(" New");
-    return text.trimmed();
-}
-
-QString ServicesView::columnText(const FileSet &set, const Service &service, int column)
-{
-    switch (column) {
-    case 0: return service.servCleanName();
-    case 1: return CleanServiceName(service.servPackage());
-    case 2: return set.ServTypeText(service.servType);
-    case 3: return service.servNr ? QString::number(*service.servNr) : QString();
-    case 4: return satelliteText(set, service);
-    case 5: return QString::number(service.servFreq);
-    case 6:
-        return isSatellite(service) ? (service.servPol() != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
-    case 7: return isSatellite(service) ? QString::number(service.servSymb) : QString();
-    case 8: return isSatellite(service) ? fecText(service.servFEC()) : QString();
-    case 9:
-        if (service.servSTC == 's')
-            return numbers::formatPosition(service.servPos);
-        return service.servSTC == 't' ? QStringLiteral("T") : QStringLiteral("C");
-    case 10: return QString::number(service.servSID);
-    case 11: return QString::number(service.servTSID);
-    case 12: return QString::number(service.servNID);
-    case 13: return QString::number(service.servType);
-    case 14: return QString::number(service.servVPID);
-    case 15: return QString::number(service.servAPID);
-    case 16: return QString::number(service.servTPID);
-    case 17: return QString::number(service.servPPID);
-    case 18: return QString::number(service.serv3PID);
-    case 19: return QString::number(service.servUniq);
-    case 20: return flagsText(service);
-    case AceNrColumn: return QString::number(service.servAceNr);
-    default: return {};
-    }
-}
-
-QString ServicesView::columnCaption(int column)
-{
-    return column >= 0 && column < ColumnCount ? QString::fromLatin1(Columns[column].caption) : QString();
-}
-
-int ServicesView::columnWidth(int column)
-{
-    return column >= 0 && column < ColumnCount ? Columns[column].width : 50;
-}
-
-Qt::Alignment ServicesView::columnAlignment(int column)
-{
-    return column >= 0 && column < ColumnCount ? Columns[column].alignment : Left;
-}
-
-QString ServicesView::toolTip(const FileSet &set, const Service &service)
-{
-    const bool locked = service.servLock == 1;
-    QStringList lines;
-    if (locked)
-        lines.append(set.msg(QStringLiteral("Parental Lock is On")));
-    if (service.servNew)
-        lines.append(set.msg(QStringLiteral("Service is added by the compare function.")));
-    return lines.join(QLatin1Char('\r'));
 }
 
 } // namespace kestrow

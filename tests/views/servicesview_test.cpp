@@ -1,6 +1,7 @@
-#include "core/servicesview.h"
 #include "core/text.h"
 #include "support/testset.h"
+#include "views/servicecolumns.h"
+#include "views/servicesview.h"
 
 #include <QCoreApplication>
 
@@ -68,30 +69,30 @@ protected:
 
 TEST_F(ServicesViewTest, ColumnTextsFollowTheServiceKind)
 {
-    const auto text = [this](qint32 number, int column) {
-        return ServicesView::columnText(t.set, t.set.services().at(t.set.services().findAceNr(number)), column);
+    const auto text = [this](qint32 number, ServiceColumn column) {
+        return ServiceColumns::text(t.set, t.set.services().at(t.set.services().findAceNr(number)), column);
     };
-    EXPECT_EQ(text(1, 4), QStringLiteral("Astra 1"));
-    EXPECT_EQ(text(1, 9), QStringLiteral("19,2"));
-    EXPECT_EQ(text(5, 4), QStringLiteral("3560"));
-    EXPECT_EQ(text(5, 9), QStringLiteral("356,0"));
+    EXPECT_EQ(text(1, ServiceColumn::Satellite), QStringLiteral("Astra 1"));
+    EXPECT_EQ(text(1, ServiceColumn::Position), QStringLiteral("19,2"));
+    EXPECT_EQ(text(5, ServiceColumn::Satellite), QStringLiteral("3560"));
+    EXPECT_EQ(text(5, ServiceColumn::Position), QStringLiteral("356,0"));
     // A position known without a name shows its number.
-    EXPECT_EQ(text(8, 4), QStringLiteral("70"));
-    EXPECT_EQ(text(1, 6), QStringLiteral("H"));
-    EXPECT_EQ(text(1, 8), QStringLiteral("auto"));
+    EXPECT_EQ(text(8, ServiceColumn::Satellite), QStringLiteral("70"));
+    EXPECT_EQ(text(1, ServiceColumn::Polarisation), QStringLiteral("H"));
+    EXPECT_EQ(text(1, ServiceColumn::FEC), QStringLiteral("auto"));
 
-    EXPECT_EQ(text(6, 4), QStringLiteral("Cable"));
-    EXPECT_EQ(text(6, 9), QStringLiteral("C"));
-    EXPECT_EQ(text(7, 4), QStringLiteral("Terrestrial"));
-    EXPECT_EQ(text(7, 9), QStringLiteral("T"));
-    for (const int column : {6, 7, 8}) {
-        EXPECT_TRUE(text(6, column).isEmpty()) << column;
-        EXPECT_TRUE(text(7, column).isEmpty()) << column;
+    EXPECT_EQ(text(6, ServiceColumn::Satellite), QStringLiteral("Cable"));
+    EXPECT_EQ(text(6, ServiceColumn::Position), QStringLiteral("C"));
+    EXPECT_EQ(text(7, ServiceColumn::Satellite), QStringLiteral("Terrestrial"));
+    EXPECT_EQ(text(7, ServiceColumn::Position), QStringLiteral("T"));
+    for (const ServiceColumn column : {ServiceColumn::Polarisation, ServiceColumn::SymbolRate, ServiceColumn::FEC}) {
+        EXPECT_TRUE(text(6, column).isEmpty()) << static_cast<int>(column);
+        EXPECT_TRUE(text(7, column).isEmpty()) << static_cast<int>(column);
     }
-    EXPECT_EQ(text(3, 3), QStringLiteral("30"));
-    EXPECT_EQ(text(3, ServicesView::AceNrColumn), QStringLiteral("3"));
-    EXPECT_EQ(ServicesView::fecText(9), QStringLiteral("invalid"));
-    EXPECT_EQ(ServicesView::fecText(5), QStringLiteral("7/8"));
+    EXPECT_EQ(text(3, ServiceColumn::ChannelNumber), QStringLiteral("30"));
+    EXPECT_EQ(text(3, ServiceColumn::AceNr), QStringLiteral("3"));
+    EXPECT_EQ(ServiceColumns::fecText(9), QStringLiteral("invalid"));
+    EXPECT_EQ(ServiceColumns::fecText(5), QStringLiteral("7/8"));
 }
 
 TEST_F(ServicesViewTest, FlagsTextAndTipNameLockAndNewMark)
@@ -100,45 +101,45 @@ TEST_F(ServicesViewTest, FlagsTextAndTipNameLockAndNewMark)
     s.servLock = 1;
     s.servFlags = 1 | 128;
     s.servNew = true;
-    EXPECT_EQ(ServicesView::flagsText(s), QStringLiteral("LK New"));
-    EXPECT_EQ(ServicesView::toolTip(t.set, s),
+    EXPECT_EQ(ServiceColumns::flagsText(s), QStringLiteral("LK New"));
+    EXPECT_EQ(ServiceColumns::toolTip(t.set, s),
         QStringLiteral("Parental Lock is On\rService is added by the compare function."));
     s.servLock = 0;
     s.servFlags = 128 | 4 | 2;
-    EXPECT_EQ(ServicesView::flagsText(s), QStringLiteral("HP New"));
+    EXPECT_EQ(ServiceColumns::flagsText(s), QStringLiteral("HP New"));
     s.servNew = false;
     // Bit 7 of the file is not the program's "New" mark.
-    EXPECT_EQ(ServicesView::flagsText(s), QStringLiteral("HP"));
-    EXPECT_TRUE(ServicesView::toolTip(t.set, s).isEmpty());
+    EXPECT_EQ(ServiceColumns::flagsText(s), QStringLiteral("HP"));
+    EXPECT_TRUE(ServiceColumns::toolTip(t.set, s).isEmpty());
 }
 
 TEST_F(ServicesViewTest, TypeSatelliteAndPackageFiltersCombine)
 {
     struct Case
     {
-        int type;
+        ServiceTypeFilter type;
         const char *satellite;
         const char *package;
         std::vector<qint32> expected;
     };
     const Case cases[] = {
-        {ServicesView::AllTypes, "", "", {1, 2, 3, 4, 5, 6, 7, 8}},
-        {ServicesView::TvOnly, "", "", {1, 3, 5, 7, 8}},
-        {ServicesView::RadioOnly, "", "", {2, 6}},
-        {ServicesView::TvAndRadio, "", "", {1, 2, 3, 5, 6, 7, 8}},
-        {ServicesView::DataOnly, "", "", {4}},
-        {ServicesView::AllTypes, "Hotbird", "", {3, 4}},
+        {ServiceTypeFilter::All, "", "", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {ServiceTypeFilter::Tv, "", "", {1, 3, 5, 7, 8}},
+        {ServiceTypeFilter::Radio, "", "", {2, 6}},
+        {ServiceTypeFilter::TvAndRadio, "", "", {1, 2, 3, 5, 6, 7, 8}},
+        {ServiceTypeFilter::Data, "", "", {4}},
+        {ServiceTypeFilter::All, "Hotbird", "", {3, 4}},
         // A satellite listed by its number.
-        {ServicesView::AllTypes, "3560", "", {5}},
-        {ServicesView::AllTypes, "no such satellite", "", {}},
-        {ServicesView::AllTypes, "", "can", {3, 4}},
-        {ServicesView::AllTypes, "", "ann's", {8}},
-        {ServicesView::AllTypes, "", "   ", {1, 2, 3, 4, 5, 6, 7, 8}},
-        {ServicesView::TvOnly, "Hotbird", "CAN", {3}},
+        {ServiceTypeFilter::All, "3560", "", {5}},
+        {ServiceTypeFilter::All, "no such satellite", "", {}},
+        {ServiceTypeFilter::All, "", "can", {3, 4}},
+        {ServiceTypeFilter::All, "", "ann's", {8}},
+        {ServiceTypeFilter::All, "", "   ", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {ServiceTypeFilter::Tv, "Hotbird", "CAN", {3}},
     };
     for (const Case &c : cases) {
         view.setFilter(c.type, QString::fromUtf8(c.satellite), QString::fromUtf8(c.package));
-        EXPECT_EQ(shown(), c.expected) << c.type << " " << c.satellite << " " << c.package;
+        EXPECT_EQ(shown(), c.expected) << static_cast<int>(c.type) << " " << c.satellite << " " << c.package;
     }
 }
 
@@ -147,37 +148,51 @@ TEST_F(ServicesViewTest, TypeSatelliteAndPackageFiltersCombine)
 TEST_F(ServicesViewTest, TypeTextsFollowTheTypeLists)
 {
     const Service &epg = t.set.services().at(t.set.services().findAceNr(4));
-    EXPECT_EQ(ServicesView::columnText(t.set, epg, 2), QStringLiteral("Data"));
+    EXPECT_EQ(ServiceColumns::text(t.set, epg, ServiceColumn::TypeText), QStringLiteral("Data"));
     t.set.setTypeLists({QStringLiteral("1"), QStringLiteral("12")}, {QStringLiteral("2"), QStringLiteral("4")});
-    EXPECT_EQ(ServicesView::columnText(t.set, epg, 2), QStringLiteral("TV"));
-    view.setFilter(ServicesView::TvOnly, {}, {});
+    EXPECT_EQ(ServiceColumns::text(t.set, epg, ServiceColumn::TypeText), QStringLiteral("TV"));
+    view.setFilter(ServiceTypeFilter::Tv, {}, {});
     EXPECT_EQ(shown(), (std::vector<qint32> {1, 3, 4, 5, 8}));
-    view.setFilter(ServicesView::RadioOnly, {}, {});
+    view.setFilter(ServiceTypeFilter::Radio, {}, {});
     EXPECT_EQ(shown(), (std::vector<qint32> {2, 6, 7}));
 }
 
 TEST_F(ServicesViewTest, SortingByColumnsIsAscendingWithTheNameSecond)
 {
-    view.sortByColumn(4, true);
+    view.sortByColumn(ServiceColumn::Satellite, true);
     // The satellite column orders by position number, not by name.
     EXPECT_EQ(shown(), (std::vector<qint32> {7, 6, 8, 3, 4, 2, 1, 5}));
-    view.sortByColumn(1, true);
+    view.sortByColumn(ServiceColumn::Package, true);
     EXPECT_EQ(shown(), (std::vector<qint32> {8, 2, 1, 6, 4, 3, 7, 5}));
-    view.sortByColumn(1, false);
+    view.sortByColumn(ServiceColumn::Package, false);
     EXPECT_EQ(shown(), (std::vector<qint32> {8, 1, 2, 6, 4, 3, 7, 5}));
-    EXPECT_EQ(ServicesView::orderingForColumn(0, true), QList<ServiceField> {ServiceField::CleanName});
-    EXPECT_EQ(
-        ServicesView::orderingForColumn(19, true), (QList<ServiceField> {ServiceField::Uniq, ServiceField::CleanName}));
+    EXPECT_EQ(ServiceColumns::ordering(ServiceColumn::Name, true), QList<ServiceField> {ServiceField::CleanName});
+    EXPECT_EQ(ServiceColumns::ordering(ServiceColumn::Namespace, true),
+        (QList<ServiceField> {ServiceField::Uniq, ServiceField::CleanName}));
 
-    view.setFilter(ServicesView::TvOnly, {}, {});
+    view.setFilter(ServiceTypeFilter::Tv, {}, {});
     EXPECT_EQ(view.rowOfAceNr(3), 2);
     EXPECT_EQ(view.rowOfAceNr(2), -1);
     EXPECT_EQ(view.rowOfAceNr(99), -1);
 }
 
+// "Delete Satellite" takes the services of the rows, as filtered.
+TEST_F(ServicesViewTest, SatelliteServicesAreThoseOfTheRows)
+{
+    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Hotbird")), (QList<ServiceId> {3, 4}));
+    // A position without a name goes by its number; cable and terrestrial services by their kind.
+    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("70")), QList<ServiceId> {8});
+    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Cable")), QList<ServiceId> {6});
+    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Terrestrial")), QList<ServiceId> {7});
+    view.setFilter(ServiceTypeFilter::All, QStringLiteral("Hotbird"), {});
+    EXPECT_TRUE(view.servicesOfSatellite(QStringLiteral("Astra 1")).isEmpty());
+    view.setFilter(ServiceTypeFilter::Data, {}, {});
+    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Hotbird")), QList<ServiceId> {4});
+}
+
 TEST_F(ServicesViewTest, SatelliteListIgnoresTheFilterAndSkipsBlankNames)
 {
-    view.setFilter(ServicesView::RadioOnly, QStringLiteral("Astra 1"), {});
+    view.setFilter(ServiceTypeFilter::Radio, QStringLiteral("Astra 1"), {});
     // Position 70 is known without a name: it has no entry. Cable and
     // terrestrial services are at position 0, which shows as its number.
     EXPECT_EQ(view.satelliteNames(),
@@ -187,34 +202,34 @@ TEST_F(ServicesViewTest, SatelliteListIgnoresTheFilterAndSkipsBlankNames)
 
 TEST_F(ServicesViewTest, SearchGoesOnFromTheSelectionAndDoesNotWrap)
 {
-    view.sortByColumn(3, false);
+    view.sortByColumn(ServiceColumn::ChannelNumber, false);
     t.ui.queueInput(QStringLiteral("CANAL"));
     // Package column of row 2, then the name of row 4.
-    EXPECT_EQ(view.SearchServices(false, 6, false), 2);
+    EXPECT_EQ(view.search(false, 6, false), 2);
     EXPECT_EQ(view.searchText(), QStringLiteral("CANAL"));
-    EXPECT_EQ(view.SearchServices(true, 2, false), 3);
-    EXPECT_EQ(view.SearchServices(true, 3, false), 4);
-    EXPECT_EQ(view.SearchServices(true, 4, false), -1);
+    EXPECT_EQ(view.search(true, 2, false), 3);
+    EXPECT_EQ(view.search(true, 3, false), 4);
+    EXPECT_EQ(view.search(true, 4, false), -1);
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Information),
         QStringList {QStringLiteral("No (more) occurrences of \"CANAL\" found in services.")});
     // Nothing selected: the repeat starts at the top again.
-    EXPECT_EQ(view.SearchServices(true, -1, false), 2);
+    EXPECT_EQ(view.search(true, -1, false), 2);
 
     // Only the detail columns hold the TSID 1030 of service 6.
     t.ui.queueInput(QStringLiteral("1030"));
-    EXPECT_EQ(view.SearchServices(false, -1, false), -1);
-    EXPECT_EQ(view.SearchServices(true, -1, true), 5);
+    EXPECT_EQ(view.search(false, -1, false), -1);
+    EXPECT_EQ(view.search(true, -1, true), 5);
     t.ui.queueInput(QStringLiteral("13,0"));
-    EXPECT_EQ(view.SearchServices(false, 7, true), 2);
+    EXPECT_EQ(view.search(false, 7, true), 2);
 
     t.ui.queueInput(std::nullopt);
-    EXPECT_EQ(view.SearchServices(false, 2, false), ServicesView::SearchCancelled);
+    EXPECT_EQ(view.search(false, 2, false), ServicesView::SearchCancelled);
     EXPECT_EQ(view.searchText(), QStringLiteral("13,0"));
 }
 
 TEST_F(ServicesViewTest, TypingFindsTheFirstNameThatBeginsWithTheText)
 {
-    view.sortByColumn(0, true);
+    view.sortByColumn(ServiceColumn::Name, true);
     EXPECT_EQ(view.findByNameStart(QStringLiteral("CA")), 2);
     EXPECT_EQ(view.serviceAt(2)->servAceNr, 3);
     EXPECT_EQ(view.findByNameStart(QStringLiteral("zz")), -1);
@@ -281,10 +296,10 @@ TEST_F(ServicesViewTest, EveryColumnOrdersAscendingAndStable)
         });
     }
     const ServiceTable &table = t.set.services();
-    for (int column = 0; column < ServicesView::ColumnCount; ++column) {
+    for (int column = 0; column < ServiceColumns::Count; ++column) {
         for (const bool byName : {true, false}) {
-            view.sortByColumn(column, byName);
-            const QList<ServiceField> fields = ServicesView::orderingForColumn(column, byName);
+            view.sortByColumn(static_cast<ServiceColumn>(column), byName);
+            const QList<ServiceField> fields = ServiceColumns::ordering(static_cast<ServiceColumn>(column), byName);
             const std::vector<int> &rows = view.rows();
             ASSERT_EQ(rows.size(), static_cast<size_t>(table.size()));
             for (size_t i = 1; i < rows.size(); ++i) {
@@ -309,7 +324,7 @@ TEST_F(ServicesViewTest, NamesOrderByTheirFoldedText)
     }
     for (const char *name : {"ÄRD", "ärd", "Straße", "STRASSE", "ǅx", "Ωmega", "ωMEGA"})
         add(id++, name, "", 1, 192);
-    view.sortByColumn(0, false);
+    view.sortByColumn(ServiceColumn::Name, false);
     const ServiceTable &table = t.set.services();
     const std::vector<int> &rows = view.rows();
     for (size_t i = 1; i < rows.size(); ++i) {
@@ -349,7 +364,7 @@ TEST(ServicesViewOrderTest, DeferredOrderEndsAsAFullSort)
         std::vector<int> rows;
         for (int position = 0; position < table.size(); ++position) {
             const Service &s = table.at(position);
-            if (v.typeIndex() != ServicesView::TvOnly || t.set.ServTypeText(s.servType) == QLatin1String("TV"))
+            if (v.typeFilter() != ServiceTypeFilter::Tv || t.set.ServTypeText(s.servType) == QLatin1String("TV"))
                 rows.push_back(position);
         }
         std::stable_sort(rows.begin(), rows.end(),
@@ -358,7 +373,7 @@ TEST(ServicesViewOrderTest, DeferredOrderEndsAsAFullSort)
     };
     const int firstScreen = ServicesView::FirstScreenRows;
 
-    for (const int column : {0, 1}) {
+    for (const ServiceColumn column : {ServiceColumn::Name, ServiceColumn::Package}) {
         view.sortByColumn(column, true);
         const std::vector<int> full = expected(view);
         ASSERT_TRUE(view.orderPending());
@@ -371,21 +386,21 @@ TEST(ServicesViewOrderTest, DeferredOrderEndsAsAFullSort)
             ++slices;
         }
         EXPECT_GT(slices, 1) << "the rest comes in slices";
-        EXPECT_EQ(view.rows(), full) << column;
+        EXPECT_EQ(view.rows(), full) << static_cast<int>(column);
     }
 
     // A change of filter picks the rows from the order kept.
-    view.setFilter(ServicesView::TvOnly, {}, {});
+    view.setFilter(ServiceTypeFilter::Tv, {}, {});
     EXPECT_FALSE(view.orderPending());
     EXPECT_EQ(view.rows(), expected(view));
     // Sorted under a filter, a row past the first screen read before the slices ran.
-    view.sortByColumn(0, true);
+    view.sortByColumn(ServiceColumn::Name, true);
     const std::vector<int> filtered = expected(view);
     ASSERT_TRUE(view.orderPending());
     EXPECT_EQ(view.serviceAt(view.rowCount() - 1), &table.at(filtered.back()));
     EXPECT_FALSE(view.orderPending());
     EXPECT_EQ(view.rows(), filtered);
-    view.setFilter(ServicesView::AllTypes, {}, {});
+    view.setFilter(ServiceTypeFilter::All, {}, {});
     EXPECT_EQ(view.rows(), expected(view));
 }
 
@@ -400,19 +415,19 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
     const auto same = [this](const char *what) {
         ServicesView fresh(t.set);
         fresh.setOrdering(view.ordering());
-        fresh.setFilter(view.typeIndex(), view.satellite(), view.package());
+        fresh.setFilter(view.typeFilter(), view.satellite(), view.package());
         ASSERT_EQ(view.rows(), fresh.rows()) << what;
         for (int row = 0; row < view.rowCount(); ++row)
             ASSERT_EQ(view.rowOfAceNr(view.serviceAt(row)->servAceNr), row) << what;
     };
     // By name, and by package (ranked texts) then name; with and without a filter.
-    const std::pair<int, int> cases[] = {
-        {0, ServicesView::AllTypes}, {0, ServicesView::TvOnly}, {1, ServicesView::AllTypes}, {1, ServicesView::TvOnly}};
+    const std::pair<int, ServiceTypeFilter> cases[] = {{0, ServiceTypeFilter::All}, {0, ServiceTypeFilter::Tv},
+        {1, ServiceTypeFilter::All}, {1, ServiceTypeFilter::Tv}};
     qint32 nextId = 500;
     for (const auto &[column, typeFilter] : cases) {
-        view.sortByColumn(column, true);
+        view.sortByColumn(static_cast<ServiceColumn>(column), true);
         view.setFilter(typeFilter, {}, {});
-        SCOPED_TRACE(column * 10 + typeFilter);
+        SCOPED_TRACE(column * 10 + static_cast<int>(typeFilter));
 
         // A flag is no sort key: nothing moves.
         t.set.updateService(110, [](Service &s) { s.servFlags = 4; });
@@ -468,48 +483,4 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         t.set.insertServices({radio, tv});
         same("inserted");
     }
-}
-
-TEST(FileSetServicesTest, RemoveAndRestoreGiveTheSetBackExactly)
-{
-    TestSet t;
-    std::vector<Service> services;
-    for (qint32 id = 1; id <= 6; ++id) {
-        Service s;
-        s.servAceNr = id;
-        s.servSID = id;
-        s.setServName(QByteArray::number(id));
-        services.push_back(s);
-    }
-    QList<QList<qint32>> events;
-    QObject::connect(&t.set, &FileSet::servicesRemoved, [&events](const QList<qint32> &ids) { events.append(ids); });
-    QObject::connect(&t.set, &FileSet::servicesInserted, [&events](const QList<qint32> &ids) { events.append(ids); });
-    EXPECT_EQ(t.set.insertServices(services), (QList<qint32> {1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(t.set.LastAceNr, 6);
-
-    // Unknown and repeated ids are passed over.
-    const RemovedServices removed = t.set.removeServices({5, 2, 99, 5, 6});
-    EXPECT_EQ(removed.positions, (std::vector<int> {1, 4, 5}));
-    ASSERT_EQ(removed.services.size(), 3u);
-    EXPECT_EQ(removed.services[0].servAceNr, 2);
-    EXPECT_EQ(t.set.services().size(), 3);
-    EXPECT_EQ(t.set.services().findAceNr(4), 2);
-    EXPECT_EQ(t.set.services().findKey(services[1].key()), -1);
-    EXPECT_EQ(t.set.removeServices({99}).services.size(), 0u);
-
-    t.set.restoreServices(removed);
-    ASSERT_EQ(t.set.services().size(), 6);
-    for (int row = 0; row < 6; ++row) {
-        EXPECT_EQ(t.set.services().at(row).servName(), services[static_cast<size_t>(row)].servName());
-        EXPECT_EQ(t.set.services().findAceNr(row + 1), row);
-        EXPECT_EQ(t.set.services().findKey(services[static_cast<size_t>(row)].key()), row);
-    }
-    EXPECT_EQ(events, (QList<QList<qint32>> {{1, 2, 3, 4, 5, 6}, {2, 5, 6}, {2, 5, 6}}));
-
-    // A key change re-indexes: the service is found under its new key only.
-    const ServiceKey before = t.set.services().at(0).key();
-    EXPECT_TRUE(t.set.updateService(1, [](Service &s) { s.servSID = 0x77; }));
-    EXPECT_EQ(t.set.services().findKey(before), -1);
-    EXPECT_EQ(t.set.services().findKey(t.set.services().at(0).key()), 0);
-    EXPECT_FALSE(t.set.updateService(99, [](Service &s) { s.servSID = 1; }));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/servicetable.h"
+#include "views/servicecolumn.h"
+#include "views/servicetypefilter.h"
 
 #include <QList>
 #include <QMetaObject>
-#include <Qt>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -19,21 +20,13 @@ class FileSet;
 class ServicesViewListener;
 
 // The services list as the window shows it: the filter of the three
-// filter controls, the column the list is sorted by, the texts of every
-// column and the search. It keeps its own rows (the record positions of the
+// filter controls, the column the list is sorted by and the search (the
+// columns' texts are ServiceColumns'). It keeps its own rows (the record positions of the
 // services that pass the filter, in list order) and follows the set's
 // service events row by row, telling its listener how the rows change.
 class ServicesView
 {
 public:
-    // Columns 0..20 are the list's columns; AceNrColumn is the hidden one
-    // that names the service of a row.
-    static constexpr int ColumnCount = 21;
-    static constexpr int AceNrColumn = 21;
-    static constexpr int BasicColumnCount = 7;
-
-    enum TypeFilter { AllTypes = 0, TvOnly = 1, RadioOnly = 2, TvAndRadio = 3, DataOnly = 4 };
-
     explicit ServicesView(FileSet &set);
     ~ServicesView();
     ServicesView(const ServicesView &) = delete;
@@ -44,8 +37,8 @@ public:
 
     // The three filter controls; an empty satellite text or package means no
     // part for it.
-    void setFilter(int typeIndex, const QString &satellite, const QString &package);
-    [[nodiscard]] int typeIndex() const { return m_typeIndex; }
+    void setFilter(ServiceTypeFilter type, const QString &satellite, const QString &package);
+    [[nodiscard]] ServiceTypeFilter typeFilter() const { return m_typeFilter; }
     [[nodiscard]] const QString &satellite() const { return m_satellite; }
     [[nodiscard]] const QString &package() const { return m_package; }
     // Applies the current filter again (after the positions were renamed).
@@ -53,8 +46,7 @@ public:
 
     // Orders the list by a column, always ascending; the name is the second
     // key when useServiceName is set.
-    void sortByColumn(int column, bool useServiceName);
-    [[nodiscard]] static QList<ServiceField> orderingForColumn(int column, bool useServiceName);
+    void sortByColumn(ServiceColumn column, bool useServiceName);
     // Orders the list by these fields, texts without regard to case; equal
     // services stay in the order of the set.
     void setOrdering(const QList<ServiceField> &fields);
@@ -73,6 +65,9 @@ public:
     // The texts of the satellite drop-down: every satellite of the set,
     // sorted and without duplicates, whatever the filter.
     [[nodiscard]] QStringList satelliteNames() const;
+    // The services of the rows, in list order, whose satellite text is
+    // `satellite`: what "Delete Satellite" deletes.
+    [[nodiscard]] QList<ServiceId> servicesOfSatellite(const QString &satellite) const;
 
     // First row at or after `from` that contains the text without regard to
     // case; with allColumns every column counts, otherwise the first seven.
@@ -80,23 +75,12 @@ public:
     // First row whose name begins with the text (typing in the list).
     [[nodiscard]] int findByNameStart(const QString &text) const;
 
-    // The search command. Asks for the argument when it is new or empty;
-    // returns the row to select, -1 when nothing matched (after telling so),
-    // or -2 when the user cancelled the question.
+    // The search command. Asks for the argument through the set's Ui when
+    // it is new or empty; returns the row to select, -1 when nothing matched
+    // (after telling so), or SearchCancelled when the user cancelled the question.
     static constexpr int SearchCancelled = -2;
-    [[nodiscard]] int SearchServices(bool repeat, int selectedRow, bool allColumns);
+    [[nodiscard]] int search(bool repeat, int selectedRow, bool allColumns);
     [[nodiscard]] const QString &searchText() const { return m_searchText; }
-
-    // The text of a column for a service (AceNrColumn gives servAceNr).
-    [[nodiscard]] static QString columnText(const FileSet &set, const Service &service, int column);
-    [[nodiscard]] static QString satelliteText(const FileSet &set, const Service &service);
-    [[nodiscard]] static QString fecText(qint32 fec);
-    [[nodiscard]] static QString flagsText(const Service &service);
-    [[nodiscard]] static QString columnCaption(int column);
-    [[nodiscard]] static int columnWidth(int column);
-    [[nodiscard]] static Qt::Alignment columnAlignment(int column);
-    // The tip of a row: lock and "New" facts, or empty.
-    [[nodiscard]] static QString toolTip(const FileSet &set, const Service &service);
 
     // After the services came or the order or filter changed, only the rows of
     // the first screen are in order at once; the rest are put in order in
@@ -166,7 +150,7 @@ private:
     FileSet &m_set;
     ServicesViewListener *m_listener = nullptr;
     QList<QMetaObject::Connection> m_connections;
-    int m_typeIndex = AllTypes;
+    ServiceTypeFilter m_typeFilter = ServiceTypeFilter::All;
     QString m_satellite;
     QString m_package;
     QString m_searchText;

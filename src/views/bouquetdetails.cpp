@@ -1,5 +1,6 @@
-#include "core/bouquetdetails.h"
+#include "views/bouquetdetails.h"
 
+#include "core/entrylock.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/reference.h"
@@ -8,7 +9,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <numeric>
 
 namespace kestrow {
 
@@ -43,40 +43,17 @@ qint64 positionKey(const FileSet &set, const BouquetEntry &entry)
 
 } // namespace
 
-bool BouquetDetails::isScannedProviderBouquet(const FileSet &set)
+QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, SubItem item)
 {
-    const std::optional<BouquetId> shown = set.shownBouquet();
-    return shown && shown->section == Section::Provider && shown->number >= 0;
-}
-
-QString BouquetDetails::caption(const BouquetEntry &entry)
-{
-    return entry.kind == EntryKind::RenamedService ? CleanServiceName(entry.Descr()) : entry.Name;
-}
-
-bool BouquetDetails::isLocked(const FileSet &set, const BouquetEntry &entry)
-{
-    if (const Service *service = serviceOf(set, entry); service && service->servLock == 1)
-        return true;
-    for (const LockEntry &lock : set.keptLocks()) {
-        if (lock.lockSID == entry.SID && lock.lockUniq == entry.Uniq && lock.lockTSID == entry.TSID
-            && lock.lockNID == entry.NID && lock.lockServType == entry.ServType)
-            return true;
-    }
-    return false;
-}
-
-QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, int index)
-{
-    switch (index) {
-    case TypeText:
+    switch (item) {
+    case SubItem::TypeText:
         switch (entry.kind) {
         case EntryKind::Marker: return QStringLiteral("----");
         case EntryKind::Stream: return set.msg(QStringLiteral("Stream"));
         case EntryKind::SubBouquet: return set.msg(QStringLiteral("Bouquet"));
         default: return set.ServTypeText(entry.ServType);
         }
-    case PositionText: {
+    case SubItem::PositionText: {
         if (entry.kind == EntryKind::Marker)
             return {};
         const Service *service = serviceOf(set, entry);
@@ -88,75 +65,65 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, i
             return QStringLiteral("C");
         return numbers::formatPosition(service->servPos);
     }
-    case SID: return QString::number(entry.SID);
-    case TSID: return QString::number(entry.TSID);
-    case NID: return QString::number(entry.NID);
-    case ServType: return QString::number(entry.ServType);
-    case Uniq: return QString::number(entry.Uniq);
-    case SetNr: return QString::number(entry.SetNr);
-    case Description: return entry.kind == EntryKind::RenamedService ? entry.Name : CleanServiceName(entry.Descr());
-    case Lock: return isLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");
-    case AceNr: return QString::number(entry.AceNr);
-    case Kind: return QString(QLatin1Char(kindLetter(entry.kind)));
-    default: return {};
+    case SubItem::SID: return QString::number(entry.SID);
+    case SubItem::TSID: return QString::number(entry.TSID);
+    case SubItem::NID: return QString::number(entry.NID);
+    case SubItem::ServType: return QString::number(entry.ServType);
+    case SubItem::Uniq: return QString::number(entry.Uniq);
+    case SubItem::SetNr: return QString::number(entry.SetNr);
+    case SubItem::Description:
+        return entry.kind == EntryKind::RenamedService ? entry.Name : CleanServiceName(entry.Descr());
+    case SubItem::Lock: return isEntryLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");
+    case SubItem::AceNr: return QString::number(entry.AceNr);
+    case SubItem::Kind: return QString(QLatin1Char(kindLetter(entry.kind)));
     }
+    return {};
 }
 
-std::vector<int> BouquetDetails::sortOrder(FileSet &set)
+QString BouquetDetails::columnText(const FileSet &set, const BouquetEntry &entry, DetailsColumn column)
 {
-    const std::optional<BouquetId> shown = set.shownBouquet();
-    if (!shown)
-        return {};
-    if (!set.DetailsSortColumn)
-        set.DetailsSortColumn = 0;
-    const int column = *set.DetailsSortColumn;
-    const bool descending = set.DetailsSortDescending;
-    const std::vector<BouquetEntry> &rows = set.shownEntries();
-
-    // Keys are made once per row, not per comparison.
-    std::vector<QString> texts;
-    std::vector<qint64> numbers;
-    if (column == 2) {
-        numbers.reserve(rows.size());
-        for (const BouquetEntry &entry : rows)
-            numbers.push_back(positionKey(set, entry));
-    } else {
-        texts.reserve(rows.size());
-        for (const BouquetEntry &entry : rows)
-            texts.push_back(column == 1 ? subItem(set, entry, TypeText) : caption(entry));
+    switch (column) {
+    case DetailsColumn::Service: return entry.caption();
+    case DetailsColumn::Type: return subItem(set, entry, SubItem::TypeText);
+    case DetailsColumn::Position: return subItem(set, entry, SubItem::PositionText);
     }
-    std::vector<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return {};
+}
+
+std::vector<int> BouquetDetails::sorted(
+    const FileSet &set, const std::vector<BouquetEntry> &entries, std::vector<int> rows, DetailsSort sort)
+{
+    // Keys are made once per row, not per comparison.
+    const bool byPosition = sort.column == DetailsColumn::Position;
+    std::vector<QString> texts(byPosition ? 0 : entries.size());
+    std::vector<qint64> numbers(byPosition ? entries.size() : 0);
+    for (const int row : rows) {
+        const BouquetEntry &entry = entries[static_cast<size_t>(row)];
+        if (byPosition)
+            numbers[static_cast<size_t>(row)] = positionKey(set, entry);
+        else
+            texts[static_cast<size_t>(row)] = columnText(set, entry, sort.column);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
         int c = 0;
-        if (column == 2) {
+        if (byPosition) {
             const qint64 x = numbers[static_cast<size_t>(a)];
             const qint64 y = numbers[static_cast<size_t>(b)];
             c = x < y ? -1 : (y < x ? 1 : 0);
         } else {
             c = QString::compare(texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)], Qt::CaseInsensitive);
         }
-        return descending ? c > 0 : c < 0;
+        return sort.descending ? c > 0 : c < 0;
     });
-    return order;
+    return rows;
 }
 
-std::vector<int> BouquetDetails::sortRows(FileSet &set)
+QString BouquetDetails::toolTip(const FileSet &set, const BouquetEntry &entry, bool showDetailsHint)
 {
-    std::vector<int> order = sortOrder(set);
-    if (const std::optional<BouquetId> shown = set.shownBouquet())
-        set.reorderEntries(*shown, order);
-    return order;
-}
-
-QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHint)
-{
-    const std::vector<BouquetEntry> &rows = set.shownEntries();
-    if (!showDetailsHint || row < 0 || row >= static_cast<int>(rows.size()))
+    if (!showDetailsHint)
         return {};
-    const BouquetEntry &entry = rows[static_cast<size_t>(row)];
     const QString line(60, QLatin1Char('-'));
-    const QString name = caption(entry);
+    const QString name = entry.caption();
     const auto number = [](qint32 value) { return QString::number(value); };
     QString tip;
     if (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService) {
@@ -177,14 +144,15 @@ QString BouquetDetails::toolTip(const FileSet &set, int row, bool showDetailsHin
             position = set.msg(QStringLiteral("Cable service"));
         }
         const QString head = entry.kind == EntryKind::RenamedService
-            ? set.msg(QStringLiteral("Renamed service: %~Real name: %"), {name, subItem(set, entry, Description)})
+            ? set.msg(
+                QStringLiteral("Renamed service: %~Real name: %"), {name, subItem(set, entry, SubItem::Description)})
             : name;
         tip = set.msg(QStringLiteral("%~%~ChNr %~Package %~%~Frequency % %~%~SID %~Namespace %~TSID %~NID %~Type %"),
             {head, line, s.servNr ? number(*s.servNr) : QString(), CleanServiceName(s.servPackage()), position,
                 numbers::formatThousands(s.servFreq), s.servPol() != 0 ? QStringLiteral("V") : QStringLiteral("H"),
                 line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),
                 number(entry.ServType)});
-        if (isLocked(set, entry))
+        if (isEntryLocked(set, entry))
             tip = set.msg(QStringLiteral("%~Parental Lock ON"), {tip});
     } else if (entry.kind == EntryKind::Marker) {
         tip = set.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/bouquetid.h"
+#include "views/detailssort.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QUndoCommand;
+
+namespace kestrow {
+
+class DetailsModel;
+class EditHistory;
+
+// The sorts of the details list. A click on a column heading or "Sort
+// alphabetically" sorts the bouquet on show as an edit, in the order the
+// list's sort gives its rows; a provider bouquet as the receiver scanned
+// it, which the list shows sorted anyway, is only listed anew by "Sort
+// alphabetically". Undoing or redoing a sort lists such a bouquet as it was
+// listed before or after it. The history learns from here the order the
+// list shows.
+class DetailsSorting : public QObject
+{
+    Q_OBJECT
+
+public:
+    DetailsSorting(EditHistory &history, DetailsModel &model, QObject *parent = nullptr);
+
+    // A click on a column heading: false when the list is empty or the user declined.
+    bool sortByColumn(DetailsColumn column, bool confirmBeforeSort);
+    // "Sort alphabetically": false without a bouquet on show.
+    bool sortAgain();
+
+private:
+    // A sort on the history: the bouquet it sorted and how the list listed
+    // that bouquet before and after it.
+    struct SortRecord
+    {
+        int position = 0;
+        const QUndoCommand *command = nullptr;
+        QString text;
+        BouquetId bouquet;
+        DetailsSort before;
+        DetailsSort after;
+    };
+
+    void remember(int indexBefore, DetailsSort before);
+    void historyMoved(int index);
+
+    EditHistory &m_history;
+    DetailsModel &m_model;
+    QList<SortRecord> m_records;
+    int m_historyIndex = 0;
+};
+
+} // namespace kestrow

@@ -1,0 +1,174 @@
+#include "views/servicecolumns.h"
+
+#include "core/fileset.h"
+#include "core/numbers.h"
+#include "core/text.h"
+
+#include <QStringList>
+
+namespace kestrow {
+
+namespace {
+
+struct ColumnInfo
+{
+    const char *caption;
+    int width;
+    Qt::Alignment alignment;
+    ServiceField field;
+};
+
+constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment Centre = Qt::AlignHCenter | Qt::AlignVCenter;
+
+// In the order of ServiceColumn; the hidden AceNr column last.
+const ColumnInfo Columns[ServiceColumns::Count + 1] = {
+    {"Service", 100, Left, ServiceField::CleanName},
+    {"Package", 100, Left, ServiceField::Package},
+    {"Type", 40, Left, ServiceField::TypeTxt},
+    {"Ch.Nr.", 45, Right, ServiceField::Nr},
+    {"Satellite", 90, Left, ServiceField::Pos},
+    {"Frequency", 70, Right, ServiceField::Freq},
+    {"Pol", 30, Centre, ServiceField::Pol},
+    {"SymbolRate", 70, Right, ServiceField::Symb},
+    {"FEC", 32, Centre, ServiceField::FEC},
+    {"SatPos", 50, Right, ServiceField::Pos},
+    {"SID", 45, Right, ServiceField::SID},
+    {"TSID", 45, Right, ServiceField::TSID},
+    {"NID", 45, Right, ServiceField::NID},
+    {"Type", 45, Right, ServiceField::Type},
+    {"VPID", 40, Right, ServiceField::VPID},
+    {"APID", 40, Right, ServiceField::APID},
+    {"TPID", 40, Right, ServiceField::TPID},
+    {"PPID", 40, Right, ServiceField::PPID},
+    {"3PID", 40, Right, ServiceField::AC3PID},
+    {"Namespace", 75, Right, ServiceField::Uniq},
+    {"Flags", 40, Left, ServiceField::Flags},
+    {"", 50, Left, ServiceField::AceNr},
+};
+
+const ColumnInfo &infoOf(ServiceColumn column)
+{
+    return Columns[static_cast<int>(column)];
+}
+
+bool isSatellite(const Service &service)
+{
+    return service.servSTC == 's';
+}
+
+} // namespace
+
+QString ServiceColumns::text(const FileSet &set, const Service &service, ServiceColumn column)
+{
+    switch (column) {
+    case ServiceColumn::Name: return service.servCleanName();
+    case ServiceColumn::Package: return CleanServiceName(service.servPackage());
+    case ServiceColumn::TypeText: return set.ServTypeText(service.servType);
+    case ServiceColumn::ChannelNumber: return service.servNr ? QString::number(*service.servNr) : QString();
+    case ServiceColumn::Satellite: return satelliteText(set, service);
+    case ServiceColumn::Frequency: return QString::number(service.servFreq);
+    case ServiceColumn::Polarisation:
+        return isSatellite(service) ? (service.servPol() != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
+    case ServiceColumn::SymbolRate: return isSatellite(service) ? QString::number(service.servSymb) : QString();
+    case ServiceColumn::FEC: return isSatellite(service) ? fecText(service.servFEC()) : QString();
+    case ServiceColumn::Position:
+        if (service.servSTC == 's')
+            return numbers::formatPosition(service.servPos);
+        return service.servSTC == 't' ? QStringLiteral("T") : QStringLiteral("C");
+    case ServiceColumn::SID: return QString::number(service.servSID);
+    case ServiceColumn::TSID: return QString::number(service.servTSID);
+    case ServiceColumn::NID: return QString::number(service.servNID);
+    case ServiceColumn::Type: return QString::number(service.servType);
+    case ServiceColumn::VPID: return QString::number(service.servVPID);
+    case ServiceColumn::APID: return QString::number(service.servAPID);
+    case ServiceColumn::TPID: return QString::number(service.servTPID);
+    case ServiceColumn::PPID: return QString::number(service.servPPID);
+    case ServiceColumn::AC3PID: return QString::number(service.serv3PID);
+    case ServiceColumn::Namespace: return QString::number(service.servUniq);
+    case ServiceColumn::Flags: return flagsText(service);
+    case ServiceColumn::AceNr: return QString::number(service.servAceNr);
+    }
+    return {};
+}
+
+QString ServiceColumns::caption(ServiceColumn column)
+{
+    return QString::fromLatin1(infoOf(column).caption);
+}
+
+int ServiceColumns::width(ServiceColumn column)
+{
+    return infoOf(column).width;
+}
+
+Qt::Alignment ServiceColumns::alignment(ServiceColumn column)
+{
+    return infoOf(column).alignment;
+}
+
+QList<ServiceField> ServiceColumns::ordering(ServiceColumn column, bool useServiceName)
+{
+    const ServiceField field = infoOf(column).field;
+    QList<ServiceField> ordering {field};
+    if (useServiceName && field != ServiceField::CleanName)
+        ordering.append(ServiceField::CleanName);
+    return ordering;
+}
+
+QString ServiceColumns::satelliteText(const FileSet &set, const Service &service)
+{
+    if (service.servSTC == 's') {
+        const int row = set.positions().find(service.servPos);
+        if (row >= 0 && !set.positions().at(row).PosName.isEmpty())
+            return set.positions().at(row).PosName;
+        return QString::number(service.servPos);
+    }
+    if (service.servSTC == 't')
+        return QStringLiteral("Terrestrial");
+    return QStringLiteral("Cable");
+}
+
+QString ServiceColumns::fecText(qint32 fec)
+{
+    switch (fec) {
+    case 0: return QStringLiteral("auto");
+    case 1: return QStringLiteral("1/2");
+    case 2: return QStringLiteral("2/3");
+    case 3: return QStringLiteral("3/4");
+    case 4: return QStringLiteral("5/6");
+    case 5: return QStringLiteral("7/8");
+    default: return QStringLiteral("invalid");
+    }
+}
+
+QString ServiceColumns::flagsText(const Service &service)
+{
+    QString text;
+    if (service.servLock == 1)
+        text += QLatin1Char('L');
+    if (service.servFlags & 1)
+        text += QLatin1Char('K');
+    if (service.servFlags & 2)
+        text += QLatin1Char('H');
+    if (service.servFlags & 4)
+        text += QLatin1Char('P');
+    // The program's own mark, never a bit of the file.
+    if (service.servNew)
+        text += QLatin1String(" New");
+    return text.trimmed();
+}
+
+QString ServiceColumns::toolTip(const FileSet &set, const Service &service)
+{
+    const bool locked = service.servLock == 1;
+    QStringList lines;
+    if (locked)
+        lines.append(set.msg(QStringLiteral("Parental Lock is On")));
+    if (service.servNew)
+        lines.append(set.msg(QStringLiteral("Service is added by the compare function.")));
+    return lines.join(QLatin1Char('\r'));
+}
+
+} // namespace kestrow
