@@ -19,11 +19,12 @@ namespace kestrow {
 class FileSet;
 class ServicesViewListener;
 
-// The services list as the window shows it: the filter of the three
-// filter controls, the column the list is sorted by and the search (the
-// columns' texts are ServiceColumns'). It keeps its own rows (the record positions of the
-// services that pass the filter, in list order) and follows the set's
-// service events row by row, telling its listener how the rows change.
+// The services list as the window shows it: the filter of the three filter
+// controls, the column the list is sorted by and the search; the texts of
+// its columns are ServiceColumns'. It keeps its own rows (the record
+// positions of the services that pass the filter, in list order) and
+// follows the set's service events row by row, telling its listener how the
+// rows change. The set never hears of it.
 class ServicesView
 {
 public:
