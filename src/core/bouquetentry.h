@@ -12,7 +12,7 @@
 namespace kestrow {
 
 // One entry of a provider or user bouquet. A set holds a hundred thousand of
-// these, so the two texts that are nearly always empty or the same for many
+// these, so the texts that are nearly always empty or the same for many
 // entries live in one shared EntryTexts, reached through accessors.
 struct BouquetEntry
 {
@@ -56,8 +56,14 @@ struct BouquetEntry
     // marker): "0:0:0:" and any stream URL or name behind it. Empty for
     // entries the program made.
     [[nodiscard]] const QByteArray &KeptText() const { return m_texts->keptText; }
+    // Lines of an Enigma 2 bouquet file that stood between the entry before
+    // this one and this one and that mean nothing to the program (comments,
+    // "#SORT", blank lines …): written back before the entry, so they move
+    // and go with it. Copies of the entry made in the program take none.
+    [[nodiscard]] const QList<QByteArray> &linesBefore() const { return m_texts->linesBefore; }
     void setDescr(const QByteArray &value) { set(&EntryTexts::descr, value); }
     void setKeptText(const QByteArray &value) { set(&EntryTexts::keptText, value); }
+    void setLinesBefore(const QList<QByteArray> &lines) { setSharedField(m_texts, &EntryTexts::linesBefore, lines); }
     // Takes a block other entries hold with the texts this one is to have.
     void shareTexts(const QSharedDataPointer<EntryTexts> &texts) { m_texts = texts; }
 

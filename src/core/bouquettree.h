@@ -29,6 +29,13 @@ struct BouquetNode
     IndexLines index {};
     // The bouquet's entries in their order.
     std::vector<BouquetEntry> entries {};
+    // Lines of its Enigma 2 file that mean nothing to the program, before
+    // its first entry and after its last: they belong to the file rather
+    // than to an entry, so they stay at its head and at its end whatever
+    // happens to the entries. (Lines between entries go with the entry
+    // after them, BouquetEntry::linesBefore.)
+    QList<QByteArray> headLines {};
+    QList<QByteArray> tailLines {};
 };
 
 // A top node of the tree: "TV User Bouquets" (T), "Radio User Bouquets" (R)

@@ -90,7 +90,11 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
     if (!set.NewUserBouquet(sectionLetter(target.section), data))
         return std::nullopt;
     data.Locked = source.data.Locked;
+    // A copy of a whole bouquet is a copy of its file, with the lines it
+    // keeps; entries copied one by one take none (copyEntries).
     BouquetNode copy {source.caption, data};
+    copy.headLines = source.headLines;
+    copy.tailLines = source.tailLines;
     copy.entries.reserve(source.entries.size());
     for (const BouquetEntry &entry : source.entries) {
         if (target.section == Section::Provider && !DropCommands::fitsProviderBouquet(entry))
@@ -179,6 +183,8 @@ int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &
             continue;
         copies.push_back(entry);
         copies.back().id = {};
+        // The lines the entry's file holds before it stay in that file.
+        copies.back().setLinesBefore({});
         addedLine.write('i', {name, caption});
     }
     const int added = static_cast<int>(copies.size());

@@ -24,6 +24,7 @@
 #include <deque>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace kestrow {
 
@@ -637,14 +638,33 @@ private:
 
         std::vector<QByteArrayView> &kept = m_kept;
         kept.clear();
+        m_otherLines.clear();
+        // Enigma 2 files keep the lines the program has no meaning for;
+        // Enigma 1 ones are written the program's way.
+        const bool keepOtherLines = !m_versionTwo;
+        // Whether the last kept line is an entry that may still take its description.
+        bool describable = false;
         // "#SERVICE" counts only as a word of its own: text glued to it
         // ("#SERVICE8888…") is no entry, and a save would write it apart.
         for (std::optional<QByteArrayView> line = first ? first : reader.next(); line; line = reader.next()) {
             const bool service = beginsWith(*line, "#SERVICE")
                 && (line->size() == 8 || line->at(8) == ':' || line->at(8) == ' ' || line->at(8) == '\t');
-            if (service || beginsWith(*line, "#DESCRIPTION"))
+            if (service || (beginsWith(*line, "#DESCRIPTION") && (describable || !keepOtherLines))) {
                 kept.push_back(*line);
+                describable = service;
+            } else if (keepOtherLines) {
+                // A description no entry takes is such a line too.
+                m_otherLines.emplace_back(kept.size(), *line);
+            }
         }
+        size_t otherTaken = 0;
+        // The other lines up to kept line `upTo`, for the entry read from it.
+        const auto otherLinesUpTo = [this, &otherTaken](size_t upTo) {
+            QList<QByteArray> lines;
+            for (; otherTaken < m_otherLines.size() && m_otherLines[otherTaken].first <= upTo; ++otherTaken)
+                lines.append(m_otherLines[otherTaken].second.toByteArray());
+            return lines;
+        };
         const QString label = QDir::toNativeSeparators(bouquet.path);
         // Room for every entry at once: growing costs more than the entries.
         m_firstOfKey.reserve(kept.size(), keysOf(node));
@@ -703,8 +723,23 @@ private:
                 else
                     description = text;
             }
+            const size_t entriesBefore = node.entries.size();
             readEntry(kept[i], split(i), description, emptyDescriptionLine, node, label);
+            // The lines before a rejected entry wait for the next one. A line
+            // between entries stays before the entry after it, so it moves and
+            // goes with that entry; what stands before the first entry (a
+            // "#SORT", a comment on the bouquet) stays at the file's head. A
+            // line between an entry and its description comes after the
+            // description.
+            if (otherTaken < m_otherLines.size() && node.entries.size() > entriesBefore) {
+                QList<QByteArray> lines = otherLinesUpTo(i);
+                if (entriesBefore == 0)
+                    node.headLines = std::move(lines);
+                else if (!lines.isEmpty())
+                    node.entries.back().setLinesBefore(lines);
+            }
         }
+        (node.entries.empty() ? node.headLines : node.tailLines).append(otherLinesUpTo(kept.size()));
         m_set.appendLoadedBouquet(m_sectionId, std::move(node));
     }
 
@@ -967,6 +1002,8 @@ private:
     // The entry and description lines of the bouquet being read, kept from
     // one bouquet to the next so that their room is made once.
     std::vector<QByteArrayView> m_kept;
+    // The other lines of that bouquet, each with the number of kept lines before it.
+    std::vector<std::pair<size_t, QByteArrayView>> m_otherLines;
     // The service line of the alternatives file the entry being read names,
     // split (the fields point into the file's content).
     SplitLine m_alternative;
@@ -1009,7 +1046,22 @@ QByteArray bouquetContent(
     out += "#NAME ";
     out += node.caption.toUtf8();
     out += "\r\n";
+    // Whether the last line written is an entry without its description.
+    bool describable = false;
+    const auto appendLines = [&out, &describable](const QList<QByteArray> &lines) {
+        for (const QByteArray &line : lines) {
+            // A description no entry took, kept as read, would be read as the
+            // description of the entry it now follows (one that lost its own
+            // or moved before it): it goes instead.
+            if (describable && beginsWith(line, "#DESCRIPTION"))
+                continue;
+            out += line;
+            out += "\r\n";
+        }
+    };
+    appendLines(node.headLines);
     for (const BouquetEntry &entry : node.entries) {
+        appendLines(entry.linesBefore());
         QByteArray description = entry.Descr();
         out += serviceWord;
         if (entry.kind == EntryKind::Marker) {
@@ -1038,12 +1090,14 @@ QByteArray bouquetContent(
             }
         }
         out += "\r\n";
-        if (!description.isEmpty() || entry.EmptyDescriptionLine) {
+        describable = description.isEmpty() && !entry.EmptyDescriptionLine;
+        if (!describable) {
             out += descriptionWord;
             out += description;
             out += "\r\n";
         }
     }
+    appendLines(node.tailLines);
     return out.take();
 }
 

@@ -68,7 +68,7 @@ struct Document : TestSet
     bool loaded = false;
 };
 
-// Every bouquet with its entries, as text: what the files do not show
+// Every bouquet with its entries and kept lines, as text: what the files do not show
 // (the tree's order of sections, numbers of bouquets not written) counts too.
 QStringList treeText(const FileSet &set)
 {
@@ -79,7 +79,11 @@ QStringList treeText(const FileSet &set)
             lines.append(QStringLiteral(" bouquet %1 %2 %3 %4")
                              .arg(node.caption, QString::number(node.data.SetNr), node.data.FileName)
                              .arg(node.data.Locked));
+            for (const QByteArray &line : node.headLines)
+                lines.append(QStringLiteral("  head ") + QString::fromUtf8(line));
             for (const BouquetEntry &e : node.entries) {
+                for (const QByteArray &line : e.linesBefore())
+                    lines.append(QStringLiteral("  before ") + QString::fromUtf8(line));
                 lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8 %9 %10")
                                  .arg(QString(QLatin1Char(kindLetter(e.kind))), e.Name)
                                  .arg(e.SID)
@@ -90,6 +94,8 @@ QStringList treeText(const FileSet &set)
                                  .arg(QString::fromUtf8(e.Descr()), QString::fromUtf8(e.KeptText()))
                                  .arg(e.AceNr));
             }
+            for (const QByteArray &line : node.tailLines)
+                lines.append(QStringLiteral("  tail ") + QString::fromUtf8(line));
         }
     }
     return lines;

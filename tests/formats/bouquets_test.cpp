@@ -110,7 +110,8 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
         "#SERVICE 1:64:2:0:0:0:0:0:0:0::Inline text\n"
         "#END_DESCRIPTION\n");
 
-    // Nothing is rejected: the entries without a service and the empty marker stay.
+    // Nothing is rejected: the entries without a service and the empty marker
+    // stay, and so does the line after the last entry.
     EXPECT_EQ(readTv(), 0);
     ASSERT_EQ(children('T').size(), 1);
     const BouquetNode &node = children('T').first();
@@ -165,7 +166,8 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
                    "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n"
                    "#SERVICE 1:64:2:0:0:0:0:0:0:0:\r\n"
                    "#DESCRIPTION --- News ---\r\n"
-                   "#SERVICE 1:64:3:0:0:0:0:0:0:0::Inline text\r\n"));
+                   "#SERVICE 1:64:3:0:0:0:0:0:0:0::Inline text\r\n"
+                   "#END_DESCRIPTION\r\n"));
     EXPECT_EQ(markers, 3);
 }
 

@@ -89,7 +89,9 @@ QStringList openWarnings(const TestSet &doc)
 // hand: a hash over every file (name and content, the "Edited with" line of
 // the time left out). Work on the readers and writers must not change them.
 // (The khaledali65 set's hash changed once, when Save as began to take its
-// whitelist_streamrelay along: every other file kept its bytes.)
+// whitelist_streamrelay along: every other file kept its bytes. The
+// myhobby2 set's changed when bouquet files began to keep the lines the
+// program has no meaning for: its one blank line is written back.)
 const std::map<QString, QByteArray> SavedBytes = {
     {QStringLiteral("e1-djgueto-listadecanales"), "23fa14bda536e879903a5fcbacc6549e5ae3dc140e5e3546720012c5862bb875"},
     {QStringLiteral("e2-carlo0815-opennfr-settings"),
@@ -102,7 +104,7 @@ const std::map<QString, QByteArray> SavedBytes = {
         "5246f0a8833ec4a204a019311b8ad2f16a58233abf2f6652a164f54ef752d03c"},
     {QStringLiteral("e2-mcron-unitymedia-dreamset"),
         "78b19c07b67191f52f0e3d0b6d3014a8d6b7712d00821701f90fc403f0cb04e5"},
-    {QStringLiteral("e2-myhobby2-settings"), "7453cf6f56f9e5d94e1790676036d88f3f53577b6f75ebd096bcd5034e075c0d"},
+    {QStringLiteral("e2-myhobby2-settings"), "1be871d5d25812215abbe7eacee47159d69e8b129562eb6094da5012989ebca5"},
 };
 
 QByteArray savedBytesHash(const QString &directory)

@@ -51,7 +51,13 @@ QStringList summary(const FileSet &set)
             lines.append(
                 QStringLiteral("bouquet %1 %2 %3 %4")
                     .arg(QChar::fromLatin1(letter), node.caption, node.data.FileName, number(node.data.Locked)));
+            const auto keptLines = [&lines](const char *where, const QList<QByteArray> &kept) {
+                for (const QByteArray &line : kept)
+                    lines.append(QStringLiteral("  %1 %2").arg(QLatin1String(where), QString::fromUtf8(line)));
+            };
+            keptLines("head", node.headLines);
             for (const BouquetEntry &e : node.entries) {
+                keptLines("before", e.linesBefore());
                 // A save numbers the markers anew, across all bouquets.
                 if (e.kind == EntryKind::Marker) {
                     lines.append(QStringLiteral("  m %1 %2").arg(e.Name, QString::fromUtf8(e.Descr())));
@@ -61,6 +67,7 @@ QStringList summary(const FileSet &set)
                                  .arg(QChar::fromLatin1(kindLetter(e.kind)), e.Name, number(e.SID), number(e.Uniq),
                                      number(e.TSID), number(e.NID), number(e.ServType), QString::fromUtf8(e.Descr())));
             }
+            keptLines("tail", node.tailLines);
         }
     }
     // A save writes the kept lock lines in the lock table's ordering, so
