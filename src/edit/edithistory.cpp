@@ -21,7 +21,8 @@ EditHistory::~EditHistory()
     // The undo stack empties itself in its own destructor and announces it;
     // by then this object is only an undo stack, and no one may hear from it.
     disconnect(this, nullptr, nullptr, nullptr);
-    m_set.attachHistory(nullptr);
+    // The set is not told: a history goes only with its set (it is the
+    // set's child object), whose own part is gone by now.
 }
 
 std::vector<EntryId> EditHistory::listOrder() const
