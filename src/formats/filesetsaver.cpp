@@ -21,6 +21,14 @@ namespace kestrow {
 
 namespace {
 
+// A file of the set that its writer makes with line feeds, with the line
+// end it was read with (a file the set did not have keeps the writer's).
+QByteArray withLineEnd(const FileSet &set, const QString &fileName, QByteArray content)
+{
+    const auto found = set.lineEnds.constFind(fileName);
+    return found == set.lineEnds.cend() ? content : setfiles::withLineEnd(std::move(content), *found);
+}
+
 void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &markerCounter, bool &ok)
 {
     const BouquetSection *owner = set.tree().section(section);
@@ -82,21 +90,23 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     {
         // The services file is the biggest of the set: it goes once staged,
         // before the bouquets are written.
+        // Every file goes back with the line ends it was read with.
         const QByteArray services = ServicesFile::write(set, now, &droppedTransponders);
-        ok = save.stage(set.ServicesFileName, services);
+        ok = save.stage(set.ServicesFileName, withLineEnd(set, set.ServicesFileName, services));
         save.planInstall(set.ServicesFileName, {QStringLiteral("services saved in %"), {directory}});
         if (set.HasLamedb5 && set.SettingsVersion != 2) {
             const QString name = QString::fromLatin1(Lamedb5File::FileName);
-            ok = ok && save.stage(name, Lamedb5File::fromServicesFile(services));
+            ok = ok && save.stage(name, withLineEnd(set, name, Lamedb5File::fromServicesFile(services)));
             save.planBackup(name);
             save.planInstall(name, {QStringLiteral("% saved in %"), {name, directory}});
         }
     }
-    ok = ok && save.stage(lockFile, ParentalControlFile::write(set));
+    ok = ok && save.stage(lockFile, withLineEnd(set, lockFile, ParentalControlFile::write(set)));
     save.planInstall(lockFile, {QStringLiteral("services.lock saved in %"), {directory}});
     set.ui().setProgress(set.services().size());
     if (ok && set.SettingsVersion == 2) {
-        ok = save.stage(QStringLiteral("bouquets"), BouquetsFile::write(set, now));
+        ok = save.stage(
+            QStringLiteral("bouquets"), withLineEnd(set, QStringLiteral("bouquets"), BouquetsFile::write(set, now)));
         save.planInstall(QStringLiteral("bouquets"), {QStringLiteral("bouquets saved in %"), {directory}});
     }
     int markerCounter = 0;
