@@ -65,10 +65,10 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
 {
     if (set.SetDirectory.isEmpty())
         return SaveAs(set, settings, writer);
-    return saveSet(set, writer, {});
+    return saveSet(set, writer, {}, false);
 }
 
-bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong)
+bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong, bool linkedFiles)
 {
     const QString directory = QDir::toNativeSeparators(set.SetDirectory);
     set.logMsg('i', QStringLiteral("Saving file-set in %"), {directory});
@@ -115,9 +115,11 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     set.ui().setProgress(set.services().size() + set.entryCount(Section::Tv));
     if (ok)
         stageUserBouquets(set, save, 'R', markerCounter, ok);
-    // Sub-bouquet and alternatives files go along whole, so that a save into
-    // another directory keeps what the bouquets point to.
-    for (qsizetype i = 0; ok && set.SettingsVersion != 2 && i < set.linkedBouquetFiles.size(); ++i) {
+    // Sub-bouquet and alternatives files go along whole into another
+    // directory, so that the set there keeps what the bouquets point to.
+    // The program never edits them: in their own directory they stay as
+    // they are, without backups.
+    for (qsizetype i = 0; ok && linkedFiles && set.SettingsVersion != 2 && i < set.linkedBouquetFiles.size(); ++i) {
         const LinkedBouquetFile &file = set.linkedBouquetFiles.at(i);
         ok = save.stage(file.fileName, file.content);
         if (QFileInfo::exists(QDir(set.SetDirectory).filePath(file.fileName)))
@@ -189,6 +191,8 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
     // the directory the set came from: the satellites and the receiver's
     // list of streams it relays.
     QStringList takenAlong;
+    const QString previousPath = previous.isEmpty() ? QString() : QFileInfo(previous).canonicalFilePath();
+    const bool sameDirectory = !previousPath.isEmpty() && previousPath == QFileInfo(directory).canonicalFilePath();
     for (const QString &name : {QStringLiteral("satellites.xml"), QStringLiteral("whitelist_streamrelay")}) {
         const QString from = QDir(previous).filePath(name);
         if (!previous.isEmpty() && QFileInfo::exists(from)
@@ -196,7 +200,7 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
             takenAlong.append(from);
     }
     set.SetDirectory = directory;
-    if (!saveSet(set, writer, takenAlong)) {
+    if (!saveSet(set, writer, takenAlong, !sameDirectory)) {
         set.SetDirectory = previous;
         return false;
     }

@@ -807,6 +807,17 @@ private:
         const QByteArrayView tail = alternativesFile.isEmpty()
             ? textAfterField(reference, own[ServiceFieldsWritten], ServiceFieldsWritten)
             : QByteArrayView();
+        if (alternativesFile.isEmpty() && !m_versionTwo && is(f[2], "134")) {
+            // An alternatives entry without the file that names its service
+            // has no service: kept as read, and said like any entry without one.
+            keepAsRead(entry, EntryKind::MissingService, reference, description);
+            entry.WholeReferenceKept = true;
+            entry.SID = entry.TSID = entry.NID = entry.Uniq = 0;
+            m_set.logMsg('w', m_texts.withoutService, {node.data.FileName});
+            m_set.WriteLog('w', QStringLiteral("-- data: ") + QString::fromUtf8(line));
+            indexLast(node);
+            return;
+        }
         if (alternativesFile.isEmpty() && (!is(f[2], "0") || playsFromUrl(tail))) {
             // Flags the editor has no meaning for (hidden or numbered markers,
             // groups …), and services the receiver plays from a URL: kept as read.
@@ -1096,7 +1107,7 @@ QByteArray bouquetContent(const FileSet &set, const BouquetNode &node, const Alt
             // A marker lives by its text; never let it go out without the one it has.
             if (description.isEmpty() && !entry.Name.isEmpty() && markerTailText(entry.KeptText()).isEmpty())
                 description = entry.Name.toUtf8();
-        } else if (entry.kind == EntryKind::Stream || entry.kind == EntryKind::SubBouquet) {
+        } else if (entry.kind == EntryKind::Stream || entry.kind == EntryKind::SubBouquet || entry.WholeReferenceKept) {
             out += entry.KeptText();
         } else {
             const QByteArray *link = nullptr;

@@ -394,11 +394,12 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
         "#NAME ABC\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n#SERVICE 1:0:19:1:3fb:1:c00000:0:0:0:\r\n");
     put(QStringLiteral("alternatives.bad.tv"), "#NAME Bad\n#SERVICE 1:0:19:xyz:3fb:1:c00000:0:0:0:\n");
 
-    // The entry whose file is missing is kept as read; the bad one fails its check.
+    // The entry whose file is missing is kept as read, without a service; the
+    // bad one fails its check.
     EXPECT_EQ(readTv(), 1);
     const std::vector<BouquetEntry> got = entries('T', 0);
     ASSERT_EQ(got.size(), 2U);
-    EXPECT_EQ(got[1].kind, EntryKind::Stream);
+    EXPECT_EQ(got[1].kind, EntryKind::MissingService);
     EXPECT_EQ(got[0].kind, EntryKind::Service);
     EXPECT_EQ(got[0].SID, 0x283d);
     EXPECT_EQ(got[0].ServType, 25);
