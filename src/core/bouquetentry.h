@@ -31,6 +31,10 @@ struct BouquetEntry
     // The file gave the entry a description line without text; it is
     // written back so.
     bool EmptyDescriptionLine = false;
+    // An entry without a service whose reference the program cannot write
+    // itself (an alternatives entry whose file is missing): KeptText holds
+    // the whole reference, written back as read.
+    bool WholeReferenceKept = false;
 
     // A plain entry for a service of the set, named as the service.
     [[nodiscard]] static BouquetEntry forService(const Service &service)
@@ -49,8 +53,9 @@ struct BouquetEntry
 
     // The description as the file holds it (UTF-8 bytes); empty when none.
     [[nodiscard]] const QByteArray &Descr() const { return m_texts->descr; }
-    // What of the reference is written back as read. Kept entries and
-    // sub-bouquets (Stream, SubBouquet): the whole reference. Services, entries
+    // What of the reference is written back as read. Kept entries,
+    // sub-bouquets (Stream, SubBouquet) and entries marked
+    // WholeReferenceKept: the whole reference. Services, entries
     // without a service and markers: what follows the fields the writer puts
     // itself (the seventh field of a service reference, the third of a
     // marker): "0:0:0:" and any stream URL or name behind it. Empty for

@@ -382,6 +382,7 @@ void FileSet::clearSet()
     m_keptLocks.clear();
     m_alternatives.clear();
     linkedBouquetFiles.clear();
+    lineEnds.clear();
     m_positions.clear();
     IndexEntryPrefix.clear();
     IndexEntrySuffix.clear();
@@ -398,6 +399,7 @@ void FileSet::adopt(FileSet &other)
 {
     using std::swap;
     swap(linkedBouquetFiles, other.linkedBouquetFiles);
+    swap(lineEnds, other.lineEnds);
     swap(SetDirectory, other.SetDirectory);
     swap(SettingsVersion, other.SettingsVersion);
     swap(ServicesFileName, other.ServicesFileName);

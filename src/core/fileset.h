@@ -16,6 +16,7 @@
 #include "core/table.h"
 #include "core/transpondertable.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -62,6 +63,10 @@ public:
 
     // Sub-bouquet and alternatives files the bouquets point to, kept whole.
     QList<LinkedBouquetFile> linkedBouquetFiles;
+    // The line end ("\n" or "\r\n") each file of the set was read with, by
+    // the name the set writes it under: a save gives every file back the
+    // line ends it had. A file not named here takes the writer's own.
+    QHash<QString, QByteArray> lineEnds;
 
     QString SetDirectory;
     int SettingsVersion = 3;

@@ -11,13 +11,13 @@ namespace kestrow {
 namespace {
 
 constexpr quint32 Magic = 0x4B435031; // "KCP1"
-constexpr quint16 Version = 1;
+constexpr quint16 Version = 2;
 // The magic number, the version and the count.
 constexpr qsizetype HeaderSize = 4 + 2 + 4;
 // The fewest bytes an item takes: its kind, an empty name, the key, an empty
-// description, the flag of an empty description line, empty kept text and
-// the flag of a service.
-constexpr qsizetype SmallestItem = 1 + 4 + 5 * 4 + 4 + 1 + 4 + 1;
+// description, the flag of an empty description line, empty kept text, the
+// flag of a whole kept reference and the flag of a service.
+constexpr qsizetype SmallestItem = 1 + 4 + 5 * 4 + 4 + 1 + 4 + 1 + 1;
 
 void writeKey(QDataStream &out, qint32 sid, qint32 uniq, qint32 tsid, qint32 nid, qint32 type)
 {
@@ -85,7 +85,7 @@ QByteArray ClipArchive::encode(const std::vector<ClipItem> &items)
         const BouquetEntry &e = item.entry;
         out << static_cast<quint8>(e.kind) << e.Name;
         writeKey(out, e.SID, e.Uniq, e.TSID, e.NID, e.ServType);
-        out << e.Descr() << e.EmptyDescriptionLine << e.KeptText() << item.service.has_value();
+        out << e.Descr() << e.EmptyDescriptionLine << e.KeptText() << e.WholeReferenceKept << item.service.has_value();
         if (item.service)
             writeService(out, *item.service);
     }
@@ -119,7 +119,7 @@ std::optional<std::vector<ClipItem>> ClipArchive::decode(QByteArrayView data)
         QByteArray descr;
         QByteArray keptText;
         in >> kind >> e.Name >> e.SID >> e.Uniq >> e.TSID >> e.NID >> e.ServType;
-        in >> descr >> e.EmptyDescriptionLine >> keptText >> hasService;
+        in >> descr >> e.EmptyDescriptionLine >> keptText >> e.WholeReferenceKept >> hasService;
         if (kind > static_cast<quint8>(EntryKind::SubBouquet))
             return std::nullopt;
         e.kind = static_cast<EntryKind>(kind);

@@ -120,7 +120,8 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
 
 bool DropCommands::fitsProviderBouquet(const BouquetEntry &entry)
 {
-    return (entry.kind == EntryKind::Service || entry.kind == EntryKind::MissingService) && entry.Descr().isEmpty();
+    return (entry.kind == EntryKind::Service || entry.kind == EntryKind::MissingService) && entry.Descr().isEmpty()
+        && !entry.WholeReferenceKept;
 }
 
 std::vector<EntryId> DropCommands::servicesOntoDetails(

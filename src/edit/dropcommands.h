@@ -47,7 +47,8 @@ public:
     static std::optional<BouquetId> dropBouquet(EditHistory &history, BouquetId bouquet, BouquetId target);
 
     // Provider bouquets hold plain service entries only: no markers,
-    // streams, sub-bouquets or entries named in the bouquet.
+    // streams, sub-bouquets, references kept whole or entries named in the
+    // bouquet.
     [[nodiscard]] static bool fitsProviderBouquet(const BouquetEntry &entry);
 };
 

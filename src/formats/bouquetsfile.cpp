@@ -30,6 +30,7 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
     const QString label = QDir::toNativeSeparators(directory.path(FileName));
     const std::optional<QByteArray> content = directory.read(FileName);
     if (content) {
+        setfiles::noteLineEnd(set.lineEnds, FileName, *content);
         std::vector<QByteArrayView> lines;
         LineReader reader(*content);
         while (const auto line = reader.next())

@@ -21,6 +21,14 @@ namespace kestrow {
 
 namespace {
 
+// A file of the set that its writer makes with line feeds, with the line
+// end it was read with (a file the set did not have keeps the writer's).
+QByteArray withLineEnd(const FileSet &set, const QString &fileName, QByteArray content)
+{
+    const auto found = set.lineEnds.constFind(fileName);
+    return found == set.lineEnds.cend() ? content : setfiles::withLineEnd(std::move(content), *found);
+}
+
 void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &markerCounter, bool &ok)
 {
     const BouquetSection *owner = set.tree().section(section);
@@ -57,10 +65,10 @@ bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
 {
     if (set.SetDirectory.isEmpty())
         return SaveAs(set, settings, writer);
-    return saveSet(set, writer, {});
+    return saveSet(set, writer, {}, false);
 }
 
-bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong)
+bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong, bool linkedFiles)
 {
     const QString directory = QDir::toNativeSeparators(set.SetDirectory);
     set.logMsg('i', QStringLiteral("Saving file-set in %"), {directory});
@@ -82,21 +90,23 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     {
         // The services file is the biggest of the set: it goes once staged,
         // before the bouquets are written.
+        // Every file goes back with the line ends it was read with.
         const QByteArray services = ServicesFile::write(set, now, &droppedTransponders);
-        ok = save.stage(set.ServicesFileName, services);
+        ok = save.stage(set.ServicesFileName, withLineEnd(set, set.ServicesFileName, services));
         save.planInstall(set.ServicesFileName, {QStringLiteral("services saved in %"), {directory}});
         if (set.HasLamedb5 && set.SettingsVersion != 2) {
             const QString name = QString::fromLatin1(Lamedb5File::FileName);
-            ok = ok && save.stage(name, Lamedb5File::fromServicesFile(services));
+            ok = ok && save.stage(name, withLineEnd(set, name, Lamedb5File::fromServicesFile(services)));
             save.planBackup(name);
             save.planInstall(name, {QStringLiteral("% saved in %"), {name, directory}});
         }
     }
-    ok = ok && save.stage(lockFile, ParentalControlFile::write(set));
+    ok = ok && save.stage(lockFile, withLineEnd(set, lockFile, ParentalControlFile::write(set)));
     save.planInstall(lockFile, {QStringLiteral("services.lock saved in %"), {directory}});
     set.ui().setProgress(set.services().size());
     if (ok && set.SettingsVersion == 2) {
-        ok = save.stage(QStringLiteral("bouquets"), BouquetsFile::write(set, now));
+        ok = save.stage(
+            QStringLiteral("bouquets"), withLineEnd(set, QStringLiteral("bouquets"), BouquetsFile::write(set, now)));
         save.planInstall(QStringLiteral("bouquets"), {QStringLiteral("bouquets saved in %"), {directory}});
     }
     int markerCounter = 0;
@@ -105,9 +115,11 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     set.ui().setProgress(set.services().size() + set.entryCount(Section::Tv));
     if (ok)
         stageUserBouquets(set, save, 'R', markerCounter, ok);
-    // Sub-bouquet and alternatives files go along whole, so that a save into
-    // another directory keeps what the bouquets point to.
-    for (qsizetype i = 0; ok && set.SettingsVersion != 2 && i < set.linkedBouquetFiles.size(); ++i) {
+    // Sub-bouquet and alternatives files go along whole into another
+    // directory, so that the set there keeps what the bouquets point to.
+    // The program never edits them: in their own directory they stay as
+    // they are, without backups.
+    for (qsizetype i = 0; ok && linkedFiles && set.SettingsVersion != 2 && i < set.linkedBouquetFiles.size(); ++i) {
         const LinkedBouquetFile &file = set.linkedBouquetFiles.at(i);
         ok = save.stage(file.fileName, file.content);
         if (QFileInfo::exists(QDir(set.SetDirectory).filePath(file.fileName)))
@@ -179,6 +191,8 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
     // the directory the set came from: the satellites and the receiver's
     // list of streams it relays.
     QStringList takenAlong;
+    const QString previousPath = previous.isEmpty() ? QString() : QFileInfo(previous).canonicalFilePath();
+    const bool sameDirectory = !previousPath.isEmpty() && previousPath == QFileInfo(directory).canonicalFilePath();
     for (const QString &name : {QStringLiteral("satellites.xml"), QStringLiteral("whitelist_streamrelay")}) {
         const QString from = QDir(previous).filePath(name);
         if (!previous.isEmpty() && QFileInfo::exists(from)
@@ -186,7 +200,7 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
             takenAlong.append(from);
     }
     set.SetDirectory = directory;
-    if (!saveSet(set, writer, takenAlong)) {
+    if (!saveSet(set, writer, takenAlong, !sameDirectory)) {
         set.SetDirectory = previous;
         return false;
     }

@@ -25,8 +25,9 @@ public:
 private:
     // Saves into SetDirectory; Save as takes the files of the directory the
     // set came from that it does not edit along (`takenAlong`, their
-    // paths), inside the same transaction.
-    static bool saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong);
+    // paths), inside the same transaction, and with `linkedFiles` the
+    // sub-bouquet and alternatives files the set keeps whole.
+    static bool saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong, bool linkedFiles);
 };
 
 } // namespace kestrow

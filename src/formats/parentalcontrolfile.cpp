@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "formats/linereader.h"
 #include "formats/setdirectory.h"
+#include "formats/setfiles.h"
 
 #include <QDir>
 
@@ -143,6 +144,7 @@ ReadResult ParentalControlFile::read(FileSet &set, const SetDirectory &directory
     const auto data = directory.read(name);
     if (!data)
         return {};
+    setfiles::noteLineEnd(set.lineEnds, name, *data);
     return readData(set, *data, QDir::toNativeSeparators(QDir(directory.directory()).filePath(name)));
 }
 

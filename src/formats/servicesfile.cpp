@@ -553,7 +553,10 @@ ReadResult ServicesFile::read(FileSet &set, const QString &path)
     const auto data = setfiles::read(path);
     if (!data)
         return ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {path}));
-    return readData(set, *data, path);
+    ReadResult result = readData(set, *data, path);
+    // Under the name the set writes it: its header gave the version.
+    setfiles::noteLineEnd(set.lineEnds, set.ServicesFileName, *data);
+    return result;
 }
 
 ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &path)

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace kestrow::setfiles {
 
 std::optional<QByteArray> read(const QString &path, QString *error)
@@ -38,6 +40,50 @@ bool isSetFile(const QString &name)
             return true;
     }
     return false;
+}
+
+QByteArray lineEndOf(QByteArrayView content)
+{
+    const qsizetype end = content.indexOf('\n');
+    if (end < 0)
+        return {};
+    return end > 0 && content.at(end - 1) == '\r' ? QByteArray("\r\n") : QByteArray("\n");
+}
+
+void noteLineEnd(QHash<QString, QByteArray> &lineEnds, const QString &name, QByteArrayView content)
+{
+    if (QByteArray end = lineEndOf(content); !end.isEmpty())
+        lineEnds.insert(name, std::move(end));
+}
+
+QByteArray withLineEnd(QByteArray text, QByteArrayView lineEnd)
+{
+    // The readers take a carriage return before a line feed as part of the
+    // line end: a line whose text ends in one (its file had two there) keeps
+    // it only with another after it. So "\r\n" puts one before every line
+    // feed, and "\n" one more before those that follow one; the writers' own
+    // lines never end in one.
+    QByteArrayView ending;
+    if (lineEnd == "\r\n")
+        ending = "\n";
+    else if (lineEnd == "\n" && text.contains('\r'))
+        ending = "\r\n";
+    else
+        return text;
+    const qsizetype count = text.count(ending);
+    if (count == 0)
+        return text;
+    QByteArray out;
+    out.reserve(text.size() + count);
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(ending); at >= 0; at = text.indexOf(ending, from)) {
+        out.append(QByteArrayView(text).sliced(from, at - from));
+        out.append('\r');
+        out.append(ending);
+        from = at + ending.size();
+    }
+    out.append(QByteArrayView(text).sliced(from));
+    return out;
 }
 
 QByteArray commentDate(const QDateTime &when)

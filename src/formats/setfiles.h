@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -21,6 +23,13 @@ namespace setfiles {
 // services database, an index or parental-control file, the satellites),
 // in any case.
 [[nodiscard]] bool isSetFile(const QString &name);
+// The line end of a file as its first line has it: "\r\n" or "\n", empty
+// when it has none. Noted in `lineEnds` under `name` when there is one.
+[[nodiscard]] QByteArray lineEndOf(QByteArrayView content);
+void noteLineEnd(QHash<QString, QByteArray> &lineEnds, const QString &name, QByteArrayView content);
+// The text of a writer that ends its lines in "\n", with the line end
+// `lineEnd` instead (none: as it is).
+[[nodiscard]] QByteArray withLineEnd(QByteArray text, QByteArrayView lineEnd);
 // The line the writers put after their data: program, version and date.
 [[nodiscard]] QByteArray editedComment(const QDateTime &when);
 // The date and time as "ddMMMyyyy hh:mm:ss" with English month names.

@@ -7,7 +7,10 @@
 #include "formats/readresult.h"
 #include "formats/satellitesfile.h"
 #include "formats/servicesfile.h"
+#include "formats/setfiles.h"
 #include "formats/userbouquets.h"
+
+#include <QFile>
 
 namespace kestrow {
 
@@ -39,10 +42,18 @@ void SetReadJob::run()
         services = ServicesFile::read(set, files.path(set.ServicesFileName));
     } else if (const auto data = files.read(lamedb5)) {
         services = ServicesFile::readData(set, Lamedb5File::toServicesFile(*data), files.path(lamedb5));
+        setfiles::noteLineEnd(set.lineEnds, lamedb5, *data);
     } else {
         services = ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {files.path(lamedb5)}));
     }
     set.HasLamedb5 = hasLamedb5;
+    if (hasLamedb5 && !set.lineEnds.contains(lamedb5)) {
+        // Written on every save from the services, so it is not read beside
+        // lamedb; its first line tells its line end.
+        QFile file(files.path(lamedb5));
+        if (file.open(QIODevice::ReadOnly))
+            setfiles::noteLineEnd(set.lineEnds, lamedb5, file.readLine(4096));
+    }
     if (!services.usable()) {
         m_unusable = services.unusable;
         return;

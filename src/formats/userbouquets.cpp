@@ -412,10 +412,11 @@ public:
             m_set.addSection(m_sectionId, Section::Provider);
 
         const QString indexName = m_section == 'R' ? m_set.RadioIndexFileName : m_set.TvIndexFileName;
-        if (const std::optional<QByteArray> index = m_directory.read(indexName))
+        if (const std::optional<QByteArray> index = m_directory.read(indexName)) {
+            setfiles::noteLineEnd(m_set.lineEnds, indexName, *index);
             readIndex(*index, indexName);
-        else if (const QByteArray found = m_versionTwo ? QByteArray() : indexOfBouquetFiles(indexName);
-                 !found.isEmpty())
+        } else if (const QByteArray found = m_versionTwo ? QByteArray() : indexOfBouquetFiles(indexName);
+                   !found.isEmpty())
             readIndex(found, indexName);
 
         // A section without bouquets gets its first one. The save writes it
@@ -634,6 +635,7 @@ private:
         node.data.SetNr = bouquet.setNr;
         node.data.Locked = takeLock(fileName, node.data);
         node.index = std::move(bouquet.index);
+        setfiles::noteLineEnd(m_set.lineEnds, node.data.FileName, bouquet.content);
         m_firstOfKey.clear();
 
         std::vector<QByteArrayView> &kept = m_kept;
@@ -805,6 +807,17 @@ private:
         const QByteArrayView tail = alternativesFile.isEmpty()
             ? textAfterField(reference, own[ServiceFieldsWritten], ServiceFieldsWritten)
             : QByteArrayView();
+        if (alternativesFile.isEmpty() && !m_versionTwo && is(f[2], "134")) {
+            // An alternatives entry without the file that names its service
+            // has no service: kept as read, and said like any entry without one.
+            keepAsRead(entry, EntryKind::MissingService, reference, description);
+            entry.WholeReferenceKept = true;
+            entry.SID = entry.TSID = entry.NID = entry.Uniq = 0;
+            m_set.logMsg('w', m_texts.withoutService, {node.data.FileName});
+            m_set.WriteLog('w', QStringLiteral("-- data: ") + QString::fromUtf8(line));
+            indexLast(node);
+            return;
+        }
         if (alternativesFile.isEmpty() && (!is(f[2], "0") || playsFromUrl(tail))) {
             // Flags the editor has no meaning for (hidden or numbered markers,
             // groups …), and services the receiver plays from a URL: kept as read.
@@ -1034,9 +1047,31 @@ AlternativesIndex alternativesIndex(const FileSet &set, const QString *onlyCapti
     return index;
 }
 
-QByteArray bouquetContent(
-    const FileSet &set, const BouquetNode &node, const AlternativesIndex &alternatives, int &markerCounter)
+// The line end a bouquet file is written with when the set did not read it
+// (a bouquet made in the program): the one of the set's bouquet files (the
+// first read), else CR LF as receivers write them.
+QByteArray newBouquetLineEnd(const FileSet &set)
 {
+    for (const char letter : {'T', 'R'}) {
+        if (const BouquetSection *section = set.tree().section(letter)) {
+            for (const BouquetNode &node : section->children) {
+                if (const auto found = set.lineEnds.constFind(node.data.FileName); found != set.lineEnds.cend())
+                    return *found;
+            }
+        }
+    }
+    return "\r\n";
+}
+
+// The file of a bouquet, with the line end it was read with, else `newLineEnd`.
+QByteArray bouquetContent(const FileSet &set, const BouquetNode &node, const AlternativesIndex &alternatives,
+    int &markerCounter, const QByteArray &newLineEnd)
+{
+    const QByteArray lineEnd = set.lineEnds.value(node.data.FileName, newLineEnd);
+    // Lines whose text ends in a carriage return need one more with a line
+    // feed alone: the file is made so and mended at the end (rarely needed).
+    const bool lineFeeds = lineEnd == "\n";
+    const QByteArrayView end = lineFeeds ? QByteArrayView("\n") : QByteArrayView("\r\n");
     const bool versionTwo = set.SettingsVersion == 2;
     const QByteArrayView serviceWord = versionTwo ? "#SERVICE: " : "#SERVICE ";
     const QByteArrayView descriptionWord = versionTwo ? "#DESCRIPTION: " : "#DESCRIPTION ";
@@ -1045,10 +1080,10 @@ QByteArray bouquetContent(
     ByteWriter out(static_cast<qsizetype>(node.entries.size()) * 48 + 64 + ReferenceRoom);
     out += "#NAME ";
     out += node.caption.toUtf8();
-    out += "\r\n";
+    out += end;
     // Whether the last line written is an entry without its description.
     bool describable = false;
-    const auto appendLines = [&out, &describable](const QList<QByteArray> &lines) {
+    const auto appendLines = [&out, &describable, end](const QList<QByteArray> &lines) {
         for (const QByteArray &line : lines) {
             // A description no entry took, kept as read, would be read as the
             // description of the entry it now follows (one that lost its own
@@ -1056,7 +1091,7 @@ QByteArray bouquetContent(
             if (describable && beginsWith(line, "#DESCRIPTION"))
                 continue;
             out += line;
-            out += "\r\n";
+            out += end;
         }
     };
     appendLines(node.headLines);
@@ -1072,7 +1107,7 @@ QByteArray bouquetContent(
             // A marker lives by its text; never let it go out without the one it has.
             if (description.isEmpty() && !entry.Name.isEmpty() && markerTailText(entry.KeptText()).isEmpty())
                 description = entry.Name.toUtf8();
-        } else if (entry.kind == EntryKind::Stream || entry.kind == EntryKind::SubBouquet) {
+        } else if (entry.kind == EntryKind::Stream || entry.kind == EntryKind::SubBouquet || entry.WholeReferenceKept) {
             out += entry.KeptText();
         } else {
             const QByteArray *link = nullptr;
@@ -1089,16 +1124,16 @@ QByteArray bouquetContent(
                 appendServiceReference(out, entry, versionTwo);
             }
         }
-        out += "\r\n";
+        out += end;
         describable = description.isEmpty() && !entry.EmptyDescriptionLine;
         if (!describable) {
             out += descriptionWord;
             out += description;
-            out += "\r\n";
+            out += end;
         }
     }
     appendLines(node.tailLines);
-    return out.take();
+    return lineFeeds ? setfiles::withLineEnd(out.take(), end) : out.take();
 }
 
 } // namespace
@@ -1196,7 +1231,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
 
 QByteArray UserBouquets::writeBouquet(const FileSet &set, const BouquetNode &node, int &markerCounter)
 {
-    return bouquetContent(set, node, alternativesIndex(set, &node.caption), markerCounter);
+    return bouquetContent(set, node, alternativesIndex(set, &node.caption), markerCounter, newBouquetLineEnd(set));
 }
 
 QList<QByteArray> UserBouquets::writeBouquets(const FileSet &set, char section, int &markerCounter)
@@ -1216,8 +1251,9 @@ bool UserBouquets::writeBouquets(const FileSet &set, char section, int &markerCo
     if (!owner)
         return true;
     const AlternativesIndex alternatives = alternativesIndex(set, nullptr);
+    const QByteArray newLineEnd = newBouquetLineEnd(set);
     for (const BouquetNode &node : owner->children) {
-        if (!take(node, bouquetContent(set, node, alternatives, markerCounter)))
+        if (!take(node, bouquetContent(set, node, alternatives, markerCounter, newLineEnd)))
             return false;
     }
     return true;
@@ -1230,11 +1266,14 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
     const bool keptLines = !versionTwo && owner;
     QByteArray out;
     if (keptLines && !owner->indexName.isEmpty())
-        out = owner->indexName + "\r\n";
+        out = owner->indexName + '\n';
     else
-        out = section == 'R' ? "#NAME User - bouquets (Radio)\r\n" : "#NAME User - bouquets (TV)\r\n";
+        out = section == 'R' ? "#NAME User - bouquets (Radio)\n" : "#NAME User - bouquets (TV)\n";
+    // Made with line feeds, then given the line end the index was read with.
+    const QByteArray lineEnd
+        = set.lineEnds.value(section == 'R' ? set.RadioIndexFileName : set.TvIndexFileName, "\r\n");
     if (!owner)
-        return out;
+        return setfiles::withLineEnd(out, lineEnd);
     QByteArray path = set.options.PathUserBouquets.toUtf8();
     if (!path.isEmpty() && !path.endsWith('/'))
         path += '/';
@@ -1258,7 +1297,7 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
                 && nowWritten.contains(linkedFileName(referenceText(line)).toLower()))
                 continue;
             out += line;
-            out += "\r\n";
+            out += '\n';
         }
     };
     for (const BouquetNode &node : owner->children) {
@@ -1269,19 +1308,19 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
             out += parts.value(1);
             out += ":0:0:0:0:0:0:";
             out += path + fileName;
-            out += "\r\n#TYPE 16385\r\n";
+            out += "\n#TYPE 16385\n";
             out += path + fileName;
-            out += "\r\n";
+            out += '\n';
             continue;
         }
         appendLines(node.index.before);
         // The line as the receiver wrote it keeps its flags (radio, hidden).
         if (!node.index.line.isEmpty() && linkedFileName(referenceText(node.index.line)) == fileName) {
             out += node.index.line;
-            out += "\r\n";
+            out += '\n';
             if (!node.index.description.isEmpty()) {
                 out += node.index.description;
-                out += "\r\n";
+                out += '\n';
             }
             continue;
         }
@@ -1290,11 +1329,11 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
             out += fileName;
         else
             out += set.IndexEntryPrefix + fileName + set.IndexEntrySuffix;
-        out += "\r\n";
+        out += '\n';
     }
     if (keptLines)
         appendLines(owner->indexTrailer);
-    return out;
+    return setfiles::withLineEnd(out, lineEnd);
 }
 
 } // namespace kestrow

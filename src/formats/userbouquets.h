@@ -31,8 +31,10 @@ public:
     // of the tree, into FileSet::linkedBouquetFiles.
     static void readLinkedFiles(FileSet &set, const SetDirectory &directory);
 
-    // One bouquet file, CR LF line ends. markerCounter numbers the markers of
-    // one whole save (TV bouquets first, then Radio): start it at 0.
+    // One bouquet file, with the line ends it was read with (one new to the
+    // set: those of the set's first bouquet file, else CR LF). markerCounter
+    // numbers the markers of one whole save (TV bouquets first, then Radio):
+    // start it at 0.
     [[nodiscard]] static QByteArray writeBouquet(const FileSet &set, const BouquetNode &node, int &markerCounter);
     // Every bouquet file of the section in tree order.
     [[nodiscard]] static QList<QByteArray> writeBouquets(const FileSet &set, char section, int &markerCounter);
@@ -42,7 +44,8 @@ public:
     static bool writeBouquets(const FileSet &set, char section, int &markerCounter,
         const std::function<bool(const BouquetNode &, const QByteArray &)> &take);
 
-    // The index file of the section, CR LF line ends.
+    // The index file of the section, with the line ends it was read with
+    // (CR LF when it is new to the set).
     [[nodiscard]] static QByteArray writeIndex(const FileSet &set, char section);
 };
 

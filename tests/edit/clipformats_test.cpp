@@ -288,7 +288,11 @@ TEST(ClipArchive, CarriesWhatTheBlockCannot)
     subBouquet.entry.setKeptText("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.kids.tv\" ORDER BY bouquet");
     ClipItem spacer = markerItem("");
     spacer.entry.EmptyDescriptionLine = true;
-    const std::vector<ClipItem> original {serviceItem(das), renamed, streamItem(), subBouquet, spacer};
+    ClipItem alternatives;
+    alternatives.entry.kind = EntryKind::MissingService;
+    alternatives.entry.setKeptText("1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.gone.tv\" ORDER BY bouquet");
+    alternatives.entry.WholeReferenceKept = true;
+    const std::vector<ClipItem> original {serviceItem(das), renamed, streamItem(), subBouquet, spacer, alternatives};
 
     const std::optional<std::vector<ClipItem>> items = ClipArchive::decode(ClipArchive::encode(original));
     ASSERT_TRUE(items);
@@ -303,6 +307,7 @@ TEST(ClipArchive, CarriesWhatTheBlockCannot)
         EXPECT_EQ(a.Descr(), b.Descr());
         EXPECT_EQ(a.KeptText(), b.KeptText());
         EXPECT_EQ(a.EmptyDescriptionLine, b.EmptyDescriptionLine);
+        EXPECT_EQ(a.WholeReferenceKept, b.WholeReferenceKept);
         ASSERT_EQ((*items)[i].service.has_value(), original[i].service.has_value());
         if (original[i].service) {
             expectSameService(*(*items)[i].service, *original[i].service);
@@ -326,7 +331,7 @@ TEST(ClipArchive, DamagedDataIsRefusedWhole)
         return data;
     };
     EXPECT_FALSE(ClipArchive::decode(withInt(good, 0, 0x12345678))) << "another format";
-    EXPECT_FALSE(ClipArchive::decode(good.left(4) + QByteArray("\x00\x02", 2) + good.mid(6))) << "a later version";
+    EXPECT_FALSE(ClipArchive::decode(good.left(4) + QByteArray("\x00\x03", 2) + good.mid(6))) << "a later version";
     EXPECT_FALSE(ClipArchive::decode(withInt(good, 6, 0xFFFFFFFF))) << "a huge count";
     EXPECT_FALSE(ClipArchive::decode(withInt(good, 6, 3))) << "a count over the items";
     QByteArray badKind = good;

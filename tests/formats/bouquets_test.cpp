@@ -156,18 +156,18 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
 
     int markers = 0;
     EXPECT_EQ(UserBouquets::writeBouquet(set(), node, markers),
-        QByteArray("#NAME News\r\n"
-                   "#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n"
-                   "#DESCRIPTION ABC HD\r\n"
-                   "#SERVICE 1:0:1:1:2:3:c00000:0:0:0:\r\n"
-                   "#SERVICE 1:0:1:99:2:3:c00000:0:0:0:\r\n"
-                   "#DESCRIPTION Gone but named \r\n"
-                   "#SERVICE 1:0:1:98:2:3:c00000:0:0:0:\r\n"
-                   "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n"
-                   "#SERVICE 1:64:2:0:0:0:0:0:0:0:\r\n"
-                   "#DESCRIPTION --- News ---\r\n"
-                   "#SERVICE 1:64:3:0:0:0:0:0:0:0::Inline text\r\n"
-                   "#END_DESCRIPTION\r\n"));
+        QByteArray("#NAME News\n"
+                   "#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\n"
+                   "#DESCRIPTION ABC HD\n"
+                   "#SERVICE 1:0:1:1:2:3:c00000:0:0:0:\n"
+                   "#SERVICE 1:0:1:99:2:3:c00000:0:0:0:\n"
+                   "#DESCRIPTION Gone but named \n"
+                   "#SERVICE 1:0:1:98:2:3:c00000:0:0:0:\n"
+                   "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n"
+                   "#SERVICE 1:64:2:0:0:0:0:0:0:0:\n"
+                   "#DESCRIPTION --- News ---\n"
+                   "#SERVICE 1:64:3:0:0:0:0:0:0:0::Inline text\n"
+                   "#END_DESCRIPTION\n"));
     EXPECT_EQ(markers, 3);
 }
 
@@ -324,7 +324,7 @@ TEST_F(Bouquets, MarkersNumberedAcrossTvThenRadio)
     EXPECT_TRUE(tv[1].contains("1:64:2:0:"));
     EXPECT_TRUE(tv[1].contains("1:64:3:0:"));
     const QByteArray radio = UserBouquets::writeBouquet(set(), children('R').first(), counter);
-    EXPECT_TRUE(radio.contains("#SERVICE 1:64:4:0:0:0:0:0:0:0:\r\n#DESCRIPTION M\r\n"));
+    EXPECT_TRUE(radio.contains("#SERVICE 1:64:4:0:0:0:0:0:0:0:\n#DESCRIPTION M\n"));
     EXPECT_EQ(counter, 4);
 
     // Numbers go in upper-case hexadecimal.
@@ -347,10 +347,10 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
             "Warning Bouquet file userbouquet.gone.tv named in bouquets.tv cannot be read: it does not exist")});
     // Every line stays, the one naming the missing file too.
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
-        QByteArray("#NAME Bouquets (TV)\r\n"
-                   "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\r\n"
-                   "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet\r\n"
-                   "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.b.tv\" ORDER BY bouquet\r\n"));
+        QByteArray("#NAME Bouquets (TV)\n"
+                   "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\n"
+                   "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet\n"
+                   "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.b.tv\" ORDER BY bouquet\n"));
 
     // The radio index has no file: the section gets its default bouquet.
     EXPECT_EQ(readRadio(), 0);
@@ -372,13 +372,13 @@ TEST_F(Bouquets, BareIndexEntriesWrittenBackBare)
     EXPECT_EQ(readTv(), 0);
     EXPECT_TRUE(set().IndexEntryPrefix.isEmpty());
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
-        QByteArray("#NAME Bouquets (TV)\r\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\r\n"
-                   "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION -- x --\r\n"));
+        QByteArray("#NAME Bouquets (TV)\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\n"
+                   "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n"));
     // A bouquet made in the program gets the bare form too.
     set().addBouquet(Section::Tv, BouquetNode {QStringLiteral("New"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
     EXPECT_TRUE(UserBouquets::writeIndex(set(), 'T')
-                    .endsWith("#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv\r\n"
-                              "#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION -- x --\r\n"));
+                    .endsWith("#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv\n"
+                              "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n"));
 }
 
 TEST_F(Bouquets, AlternativesRoundTripAndRename)
@@ -394,11 +394,12 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
         "#NAME ABC\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n#SERVICE 1:0:19:1:3fb:1:c00000:0:0:0:\r\n");
     put(QStringLiteral("alternatives.bad.tv"), "#NAME Bad\n#SERVICE 1:0:19:xyz:3fb:1:c00000:0:0:0:\n");
 
-    // The entry whose file is missing is kept as read; the bad one fails its check.
+    // The entry whose file is missing is kept as read, without a service; the
+    // bad one fails its check.
     EXPECT_EQ(readTv(), 1);
     const std::vector<BouquetEntry> got = entries('T', 0);
     ASSERT_EQ(got.size(), 2U);
-    EXPECT_EQ(got[1].kind, EntryKind::Stream);
+    EXPECT_EQ(got[1].kind, EntryKind::MissingService);
     EXPECT_EQ(got[0].kind, EntryKind::Service);
     EXPECT_EQ(got[0].SID, 0x283d);
     EXPECT_EQ(got[0].ServType, 25);
@@ -414,24 +415,22 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
 
     int markers = 0;
     const QByteArray missing
-        = "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.missing.tv\" ORDER BY bouquet\r\n";
+        = "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.missing.tv\" ORDER BY bouquet\n";
     EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
-        "#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"
-            + missing);
+        "#NAME A\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\n" + missing);
     EXPECT_EQ(UserBouquets::writeBouquets(set(), 'T', markers).value(0),
-        "#NAME A\r\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\r\n"
-            + missing);
+        "#NAME A\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\n" + missing);
 
     // The link holds the old caption: a renamed bouquet writes the plain first service.
     set().renameBouquet(Section::Tv, children('T')[0].data.SetNr, QStringLiteral("Renamed"));
     EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
-        "#NAME Renamed\r\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\r\n" + missing);
+        "#NAME Renamed\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\n" + missing);
 
     // Version 2 has no alternatives.
     set().renameBouquet(Section::Tv, children('T')[0].data.SetNr, QStringLiteral("A"));
     set().SetSettingsType(2);
     EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
-        "#NAME A\r\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n#SERVICE: " + missing.sliced(9));
+        "#NAME A\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\n#SERVICE: " + missing.sliced(9));
 }
 
 TEST_F(Bouquets, UserBouquetLocksAttachedAndTakenOut)
@@ -845,10 +844,10 @@ TEST_F(Bouquets, FiveHundredBouquetsWithAHundredThousandEntries)
     EXPECT_EQ(children('T').size(), BouquetCount);
     EXPECT_EQ(set().entryCount(Section::Tv), BouquetCount * PerBouquet);
     ASSERT_EQ(files.size(), BouquetCount);
-    EXPECT_EQ(files[499].count("\r\n"), PerBouquet + 1);
+    EXPECT_EQ(files[499].count("\n"), PerBouquet + 1);
     const int first = 499 * PerBouquet;
-    EXPECT_TRUE(files[499].startsWith("#NAME Bouquet 499\r\n#SERVICE 1:0:1:" + QByteArray::number(first + 1, 16) + ":"
-        + QByteArray::number(0x400 + first / 1000, 16) + ":1:c00000:0:0:0:\r\n"));
+    EXPECT_TRUE(files[499].startsWith("#NAME Bouquet 499\n#SERVICE 1:0:1:" + QByteArray::number(first + 1, 16) + ":"
+        + QByteArray::number(0x400 + first / 1000, 16) + ":1:c00000:0:0:0:\n"));
 }
 
 } // namespace

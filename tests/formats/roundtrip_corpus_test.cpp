@@ -91,20 +91,22 @@ QStringList openWarnings(const TestSet &doc)
 // (The khaledali65 set's hash changed once, when Save as began to take its
 // whitelist_streamrelay along: every other file kept its bytes. The
 // myhobby2 set's changed when bouquet files began to keep the lines the
-// program has no meaning for: its one blank line is written back.)
+// program has no meaning for: its one blank line is written back. The
+// hashes of the sets with files in LF changed when every file began to be
+// written back with the line ends it was read with: nothing else changed.)
 const std::map<QString, QByteArray> SavedBytes = {
-    {QStringLiteral("e1-djgueto-listadecanales"), "23fa14bda536e879903a5fcbacc6549e5ae3dc140e5e3546720012c5862bb875"},
+    {QStringLiteral("e1-djgueto-listadecanales"), "bfbec5c719b5a486c2c284e322f6aa4b6345d19205287c20ca9095baa589db71"},
     {QStringLiteral("e2-carlo0815-opennfr-settings"),
         "d1a989bb8a15bb8c8af4324d115d63d998646ca7b931a6fdfb22d7c062e9fb96"},
-    {QStringLiteral("e2-ciefp-1sat-19e-krkadoni"), "e997215b0d49f94ceee8ce50cb7c7c692c5c94e41c1465ba71ce8ab8c5ec173d"},
+    {QStringLiteral("e2-ciefp-1sat-19e-krkadoni"), "ca5dfd1ee4e88a85eadf1b3587d469032ba5311f14670e6cd39815c935a45c59"},
     {QStringLiteral("e2-horsti58-enigma2-settings"),
         "73f73d9561f69da8e5afd4598b9fbe8531b883ecef27e62e7a69755a2b9f2b9d"},
-    {QStringLiteral("e2-khaledali65-channels"), "f46abdbdd21227df596c5c619f822fefb5e861462eb12609a43f1ba584a32de9"},
+    {QStringLiteral("e2-khaledali65-channels"), "7d48b1b239fae9890fb61096495fae85db17849b6e10488a9caa620688949c4c"},
     {QStringLiteral("e2-kmy78-vhannibal-13-19-dreamset"),
-        "5246f0a8833ec4a204a019311b8ad2f16a58233abf2f6652a164f54ef752d03c"},
+        "9597655f8ed76ff450af1e8ff6f623c93e6c0e0037580af5316b278d469dd08f"},
     {QStringLiteral("e2-mcron-unitymedia-dreamset"),
-        "78b19c07b67191f52f0e3d0b6d3014a8d6b7712d00821701f90fc403f0cb04e5"},
-    {QStringLiteral("e2-myhobby2-settings"), "1be871d5d25812215abbe7eacee47159d69e8b129562eb6094da5012989ebca5"},
+        "aabf5b988fc7d1086e828c19b032a11f654a7170464ce9ae55b61c17ba04c4be"},
+    {QStringLiteral("e2-myhobby2-settings"), "9c888cdeff2a78035c14744ee927e6834f420e767d803b8f7d0a7a77f21c1da3"},
 };
 
 QByteArray savedBytesHash(const QString &directory)

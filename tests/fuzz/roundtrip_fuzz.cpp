@@ -114,6 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzDocument second;
     if (!open(second, saved))
         fail(QStringLiteral("the saved set does not open"), QString(), second.log.entries().back().Text);
+    // Every file both opens read has the line ends the first one found.
+    for (auto it = first.set.lineEnds.cbegin(); it != first.set.lineEnds.cend(); ++it) {
+        const auto again = second.set.lineEnds.constFind(it.key());
+        if (again != second.set.lineEnds.cend() && *again != *it)
+            fail(QStringLiteral("%1 was saved with other line ends").arg(it.key()), QString::fromLatin1(it->toHex()),
+                QString::fromLatin1(again->toHex()));
+    }
     const QStringList a = summary(first.set);
     const QStringList b = summary(second.set);
     for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i) {
