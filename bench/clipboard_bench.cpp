@@ -30,8 +30,8 @@ std::vector<ClipItem> otherServices(const LoadedSet &l)
 {
     std::vector<ClipItem> items = *ClipboardCommands::servicesItems(l.set, l.everyTenthService());
     for (ClipItem &item : items) {
-        item.service->servTSID ^= 0x5A5A;
-        item.entry.TSID = item.service->servTSID;
+        item.service->tsid ^= 0x5A5A;
+        item.entry.tsid = item.service->tsid;
     }
     return items;
 }

@@ -25,15 +25,15 @@ struct TransponderSet : LoadedSet
         : LoadedSet(ServicesList, {100000, 100, 500, 100000})
     {
         const Service &first = set.services().at(0);
-        key = {first.servUniq, first.servTSID, first.servNID};
+        key = {first.dvbNamespace, first.tsid, first.onid};
         // Four more entries for each service of the first transponder, spread
         // over the bouquets: 5,000 entries refer to its services.
         std::vector<BouquetEntry> extra;
         for (const ServiceId id : TransponderEdit::servicesOn(set, key))
-            extra.push_back(BouquetEntry::forService(set.services().at(set.services().findAceNr(id))));
+            extra.push_back(BouquetEntry::forService(set.services().at(set.services().findId(id))));
         const BouquetSection &tv = *set.tree().section('T');
         for (int copy = 0; copy < 4; ++copy)
-            set.insertEntries({Section::Tv, tv.children.at(1 + copy * 50).data.SetNr}, -1, extra);
+            set.insertEntries({Section::Tv, tv.children.at(1 + copy * 50).data.number}, -1, extra);
     }
 };
 

@@ -37,7 +37,7 @@ QList<ServiceId> notInBouquet(const LoadedSet &l, int count)
     for (int row = 0; row < l.set.services().size() && ids.size() < count; row += step) {
         const Service &service = l.set.services().at(row);
         if (!present.contains(service.key()))
-            ids.append(service.servAceNr);
+            ids.append(service.id);
     }
     return ids;
 }
@@ -45,10 +45,10 @@ QList<ServiceId> notInBouquet(const LoadedSet &l, int count)
 void BM_EditOneFlagSorted(benchmark::State &state)
 {
     LoadedSet &l = loaded();
-    const ServiceId id = l.set.services().at(l.set.services().size() / 2).servAceNr;
+    const ServiceId id = l.set.services().at(l.set.services().size() / 2).id;
     for (auto _ : state) {
         // The "hidden" flag on and off: a field that is no sort key.
-        l.set.updateService(id, [](Service &service) { service.servFlags ^= 2; });
+        l.set.updateService(id, [](Service &service) { service.flags ^= 2; });
         benchmark::DoNotOptimize(l.view.rowCount());
     }
 }
@@ -92,9 +92,9 @@ void BM_InsertServicesSorted(benchmark::State &state)
         copies.reserve(static_cast<size_t>(ids.size()));
         QList<ServiceId> added;
         for (const ServiceId id : ids) {
-            Service copy = l.set.services().at(l.set.services().findAceNr(id));
-            copy.servAceNr = l.set.LastAceNr + 1 + static_cast<qint32>(copies.size());
-            added.append(copy.servAceNr);
+            Service copy = l.set.services().at(l.set.services().findId(id));
+            copy.id = l.set.lastServiceId() + 1 + static_cast<qint32>(copies.size());
+            added.append(copy.id);
             copies.push_back(std::move(copy));
         }
         state.ResumeTiming();
@@ -200,10 +200,10 @@ void BM_HistoryOf100Commands(benchmark::State &state)
     const bool deleting = state.range(0) == 1;
     QList<ServiceId> all;
     for (const Service &service : l.set.services())
-        all.append(service.servAceNr);
+        all.append(service.id);
     const QList<BouquetNode> &bouquets = l.set.tree().section('T')->children;
     // Nothing is asked: a drop that meets a service already there takes it again.
-    l.set.options.AllowDuplicates = true;
+    l.set.changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
     double heapMB = 0;
     for (auto _ : state) {
         l.history.clear();
@@ -214,7 +214,7 @@ void BM_HistoryOf100Commands(benchmark::State &state)
                 (void)ServiceDeletion::deleteServices(l.history, thousand, {false, false});
             else
                 (void)DropCommands::servicesOntoBouquet(
-                    l.history, thousand, {Section::Tv, bouquets.at(command + 1).data.SetNr});
+                    l.history, thousand, {Section::Tv, bouquets.at(command + 1).data.number});
         }
         heapMB = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
         state.PauseTiming();
@@ -223,7 +223,7 @@ void BM_HistoryOf100Commands(benchmark::State &state)
         l.history.clear();
         state.ResumeTiming();
     }
-    l.set.options.AllowDuplicates = false;
+    l.set.changeOptions([&](FileSet::Options &options) { options.allowDuplicates = false; });
     state.counters["heapMB"] = heapMB;
     state.SetLabel(deleting ? "deletions" : "drops");
 }

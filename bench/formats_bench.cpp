@@ -41,7 +41,7 @@ struct Document
     Settings settings {backend, secrets};
     FileSet set {log, messages, ui};
 
-    Document() { set.options.AcceptServicesVersion4 = true; }
+    Document() { set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; }); }
 };
 
 QString generatedDir()
@@ -109,7 +109,7 @@ void BM_OpenSet(benchmark::State &state)
     const QString dir = setDir(which);
     for (auto _ : state) {
         auto doc = std::make_unique<Document>();
-        doc->set.SetSettingsType(3);
+        doc->set.setVersion(3);
         benchmark::DoNotOptimize(FileSetLoader::load(doc->set, dir));
         state.PauseTiming();
         doc.reset();
@@ -122,13 +122,13 @@ void BM_OpenSet(benchmark::State &state)
 void saveSet(benchmark::State &state, int which, bool withLamedb5)
 {
     Document doc;
-    doc.set.SetSettingsType(3);
+    doc.set.setVersion(3);
     (void)FileSetLoader::load(doc.set, setDir(which));
     // As if the set had come with a `lamedb5`: the saver writes one beside `lamedb`.
     if (withLamedb5)
-        doc.set.HasLamedb5 = true;
+        doc.set.changeInfo([&](SetInfo &info) { info.hasLamedb5 = true; });
     QTemporaryDir target;
-    doc.set.SetDirectory = target.path();
+    doc.set.changeInfo([&](SetInfo &info) { info.directory = target.path(); });
     for (auto _ : state)
         benchmark::DoNotOptimize(FileSetSaver::Save(doc.set, doc.settings));
     state.counters["peak_MB"] = bench::peakMemoryMB();

@@ -19,22 +19,22 @@ LoadedDocument::LoadedDocument(Shape shape, std::unique_ptr<ConsoleUi> answering
     // The files are read once; the directory lasts as long as the program.
     static QTemporaryDir dir;
     writeGeneratedSet(dir.path(), shape.services, shape.transponders, shape.bouquets, shape.entries);
-    set.options.AcceptServicesVersion4 = true;
-    set.options.ShowResultMessages = false;
-    set.SetSettingsType(3);
+    set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+    set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
+    set.setVersion(3);
     (void)FileSetLoader::load(set, dir.path());
 }
 
 BouquetId LoadedDocument::biggestBouquet() const
 {
-    return {Section::Tv, set.tree().section('T')->children.at(0).data.SetNr};
+    return {Section::Tv, set.tree().section('T')->children.at(0).data.number};
 }
 
 QList<ServiceId> LoadedDocument::everyTenthService() const
 {
     QList<ServiceId> ids;
     for (int row = 0; row < set.services().size(); row += 10)
-        ids.append(set.services().at(row).servAceNr);
+        ids.append(set.services().at(row).id);
     return ids;
 }
 

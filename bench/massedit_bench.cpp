@@ -41,7 +41,7 @@ const QList<ServiceId> &allServices()
         const LoadedSet &l = loaded();
         QList<ServiceId> ids;
         for (int row = 0; row < l.view.rowCount(); ++row)
-            ids.append(l.view.serviceAt(row)->servAceNr);
+            ids.append(l.view.serviceAt(row)->id);
         return ids;
     }();
     return all;

@@ -79,8 +79,8 @@ void BM_ShowBigBouquet(benchmark::State &state)
 {
     LoadedDocument &l = loaded();
     const BouquetSection &tv = *l.set.tree().section('T');
-    const qint32 big = tv.children.at(0).data.SetNr;
-    const qint32 other = tv.children.at(1).data.SetNr;
+    const qint32 big = tv.children.at(0).data.number;
+    const qint32 other = tv.children.at(1).data.number;
     for (auto _ : state) {
         // A user bouquet is shown as it is: no copy, no sort.
         l.set.showBouquet({Section::Tv, big});

@@ -65,9 +65,11 @@ struct Program
     bool open(const QString &directory, bool acceptV4)
     {
         settings.readAll();
-        set.options.AcceptServicesVersion4 = acceptV4;
-        set.options.PathServices = settings.stringValue(SettingKey::PathServices);
-        set.options.PathUserBouquets = settings.stringValue(SettingKey::PathUserBouquets);
+        set.changeOptions([&](FileSet::Options &options) {
+            options.acceptServicesVersion4 = acceptV4;
+            options.servicesPath = settings.stringValue(SettingKey::PathServices);
+            options.userBouquetsPath = settings.stringValue(SettingKey::PathUserBouquets);
+        });
         set.setTypeLists(settings.stringListValue(SettingKey::TVTypes), settings.stringListValue(SettingKey::RDTypes));
         return FileSetLoader::open(set, settings, QFileInfo(directory).absoluteFilePath(), &errors);
     }
@@ -95,8 +97,8 @@ int info(const QString &directory, bool acceptV4)
         return ExitFailed;
     }
     const FileSet &set = program.set;
-    out() << "version: " << set.SettingsVersion << (set.ServicesVersion4 ? " (services file version 4)" : "")
-          << (set.HasLamedb5 ? " (with lamedb5)" : "") << '\n'
+    out() << "version: " << set.info().version << (set.info().servicesVersion4 ? " (services file version 4)" : "")
+          << (set.info().hasLamedb5 ? " (with lamedb5)" : "") << '\n'
           << "errors in services file: " << program.errors.services << '\n'
           << "errors in bouquets file: " << program.errors.bouquets << '\n'
           << "errors in TV user bouquets: " << program.errors.tv << '\n'
@@ -114,7 +116,7 @@ int info(const QString &directory, bool acceptV4)
     const FileSet::KeptEntryCounts kept = set.keptEntryCounts();
     out() << "stream entries kept: " << kept.streams << '\n'
           << "sub-bouquet entries kept: " << kept.subBouquets << '\n'
-          << "sub-bouquet files kept: " << set.linkedBouquetFiles.size() << '\n'
+          << "sub-bouquet files kept: " << set.linkedBouquetFiles().size() << '\n'
           << "entries without a service: " << kept.withoutService << '\n';
     program.printLog();
     return ExitOk;
@@ -127,7 +129,7 @@ int convert(const QString &directory, const QString &outDirectory, int version, 
         program.printLog();
         return ExitFailed;
     }
-    if (version != 0 && version != program.set.SettingsVersion)
+    if (version != 0 && version != program.set.info().version)
         FileSetSaver::SwitchVersion(program.set);
     if (!QDir().mkpath(outDirectory)) {
         program.ui.error(QStringLiteral("Unable to create directory %1").arg(outDirectory));

@@ -8,13 +8,13 @@ namespace kestrow {
 // Link from a user-bouquet entry to the alternatives file it was read from.
 struct Alternative
 {
-    QString altBQName;
-    qint32 altServType = 0;
-    qint32 altSID = 0;
-    qint32 altTSID = 0;
-    qint32 altNID = 0;
-    qint32 altUniq = 0;
-    QByteArray altFilename;
+    QString bouquetName;
+    qint32 serviceType = 0;
+    qint32 sid = 0;
+    qint32 tsid = 0;
+    qint32 onid = 0;
+    qint32 dvbNamespace = 0;
+    QByteArray fileName;
 };
 
 } // namespace kestrow

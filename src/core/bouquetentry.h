@@ -16,57 +16,57 @@ namespace kestrow {
 // entries live in one shared EntryTexts, reached through accessors.
 struct BouquetEntry
 {
-    QString Name;
+    QString name;
     // Given by the document; nothing for an entry not taken in yet.
     EntryId id;
-    qint32 SID = 0;
-    qint32 Uniq = 0;
-    qint32 TSID = 0;
-    qint32 NID = 0;
-    qint32 ServType = 0;
+    qint32 sid = 0;
+    qint32 dvbNamespace = 0;
+    qint32 tsid = 0;
+    qint32 onid = 0;
+    qint32 serviceType = 0;
     // The number of the bouquet that holds the entry.
-    qint32 SetNr = 0;
-    qint32 AceNr = 0;
+    qint32 bouquetNumber = 0;
+    qint32 serviceId = 0;
     EntryKind kind = EntryKind::Service;
     // The file gave the entry a description line without text; it is
     // written back so.
-    bool EmptyDescriptionLine = false;
+    bool emptyDescriptionLine = false;
     // An entry without a service whose reference the program cannot write
-    // itself (an alternatives entry whose file is missing): KeptText holds
+    // itself (an alternatives entry whose file is missing): keptText holds
     // the whole reference, written back as read.
-    bool WholeReferenceKept = false;
+    bool wholeReferenceKept = false;
 
     // A plain entry for a service of the set, named as the service.
     [[nodiscard]] static BouquetEntry forService(const Service &service)
     {
         BouquetEntry entry;
-        entry.Name = service.servCleanName();
-        entry.SID = service.servSID;
-        entry.Uniq = service.servUniq;
-        entry.TSID = service.servTSID;
-        entry.NID = service.servNID;
-        entry.ServType = service.servType;
-        entry.AceNr = service.servAceNr;
+        entry.name = service.name();
+        entry.sid = service.sid;
+        entry.dvbNamespace = service.dvbNamespace;
+        entry.tsid = service.tsid;
+        entry.onid = service.onid;
+        entry.serviceType = service.type;
+        entry.serviceId = service.id;
         entry.kind = EntryKind::Service;
         return entry;
     }
 
     // The description as the file holds it (UTF-8 bytes); empty when none.
-    [[nodiscard]] const QByteArray &Descr() const { return m_texts->descr; }
+    [[nodiscard]] const QByteArray &description() const { return m_texts->descr; }
     // What of the reference is written back as read. Kept entries,
     // sub-bouquets (Stream, SubBouquet) and entries marked
-    // WholeReferenceKept: the whole reference. Services, entries
+    // wholeReferenceKept: the whole reference. Services, entries
     // without a service and markers: what follows the fields the writer puts
     // itself (the seventh field of a service reference, the third of a
     // marker): "0:0:0:" and any stream URL or name behind it. Empty for
     // entries the program made.
-    [[nodiscard]] const QByteArray &KeptText() const { return m_texts->keptText; }
+    [[nodiscard]] const QByteArray &keptText() const { return m_texts->keptText; }
     // Lines of an Enigma 2 bouquet file that stood between the entry before
     // this one and this one and that mean nothing to the program (comments,
     // "#SORT", blank lines …): written back before the entry, so they move
     // and go with it. Copies of the entry made in the program take none.
     [[nodiscard]] const QList<QByteArray> &linesBefore() const { return m_texts->linesBefore; }
-    void setDescr(const QByteArray &value) { set(&EntryTexts::descr, value); }
+    void setDescription(const QByteArray &value) { set(&EntryTexts::descr, value); }
     void setKeptText(const QByteArray &value) { set(&EntryTexts::keptText, value); }
     void setLinesBefore(const QList<QByteArray> &lines) { setSharedField(m_texts, &EntryTexts::linesBefore, lines); }
     // Takes a block other entries hold with the texts this one is to have.
@@ -76,10 +76,10 @@ struct BouquetEntry
     // name there (its description), otherwise the name read.
     [[nodiscard]] QString caption() const
     {
-        return kind == EntryKind::RenamedService ? CleanServiceName(Descr()) : Name;
+        return kind == EntryKind::RenamedService ? CleanServiceName(description()) : name;
     }
 
-    [[nodiscard]] ServiceKey serviceKey() const { return {SID, Uniq, TSID, NID, ServType}; }
+    [[nodiscard]] ServiceKey serviceKey() const { return {sid, dvbNamespace, tsid, onid, serviceType}; }
     // Entries that stand for a service of the set or name one.
     [[nodiscard]] bool refersToService() const
     {

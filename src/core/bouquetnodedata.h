@@ -7,9 +7,9 @@ namespace kestrow {
 // What a bouquet node carries: its file (user bouquets), number and lock.
 struct BouquetNodeData
 {
-    QString FileName;
-    qint32 SetNr = 0;
-    bool Locked = false;
+    QString fileName;
+    qint32 number = 0;
+    bool locked = false;
 };
 
 } // namespace kestrow

@@ -39,21 +39,21 @@ const BouquetSection *BouquetTree::section(char letter) const
     return const_cast<BouquetTree *>(this)->section(letter);
 }
 
-BouquetNode *BouquetTree::node(char letter, qint32 setNr)
+BouquetNode *BouquetTree::node(char letter, qint32 bouquetNumber)
 {
     BouquetSection *owner = section(letter);
     if (!owner)
         return nullptr;
     for (BouquetNode &child : owner->children) {
-        if (child.data.SetNr == setNr)
+        if (child.data.number == bouquetNumber)
             return &child;
     }
     return nullptr;
 }
 
-const BouquetNode *BouquetTree::node(char letter, qint32 setNr) const
+const BouquetNode *BouquetTree::node(char letter, qint32 bouquetNumber) const
 {
-    return const_cast<BouquetTree *>(this)->node(letter, setNr);
+    return const_cast<BouquetTree *>(this)->node(letter, bouquetNumber);
 }
 
 int BouquetTree::bouquetCount() const

@@ -69,8 +69,8 @@ public:
     [[nodiscard]] const BouquetSection *section(char letter) const;
 
     // The node of a section with this SetNr, or nullptr.
-    [[nodiscard]] BouquetNode *node(char letter, qint32 setNr);
-    [[nodiscard]] const BouquetNode *node(char letter, qint32 setNr) const;
+    [[nodiscard]] BouquetNode *node(char letter, qint32 bouquetNumber);
+    [[nodiscard]] const BouquetNode *node(char letter, qint32 bouquetNumber) const;
 
     // Sum of the children of the three sections, 0 unless all three exist.
     [[nodiscard]] int bouquetCount() const;

@@ -6,11 +6,11 @@ namespace kestrow {
 
 bool isEntryLocked(const FileSet &set, const BouquetEntry &entry)
 {
-    if (const int row = set.services().findAceNr(entry.AceNr); row >= 0 && set.services().at(row).servLock == 1)
+    if (const int row = set.services().findId(entry.serviceId); row >= 0 && set.services().at(row).lock == 1)
         return true;
     for (const LockEntry &lock : set.keptLocks()) {
-        if (lock.lockSID == entry.SID && lock.lockUniq == entry.Uniq && lock.lockTSID == entry.TSID
-            && lock.lockNID == entry.NID && lock.lockServType == entry.ServType)
+        if (lock.sid == entry.sid && lock.dvbNamespace == entry.dvbNamespace && lock.tsid == entry.tsid
+            && lock.onid == entry.onid && lock.serviceType == entry.serviceType)
             return true;
     }
     return false;

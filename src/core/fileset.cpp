@@ -38,17 +38,17 @@ FileSet::FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent)
 
 QString FileSet::msg(const QString &text, const QStringList &values, const QString &formName) const
 {
-    return m_messages.FormatMsg(formName, text, values);
+    return m_messages.formatMessage(formName, text, values);
 }
 
-void FileSet::WriteLog(char severity, const QString &text) const
+void FileSet::writeLog(LogSeverity severity, const QString &text) const
 {
-    m_log.WriteLog(severity, text);
+    m_log.writeLog(severity, text);
 }
 
-void FileSet::logMsg(char severity, const QString &text, const QStringList &values) const
+void FileSet::logMsg(LogSeverity severity, const QString &text, const QStringList &values) const
 {
-    m_log.WriteLog(severity, msg(text, values));
+    m_log.writeLog(severity, msg(text, values));
 }
 
 void FileSet::setState(State state)
@@ -78,46 +78,48 @@ void FileSet::historyMoved()
         emit fileSetStateChanged(fileSetState());
 }
 
-void FileSet::SetSettingsType(int version)
+void FileSet::setVersion(int version)
 {
     if (version == 2) {
-        SettingsVersion = 2;
-        ServicesFileName = QStringLiteral("services");
-        TvIndexFileName = QStringLiteral("userbouquets.tv.epl");
-        RadioIndexFileName = QStringLiteral("userbouquets.radio.epl");
+        m_info.version = 2;
+        m_info.servicesFileName = QStringLiteral("services");
+        m_info.tvIndexFileName = QStringLiteral("userbouquets.tv.epl");
+        m_info.radioIndexFileName = QStringLiteral("userbouquets.radio.epl");
     } else {
-        SettingsVersion = 3;
-        ServicesFileName = QStringLiteral("lamedb");
-        TvIndexFileName = QStringLiteral("bouquets.tv");
-        RadioIndexFileName = QStringLiteral("bouquets.radio");
+        m_info.version = 3;
+        m_info.servicesFileName = QStringLiteral("lamedb");
+        m_info.tvIndexFileName = QStringLiteral("bouquets.tv");
+        m_info.radioIndexFileName = QStringLiteral("bouquets.radio");
     }
+    emit infoChanged();
     emit statusTextChanged(4, QStringLiteral("Parental control: Blacklist"));
-    emit statusTextChanged(3, QStringLiteral("Settings-type ") + QString::number(SettingsVersion));
+    emit statusTextChanged(3, QStringLiteral("Settings-type ") + QString::number(m_info.version));
 }
 
-QString FileSet::ServTypeText(qint32 type) const
+QString FileSet::serviceTypeText(qint32 type) const
 {
     const QString number = QString::number(type);
-    if (TVTypes.contains(number, Qt::CaseInsensitive))
+    if (m_info.tvTypes.contains(number, Qt::CaseInsensitive))
         return QStringLiteral("TV");
-    if (RDTypes.contains(number, Qt::CaseInsensitive))
+    if (m_info.radioTypes.contains(number, Qt::CaseInsensitive))
         return QStringLiteral("Radio");
     return QStringLiteral("Data");
 }
 
 void FileSet::setTypeLists(const QStringList &tvTypes, const QStringList &radioTypes)
 {
-    TVTypes = sortedTypes(tvTypes);
-    RDTypes = sortedTypes(radioTypes);
+    m_info.tvTypes = sortedTypes(tvTypes);
+    m_info.radioTypes = sortedTypes(radioTypes);
+    emit infoChanged();
 }
 
-bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
+bool FileSet::validateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
     const ReferenceFields &fields, qint32 *values) const
 {
     const auto fail = [&](const QString &message, const QStringList &values) {
-        logMsg('e', message, values);
-        WriteLog('e', sourceLabel);
-        WriteLog('e', QString::fromUtf8(line));
+        logMsg(LogSeverity::Error, message, values);
+        writeLog(LogSeverity::Error, sourceLabel);
+        writeLog(LogSeverity::Error, QString::fromUtf8(line));
         return false;
     };
     if (fields.size() < pattern.size())
@@ -166,10 +168,10 @@ bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QB
     return true;
 }
 
-bool FileSet::NewUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken) const
+bool FileSet::newUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken) const
 {
     const char letter = static_cast<char>(QChar::toUpper(static_cast<char16_t>(section)));
-    result.Locked = false;
+    result.locked = false;
     const BouquetSection *owner = m_tree.section(letter);
     const QList<BouquetNode> none;
     const QList<BouquetNode> &children = owner ? owner->children : none;
@@ -179,11 +181,11 @@ bool FileSet::NewUserBouquet(char section, BouquetNodeData &result, const QSet<q
         QSet<QString> fileNames;
         QSet<qint32> numbers = alsoTaken;
         for (const BouquetNode &node : children) {
-            fileNames.insert(node.data.FileName);
-            numbers.insert(node.data.SetNr);
+            fileNames.insert(node.data.fileName);
+            numbers.insert(node.data.number);
         }
         // A sub-bouquet's file is written back too; a new bouquet must not take its name.
-        for (const LinkedBouquetFile &file : linkedBouquetFiles)
+        for (const LinkedBouquetFile &file : m_linkedBouquetFiles)
             fileNames.insert(file.fileName);
         QString candidate;
         for (int number = 0xACE00; number <= 0xFFFFF; ++number) {
@@ -197,10 +199,10 @@ bool FileSet::NewUserBouquet(char section, BouquetNodeData &result, const QSet<q
             m_ui.error(msg(QStringLiteral("Maximum number of 340.479 % user bouquets reached."), {kind}));
             return false;
         }
-        for (qint32 setNr = 0; setNr <= 1000; ++setNr) {
-            if (!numbers.contains(setNr)) {
-                result.FileName = candidate;
-                result.SetNr = setNr;
+        for (qint32 bouquetNumber = 0; bouquetNumber <= 1000; ++bouquetNumber) {
+            if (!numbers.contains(bouquetNumber)) {
+                result.fileName = candidate;
+                result.number = bouquetNumber;
                 return true;
             }
         }
@@ -211,11 +213,11 @@ bool FileSet::NewUserBouquet(char section, BouquetNodeData &result, const QSet<q
     if (letter == 'P') {
         QSet<qint32> numbers = alsoTaken;
         for (const BouquetNode &node : children)
-            numbers.insert(node.data.SetNr);
-        for (qint32 setNr = -1; setNr >= -999; --setNr) {
-            if (!numbers.contains(setNr)) {
-                result.FileName.clear();
-                result.SetNr = setNr;
+            numbers.insert(node.data.number);
+        for (qint32 bouquetNumber = -1; bouquetNumber >= -999; --bouquetNumber) {
+            if (!numbers.contains(bouquetNumber)) {
+                result.fileName.clear();
+                result.number = bouquetNumber;
                 return true;
             }
         }
@@ -246,7 +248,7 @@ int FileSet::bouquetPosition(BouquetId id) const
     if (!owner)
         return -1;
     for (qsizetype i = 0; i < owner->children.size(); ++i) {
-        if (owner->children.at(i).data.SetNr == id.number)
+        if (owner->children.at(i).data.number == id.number)
             return static_cast<int>(i);
     }
     return -1;
@@ -302,7 +304,7 @@ void FileSet::takeIn(std::vector<BouquetEntry>::iterator first, std::vector<Bouq
     for (auto it = first; it != last; ++it) {
         if (it->id.value == 0)
             it->id = EntryId {++m_lastEntryId};
-        it->SetNr = number;
+        it->bouquetNumber = number;
     }
 }
 
@@ -311,7 +313,7 @@ void FileSet::appendLoadedBouquet(Section section, BouquetNode node)
     BouquetSection *owner = treeSection(section);
     if (!owner)
         return;
-    takeIn(node.entries.begin(), node.entries.end(), node.data.SetNr);
+    takeIn(node.entries.begin(), node.entries.end(), node.data.number);
     auto at = owner->children.end();
     if (section == Section::Provider) {
         at = std::upper_bound(
@@ -338,7 +340,7 @@ QString FileSet::shownBouquetName() const
 QString FileSet::shownFileName() const
 {
     const BouquetNode *node = m_shown ? bouquet(*m_shown) : nullptr;
-    return node ? node->data.FileName : QString();
+    return node ? node->data.fileName : QString();
 }
 
 void FileSet::showBouquet(BouquetId id)
@@ -378,40 +380,30 @@ void FileSet::clearSet()
 {
     m_transponders.clear();
     m_services.clear();
-    LastAceNr = 0;
+    m_lastServiceId = 0;
     m_keptLocks.clear();
     m_alternatives.clear();
-    linkedBouquetFiles.clear();
-    lineEnds.clear();
+    m_linkedBouquetFiles.clear();
+    m_info.lineEnds.clear();
     m_positions.clear();
-    IndexEntryPrefix.clear();
-    IndexEntrySuffix.clear();
+    m_info.indexEntryPrefix.clear();
+    m_info.indexEntrySuffix.clear();
     clearBouquets();
     m_delivery = Delivery::Satellite;
-    ServicesVersion4 = false;
-    HasLamedb5 = false;
+    m_info.servicesVersion4 = false;
+    m_info.hasLamedb5 = false;
     emit treeChanged();
     emit servicesReset();
-    emit statusTextChanged(2, SettingsVersion == 2 ? msg(QStringLiteral("Satellite")) : QString());
+    emit statusTextChanged(2, m_info.version == 2 ? msg(QStringLiteral("Satellite")) : QString());
 }
 
 void FileSet::adopt(FileSet &other)
 {
     using std::swap;
-    swap(linkedBouquetFiles, other.linkedBouquetFiles);
-    swap(lineEnds, other.lineEnds);
-    swap(SetDirectory, other.SetDirectory);
-    swap(SettingsVersion, other.SettingsVersion);
-    swap(ServicesFileName, other.ServicesFileName);
-    swap(TvIndexFileName, other.TvIndexFileName);
-    swap(RadioIndexFileName, other.RadioIndexFileName);
-    swap(ServicesVersion4, other.ServicesVersion4);
-    swap(HasLamedb5, other.HasLamedb5);
-    swap(IndexEntryPrefix, other.IndexEntryPrefix);
-    swap(IndexEntrySuffix, other.IndexEntrySuffix);
-    swap(LastAceNr, other.LastAceNr);
-    swap(HighestServiceNr, other.HighestServiceNr);
-    swap(BlacklistMode, other.BlacklistMode);
+    swap(m_info, other.m_info);
+    swap(m_lastServiceId, other.m_lastServiceId);
+    swap(m_highestServiceNumber, other.m_highestServiceNumber);
+    swap(m_linkedBouquetFiles, other.m_linkedBouquetFiles);
     swap(m_delivery, other.m_delivery);
     swap(m_services, other.m_services);
     swap(m_transponders, other.m_transponders);
@@ -423,10 +415,10 @@ void FileSet::adopt(FileSet &other)
     m_shown.reset();
     emit statusTextChanged(2,
         m_delivery == Delivery::Cable ? msg(QStringLiteral("Cable"))
-                                      : (SettingsVersion == 2 ? msg(QStringLiteral("Satellite")) : QString()));
-    emit statusTextChanged(3, QStringLiteral("Settings-type ") + QString::number(SettingsVersion));
+                                      : (m_info.version == 2 ? msg(QStringLiteral("Satellite")) : QString()));
+    emit statusTextChanged(3, QStringLiteral("Settings-type ") + QString::number(m_info.version));
     emit statusTextChanged(4,
-        BlacklistMode ? QStringLiteral("Parental control: Blacklist") : QStringLiteral("Parental control: Whitelist"));
+        m_info.blacklistMode ? QStringLiteral("Parental control: Blacklist") : QStringLiteral("Parental control: Whitelist"));
     emit shownBouquetChanged();
     tablesRefilled();
 }
@@ -439,6 +431,7 @@ void FileSet::beginServicesLoad(int expectedCount)
 
 void FileSet::loadService(Service &&service)
 {
+    countService(service);
     m_services.append(std::move(service));
 }
 
@@ -447,19 +440,48 @@ void FileSet::endServicesLoad()
     m_services.setIndexing(true);
 }
 
-QList<ServiceId> FileSet::insertServices(std::vector<Service> services)
+InsertedServices FileSet::insertServices(std::vector<Service> services)
 {
-    QList<ServiceId> ids;
-    ids.reserve(static_cast<qsizetype>(services.size()));
+    InsertedServices inserted {{}, m_lastServiceId, m_highestServiceNumber};
+    inserted.ids.reserve(static_cast<qsizetype>(services.size()));
     // No reserve here: adding one service at a time must not reallocate each time.
     for (Service &service : services) {
-        ids.append(service.servAceNr);
-        LastAceNr = std::max(LastAceNr, service.servAceNr);
+        inserted.ids.append(service.id);
+        countService(service);
         m_services.append(std::move(service));
     }
-    if (!ids.isEmpty())
-        emit servicesInserted(ids);
-    return ids;
+    if (!inserted.ids.isEmpty())
+        emit servicesInserted(inserted.ids);
+    return inserted;
+}
+
+void FileSet::removeInsertedServices(const InsertedServices &inserted)
+{
+    (void)removeServices(inserted.ids);
+    m_lastServiceId = inserted.lastIdBefore;
+    m_highestServiceNumber = inserted.highestNumberBefore;
+}
+
+void FileSet::countService(const Service &service)
+{
+    m_lastServiceId = std::max(m_lastServiceId, service.id);
+    if (service.number)
+        m_highestServiceNumber = std::max(m_highestServiceNumber, *service.number);
+}
+
+void FileSet::clearSatelliteTransponders()
+{
+    m_satelliteTransponders.clear();
+}
+
+void FileSet::addSatelliteTransponder(SatelliteTransponder transponder)
+{
+    m_satelliteTransponders.append(std::move(transponder));
+}
+
+void FileSet::addLinkedBouquetFile(LinkedBouquetFile file)
+{
+    m_linkedBouquetFiles.append(std::move(file));
 }
 
 RemovedServices FileSet::removeServices(const QList<ServiceId> &ids)
@@ -467,7 +489,7 @@ RemovedServices FileSet::removeServices(const QList<ServiceId> &ids)
     RemovedServices removed;
     removed.positions.reserve(static_cast<size_t>(ids.size()));
     for (const ServiceId id : ids) {
-        const int row = m_services.findAceNr(id);
+        const int row = m_services.findId(id);
         if (row >= 0)
             removed.positions.push_back(row);
     }
@@ -479,7 +501,7 @@ RemovedServices FileSet::removeServices(const QList<ServiceId> &ids)
     QList<ServiceId> gone;
     gone.reserve(static_cast<qsizetype>(removed.services.size()));
     for (const Service &service : removed.services)
-        gone.append(service.servAceNr);
+        gone.append(service.id);
     emit servicesRemoved(gone);
     return removed;
 }
@@ -491,7 +513,7 @@ void FileSet::restoreServices(const RemovedServices &removed)
     QList<ServiceId> ids;
     ids.reserve(static_cast<qsizetype>(removed.services.size()));
     for (const Service &service : removed.services)
-        ids.append(service.servAceNr);
+        ids.append(service.id);
     m_services.insertAt(removed.positions, removed.services);
     emit servicesInserted(ids);
 }
@@ -510,7 +532,7 @@ void FileSet::namePosition(qint32 pos, const QString &name)
 {
     const int row = m_positions.find(pos);
     if (row >= 0)
-        m_positions.update(row, [&name](Position &position) { position.PosName = name; });
+        m_positions.update(row, [&name](Position &position) { position.name = name; });
     else
         m_positions.insert(Position {pos, numbers::formatPosition(pos), name});
 }
@@ -546,9 +568,9 @@ std::vector<LockEntry> FileSet::replaceKeptLocks(std::vector<LockEntry> locks)
 bool FileSet::setBouquetLocked(BouquetId id, bool locked)
 {
     BouquetNode *node = bouquetNode(id);
-    if (!node || node->data.Locked == locked)
+    if (!node || node->data.locked == locked)
         return false;
-    node->data.Locked = locked;
+    node->data.locked = locked;
     emit bouquetLockChanged(id);
     return true;
 }
@@ -578,19 +600,19 @@ void FileSet::useCableDelivery()
 
 void FileSet::useWhitelist()
 {
-    BlacklistMode = false;
+    m_info.blacklistMode = false;
     emit statusTextChanged(4, QStringLiteral("Parental control: Whitelist"));
 }
 
-bool FileSet::renameBouquet(Section section, qint32 setNr, const QString &caption)
+bool FileSet::renameBouquet(Section section, qint32 bouquetNumber, const QString &caption)
 {
-    BouquetNode *node = bouquetNode({section, setNr});
+    BouquetNode *node = bouquetNode({section, bouquetNumber});
     if (!node || node->caption == caption)
         return false;
     BouquetSection *owner = treeSection(section);
-    const int from = bouquetPosition({section, setNr});
+    const int from = bouquetPosition({section, bouquetNumber});
     node->caption = caption;
-    emit bouquetRenamed({section, setNr});
+    emit bouquetRenamed({section, bouquetNumber});
     if (section != Section::Provider)
         return true;
     // Providers stay in order of caption: the renamed one moves to its place.
@@ -619,7 +641,7 @@ void FileSet::insertBouquet(Section section, int position, BouquetNode node)
     BouquetSection *owner = treeSection(section);
     if (!owner)
         return;
-    takeIn(node.entries.begin(), node.entries.end(), node.data.SetNr);
+    takeIn(node.entries.begin(), node.entries.end(), node.data.number);
     if (section == Section::Provider) {
         const auto at = std::upper_bound(
             owner->children.begin(), owner->children.end(), node, [](const BouquetNode &a, const BouquetNode &b) {
@@ -674,9 +696,9 @@ bool FileSet::renumberBouquet(BouquetId id, qint32 number)
     BouquetNode *node = bouquetNode(id);
     if (!node || number == id.number || bouquet({id.section, number}))
         return false;
-    node->data.SetNr = number;
+    node->data.number = number;
     for (BouquetEntry &entry : node->entries)
-        entry.SetNr = number;
+        entry.bouquetNumber = number;
     if (m_shown == id)
         m_shown->number = number;
     emit bouquetRenumbered(id.section, id.number, number);
@@ -699,7 +721,7 @@ bool FileSet::reorderBouquets(Section section, const std::vector<qint32> &number
         return false;
     QHash<qint32, qsizetype> rowOf;
     for (qsizetype row = 0; row < owner->children.size(); ++row)
-        rowOf.insert(owner->children.at(row).data.SetNr, row);
+        rowOf.insert(owner->children.at(row).data.number, row);
     QList<BouquetNode> ordered;
     ordered.reserve(owner->children.size());
     for (const qint32 number : numbers) {
@@ -807,7 +829,7 @@ void FileSet::mergeEntries(BouquetId id, BouquetNode &node, const std::vector<st
             merged.push_back(node.entries[old++]);
         rows.append(static_cast<int>(merged.size()));
         merged.push_back(entry);
-        merged.back().SetNr = id.number;
+        merged.back().bouquetNumber = id.number;
     }
     while (old < node.entries.size())
         merged.push_back(node.entries[old++]);
@@ -879,7 +901,7 @@ bool FileSet::changeEntry(BouquetId id, const BouquetEntry &entry)
         return false;
     BouquetEntry &target = node->entries[static_cast<size_t>(row)];
     target = entry;
-    target.SetNr = id.number;
+    target.bouquetNumber = id.number;
     emit entriesChanged(id, {row});
     return true;
 }
@@ -903,7 +925,7 @@ std::vector<BouquetEntry> FileSet::changeEntries(BouquetId id, const std::vector
         BouquetEntry &target = node->entries[static_cast<size_t>(*found)];
         before.push_back(target);
         target = entry;
-        target.SetNr = id.number;
+        target.bouquetNumber = id.number;
         rows.append(*found);
     }
     if (!rows.isEmpty())

@@ -3,8 +3,10 @@
 #include "core/alternative.h"
 #include "core/bouquetid.h"
 #include "core/bouquettree.h"
+#include "core/insertedservices.h"
 #include "core/linkedbouquetfile.h"
 #include "core/lockentry.h"
+#include "core/logseverity.h"
 #include "core/positiontable.h"
 #include "core/removedbouquet.h"
 #include "core/removedentries.h"
@@ -13,6 +15,7 @@
 #include "core/satellitetransponder.h"
 #include "core/section.h"
 #include "core/servicetable.h"
+#include "core/setinfo.h"
 #include "core/table.h"
 #include "core/transpondertable.h"
 
@@ -49,42 +52,50 @@ public:
     // In-memory copies of the options the readers and writers consult.
     struct Options
     {
-        bool AllowDuplicates = false;
-        bool ShowResultMessages = true;
-        bool AcceptServicesVersion4 = true;
+        bool allowDuplicates = false;
+        bool showResultMessages = true;
+        bool acceptServicesVersion4 = true;
         // Receiver directories of the active connection, used in lines that name files there.
-        QString PathServices = QStringLiteral("/var/tuxbox/config/enigma/");
-        QString PathUserBouquets = QStringLiteral("/var/tuxbox/config/enigma/");
+        QString servicesPath = QStringLiteral("/var/tuxbox/config/enigma/");
+        QString userBouquetsPath = QStringLiteral("/var/tuxbox/config/enigma/");
     };
 
     FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent = nullptr);
 
-    Table<SatelliteTransponder> cdsSatXML;
+    // Where the set lives, its settings type and the forms of its files.
+    [[nodiscard]] const SetInfo &info() const { return m_info; }
+    // Changes the set information through change(SetInfo &) and announces it.
+    template<typename Change>
+    void changeInfo(Change change)
+    {
+        change(m_info);
+        emit infoChanged();
+    }
+    [[nodiscard]] const Options &options() const { return m_options; }
+    void setOptions(const Options &options) { m_options = options; }
+    template<typename Change>
+    void changeOptions(Change change)
+    {
+        change(m_options);
+    }
 
+    // The highest service id given out; a new service takes the next one.
+    [[nodiscard]] ServiceId lastServiceId() const { return m_lastServiceId; }
+    // The highest service number of the set; a new service is proposed the next.
+    [[nodiscard]] qint32 highestServiceNumber() const { return m_highestServiceNumber; }
+
+    // Transponders of `satellites.xml`.
+    [[nodiscard]] const Table<SatelliteTransponder> &satelliteTransponders() const { return m_satelliteTransponders; }
+    void clearSatelliteTransponders();
+    void addSatelliteTransponder(SatelliteTransponder transponder);
+    // The order the satellites file is written in (file order without one).
+    void orderSatelliteTransponders(Table<SatelliteTransponder>::Ordering ordering)
+    {
+        m_satelliteTransponders.setOrdering(std::move(ordering));
+    }
     // Sub-bouquet and alternatives files the bouquets point to, kept whole.
-    QList<LinkedBouquetFile> linkedBouquetFiles;
-    // The line end ("\n" or "\r\n") each file of the set was read with, by
-    // the name the set writes it under: a save gives every file back the
-    // line ends it had. A file not named here takes the writer's own.
-    QHash<QString, QByteArray> lineEnds;
-
-    QString SetDirectory;
-    int SettingsVersion = 3;
-    QString ServicesFileName = QStringLiteral("lamedb");
-    QString TvIndexFileName = QStringLiteral("bouquets.tv");
-    QString RadioIndexFileName = QStringLiteral("bouquets.radio");
-    // The services file was read with the version-4 header and is written back so.
-    bool ServicesVersion4 = false;
-    // The set keeps a `lamedb5` beside (or instead of) `lamedb`; a save writes both.
-    bool HasLamedb5 = false;
-    QByteArray IndexEntryPrefix;
-    QByteArray IndexEntrySuffix;
-    qint32 LastAceNr = 0;
-    qint32 HighestServiceNr = 0;
-    bool BlacklistMode = true;
-    QStringList TVTypes {QStringLiteral("1"), QStringLiteral("4")};
-    QStringList RDTypes {QStringLiteral("2")};
-    Options options;
+    [[nodiscard]] const QList<LinkedBouquetFile> &linkedBouquetFiles() const { return m_linkedBouquetFiles; }
+    void addLinkedBouquetFile(LinkedBouquetFile file);
 
     // The services of the set, in the order of the services file.
     [[nodiscard]] const ServiceTable &services() const { return m_services; }
@@ -99,14 +110,16 @@ public:
     template<typename Change>
     void updateLoadedService(ServiceId id, Change change)
     {
-        const int row = m_services.findAceNr(id);
+        const int row = m_services.findId(id);
         if (row >= 0)
             m_services.update(row, change);
     }
 
-    // Adds services at the end of the set; each keeps its id (servAceNr),
-    // which must be new to the set. LastAceNr follows. Returns the ids.
-    QList<ServiceId> insertServices(std::vector<Service> services);
+    // Adds services at the end of the set; each keeps its id, which must be
+    // new to the set. lastServiceId() and highestServiceNumber() follow.
+    InsertedServices insertServices(std::vector<Service> services);
+    // Takes inserted services out again, counters included: the exact undo of insertServices.
+    void removeInsertedServices(const InsertedServices &inserted);
     // Takes the services with these ids out of the set (unknown ids are
     // skipped) and returns them with their positions for restoreServices.
     RemovedServices removeServices(const QList<ServiceId> &ids);
@@ -117,7 +130,7 @@ public:
     template<typename Change>
     bool updateService(ServiceId id, Change change)
     {
-        const int row = m_services.findAceNr(id);
+        const int row = m_services.findId(id);
         if (row < 0)
             return false;
         m_services.update(row, change);
@@ -133,7 +146,7 @@ public:
         std::vector<int> rows;
         rows.reserve(static_cast<size_t>(ids.size()));
         for (const ServiceId id : ids) {
-            const int row = m_services.findAceNr(id);
+            const int row = m_services.findId(id);
             if (row >= 0) {
                 rows.push_back(row);
                 changed.append(id);
@@ -179,9 +192,9 @@ public:
     // The text of a message for a form, translated and filled.
     [[nodiscard]] QString msg(const QString &text, const QStringList &values = {},
         const QString &formName = QStringLiteral("FormMain")) const;
-    void WriteLog(char severity, const QString &text) const;
+    void writeLog(LogSeverity severity, const QString &text) const;
     // Logs a message made with msg().
-    void logMsg(char severity, const QString &text, const QStringList &values = {}) const;
+    void logMsg(LogSeverity severity, const QString &text, const QStringList &values = {}) const;
 
     // The set's state: Off until a set is loaded; after that it is changed
     // exactly when its history of edits is away from its saved point.
@@ -194,8 +207,8 @@ public:
     // Called by the history when it comes to or leaves its saved point.
     void historyMoved();
 
-    void SetSettingsType(int version);
-    [[nodiscard]] QString ServTypeText(qint32 type) const;
+    void setVersion(int version);
+    [[nodiscard]] QString serviceTypeText(qint32 type) const;
     void setTypeLists(const QStringList &tvTypes, const QStringList &radioTypes);
 
     // Checks fields against a pattern of S (not blank), L (one letter), H
@@ -203,13 +216,13 @@ public:
     // line fails.
     // When `values` is given, it receives the number of every H and N field
     // at the field's index (the others are left alone).
-    [[nodiscard]] bool ValidateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
+    [[nodiscard]] bool validateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
         const ReferenceFields &fields, qint32 *values = nullptr) const;
 
     // A free file name and number for a new bouquet of the section. A command
     // that makes several bouquets before any is in the tree names the numbers
     // it gave out already in `alsoTaken`.
-    [[nodiscard]] bool NewUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken = {}) const;
+    [[nodiscard]] bool newUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken = {}) const;
 
     // Entries of the user bouquets that the program keeps as read or
     // without their service, counted for the open's summary.
@@ -254,7 +267,8 @@ public:
     void clearShownBouquet();
 
     // Takes in the set another document read, as a whole: its tables, tree
-    // and set information; what this one held goes to `other`. Announced as
+    // and set information (the options and satellites stay the program's);
+    // what this one held goes to `other`. Announced as
     // a new set: what was done to the one before cannot be undone on it.
     void adopt(FileSet &other);
     // Empties what opening a set empties.
@@ -272,7 +286,7 @@ public:
     // cable form, and the status bar says so.
     void useCableDelivery();
     // The set's parental control is a whitelist. The blacklist is what every
-    // settings type starts with (SetSettingsType).
+    // settings type starts with (setVersion).
     void useWhitelist();
 
     // Bouquet operations: each keeps the tree in its order and the bouquet on
@@ -303,7 +317,7 @@ public:
     // Gives a bouquet a new caption, taken as entered; Providers stay in
     // alphabetical order. False when there is no such bouquet or the caption
     // is the same.
-    bool renameBouquet(Section section, qint32 setNr, const QString &caption);
+    bool renameBouquet(Section section, qint32 bouquetNumber, const QString &caption);
     // Adds a bouquet at the end of its section (Providers: in alphabetical order).
     void addBouquet(Section section, BouquetNode node);
     // Adds a bouquet before `position` of its section (Providers: in
@@ -318,7 +332,7 @@ public:
     bool moveBouquet(BouquetId id, int position);
     // Gives a bouquet a number no other bouquet of its section has; its
     // entries and the bouquet on show follow. A provider bouquet as the
-    // receiver scanned it takes one of the program's (NewUserBouquet) so
+    // receiver scanned it takes one of the program's (newUserBouquet) so
     // when it is edited. False when the number is taken or the same.
     bool renumberBouquet(BouquetId id, qint32 number);
     // Puts the bouquets of a section in order of caption without regard to case.
@@ -367,6 +381,8 @@ signals:
     // The services were emptied or refilled as a whole (open, version switch).
     void servicesReset();
     void captionChanged(const QString &caption);
+    // The set information changed.
+    void infoChanged();
 
 private:
     ProgramLog &m_log;
@@ -377,6 +393,12 @@ private:
     bool m_changed = false;
     ChangeHistory *m_history = nullptr;
     Delivery m_delivery = Delivery::Satellite;
+    SetInfo m_info;
+    Options m_options;
+    ServiceId m_lastServiceId = 0;
+    qint32 m_highestServiceNumber = 0;
+    Table<SatelliteTransponder> m_satelliteTransponders;
+    QList<LinkedBouquetFile> m_linkedBouquetFiles;
     ServiceTable m_services;
     TransponderTable m_transponders;
     PositionTable m_positions;
@@ -387,6 +409,8 @@ private:
     quint32 m_lastEntryId = 0;
 
     [[nodiscard]] BouquetNode *bouquetNode(BouquetId id);
+    // Raises the counters a new service of the set moves.
+    void countService(const Service &service);
     [[nodiscard]] BouquetSection *treeSection(Section section);
     // Merges entries into a bouquet at the positions they are to have
     // (ascending) and announces the rows.

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/logseverity.h"
+
 #include <QString>
 
 namespace kestrow {
 
 struct LogEntry
 {
-    QString Severity;
-    QString Time;
-    QString Text;
+    LogSeverity severity = LogSeverity::Info;
+    QString time;
+    QString text;
 };
 
 } // namespace kestrow

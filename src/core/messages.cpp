@@ -30,7 +30,7 @@ QString Messages::translate(const QString &key, const QString &english) const
     return value.trimmed().isEmpty() ? english : value;
 }
 
-QString Messages::FormatMsg(const QString &formName, const QString &text, const QStringList &values) const
+QString Messages::formatMessage(const QString &formName, const QString &text, const QStringList &values) const
 {
     // English needs no lookup: the key is not even made (commands log a
     // line for each of 100,000 services).

@@ -7,9 +7,9 @@ namespace kestrow {
 // A satellite position with its shown text and name.
 struct Position
 {
-    qint32 PosInt = 0;
-    QString PosStr;
-    QString PosName;
+    qint32 position = 0;
+    QString text;
+    QString name;
 };
 
 } // namespace kestrow

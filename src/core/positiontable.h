@@ -7,7 +7,7 @@ namespace kestrow {
 
 struct PositionKeyOf
 {
-    qint32 operator()(const Position &p) const { return p.PosInt; }
+    qint32 operator()(const Position &p) const { return p.position; }
 };
 
 // Satellite positions and their names, one per position code.

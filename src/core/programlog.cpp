@@ -13,19 +13,9 @@ constexpr int TextWidth = 150;
 // removes rows now and then, not at every line.
 constexpr int DropBatch = ProgramLog::MaxEntries / 10;
 
-QString severityText(char severity)
-{
-    switch (severity) {
-    case 'i': return QStringLiteral("Info");
-    case 'w': return QStringLiteral("Warning");
-    case 'e': return QStringLiteral("Error");
-    default: return QStringLiteral("?????");
-    }
-}
-
 } // namespace
 
-void ProgramLog::WriteLog(char severity, const QString &text)
+void ProgramLog::writeLog(LogSeverity severity, const QString &text)
 {
     // A message line break shows as a blank in the log.
     QString cleaned = text;
@@ -41,7 +31,7 @@ void ProgramLog::WriteLog(char severity, const QString &text)
         m_timeSecond = now;
         m_timeText = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
-    add({severityText(severity), m_timeText, text::cut(cleaned, TextWidth)});
+    add({severity, m_timeText, text::cut(cleaned, TextWidth)});
 }
 
 void ProgramLog::append(const ProgramLog &other)
@@ -64,15 +54,15 @@ void ProgramLog::add(LogEntry entry)
 
 QString ProgramLog::formatLine(const LogEntry &entry)
 {
-    return entry.Severity.leftJustified(8) + QLatin1Char(' ') + entry.Time.leftJustified(19) + QLatin1Char(' ')
-        + entry.Text;
+    return severityText(entry.severity).leftJustified(8) + QLatin1Char(' ') + entry.time.leftJustified(19) + QLatin1Char(' ')
+        + entry.text;
 }
 
 QByteArray ProgramLog::toText() const
 {
     QByteArray text;
     if (m_dropped != 0 && !m_entries.empty()) {
-        text += formatLine({severityText('i'), m_entries.front().Time,
+        text += formatLine({LogSeverity::Info, m_entries.front().time,
                                QStringLiteral("%1 older entries of this log were not kept").arg(m_dropped)})
                     .toUtf8();
         text += "\r\n";

@@ -24,7 +24,7 @@ public:
 
     // Severity letters: 'i' Info, 'w' Warning, 'e' Error; others give "?????".
     // A blank text is dropped.
-    void WriteLog(char severity, const QString &text);
+    void writeLog(LogSeverity severity, const QString &text);
     // Adds the entries of another log, as they were written there (work done
     // off the GUI thread logs into a log of its own).
     void append(const ProgramLog &other);

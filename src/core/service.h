@@ -19,9 +19,9 @@ namespace kestrow {
 struct ServiceKey
 {
     qint32 sid = 0;
-    qint32 uniq = 0;
+    qint32 dvbNamespace = 0;
     qint32 tsid = 0;
-    qint32 nid = 0;
+    qint32 onid = 0;
     qint32 type = 0;
 
     friend bool operator==(const ServiceKey &, const ServiceKey &) = default;
@@ -31,8 +31,8 @@ struct ServiceKey
 // load, so the hash mixes the five values in a few multiplications.
 inline size_t qHash(const ServiceKey &key, size_t seed = 0) noexcept
 {
-    quint64 h = ((quint64(quint32(key.sid)) << 32) | quint32(key.uniq)) * 0x9E3779B97F4A7C15ULL;
-    h ^= (quint64(quint32(key.tsid)) << 32) | quint32(key.nid);
+    quint64 h = ((quint64(quint32(key.sid)) << 32) | quint32(key.dvbNamespace)) * 0x9E3779B97F4A7C15ULL;
+    h ^= (quint64(quint32(key.tsid)) << 32) | quint32(key.onid);
     h *= 0xC2B2AE3D27D4EB4FULL;
     h ^= quint32(key.type);
     h ^= h >> 32;
@@ -67,42 +67,42 @@ struct ServiceShared : QSharedData
 // kept once, as shown, with where its emphasis marks stand.
 struct Service
 {
-    qint32 servSID = 0;
-    qint32 servUniq = 0;
-    qint32 servTSID = 0;
-    qint32 servNID = 0;
-    qint32 servType = 0;
-    qint32 servFreq = 0;
-    qint32 servSymb = 0;
-    qint32 servPos = 0;
-    qint32 servVPID = 0;
-    qint32 servAPID = 0;
-    qint32 servTPID = 0;
-    qint32 servPPID = 0;
-    qint32 serv3PID = 0;
+    qint32 sid = 0;
+    qint32 dvbNamespace = 0;
+    qint32 tsid = 0;
+    qint32 onid = 0;
+    qint32 type = 0;
+    qint32 frequency = 0;
+    qint32 symbolRate = 0;
+    qint32 position = 0;
+    qint32 videoPid = 0;
+    qint32 audioPid = 0;
+    qint32 teletextPid = 0;
+    qint32 pcrPid = 0;
+    qint32 ac3Pid = 0;
     // Flags exactly as the file holds them (every bit kept); the "New" mark
     // is a separate member so it can never reach a file.
-    qint32 servFlags = 0;
-    qint32 servAceNr = 0;
-    std::optional<qint32> servNr;
+    qint32 flags = 0;
+    qint32 id = 0;
+    std::optional<qint32> number;
     // 1 when parental control locks the service, else 0.
-    qint8 servLock = 0;
-    bool servNew = false;
-    char servSTC = 's';
+    qint8 lock = 0;
+    bool isNew = false;
+    char delivery = 's';
 
-    [[nodiscard]] ServiceKey key() const { return {servSID, servUniq, servTSID, servNID, servType}; }
+    [[nodiscard]] ServiceKey key() const { return {sid, dvbNamespace, tsid, onid, type}; }
 
     // The name as the files hold it (UTF-8, emphasis marks included).
-    [[nodiscard]] QByteArray servName() const
+    [[nodiscard]] QByteArray rawName() const
     {
         return m_nameKept ? m_shared->keptName : m_nameMarks.bytes(m_cleanName);
     }
-    // How many bytes servName() has, without building it.
-    [[nodiscard]] qsizetype servNameSize() const
+    // How many bytes rawName() has, without building it.
+    [[nodiscard]] qsizetype rawNameSize() const
     {
         return m_nameKept ? m_shared->keptName.size() : m_nameMarks.byteSize(m_cleanName);
     }
-    void appendServName(ByteWriter &out) const
+    void appendRawName(ByteWriter &out) const
     {
         if (m_nameKept)
             out += m_shared->keptName;
@@ -110,42 +110,42 @@ struct Service
             m_nameMarks.appendBytes(out, m_cleanName);
     }
     // The name as shown: without emphasis marks, decoded.
-    [[nodiscard]] const QString &servCleanName() const { return m_cleanName; }
+    [[nodiscard]] const QString &name() const { return m_cleanName; }
     // Sets the name from the bytes of a file; the display name follows.
-    void setServName(QByteArrayView bytes)
+    void setRawName(QByteArrayView bytes)
     {
         m_cleanName = CleanServiceName(bytes);
         keepName(bytes, NameMarks::ofCleaned(bytes, m_cleanName));
     }
     // Sets both forms as given (a display name carried beside the bytes).
-    void setServNames(QByteArrayView bytes, const QString &cleanName)
+    void setNames(QByteArrayView bytes, const QString &cleanName)
     {
         m_cleanName = cleanName;
         keepName(bytes, NameMarks::of(bytes, m_cleanName));
     }
 
-    [[nodiscard]] const QByteArray &servPackage() const { return m_shared->package; }
+    [[nodiscard]] const QByteArray &package() const { return m_shared->package; }
     // The rest of the transponder line as read (after the position for satellites).
-    [[nodiscard]] const QByteArray &servExtra() const { return m_shared->extra; }
+    [[nodiscard]] const QByteArray &transponderExtra() const { return m_shared->extra; }
     // Provider-line entries the editor has no field for (other cache numbers,
     // CAIDs), kept in file order so a save gives them back to the receiver.
-    [[nodiscard]] const QByteArray &servOtherCache() const { return m_shared->otherCache; }
+    [[nodiscard]] const QByteArray &otherCache() const { return m_shared->otherCache; }
     // Key-line fields after the service number (version-4 files), kept as read.
-    [[nodiscard]] const QByteArray &servKeyExtra() const { return m_shared->keyExtra; }
-    [[nodiscard]] qint32 servPol() const { return m_shared->pol; }
-    [[nodiscard]] qint32 servFEC() const { return m_shared->fec; }
-    [[nodiscard]] qint32 servC07BSDelay() const { return m_shared->c07BSDelay; }
-    [[nodiscard]] qint32 servc08PCMDelay() const { return m_shared->c08PCMDelay; }
+    [[nodiscard]] const QByteArray &keyExtra() const { return m_shared->keyExtra; }
+    [[nodiscard]] qint32 polarisation() const { return m_shared->pol; }
+    [[nodiscard]] qint32 fec() const { return m_shared->fec; }
+    [[nodiscard]] qint32 ac3Delay() const { return m_shared->c07BSDelay; }
+    [[nodiscard]] qint32 pcmDelay() const { return m_shared->c08PCMDelay; }
 
     // The setters leave the shared copy alone when the value stays.
-    void setServPackage(const QByteArray &value) { set(&ServiceShared::package, value); }
-    void setServExtra(const QByteArray &value) { set(&ServiceShared::extra, value); }
-    void setServOtherCache(const QByteArray &value) { set(&ServiceShared::otherCache, value); }
-    void setServKeyExtra(const QByteArray &value) { set(&ServiceShared::keyExtra, value); }
-    void setServPol(qint32 value) { set(&ServiceShared::pol, value); }
-    void setServFEC(qint32 value) { set(&ServiceShared::fec, value); }
-    void setServC07BSDelay(qint32 value) { set(&ServiceShared::c07BSDelay, value); }
-    void setServc08PCMDelay(qint32 value) { set(&ServiceShared::c08PCMDelay, value); }
+    void setPackage(const QByteArray &value) { set(&ServiceShared::package, value); }
+    void setTransponderExtra(const QByteArray &value) { set(&ServiceShared::extra, value); }
+    void setOtherCache(const QByteArray &value) { set(&ServiceShared::otherCache, value); }
+    void setKeyExtra(const QByteArray &value) { set(&ServiceShared::keyExtra, value); }
+    void setPolarisation(qint32 value) { set(&ServiceShared::pol, value); }
+    void setFec(qint32 value) { set(&ServiceShared::fec, value); }
+    void setAc3Delay(qint32 value) { set(&ServiceShared::c07BSDelay, value); }
+    void setPcmDelay(qint32 value) { set(&ServiceShared::c08PCMDelay, value); }
 
     [[nodiscard]] const ServiceShared &shared() const { return *m_shared; }
     // Takes a copy another service holds with the same values; kept name

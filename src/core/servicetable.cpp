@@ -23,7 +23,7 @@ void ServiceTable::clear()
 {
     Table<Service>::clear();
     m_byKey.clear();
-    m_byAceNr.clear();
+    m_byId.clear();
 }
 
 void ServiceTable::setIndexing(bool on)
@@ -39,33 +39,33 @@ void ServiceTable::index(int row)
 {
     const Service &service = at(row);
     m_byKey.insert(service.key(), row, keyAt());
-    indexAceNr(row);
+    indexId(row);
 }
 
-void ServiceTable::indexAceNr(int row)
+void ServiceTable::indexId(int row)
 {
     const Service &service = at(row);
     // Numbers beyond any set's size are left out of the index rather than
     // growing it without bound.
-    constexpr qint32 MaxIndexedAceNr = 50'000'000;
-    if (service.servAceNr >= 0 && service.servAceNr < MaxIndexedAceNr) {
-        const auto at = static_cast<size_t>(service.servAceNr);
-        if (at >= m_byAceNr.size())
-            m_byAceNr.resize(std::max(at + 1, m_byAceNr.size() * 2), 0);
-        m_byAceNr[at] = row + 1;
+    constexpr qint32 MaxIndexedId = 50'000'000;
+    if (service.id >= 0 && service.id < MaxIndexedId) {
+        const auto at = static_cast<size_t>(service.id);
+        if (at >= m_byId.size())
+            m_byId.resize(std::max(at + 1, m_byId.size() * 2), 0);
+        m_byId[at] = row + 1;
     }
 }
 
 void ServiceTable::rebuildIndexes()
 {
-    m_byAceNr.clear();
+    m_byId.clear();
     if (!m_indexing) {
         m_byKey.clear();
         return;
     }
     m_byKey.build(size(), keyAt());
     for (int row = 0; row < size(); ++row)
-        indexAceNr(row);
+        indexId(row);
 }
 
 std::vector<Service> ServiceTable::take(const std::vector<int> &rows)

@@ -34,12 +34,12 @@ enum class ServiceField {
     CleanName,
 };
 
-// The id of a service: its servAceNr, given out from 1 upwards when the
+// The id of a service: its id, given out from 1 upwards when the
 // service enters the set and never changed or given again while it is there.
 using ServiceId = qint32;
 
 // The services of a set with hash indexes on the service key and on
-// servAceNr, so every per-service lookup is constant time.
+// id, so every per-service lookup is constant time.
 class ServiceTable : public Table<Service>
 {
 public:
@@ -59,15 +59,15 @@ public:
             m_byKey.reserve(static_cast<size_t>(count), keyAt());
     }
     // Changes a service in place through change(Service &); the indexes
-    // follow a changed key or servAceNr.
+    // follow a changed key or id.
     template<typename Change>
     void update(int row, Change change)
     {
         const ServiceKey key = at(row).key();
-        const qint32 aceNr = at(row).servAceNr;
+        const qint32 serviceId = at(row).id;
         Service &service = edit(row);
         change(service);
-        if (m_indexing && (!(service.key() == key) || service.servAceNr != aceNr))
+        if (m_indexing && (!(service.key() == key) || service.id != serviceId))
             rebuildIndexes();
     }
     // Changes several services alike; the indexes are made again once at
@@ -78,10 +78,10 @@ public:
         bool rekeyed = false;
         for (const int row : rows) {
             const ServiceKey key = at(row).key();
-            const qint32 aceNr = at(row).servAceNr;
+            const qint32 serviceId = at(row).id;
             Service &service = edit(row);
             change(service);
-            rekeyed = rekeyed || !(service.key() == key) || service.servAceNr != aceNr;
+            rekeyed = rekeyed || !(service.key() == key) || service.id != serviceId;
         }
         if (m_indexing && rekeyed)
             rebuildIndexes();
@@ -108,9 +108,9 @@ public:
         return row < 0 ? nullptr : &at(row);
     }
     // Row of the service with this identity number, or -1.
-    [[nodiscard]] int findAceNr(qint32 aceNr) const
+    [[nodiscard]] int findId(qint32 serviceId) const
     {
-        return aceNr >= 0 && aceNr < static_cast<qint32>(m_byAceNr.size()) ? m_byAceNr[static_cast<size_t>(aceNr)] - 1
+        return serviceId >= 0 && serviceId < static_cast<qint32>(m_byId.size()) ? m_byId[static_cast<size_t>(serviceId)] - 1
                                                                            : -1;
     }
 
@@ -121,7 +121,7 @@ private:
     using Table<Service>::copyFrom;
 
     void index(int row);
-    void indexAceNr(int row);
+    void indexId(int row);
     void rebuildIndexes();
 
     struct KeyAt
@@ -135,7 +135,7 @@ private:
     bool m_indexing = true;
     // Identity numbers are given out from 1 upwards: a vector indexed by them,
     // holding row + 1 (0 for none).
-    std::vector<int> m_byAceNr;
+    std::vector<int> m_byId;
 };
 
 } // namespace kestrow

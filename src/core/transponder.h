@@ -7,9 +7,9 @@ namespace kestrow {
 
 struct TransponderKey
 {
-    qint32 uniq = 0;
+    qint32 dvbNamespace = 0;
     qint32 tsid = 0;
-    qint32 nid = 0;
+    qint32 onid = 0;
 
     friend bool operator==(const TransponderKey &, const TransponderKey &) = default;
     friend auto operator<=>(const TransponderKey &, const TransponderKey &) = default;
@@ -17,26 +17,26 @@ struct TransponderKey
 
 inline size_t qHash(const TransponderKey &key, size_t seed = 0) noexcept
 {
-    return qHashMulti(seed, key.uniq, key.tsid, key.nid);
+    return qHashMulti(seed, key.dvbNamespace, key.tsid, key.onid);
 }
 
 // One transponder line of the services database.
 struct Transponder
 {
-    qint32 tsidUniq = 0;
-    qint32 tsidTsid = 0;
-    qint32 tsidNid = 0;
-    qint32 tsidFreq = 0;
-    qint32 tsidSymb = 0;
-    qint32 tsidPol = 0;
-    qint32 tsidFEC = 0;
-    qint32 tsidPos = 0;
-    char tsidSTC = 's';
+    qint32 dvbNamespace = 0;
+    qint32 tsid = 0;
+    qint32 onid = 0;
+    qint32 frequency = 0;
+    qint32 symbolRate = 0;
+    qint32 polarisation = 0;
+    qint32 fec = 0;
+    qint32 position = 0;
+    char delivery = 's';
     // Every field the line holds beyond those above, each with its leading ":",
     // kept whole so that modern lines survive a save unchanged.
-    QByteArray tsidExtra;
+    QByteArray extra;
 
-    [[nodiscard]] TransponderKey key() const { return {tsidUniq, tsidTsid, tsidNid}; }
+    [[nodiscard]] TransponderKey key() const { return {dvbNamespace, tsid, onid}; }
 };
 
 } // namespace kestrow

@@ -68,7 +68,7 @@ std::optional<FormAdd::Choice> FormAdd::ask(const QString &presetName)
     if (const BouquetSection *providers = m_set.tree().section('P')) {
         for (const BouquetNode &node : providers->children) {
             m_lbBouquets->addItem(node.caption);
-            m_numbers.append(node.data.SetNr);
+            m_numbers.append(node.data.number);
         }
     }
     m_eBouquet->setText(presetName);

@@ -213,7 +213,7 @@ void FormDetail::buildLayout()
 std::optional<ServiceId> FormDetail::showDetails(ServiceDetails::Mode mode, ServiceId service)
 {
     using Mode = ServiceDetails::Mode;
-    const int row = m_set.services().findAceNr(service);
+    const int row = m_set.services().findId(service);
     if (mode != Mode::New && row < 0)
         return std::nullopt;
     m_mode = mode;
@@ -233,7 +233,7 @@ std::optional<ServiceId> FormDetail::showDetails(ServiceDetails::Mode mode, Serv
     m_bCalculate->setVisible(transponder);
 
     const Service *shown = row >= 0 ? &m_set.services().at(row) : nullptr;
-    m_kind = mode == Mode::New ? 's' : shown->servSTC;
+    m_kind = mode == Mode::New ? 's' : shown->delivery;
     m_ePos->clear();
     if (m_kind == 't') {
         m_ePos->addItem(msg(QStringLiteral("Terrestrial")));
@@ -265,8 +265,8 @@ void FormDetail::showFields(const ServiceDetails::Fields &f)
 {
     m_ePos->setCurrentIndex(m_ePos->findText(f.position, Qt::MatchExactly));
     m_eTSID->setText(f.tsid);
-    m_eNID->setText(f.nid);
-    m_eNamespace->setText(f.uniq);
+    m_eNID->setText(f.onid);
+    m_eNamespace->setText(f.dvbNamespace);
     m_eFreq->setText(f.freq);
     m_eSymb->setText(f.symb);
     m_ePol->setCurrentIndex(f.pol.value_or(-1));
@@ -297,8 +297,8 @@ ServiceDetails::Fields FormDetail::fields() const
     f.kind = m_kind;
     f.position = m_ePos->currentText();
     f.tsid = m_eTSID->text();
-    f.nid = m_eNID->text();
-    f.uniq = m_eNamespace->text();
+    f.onid = m_eNID->text();
+    f.dvbNamespace = m_eNamespace->text();
     f.freq = m_eFreq->text();
     f.symb = m_eSymb->text();
     f.pol = choice(m_ePol);

@@ -36,7 +36,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const QString severity = index.data(LogModel::SeverityRole).toString();
+        const auto severity = static_cast<LogSeverity>(index.data(LogModel::SeverityRole).toInt());
         option->backgroundBrush = LogModel::background(severity, false);
         option->palette.setColor(QPalette::Text, LogModel::textColour(false));
         // A selected row is drawn in the highlight colours.
@@ -116,7 +116,7 @@ void FormLog::showLog()
 
 bool FormLog::saveLog()
 {
-    const QString proposed = QDir(m_set.SetDirectory).filePath(QStringLiteral("Kestrow Logging.txt"));
+    const QString proposed = QDir(m_set.info().directory).filePath(QStringLiteral("Kestrow Logging.txt"));
     QString path = m_set.ui().saveFileName(
         msg(QStringLiteral("Save log to disk")), proposed, QStringLiteral("Text file (*.txt)"));
     if (path.isEmpty())
@@ -125,7 +125,7 @@ bool FormLog::saveLog()
         path += QLatin1String(".txt");
     const QString shown = QDir::toNativeSeparators(path);
     // The saved file ends with the entry that tells of the save.
-    m_set.WriteLog('i', msg(QStringLiteral("Log file saved in %"), {shown}));
+    m_set.writeLog(LogSeverity::Info, msg(QStringLiteral("Log file saved in %"), {shown}));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_set.log().toText()) < 0 || !file.commit()) {
         m_set.ui().error(file.errorString());

@@ -169,7 +169,7 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
 
 QString FormSelDir::msg(const QString &text) const
 {
-    return m_messages.FormatMsg(FormName, text);
+    return m_messages.formatMessage(FormName, text);
 }
 
 bool FormSelDir::SelectDirectory(QString &directory, bool allowNew)

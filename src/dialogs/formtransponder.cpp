@@ -162,7 +162,7 @@ void FormTransponder::buildLayout()
 
 std::optional<int> FormTransponder::EditTransponder(ServiceId service)
 {
-    const int row = m_set.services().findAceNr(service);
+    const int row = m_set.services().findId(service);
     if (row < 0)
         return std::nullopt;
     m_saved.reset();
@@ -171,8 +171,8 @@ std::optional<int> FormTransponder::EditTransponder(ServiceId service)
     m_set.ui().setBusy(true);
 
     const Service &shown = m_set.services().at(row);
-    m_old = {shown.servUniq, shown.servTSID, shown.servNID};
-    m_kind = shown.servSTC;
+    m_old = {shown.dvbNamespace, shown.tsid, shown.onid};
+    m_kind = shown.delivery;
     const TransponderEdit::Fields f = TransponderEdit::fieldsOf(shown);
     m_ePos->clear();
     if (m_kind == 't' || m_kind == 'c') {
@@ -184,8 +184,8 @@ std::optional<int> FormTransponder::EditTransponder(ServiceId service)
     }
     m_ePos->setEnabled(m_kind == 's');
     m_eTSID->setText(f.tsid);
-    m_eNID->setText(f.nid);
-    m_eNamespace->setText(f.uniq);
+    m_eNID->setText(f.onid);
+    m_eNamespace->setText(f.dvbNamespace);
     m_eFreq->setText(f.freq);
     m_eSymb->setText(f.symb);
     m_ePol->setCurrentIndex(f.pol.value_or(-1));
@@ -208,10 +208,10 @@ void FormTransponder::fillServices()
     QList<QTreeWidgetItem *> items;
     items.reserve(ids.size());
     for (const ServiceId id : ids) {
-        const Service &service = m_set.services().at(m_set.services().findAceNr(id));
+        const Service &service = m_set.services().at(m_set.services().findId(id));
         items.append(
-            new ServiceItem(QStringList {CleanServiceName(service.servName()), CleanServiceName(service.servPackage()),
-                QString::number(service.servSID), m_set.ServTypeText(service.servType)}));
+            new ServiceItem(QStringList {CleanServiceName(service.rawName()), CleanServiceName(service.package()),
+                QString::number(service.sid), m_set.serviceTypeText(service.type)}));
     }
     m_lvTransp->addTopLevelItems(items);
     m_lCntServices->setText(msg(QStringLiteral("% services"), {QString::number(ids.size())}));
@@ -228,8 +228,8 @@ TransponderEdit::Fields FormTransponder::fields() const
     TransponderEdit::Fields f;
     f.position = m_ePos->currentText();
     f.tsid = m_eTSID->text();
-    f.nid = m_eNID->text();
-    f.uniq = m_eNamespace->text();
+    f.onid = m_eNID->text();
+    f.dvbNamespace = m_eNamespace->text();
     f.freq = m_eFreq->text();
     f.symb = m_eSymb->text();
     f.pol = choice(m_ePol);

@@ -42,7 +42,7 @@ FormWait::FormWait(const Messages &messages, QWidget *parent)
     m_label->setPalette(palette);
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    m_cancel->setText(m_messages.FormatMsg(FormName, QStringLiteral("Cancel")));
+    m_cancel->setText(m_messages.formatMessage(FormName, QStringLiteral("Cancel")));
     m_cancel->hide();
     connect(m_cancel, &QPushButton::clicked, this, &FormWait::cancelRequested);
     layout->addWidget(m_bar);
@@ -53,8 +53,8 @@ FormWait::FormWait(const Messages &messages, QWidget *parent)
 
 void FormWait::start(int minimum, int maximum)
 {
-    setWindowTitle(m_messages.FormatMsg(FormName, QStringLiteral("Progress")));
-    m_label->setText(m_messages.FormatMsg(FormName, QStringLiteral("Processing, please wait ...")));
+    setWindowTitle(m_messages.formatMessage(FormName, QStringLiteral("Progress")));
+    m_label->setText(m_messages.formatMessage(FormName, QStringLiteral("Processing, please wait ...")));
     m_bar->setRange(minimum, std::max(minimum, maximum));
     m_bar->setValue(minimum);
     m_running = true;

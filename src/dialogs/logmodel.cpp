@@ -50,13 +50,13 @@ QVariant LogModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case 0: return entry.Severity;
-        case 1: return entry.Time;
-        default: return entry.Text;
+        case 0: return severityText(entry.severity);
+        case 1: return entry.time;
+        default: return entry.text;
         }
-    case Qt::BackgroundRole: return background(entry.Severity, false);
+    case Qt::BackgroundRole: return background(entry.severity, false);
     case Qt::ForegroundRole: return textColour(false);
-    case SeverityRole: return entry.Severity;
+    case SeverityRole: return static_cast<int>(entry.severity);
     default: return {};
     }
 }
@@ -68,17 +68,16 @@ QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role
     static const char *const titles[] = {"Severity", "Time", "Text"};
     if (section < 0 || section > 2)
         return {};
-    return m_messages.FormatMsg(QStringLiteral("FormLog"), QString::fromLatin1(titles[section]));
+    return m_messages.formatMessage(QStringLiteral("FormLog"), QString::fromLatin1(titles[section]));
 }
 
-QColor LogModel::background(const QString &severity, bool selected)
+QColor LogModel::background(LogSeverity severity, bool selected)
 {
-    if (severity == QLatin1String("Info"))
-        return selected ? QColor(0, 128, 0) : QColor(225, 255, 225);
-    if (severity == QLatin1String("Warning"))
-        return selected ? QColor(255, 128, 64) : QColor(254, 216, 177);
-    if (severity == QLatin1String("Error"))
-        return selected ? QColor(255, 0, 0) : QColor(255, 74, 74);
+    switch (severity) {
+    case LogSeverity::Info: return selected ? QColor(0, 128, 0) : QColor(225, 255, 225);
+    case LogSeverity::Warning: return selected ? QColor(255, 128, 64) : QColor(254, 216, 177);
+    case LogSeverity::Error: return selected ? QColor(255, 0, 0) : QColor(255, 74, 74);
+    }
     return QColor(255, 0, 255);
 }
 

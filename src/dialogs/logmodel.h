@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logseverity.h"
+
 #include <QAbstractTableModel>
 
 namespace kestrow {
@@ -23,7 +25,7 @@ public:
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Row colours by severity, for rows not selected and selected.
-    [[nodiscard]] static QColor background(const QString &severity, bool selected);
+    [[nodiscard]] static QColor background(LogSeverity severity, bool selected);
     [[nodiscard]] static QColor textColour(bool selected);
 
     // The role that gives the severity text of a row.

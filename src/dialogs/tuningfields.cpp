@@ -69,13 +69,13 @@ void fillSatellitePositions(QComboBox *box, const FileSet &set)
 {
     std::vector<const Position *> satellites;
     for (const Position &position : set.positions()) {
-        if (position.PosInt < 8888)
+        if (position.position < 8888)
             satellites.push_back(&position);
     }
     std::stable_sort(satellites.begin(), satellites.end(),
-        [](const Position *a, const Position *b) { return a->PosInt < b->PosInt; });
+        [](const Position *a, const Position *b) { return a->position < b->position; });
     for (const Position *position : satellites)
-        box->addItem(position->PosStr);
+        box->addItem(position->text);
 }
 
 std::optional<int> choice(const QComboBox *box)

@@ -20,7 +20,7 @@ bool BouquetCommands::renameBouquet(EditHistory &history, BouquetId bouquet, con
     // chosen on the receiver: an empty name keeps the old one.
     if (!node || node->caption == caption || caption.trimmed().isEmpty())
         return false;
-    set.logMsg('i', QStringLiteral("Bouquet % renamed to %"), {node->caption, caption});
+    set.logMsg(LogSeverity::Info, QStringLiteral("Bouquet % renamed to %"), {node->caption, caption});
     auto *command = new RenameBouquetCommand(set, bouquet, caption);
     command->setText(QStringLiteral("Rename bouquet \"%1\"").arg(node->caption));
     history.push(command);
@@ -38,15 +38,15 @@ std::optional<qint32> BouquetCommands::insertBouquet(EditHistory &history, char 
         return std::nullopt;
     }
     BouquetNodeData data;
-    if (!set.NewUserBouquet(section, data))
+    if (!set.newUserBouquet(section, data))
         return std::nullopt;
-    data.Locked = false;
+    data.locked = false;
     auto *command = new InsertBouquetCommand(
         set, *owner, static_cast<int>(target->children.size()), BouquetNode {newBouquetCaption(section), data});
     command->setText(QStringLiteral("Insert new bouquet"));
     history.push(command);
-    set.showBouquet({*owner, data.SetNr});
-    return data.SetNr;
+    set.showBouquet({*owner, data.number});
+    return data.number;
 }
 
 void BouquetCommands::sortSection(EditHistory &history, char section)
@@ -64,7 +64,7 @@ void BouquetCommands::sortSection(EditHistory &history, char section)
     });
     QList<qint32> order;
     for (const BouquetNode *node : nodes)
-        order.append(node->data.SetNr);
+        order.append(node->data.number);
     if (order == ReorderBouquetsCommand::numbersOf(set, *owner))
         return;
     auto *command = new ReorderBouquetsCommand(set, *owner, order);

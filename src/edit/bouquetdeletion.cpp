@@ -24,7 +24,7 @@ std::optional<BouquetId> firstBouquet(const FileSet &set, Section section)
     const BouquetSection *owner = set.tree().section(sectionLetter(section));
     if (!owner || owner->children.isEmpty())
         return std::nullopt;
-    return BouquetId {section, owner->children.first().data.SetNr};
+    return BouquetId {section, owner->children.first().data.number};
 }
 
 int childCount(const FileSet &set, Section section)
@@ -84,7 +84,7 @@ int BouquetDeletion::deleteEntries(
     const LogLine deleted(set, QStringLiteral("Service % deleted from User Bouquet %"));
     for (const int position : chosen) {
         const BouquetEntry &entry = set.shownEntries()[static_cast<size_t>(position)];
-        deleted.write('i', {entry.caption(), bouquetName});
+        deleted.write(LogSeverity::Info, {entry.caption(), bouquetName});
         ids.push_back(entry.id);
         if (progress)
             progress->step();
@@ -129,7 +129,7 @@ std::optional<BouquetId> BouquetDeletion::deleteBouquets(
             else if (answer != Ui::Answer::Yes)
                 continue;
         }
-        set.logMsg('i', QStringLiteral("\"%\" deleted from %"), {node->caption, sectionCaption});
+        set.logMsg(LogSeverity::Info, QStringLiteral("\"%\" deleted from %"), {node->caption, sectionCaption});
         marked.push_back(id);
     }
     if (marked.empty())
@@ -214,9 +214,9 @@ std::optional<BouquetId> BouquetDeletion::removeBouquetsByCount(
             break;
         const BouquetNode &node = owner->children.at(i);
         if (static_cast<qint64>(node.entries.size()) == count) {
-            const BouquetId id {section, node.data.SetNr};
+            const BouquetId id {section, node.data.number};
             set.logMsg(
-                'i', QStringLiteral("Bouquet % with % services removed"), {node.caption, QString::number(count)});
+                LogSeverity::Info, QStringLiteral("Bouquet % with % services removed"), {node.caption, QString::number(count)});
             new RemoveBouquetCommand(set, id, command);
             shownRemoved = shownRemoved || shown == id;
             --left;
@@ -291,11 +291,11 @@ int BouquetDeletion::removeEntriesWithoutService(EditHistory &history)
                     ids.push_back(entry.id);
             }
             if (!ids.empty())
-                new RemoveEntriesCommand(set, {section, node.data.SetNr}, ids, command);
+                new RemoveEntriesCommand(set, {section, node.data.number}, ids, command);
         }
     }
     history.push(command);
-    set.logMsg('i', QStringLiteral("Bouquet entries without a service removed: %"), {QString::number(count)});
+    set.logMsg(LogSeverity::Info, QStringLiteral("Bouquet entries without a service removed: %"), {QString::number(count)});
     return count;
 }
 

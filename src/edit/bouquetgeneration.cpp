@@ -42,7 +42,7 @@ public:
         if (const BouquetSection *providers = set.tree().section('P')) {
             for (const BouquetNode &node : providers->children) {
                 if ((!reusable || reusable(node)) && !m_byCaption.contains(node.caption))
-                    m_byCaption.insert(node.caption, node.data.SetNr);
+                    m_byCaption.insert(node.caption, node.data.number);
             }
         }
     }
@@ -74,11 +74,11 @@ public:
     [[nodiscard]] std::optional<int> create(const QString &caption)
     {
         BouquetNodeData data;
-        if (!m_set.NewUserBouquet('P', data, m_taken))
+        if (!m_set.newUserBouquet('P', data, m_taken))
             return std::nullopt;
-        m_taken.insert(data.SetNr);
+        m_taken.insert(data.number);
         Target target;
-        target.number = data.SetNr;
+        target.number = data.number;
         target.caption = caption;
         target.isNew = true;
         return append(std::move(target));
@@ -97,10 +97,10 @@ public:
             && m_set.shownBouquet() == BouquetId {Section::Provider, target.number}) {
             target.renumbered = true;
             BouquetNodeData fresh;
-            if (m_set.NewUserBouquet('P', fresh, m_taken)) {
-                m_taken.insert(fresh.SetNr);
+            if (m_set.newUserBouquet('P', fresh, m_taken)) {
+                m_taken.insert(fresh.number);
                 target.oldNumber = target.number;
-                target.number = fresh.SetNr;
+                target.number = fresh.number;
             }
         }
         entry.id = {};
@@ -171,7 +171,7 @@ private:
 
 const Service *serviceOf(const FileSet &set, ServiceId id)
 {
-    const int row = set.services().findAceNr(id);
+    const int row = set.services().findId(id);
     return row >= 0 ? &set.services().at(row) : nullptr;
 }
 
@@ -224,11 +224,11 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, N
         if (target < 0)
             continue;
         if (!bouquets.add(target, BouquetEntry::forService(*service))) {
-            duplicate.write('w', {service->servCleanName(), bouquets.caption(target)});
+            duplicate.write(LogSeverity::Warning, {service->name(), bouquets.caption(target)});
             continue;
         }
         added.write(
-            'i', {service->servCleanName(), bouquets.caption(target), QString::number(bouquets.number(target))});
+            LogSeverity::Info, {service->name(), bouquets.caption(target), QString::number(bouquets.number(target))});
     }
     if (bouquets.added() > 0) {
         auto *command = new QUndoCommand(commandText);
@@ -250,16 +250,16 @@ QString paddedPosition(qint32 tenths)
 QString BouquetGeneration::satelliteBouquetName(const FileSet &set, qint32 position)
 {
     const int row = set.positions().find(position);
-    if (row >= 0 && !set.positions().at(row).PosName.isEmpty())
-        return QLatin1Char('@') + set.positions().at(row).PosName;
+    if (row >= 0 && !set.positions().at(row).name.isEmpty())
+        return QLatin1Char('@') + set.positions().at(row).name;
     return QStringLiteral("@Satellite at ") + QString::number(position);
 }
 
 QString BouquetGeneration::presetBouquetName(const FileSet &set, qint32 position)
 {
     const int row = set.positions().find(position);
-    if (row >= 0 && !set.positions().at(row).PosName.isEmpty())
-        return QLatin1Char('@') + set.positions().at(row).PosName;
+    if (row >= 0 && !set.positions().at(row).name.isEmpty())
+        return QLatin1Char('@') + set.positions().at(row).name;
     return {};
 }
 
@@ -277,10 +277,10 @@ int BouquetGeneration::bouquetForSatellite(
     const Service *chosen = serviceOf(set, selected);
     if (!chosen)
         return 0;
-    const qint32 position = chosen->servPos;
+    const qint32 position = chosen->position;
     // Named as the SatPos column of the services list names it.
-    const QString positionText = chosen->servSTC == 's' ? numbers::formatPosition(position)
-        : chosen->servSTC == 't'                        ? QStringLiteral("T")
+    const QString positionText = chosen->delivery == 's' ? numbers::formatPosition(position)
+        : chosen->delivery == 't'                        ? QStringLiteral("T")
                                                         : QStringLiteral("C");
     GeneratedBouquets bouquets(set);
     std::optional<int> index;
@@ -301,17 +301,17 @@ int BouquetGeneration::bouquetForSatellite(
         if (progress)
             progress->step();
         const Service *service = serviceOf(set, id);
-        if (!service || service->servPos != position)
+        if (!service || service->position != position)
             continue;
         const QString caption = bouquets.caption(*index);
         if (!bouquets.add(*index, BouquetEntry::forService(*service))) {
-            set.logMsg('w', QStringLiteral("Create bouquet % for satellite position %: service % already in bouquet %"),
-                {caption, positionText, service->servCleanName(), caption});
+            set.logMsg(LogSeverity::Warning, QStringLiteral("Create bouquet % for satellite position %: service % already in bouquet %"),
+                {caption, positionText, service->name(), caption});
             continue;
         }
-        set.logMsg('i',
+        set.logMsg(LogSeverity::Info,
             isNew ? QStringLiteral("Service % added to new bouquet %") : QStringLiteral("Service % added to bouquet %"),
-            {service->servCleanName(), caption});
+            {service->name(), caption});
     }
     const int added = bouquets.added();
     if (added > 0 || isNew) {
@@ -324,7 +324,7 @@ int BouquetGeneration::bouquetForSatellite(
         history.push(command);
     }
     progress.reset();
-    if (set.options.ShowResultMessages) {
+    if (set.options().showResultMessages) {
         set.ui().information(set.msg(
             QStringLiteral("% Services added to Bouquet %"), {QString::number(added), bouquets.caption(*index)}));
     }
@@ -337,10 +337,10 @@ int BouquetGeneration::bouquetPerSatellite(EditHistory &history, const QList<Ser
     QStringList newNames;
     const int added = fillBouquetsByName(
         history, services,
-        [&set](const Service &service) { return std::optional<QString>(satelliteBouquetName(set, service.servPos)); },
+        [&set](const Service &service) { return std::optional<QString>(satelliteBouquetName(set, service.position)); },
         {QStringLiteral("Creating bouquet per position: service % already in bouquet %"), {}, false},
         set.msg(QStringLiteral("Make Bouquet for each satellite")), &newNames);
-    if (set.options.ShowResultMessages) {
+    if (set.options().showResultMessages) {
         set.ui().information(
             set.msg(QStringLiteral("% services added to bouquets per satellite.~~% new bouquets created:~%"),
                 {QString::number(added), QString::number(newNames.size()), newNames.join(QStringLiteral(", "))}));
@@ -354,11 +354,11 @@ int BouquetGeneration::bouquetForPackage(EditHistory &history, const QList<Servi
     const int added = fillBouquetsByName(
         history, services,
         [&package](const Service &service) {
-            return CleanServiceName(service.servPackage()) == package ? std::optional<QString>(package) : std::nullopt;
+            return CleanServiceName(service.package()) == package ? std::optional<QString>(package) : std::nullopt;
         },
         {QStringLiteral("Creating bouquet per package: service % already in bouquet %"), {}, true},
         set.msg(QStringLiteral("Make Bouquet for package %"), {package}), nullptr);
-    if (set.options.ShowResultMessages) {
+    if (set.options().showResultMessages) {
         set.ui().information(
             set.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(added), package}));
     }
@@ -371,10 +371,10 @@ int BouquetGeneration::bouquetPerPackage(EditHistory &history, const QList<Servi
     QStringList newNames;
     const int added = fillBouquetsByName(
         history, services,
-        [](const Service &service) { return std::optional<QString>(CleanServiceName(service.servPackage())); },
+        [](const Service &service) { return std::optional<QString>(CleanServiceName(service.package())); },
         {QStringLiteral("Creating bouquet per package: service % already in bouquet %"), {}, true},
         set.msg(QStringLiteral("Make Bouquet for each Package")), &newNames);
-    if (set.options.ShowResultMessages) {
+    if (set.options().showResultMessages) {
         set.ui().information(
             set.msg(QStringLiteral("% Services added to Bouquets per package.~~% new Bouquets created:~%"),
                 {QString::number(added), QString::number(newNames.size()), newNames.join(QStringLiteral(", "))}));
@@ -401,16 +401,16 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
     for (int i = 0; i < providers->children.size(); ++i) {
         const BouquetNode &node = providers->children.at(i);
         entriesBefore += static_cast<int>(node.entries.size());
-        if (node.data.SetNr >= 0 && !node.entries.empty())
+        if (node.data.number >= 0 && !node.entries.empty())
             scanned.push_back({i, &node});
     }
     std::stable_sort(scanned.begin(), scanned.end(),
-        [](const Scanned &a, const Scanned &b) { return a.node->data.SetNr < b.node->data.SetNr; });
+        [](const Scanned &a, const Scanned &b) { return a.node->data.number < b.node->data.number; });
 
     // Names are met in the order the entries are read; each bouquet takes
     // its entries afterwards in the order they had.
     GeneratedBouquets bouquets(
-        set, [](const BouquetNode &node) { return node.data.SetNr < 0 || node.entries.empty(); });
+        set, [](const BouquetNode &node) { return node.data.number < 0 || node.entries.empty(); });
     QHash<QString, int> byName;
     QSet<QString> refused;
     int prefixed = 0;
@@ -434,8 +434,8 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
         std::stable_sort(order.begin(), order.end(), [&node](size_t a, size_t b) {
             const BouquetEntry &x = node.entries[a];
             const BouquetEntry &y = node.entries[b];
-            return std::tie(x.SID, x.Uniq, x.TSID, x.NID, x.ServType)
-                < std::tie(y.SID, y.Uniq, y.TSID, y.NID, y.ServType);
+            return std::tie(x.sid, x.dvbNamespace, x.tsid, x.onid, x.serviceType)
+                < std::tie(y.sid, y.dvbNamespace, y.tsid, y.onid, y.serviceType);
         });
         for (const size_t i : order) {
             progress->step();
@@ -445,7 +445,7 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
             const int row = set.services().findKey(entry.serviceKey());
             if (row < 0)
                 continue;
-            const QString name = positionPrefix(set.services().at(row).servPos) + QLatin1Char(' ') + node.caption;
+            const QString name = positionPrefix(set.services().at(row).position) + QLatin1Char(' ') + node.caption;
             if (refused.contains(name))
                 continue;
             auto found = byName.constFind(name);
@@ -458,7 +458,7 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
                         continue;
                     }
                     ++prefixed;
-                    set.logMsg('i', QStringLiteral("Prefixing bouquet names: bouquet % created"), {name});
+                    set.logMsg(LogSeverity::Info, QStringLiteral("Prefixing bouquet names: bouquet % created"), {name});
                 }
                 found = byName.insert(name, *target);
             }
@@ -479,7 +479,7 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
     if (!moved.empty()) {
         auto *command = new QUndoCommand(set.msg(QStringLiteral("Prefix bouquets with satellite position")));
         for (size_t s = 0; s < scanned.size(); ++s) {
-            const BouquetId id {Section::Provider, scanned[s].node->data.SetNr};
+            const BouquetId id {Section::Provider, scanned[s].node->data.number};
             if (leaving[s].size() == scanned[s].node->entries.size())
                 new RemoveBouquetCommand(set, id, command);
             else if (!leaving[s].empty())
@@ -492,18 +492,18 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
 
     const QString read = QString::number(entriesAfter);
     const QString count = QString::number(prefixed);
-    if (set.options.ShowResultMessages) {
+    if (set.options().showResultMessages) {
         set.ui().information(
             set.msg(QStringLiteral(
                         "% bouquet entries read.~% bouquetnames prefixed with satellite position.~~(Only (not empty) "
                         "bouquets created via an original Dreambox transponderscan are processed by this function.)"),
                 {read, count}));
     }
-    set.logMsg('i',
+    set.logMsg(LogSeverity::Info,
         QStringLiteral(
             "Prefixing bouquetnames: % bouquet entries read,% bouquetnames prefixed with satellite position."),
         {read, count});
-    set.logMsg('i',
+    set.logMsg(LogSeverity::Info,
         QStringLiteral(
             "-- (Only (not empty) bouquets created via an original Dreambox transponderscan are processed by "
             "this function.)"));

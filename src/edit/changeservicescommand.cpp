@@ -18,7 +18,7 @@ void ChangeServicesCommand::redo()
     m_before.clear();
     m_before.reserve(static_cast<size_t>(m_services.size()));
     m_set.updateServices(m_services, [this](Service &service) {
-        m_changed.append(service.servAceNr);
+        m_changed.append(service.id);
         m_before.push_back(service);
         m_change(service);
     });

@@ -26,46 +26,46 @@ void writeKey(QDataStream &out, qint32 sid, qint32 uniq, qint32 tsid, qint32 nid
 
 void writeService(QDataStream &out, const Service &s)
 {
-    writeKey(out, s.servSID, s.servUniq, s.servTSID, s.servNID, s.servType);
-    out << s.servName() << s.servPackage() << s.servNr.has_value() << s.servNr.value_or(0);
-    out << s.servFreq << s.servSymb << s.servPol() << s.servFEC() << s.servPos << s.servVPID << s.servAPID << s.servTPID
-        << s.servPPID << s.serv3PID << s.servC07BSDelay() << s.servc08PCMDelay() << s.servFlags << s.servAceNr;
-    out << static_cast<qint8>(s.servSTC) << s.servExtra() << s.servCleanName() << s.servOtherCache()
-        << s.servKeyExtra();
+    writeKey(out, s.sid, s.dvbNamespace, s.tsid, s.onid, s.type);
+    out << s.rawName() << s.package() << s.number.has_value() << s.number.value_or(0);
+    out << s.frequency << s.symbolRate << s.polarisation() << s.fec() << s.position << s.videoPid << s.audioPid << s.teletextPid
+        << s.pcrPid << s.ac3Pid << s.ac3Delay() << s.pcmDelay() << s.flags << s.id;
+    out << static_cast<qint8>(s.delivery) << s.transponderExtra() << s.name() << s.otherCache()
+        << s.keyExtra();
 }
 
 void readService(QDataStream &in, Service &s)
 {
-    in >> s.servSID >> s.servUniq >> s.servTSID >> s.servNID >> s.servType;
+    in >> s.sid >> s.dvbNamespace >> s.tsid >> s.onid >> s.type;
     bool hasNr = false;
     qint32 nr = 0;
     QByteArray name;
     QByteArray package;
     in >> name >> package >> hasNr >> nr;
     if (hasNr)
-        s.servNr = nr;
+        s.number = nr;
     qint32 pol = 0;
     qint32 fec = 0;
     qint32 bsDelay = 0;
     qint32 pcmDelay = 0;
-    in >> s.servFreq >> s.servSymb >> pol >> fec >> s.servPos >> s.servVPID >> s.servAPID >> s.servTPID >> s.servPPID
-        >> s.serv3PID >> bsDelay >> pcmDelay >> s.servFlags >> s.servAceNr;
+    in >> s.frequency >> s.symbolRate >> pol >> fec >> s.position >> s.videoPid >> s.audioPid >> s.teletextPid >> s.pcrPid
+        >> s.ac3Pid >> bsDelay >> pcmDelay >> s.flags >> s.id;
     qint8 stc = 0;
     QByteArray extra;
     QByteArray otherCache;
     QByteArray keyExtra;
     QString cleanName;
     in >> stc >> extra >> cleanName >> otherCache >> keyExtra;
-    s.servSTC = stc == 't' || stc == 'c' ? static_cast<char>(stc) : 's';
-    s.setServPackage(text::withoutControlBytes(package));
-    s.setServPol(pol);
-    s.setServFEC(fec);
-    s.setServC07BSDelay(bsDelay);
-    s.setServc08PCMDelay(pcmDelay);
-    s.setServExtra(text::withoutControlBytes(extra));
-    s.setServOtherCache(text::withoutControlBytes(otherCache));
-    s.setServKeyExtra(text::withoutControlBytes(keyExtra));
-    s.setServNames(text::withoutControlBytes(name), text::withoutControlCharacters(cleanName));
+    s.delivery = stc == 't' || stc == 'c' ? static_cast<char>(stc) : 's';
+    s.setPackage(text::withoutControlBytes(package));
+    s.setPolarisation(pol);
+    s.setFec(fec);
+    s.setAc3Delay(bsDelay);
+    s.setPcmDelay(pcmDelay);
+    s.setTransponderExtra(text::withoutControlBytes(extra));
+    s.setOtherCache(text::withoutControlBytes(otherCache));
+    s.setKeyExtra(text::withoutControlBytes(keyExtra));
+    s.setNames(text::withoutControlBytes(name), text::withoutControlCharacters(cleanName));
 }
 
 } // namespace
@@ -83,9 +83,9 @@ QByteArray ClipArchive::encode(const std::vector<ClipItem> &items)
     out << Magic << Version << static_cast<quint32>(items.size());
     for (const ClipItem &item : items) {
         const BouquetEntry &e = item.entry;
-        out << static_cast<quint8>(e.kind) << e.Name;
-        writeKey(out, e.SID, e.Uniq, e.TSID, e.NID, e.ServType);
-        out << e.Descr() << e.EmptyDescriptionLine << e.KeptText() << e.WholeReferenceKept << item.service.has_value();
+        out << static_cast<quint8>(e.kind) << e.name;
+        writeKey(out, e.sid, e.dvbNamespace, e.tsid, e.onid, e.serviceType);
+        out << e.description() << e.emptyDescriptionLine << e.keptText() << e.wholeReferenceKept << item.service.has_value();
         if (item.service)
             writeService(out, *item.service);
     }
@@ -118,12 +118,12 @@ std::optional<std::vector<ClipItem>> ClipArchive::decode(QByteArrayView data)
         bool hasService = false;
         QByteArray descr;
         QByteArray keptText;
-        in >> kind >> e.Name >> e.SID >> e.Uniq >> e.TSID >> e.NID >> e.ServType;
-        in >> descr >> e.EmptyDescriptionLine >> keptText >> e.WholeReferenceKept >> hasService;
+        in >> kind >> e.name >> e.sid >> e.dvbNamespace >> e.tsid >> e.onid >> e.serviceType;
+        in >> descr >> e.emptyDescriptionLine >> keptText >> e.wholeReferenceKept >> hasService;
         if (kind > static_cast<quint8>(EntryKind::SubBouquet))
             return std::nullopt;
         e.kind = static_cast<EntryKind>(kind);
-        e.Name = text::withoutControlCharacters(e.Name);
+        e.name = text::withoutControlCharacters(e.name);
         e.shareTexts(texts.texts(text::withoutControlBytes(descr), text::withoutControlBytes(keptText)));
         if (hasService) {
             Service service;

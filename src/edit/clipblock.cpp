@@ -35,7 +35,7 @@ enum Offset {
     BsDelayAt = 168,
     PcmDelayAt = 172,
     FlagsAt = 176,
-    AceNrAt = 180,
+    serviceIdAt = 180,
     DescrAt = 184,
     KindAt = 235,
     StcAt = 237,
@@ -96,38 +96,38 @@ char kindOf(const BouquetEntry &entry)
 void encodeItem(char *record, const ClipItem &item, char kind)
 {
     const BouquetEntry &entry = item.entry;
-    putInt(record, SidAt, entry.SID);
-    putInt(record, UniqAt, entry.Uniq);
-    putInt(record, TsidAt, entry.TSID);
-    putInt(record, NidAt, entry.NID);
-    putInt(record, TypeAt, entry.ServType);
+    putInt(record, SidAt, entry.sid);
+    putInt(record, UniqAt, entry.dvbNamespace);
+    putInt(record, TsidAt, entry.tsid);
+    putInt(record, NidAt, entry.onid);
+    putInt(record, TypeAt, entry.serviceType);
     const char letter[1] = {kind};
     putText(record, KindAt, KindCapacity, QByteArrayView(letter, 1));
     if ((kind == 'n' || kind == 'r') && item.service) {
         const Service &s = *item.service;
-        putText(record, NameAt, TextCapacity, s.servName());
-        putText(record, PackageAt, TextCapacity, s.servPackage());
-        putInt(record, NrAt, s.servNr.value_or(0));
-        putInt(record, FreqAt, s.servFreq);
-        putInt(record, SymbAt, s.servSymb);
-        putInt(record, PolAt, s.servPol());
-        putInt(record, FecAt, s.servFEC());
-        putInt(record, PosAt, s.servPos);
-        putInt(record, VpidAt, s.servVPID);
-        putInt(record, ApidAt, s.servAPID);
-        putInt(record, TpidAt, s.servTPID);
-        putInt(record, PpidAt, s.servPPID);
-        putInt(record, ThirdPidAt, s.serv3PID);
-        putInt(record, BsDelayAt, s.servC07BSDelay());
-        putInt(record, PcmDelayAt, s.servc08PCMDelay());
-        putInt(record, FlagsAt, s.servFlags & RecordFlags);
-        putInt(record, AceNrAt, s.servAceNr);
+        putText(record, NameAt, TextCapacity, s.rawName());
+        putText(record, PackageAt, TextCapacity, s.package());
+        putInt(record, NrAt, s.number.value_or(0));
+        putInt(record, FreqAt, s.frequency);
+        putInt(record, SymbAt, s.symbolRate);
+        putInt(record, PolAt, s.polarisation());
+        putInt(record, FecAt, s.fec());
+        putInt(record, PosAt, s.position);
+        putInt(record, VpidAt, s.videoPid);
+        putInt(record, ApidAt, s.audioPid);
+        putInt(record, TpidAt, s.teletextPid);
+        putInt(record, PpidAt, s.pcrPid);
+        putInt(record, ThirdPidAt, s.ac3Pid);
+        putInt(record, BsDelayAt, s.ac3Delay());
+        putInt(record, PcmDelayAt, s.pcmDelay());
+        putInt(record, FlagsAt, s.flags & RecordFlags);
+        putInt(record, serviceIdAt, s.id);
         if (kind == 'r')
             putText(record, DescrAt, TextCapacity, entry.caption().toUtf8());
-        const char stc[1] = {s.servSTC};
+        const char stc[1] = {s.delivery};
         putText(record, StcAt, StcCapacity, QByteArrayView(stc, 1));
-        putText(record, ExtraAt, ExtraCapacity, s.servExtra());
-        putText(record, CleanNameAt, TextCapacity, s.servCleanName().toUtf8());
+        putText(record, ExtraAt, ExtraCapacity, s.transponderExtra());
+        putText(record, CleanNameAt, TextCapacity, s.name().toUtf8());
         return;
     }
     const QByteArray caption = entry.caption().toUtf8();
@@ -150,23 +150,23 @@ std::optional<ClipItem> decodeRecord(const char *record)
 
     ClipItem item;
     BouquetEntry &entry = item.entry;
-    entry.SID = getInt(record, SidAt);
-    entry.Uniq = getInt(record, UniqAt);
-    entry.TSID = getInt(record, TsidAt);
-    entry.NID = getInt(record, NidAt);
-    entry.ServType = getInt(record, TypeAt);
+    entry.sid = getInt(record, SidAt);
+    entry.dvbNamespace = getInt(record, UniqAt);
+    entry.tsid = getInt(record, TsidAt);
+    entry.onid = getInt(record, NidAt);
+    entry.serviceType = getInt(record, TypeAt);
     switch (letter) {
     case 'm':
         entry.kind = EntryKind::Marker;
-        entry.Name = CleanServiceName(*name);
-        entry.setDescr(*name);
+        entry.name = CleanServiceName(*name);
+        entry.setDescription(*name);
         return item;
     case 's':
         // The text of such an entry is its description, which the bouquet
         // file keeps for it.
         entry.kind = EntryKind::MissingService;
-        entry.Name = CleanServiceName(*name);
-        entry.setDescr(*name);
+        entry.name = CleanServiceName(*name);
+        entry.setDescription(*name);
         return item;
     case 'n':
     case 'r': break;
@@ -174,40 +174,40 @@ std::optional<ClipItem> decodeRecord(const char *record)
     }
 
     Service s;
-    s.servSID = entry.SID;
-    s.servUniq = entry.Uniq;
-    s.servTSID = entry.TSID;
-    s.servNID = entry.NID;
-    s.servType = entry.ServType;
-    s.setServPackage(*package);
-    s.servNr = getInt(record, NrAt);
-    s.servFreq = getInt(record, FreqAt);
-    s.servSymb = getInt(record, SymbAt);
-    s.setServPol(getInt(record, PolAt));
-    s.setServFEC(getInt(record, FecAt));
-    s.servPos = getInt(record, PosAt);
-    s.servVPID = getInt(record, VpidAt);
-    s.servAPID = getInt(record, ApidAt);
-    s.servTPID = getInt(record, TpidAt);
-    s.servPPID = getInt(record, PpidAt);
-    s.serv3PID = getInt(record, ThirdPidAt);
-    s.setServC07BSDelay(getInt(record, BsDelayAt));
-    s.setServc08PCMDelay(getInt(record, PcmDelayAt));
-    s.servFlags = getInt(record, FlagsAt) & RecordFlags;
-    s.servAceNr = getInt(record, AceNrAt);
+    s.sid = entry.sid;
+    s.dvbNamespace = entry.dvbNamespace;
+    s.tsid = entry.tsid;
+    s.onid = entry.onid;
+    s.type = entry.serviceType;
+    s.setPackage(*package);
+    s.number = getInt(record, NrAt);
+    s.frequency = getInt(record, FreqAt);
+    s.symbolRate = getInt(record, SymbAt);
+    s.setPolarisation(getInt(record, PolAt));
+    s.setFec(getInt(record, FecAt));
+    s.position = getInt(record, PosAt);
+    s.videoPid = getInt(record, VpidAt);
+    s.audioPid = getInt(record, ApidAt);
+    s.teletextPid = getInt(record, TpidAt);
+    s.pcrPid = getInt(record, PpidAt);
+    s.ac3Pid = getInt(record, ThirdPidAt);
+    s.setAc3Delay(getInt(record, BsDelayAt));
+    s.setPcmDelay(getInt(record, PcmDelayAt));
+    s.flags = getInt(record, FlagsAt) & RecordFlags;
+    s.id = getInt(record, serviceIdAt);
     const char delivery = stc->isEmpty() ? 's' : stc->at(0);
-    s.servSTC = delivery == 't' || delivery == 'c' ? delivery : 's';
-    s.setServExtra(*extra);
+    s.delivery = delivery == 't' || delivery == 'c' ? delivery : 's';
+    s.setTransponderExtra(*extra);
     if (cleanName->isEmpty())
-        s.setServName(*name);
+        s.setRawName(*name);
     else
-        s.setServNames(*name, QString::fromUtf8(*cleanName));
+        s.setNames(*name, QString::fromUtf8(*cleanName));
 
-    entry.Name = s.servCleanName();
+    entry.name = s.name();
     // A renamed entry without its own name is a plain one.
     entry.kind = letter == 'r' && !descr->isEmpty() ? EntryKind::RenamedService : EntryKind::Service;
     if (entry.kind == EntryKind::RenamedService)
-        entry.setDescr(*descr);
+        entry.setDescription(*descr);
     item.service = std::move(s);
     return item;
 }

@@ -30,7 +30,7 @@ constexpr size_t QuietItems = 9;
 void tellNotFound(const FileSet &set, const QString &caption)
 {
     const QString text = QStringLiteral("Error processing Cut action for %: service not found in Servicetable");
-    set.logMsg('e', text, {caption});
+    set.logMsg(LogSeverity::Error, text, {caption});
     set.ui().error(set.msg(text, {caption}));
 }
 
@@ -38,11 +38,11 @@ void tellNotFound(const FileSet &set, const QString &caption)
 // of its own, never marked New, unlocked.
 Service takenIn(Service service, ServiceId id)
 {
-    service.servAceNr = id;
-    service.servNew = false;
-    service.servLock = 0;
-    if (service.servCleanName().isEmpty())
-        service.setServName(service.servName());
+    service.id = id;
+    service.isNew = false;
+    service.lock = 0;
+    if (service.name().isEmpty())
+        service.setRawName(service.rawName());
     return service;
 }
 
@@ -65,7 +65,7 @@ std::optional<std::vector<ClipItem>> ClipboardCommands::servicesItems(
     std::vector<ClipItem> items;
     items.reserve(static_cast<size_t>(services.size()));
     for (const ServiceId id : services) {
-        const int row = set.services().findAceNr(id);
+        const int row = set.services().findId(id);
         if (row < 0) {
             tellNotFound(set, QString::number(id));
             return std::nullopt;
@@ -87,7 +87,7 @@ std::optional<std::vector<ClipItem>> ClipboardCommands::entriesItems(
             items.push_back({entry, std::nullopt});
             continue;
         }
-        const int row = set.services().findAceNr(entry.AceNr);
+        const int row = set.services().findId(entry.serviceId);
         if (row < 0) {
             tellNotFound(set, entry.caption());
             return std::nullopt;
@@ -134,7 +134,7 @@ QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const st
     const QString bouquetName = set.shownBouquetName();
     QSet<ServiceKey> added;
     std::vector<Service> services;
-    ServiceId next = set.LastAceNr;
+    ServiceId next = set.lastServiceId();
     bool quiet = false;
     const LogLine addedLine(set, QStringLiteral("Service % added to services list %"));
     for (const ClipItem &item : items) {
@@ -143,7 +143,7 @@ QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const st
         if (item.entry.kind != EntryKind::Service || !item.service)
             continue;
         const ServiceKey key = item.service->key();
-        const QString name = CleanServiceName(item.service->servName());
+        const QString name = CleanServiceName(item.service->rawName());
         if (set.services().findKey(key) >= 0 || added.contains(key)) {
             if (!quiet) {
                 quiet = set.ui().errorYesToAll(set.msg(QStringLiteral("Service % already exists!~~Select \"Yes to "
@@ -156,7 +156,7 @@ QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const st
         }
         added.insert(key);
         services.push_back(takenIn(*item.service, ++next));
-        addedLine.write('i', {name, bouquetName});
+        addedLine.write(LogSeverity::Info, {name, bouquetName});
     }
     if (services.empty())
         return {};
@@ -186,7 +186,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
     std::vector<Service> services;
     // Services added here, by key: their place in `services`.
     QHash<ServiceKey, size_t> added;
-    ServiceId next = set.LastAceNr;
+    ServiceId next = set.lastServiceId();
     int serviceEntries = 0;
     const LogLine addedLine(set, QStringLiteral("Service % added to User Bouquet %"));
     for (const ClipItem &item : items) {
@@ -194,7 +194,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
             progress->step();
         BouquetEntry entry = item.entry;
         entry.id = {};
-        entry.AceNr = 0;
+        entry.serviceId = 0;
         const bool ofService = entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService;
         if (ofService && !item.service) {
             // A service entry whose service did not come along is kept as one without it.
@@ -205,21 +205,21 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
         const int row = entry.refersToService() ? set.services().findKey(key) : -1;
         if (entry.kind == EntryKind::MissingService && row >= 0) {
             // This set has the service: the entry stands for it, as reading the bouquet would make it.
-            entry.kind = entry.Descr().isEmpty() ? EntryKind::Service : EntryKind::RenamedService;
+            entry.kind = entry.description().isEmpty() ? EntryKind::Service : EntryKind::RenamedService;
         }
         if (provider && !DropCommands::fitsProviderBouquet(entry))
             continue;
         if (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService) {
-            if (!rule.admits(key, source ? CleanServiceName(source->servName()) : entry.Name))
+            if (!rule.admits(key, source ? CleanServiceName(source->rawName()) : entry.name))
                 continue;
-            entry.SID = key.sid;
-            entry.Uniq = key.uniq;
-            entry.TSID = key.tsid;
-            entry.NID = key.nid;
-            entry.ServType = key.type;
+            entry.sid = key.sid;
+            entry.dvbNamespace = key.dvbNamespace;
+            entry.tsid = key.tsid;
+            entry.onid = key.onid;
+            entry.serviceType = key.type;
             if (row >= 0) {
-                entry.AceNr = set.services().at(row).servAceNr;
-                entry.Name = set.services().at(row).servCleanName();
+                entry.serviceId = set.services().at(row).id;
+                entry.name = set.services().at(row).name();
             } else {
                 // A service the clipboard holds twice is added once.
                 auto found = added.constFind(key);
@@ -227,13 +227,13 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
                     found = added.insert(key, services.size());
                     services.push_back(takenIn(*source, ++next));
                 }
-                entry.AceNr = services[*found].servAceNr;
-                entry.Name = services[*found].servCleanName();
+                entry.serviceId = services[*found].id;
+                entry.name = services[*found].name();
             }
         }
         if (entry.refersToService())
             ++serviceEntries;
-        addedLine.write('i', {entry.Name, caption});
+        addedLine.write(LogSeverity::Info, {entry.name, caption});
         entries.push_back(std::move(entry));
     }
 
@@ -248,7 +248,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
         ids = insert->ids();
     }
     progress.reset();
-    if (set.options.ShowResultMessages)
+    if (set.options().showResultMessages)
         set.ui().information(
             set.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(serviceEntries), caption}));
     return ids;

@@ -19,7 +19,7 @@ namespace {
 
 void tellResult(const FileSet &set, int added, const QString &bouquet)
 {
-    if (set.options.ShowResultMessages)
+    if (set.options().showResultMessages)
         set.ui().information(
             set.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(added), bouquet}));
 }
@@ -40,15 +40,15 @@ std::vector<EntryId> addServices(
     entries.reserve(static_cast<size_t>(services.size()));
     const LogLine addedLine(set, logText);
     for (const ServiceId id : services) {
-        const int row = set.services().findAceNr(id);
+        const int row = set.services().findId(id);
         if (row < 0)
             continue;
         const Service &service = set.services().at(row);
-        if (!rule.admits(service.key(), service.servCleanName()))
+        if (!rule.admits(service.key(), service.name()))
             continue;
         entries.push_back(BouquetEntry::forService(service));
         if (!logText.isEmpty())
-            addedLine.write('i', {service.servCleanName(), caption});
+            addedLine.write(LogSeverity::Info, {service.name(), caption});
     }
     const int added = static_cast<int>(entries.size());
     std::vector<EntryId> ids;
@@ -87,9 +87,9 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
     FileSet &set = history.set();
     const BouquetNode &source = *set.bouquet(bouquet);
     BouquetNodeData data;
-    if (!set.NewUserBouquet(sectionLetter(target.section), data))
+    if (!set.newUserBouquet(sectionLetter(target.section), data))
         return std::nullopt;
-    data.Locked = source.data.Locked;
+    data.locked = source.data.locked;
     // A copy of a whole bouquet is a copy of its file, with the lines it
     // keeps; entries copied one by one take none (copyEntries).
     BouquetNode copy {source.caption, data};
@@ -102,7 +102,7 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
         copy.entries.push_back(entry);
         copy.entries.back().id = {};
     }
-    const BouquetId made {target.section, data.SetNr};
+    const BouquetId made {target.section, data.number};
     const QString text = set.msg(QStringLiteral("Bouquet % copied from % to %"),
         {source.caption, set.tree().section(sectionLetter(bouquet.section))->caption,
             set.tree().section(sectionLetter(target.section))->caption});
@@ -110,8 +110,8 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
     new InsertBouquetCommand(set, target.section, set.bouquetPosition(target), std::move(copy), command);
     new ShowBouquetCommand(set, made, command);
     history.push(command);
-    set.WriteLog('i', text);
-    if (set.options.ShowResultMessages)
+    set.writeLog(LogSeverity::Info, text);
+    if (set.options().showResultMessages)
         set.ui().information(text);
     return made;
 }
@@ -120,8 +120,8 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
 
 bool DropCommands::fitsProviderBouquet(const BouquetEntry &entry)
 {
-    return (entry.kind == EntryKind::Service || entry.kind == EntryKind::MissingService) && entry.Descr().isEmpty()
-        && !entry.WholeReferenceKept;
+    return (entry.kind == EntryKind::Service || entry.kind == EntryKind::MissingService) && entry.description().isEmpty()
+        && !entry.wholeReferenceKept;
 }
 
 std::vector<EntryId> DropCommands::servicesOntoDetails(
@@ -186,7 +186,7 @@ int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &
         copies.back().id = {};
         // The lines the entry's file holds before it stay in that file.
         copies.back().setLinesBefore({});
-        addedLine.write('i', {name, caption});
+        addedLine.write(LogSeverity::Info, {name, caption});
     }
     const int added = static_cast<int>(copies.size());
     if (added > 0) {

@@ -8,7 +8,7 @@ namespace kestrow {
 DuplicateRule::DuplicateRule(FileSet &set, BouquetId bouquet, const QString &caption)
     : m_set(set)
     , m_caption(caption)
-    , m_check(!set.options.AllowDuplicates)
+    , m_check(!set.options().allowDuplicates)
 {
     if (m_check)
         m_keys = set.serviceKeys(bouquet);

@@ -29,11 +29,11 @@ void EntriesFollowServices::add(EditHistory &history, QUndoCommand *command, con
             }
             if (changed.empty())
                 continue;
-            BouquetId target {section, node.data.SetNr};
+            BouquetId target {section, node.data.number};
             if (shown == ShownBouquet::CountsAsEdited && set.shownBouquet() == target) {
                 target = RenumberBouquetCommand::markChanged(history, target, command);
                 for (BouquetEntry &entry : changed)
-                    entry.SetNr = target.number;
+                    entry.bouquetNumber = target.number;
             }
             new ChangeEntriesCommand(set, target, std::move(changed), command);
         }

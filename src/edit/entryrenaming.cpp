@@ -35,33 +35,33 @@ std::vector<const BouquetEntry *> namedEntries(const FileSet &set, const std::ve
 // The service's name the entry is shown with when it has no name of its own.
 QString baseName(const BouquetEntry &entry)
 {
-    return entry.kind == EntryKind::RenamedService ? entry.Name : entry.caption();
+    return entry.kind == EntryKind::RenamedService ? entry.name : entry.caption();
 }
 
 BouquetEntry renamed(const BouquetEntry &entry, const QString &name)
 {
     BouquetEntry changed = entry;
-    changed.Name = baseName(entry);
+    changed.name = baseName(entry);
     changed.kind = EntryKind::RenamedService;
-    changed.setDescr(name.toUtf8());
-    changed.EmptyDescriptionLine = false;
+    changed.setDescription(name.toUtf8());
+    changed.emptyDescriptionLine = false;
     return changed;
 }
 
 BouquetEntry plain(const BouquetEntry &entry)
 {
     BouquetEntry changed = entry;
-    changed.Name = baseName(entry);
+    changed.name = baseName(entry);
     changed.kind = EntryKind::Service;
-    changed.setDescr({});
-    changed.EmptyDescriptionLine = false;
+    changed.setDescription({});
+    changed.emptyDescriptionLine = false;
     return changed;
 }
 
 bool same(const BouquetEntry &a, const BouquetEntry &b)
 {
-    return a.kind == b.kind && a.Name == b.Name && a.Descr() == b.Descr()
-        && a.EmptyDescriptionLine == b.EmptyDescriptionLine;
+    return a.kind == b.kind && a.name == b.name && a.description() == b.description()
+        && a.emptyDescriptionLine == b.emptyDescriptionLine;
 }
 
 int push(EditHistory &history, std::vector<BouquetEntry> changed, const QString &text)

@@ -21,7 +21,7 @@ public:
     void redo() override;
     void undo() override;
 
-    [[nodiscard]] BouquetId bouquet() const { return {m_section, m_node.data.SetNr}; }
+    [[nodiscard]] BouquetId bouquet() const { return {m_section, m_node.data.number}; }
 
 private:
     FileSet &m_set;

@@ -11,19 +11,17 @@ InsertServicesCommand::InsertServicesCommand(FileSet &set, std::vector<Service> 
 {
     m_ids.reserve(static_cast<qsizetype>(m_services.size()));
     for (const Service &service : m_services)
-        m_ids.append(service.servAceNr);
+        m_ids.append(service.id);
 }
 
 void InsertServicesCommand::redo()
 {
-    m_lastIdBefore = m_set.LastAceNr;
-    (void)m_set.insertServices(m_services);
+    m_inserted = m_set.insertServices(m_services);
 }
 
 void InsertServicesCommand::undo()
 {
-    (void)m_set.removeServices(m_ids);
-    m_set.LastAceNr = m_lastIdBefore;
+    m_set.removeInsertedServices(m_inserted);
 }
 
 } // namespace kestrow

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/service.h"
-#include "core/servicetable.h"
+#include "core/insertedservices.h"
 
 #include <QList>
 #include <QUndoCommand>
@@ -12,9 +12,9 @@ namespace kestrow {
 
 class FileSet;
 
-// Adds services at the end of the set, each with the id (servAceNr) it was
-// given when the command was made, so that commands beside it can name them;
-// undo takes them out again, and the next new service gets the id again
+// Adds services at the end of the set, each with the id it was given when
+// the command was made, so that commands beside it can name them; undo takes
+// them out again, and the next new service gets the id and the number again
 // that the first of them had.
 class InsertServicesCommand : public QUndoCommand
 {
@@ -30,7 +30,7 @@ private:
     FileSet &m_set;
     std::vector<Service> m_services;
     QList<ServiceId> m_ids;
-    ServiceId m_lastIdBefore = 0;
+    InsertedServices m_inserted;
 };
 
 } // namespace kestrow

@@ -9,7 +9,7 @@ LogLine::LogLine(const FileSet &set, const QString &text)
     , m_parts(set.msg(text).split(QLatin1Char('%')))
 { }
 
-void LogLine::write(char severity, const QStringList &values) const
+void LogLine::write(LogSeverity severity, const QStringList &values) const
 {
     // One allocation for the whole line.
     qsizetype size = 0;
@@ -34,7 +34,7 @@ void LogLine::write(char severity, const QStringList &values) const
         }
         line += m_parts.at(i);
     }
-    m_set.WriteLog(severity, line);
+    m_set.writeLog(severity, line);
 }
 
 } // namespace kestrow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logseverity.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,14 +10,14 @@ namespace kestrow {
 class FileSet;
 
 // A log line written once per service: translated once, then filled as
-// FormatMsg fills it (each "%" once, left to right; "~" a line break), which
+// formatMessage fills it (each "%" once, left to right; "~" a line break), which
 // on 100,000 services is most of a command's time otherwise.
 class LogLine
 {
 public:
     LogLine(const FileSet &set, const QString &text);
 
-    void write(char severity, const QStringList &values) const;
+    void write(LogSeverity severity, const QStringList &values) const;
 
 private:
     const FileSet &m_set;

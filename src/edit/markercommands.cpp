@@ -36,14 +36,14 @@ BouquetEntry markerEntry(const QString &text)
 {
     BouquetEntry marker;
     marker.kind = EntryKind::Marker;
-    marker.Name = text;
-    marker.setDescr(text.toUtf8());
+    marker.name = text;
+    marker.setDescription(text.toUtf8());
     return marker;
 }
 
 const Service *serviceOf(const FileSet &set, const BouquetEntry &entry)
 {
-    const int row = set.services().findAceNr(entry.AceNr);
+    const int row = set.services().findId(entry.serviceId);
     return row >= 0 ? &set.services().at(row) : nullptr;
 }
 
@@ -120,7 +120,7 @@ int insertAtChanges(EditHistory &history, const GroupOf &groupOf, const QString 
                 }
             }
         }
-        pass(row.kind == EntryKind::Marker ? std::optional<QString>(row.Name) : std::nullopt);
+        pass(row.kind == EntryKind::Marker ? std::optional<QString>(row.name) : std::nullopt);
         ++position;
         if (progress)
             progress->step();
@@ -172,16 +172,16 @@ bool MarkerCommands::editMarker(EditHistory &history, EntryId marker)
     const BouquetEntry &entry = set.shownEntries()[static_cast<size_t>(position)];
     if (entry.kind != EntryKind::Marker)
         return false;
-    QString text = CleanServiceName(entry.Descr());
+    QString text = CleanServiceName(entry.description());
     if (!askMarkerText(set, text))
         return false;
-    if (text == entry.Name && entry.Descr() == text.toUtf8())
+    if (text == entry.name && entry.description() == text.toUtf8())
         return false;
     BouquetEntry changed = entry;
-    changed.Name = text;
-    changed.setDescr(text.toUtf8());
-    changed.EmptyDescriptionLine = false;
-    if (carriesTextInReference(changed.KeptText()))
+    changed.name = text;
+    changed.setDescription(text.toUtf8());
+    changed.emptyDescriptionLine = false;
+    if (carriesTextInReference(changed.keptText()))
         changed.setKeptText({});
     auto *command = new QUndoCommand(set.msg(QStringLiteral("Edit Marker Text")));
     new ChangeEntriesCommand(set, *shown, {changed}, command);
@@ -202,13 +202,13 @@ int MarkerCommands::insertAtSatelliteChanges(EditHistory &history)
             return std::nullopt;
         // Terrestrial and cable services ("T", "C") are named by the codes of
         // their positions.
-        const QString shownText = service->servSTC == 't' ? QStringLiteral("T")
-            : service->servSTC == 'c'                     ? QStringLiteral("C")
-                                                          : numbers::formatPosition(service->servPos);
-        const qint32 code = service->servSTC == 't' ? 8888 : service->servSTC == 'c' ? 9999 : service->servPos;
+        const QString shownText = service->delivery == 't' ? QStringLiteral("T")
+            : service->delivery == 'c'                     ? QStringLiteral("C")
+                                                          : numbers::formatPosition(service->position);
+        const qint32 code = service->delivery == 't' ? 8888 : service->delivery == 'c' ? 9999 : service->position;
         const int row = set.positions().find(code);
-        if (row >= 0 && !set.positions().at(row).PosName.isEmpty())
-            return Group {shownText, set.positions().at(row).PosName};
+        if (row >= 0 && !set.positions().at(row).name.isEmpty())
+            return Group {shownText, set.positions().at(row).name};
         return Group {shownText, shownText};
     };
     return insertAtChanges(history, groupOf, set.msg(QStringLiteral("Insert Marker at change of satellite")));
@@ -222,7 +222,7 @@ int MarkerCommands::insertAtPackageChanges(EditHistory &history)
     QString package;
     const GroupOf groupOf = [&set, &package](const BouquetEntry &entry) -> std::optional<Group> {
         if (const Service *service = serviceOf(set, entry))
-            package = CleanServiceName(service->servPackage());
+            package = CleanServiceName(service->package());
         return Group {package, package};
     };
     return insertAtChanges(history, groupOf, set.msg(QStringLiteral("Insert Marker at change of package")));

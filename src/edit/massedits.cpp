@@ -28,7 +28,7 @@ constexpr qint32 HighestId = 0xFFFF;
 
 const Service &serviceOf(const FileSet &set, ServiceId id)
 {
-    return set.services().at(set.services().findAceNr(id));
+    return set.services().at(set.services().findId(id));
 }
 
 // Asks for the new value of a field, pre-filled with the first service's
@@ -77,7 +77,7 @@ int convert(EditHistory &history, const QList<ServiceId> &shown, const std::func
         ProgressSteps progress(set.ui(), static_cast<int>(shown.size()));
         QSet<ServiceId> seen;
         for (const ServiceId id : shown) {
-            const int row = set.services().findAceNr(id);
+            const int row = set.services().findId(id);
             if (row >= 0 && !seen.contains(id) && converts(set.services().at(row))) {
                 seen.insert(id);
                 ids.append(id);
@@ -117,7 +117,7 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
     QSet<ServiceId> known;
     QList<ServiceId> ids;
     for (const ServiceId id : services) {
-        if (!known.contains(id) && set.services().findAceNr(id) >= 0) {
+        if (!known.contains(id) && set.services().findId(id) >= 0) {
             known.insert(id);
             ids.append(id);
         }
@@ -130,18 +130,18 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
     EntriesFollowServices::add(
         history, command,
         [&known](BouquetEntry &entry) {
-            if (entry.ServType == 1 || !known.contains(entry.AceNr))
+            if (entry.serviceType == 1 || !known.contains(entry.serviceId))
                 return false;
-            entry.ServType = 1;
+            entry.serviceType = 1;
             return true;
         },
         EntriesFollowServices::ShownBouquet::CountsAsEdited);
     new ChangeServicesCommand(
-        set, ids, [](Service &service) { service.servType = 1; }, command);
+        set, ids, [](Service &service) { service.type = 1; }, command);
     // The list is worked through from its last row up.
     const LogLine logLine(set, QStringLiteral("Service % set to type TV"));
     for (qsizetype i = ids.size() - 1; i >= 0; --i)
-        logLine.write('i', {serviceOf(set, ids.at(i)).servCleanName()});
+        logLine.write(LogSeverity::Info, {serviceOf(set, ids.at(i)).name()});
     history.push(command);
     return static_cast<int>(ids.size());
 }
@@ -149,10 +149,10 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
 bool MassEdits::editPackage(EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
-    if (services.isEmpty() || set.services().findAceNr(services.first()) < 0)
+    if (services.isEmpty() || set.services().findId(services.first()) < 0)
         return false;
     const std::optional<QString> answer = askValue(set, QStringLiteral("Edit package name"),
-        QStringLiteral("Package name"), CleanServiceName(serviceOf(set, services.first()).servPackage()));
+        QStringLiteral("Package name"), CleanServiceName(serviceOf(set, services.first()).package()));
     if (!answer)
         return false;
     // Taken as typed, blanks included; only a line break or another control
@@ -160,27 +160,27 @@ bool MassEdits::editPackage(EditHistory &history, const QList<ServiceId> &servic
     const QByteArray package = text::withoutControlCharacters(*answer).toUtf8();
     return pushChange(history, services,
         QStringLiteral("Internal error finding service for editing package name.\rOperation canceled."),
-        QStringLiteral("Edit Package name"), [package](Service &service) { service.setServPackage(package); });
+        QStringLiteral("Edit Package name"), [package](Service &service) { service.setPackage(package); });
 }
 
 bool MassEdits::editNetworkId(EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
-    if (services.isEmpty() || set.services().findAceNr(services.first()) < 0)
+    if (services.isEmpty() || set.services().findId(services.first()) < 0)
         return false;
     const std::optional<qint32> nid = askId(set, QStringLiteral("Edit network ID"), QStringLiteral("Network ID"),
-        serviceOf(set, services.first()).servNID, QStringLiteral("Network ID"));
+        serviceOf(set, services.first()).onid, QStringLiteral("Network ID"));
     if (!nid)
         return false;
     return pushChange(history, services,
         QStringLiteral("Internal error finding service for editing Network ID.\rOperation canceled."),
-        QStringLiteral("Edit Network ID (NID)"), [value = *nid](Service &service) { service.servNID = value; });
+        QStringLiteral("Edit Network ID (NID)"), [value = *nid](Service &service) { service.onid = value; });
 }
 
 bool MassEdits::editTransponderId(EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
-    if (services.isEmpty() || set.services().findAceNr(services.first()) < 0)
+    if (services.isEmpty() || set.services().findId(services.first()) < 0)
         return false;
     if (set.ui().confirm(set.msg(QStringLiteral(
             "Transponder Data Change~~Changing TP data only on selected services~can have serious side affects!~~Use "
@@ -188,22 +188,22 @@ bool MassEdits::editTransponderId(EditHistory &history, const QList<ServiceId> &
         != Ui::Answer::Yes)
         return false;
     const std::optional<qint32> tsid = askId(set, QStringLiteral("Edit Transponder ID"),
-        QStringLiteral("Transponder ID"), serviceOf(set, services.first()).servTSID, QStringLiteral("Transponder ID"));
+        QStringLiteral("Transponder ID"), serviceOf(set, services.first()).tsid, QStringLiteral("Transponder ID"));
     if (!tsid)
         return false;
     return pushChange(history, services,
         QStringLiteral("Internal error finding service for editing Transponder ID.\rOperation canceled."),
-        QStringLiteral("Edit Transponder ID (TSID)"), [value = *tsid](Service &service) { service.servTSID = value; });
+        QStringLiteral("Edit Transponder ID (TSID)"), [value = *tsid](Service &service) { service.tsid = value; });
 }
 
 int MassEdits::convertToDishPro(EditHistory &history, const QList<ServiceId> &shown, bool showResults)
 {
     return convert(
-        history, shown, [](const Service &service) { return service.servPol() == 0; },
+        history, shown, [](const Service &service) { return service.polarisation() == 0; },
         [](Service &service) {
-            if (service.servPol() == 0) {
-                service.servFreq = MirrorFrequency - service.servFreq;
-                service.setServPol(1);
+            if (service.polarisation() == 0) {
+                service.frequency = MirrorFrequency - service.frequency;
+                service.setPolarisation(1);
             }
         },
         QStringLiteral("Convert to DishPro"), QStringLiteral("% services converted to DishPro format"), showResults);
@@ -212,11 +212,11 @@ int MassEdits::convertToDishPro(EditHistory &history, const QList<ServiceId> &sh
 int MassEdits::convertToLegacy(EditHistory &history, const QList<ServiceId> &shown, bool showResults)
 {
     return convert(
-        history, shown, [](const Service &service) { return service.servFreq >= LowestDishProFrequency; },
+        history, shown, [](const Service &service) { return service.frequency >= LowestDishProFrequency; },
         [](Service &service) {
-            if (service.servFreq >= LowestDishProFrequency) {
-                service.servFreq = MirrorFrequency - service.servFreq;
-                service.setServPol(0);
+            if (service.frequency >= LowestDishProFrequency) {
+                service.frequency = MirrorFrequency - service.frequency;
+                service.setPolarisation(0);
             }
         },
         QStringLiteral("Convert to Legacy"), QStringLiteral("% services converted to Legacy format"), showResults);

@@ -30,10 +30,10 @@ BouquetId RenumberBouquetCommand::markChanged(EditHistory &history, BouquetId bo
         return bouquet;
     takeListOrder(history, bouquet, parent);
     BouquetNodeData fresh;
-    if (!set.NewUserBouquet(sectionLetter(Section::Provider), fresh))
+    if (!set.newUserBouquet(sectionLetter(Section::Provider), fresh))
         return bouquet;
-    new RenumberBouquetCommand(set, bouquet, fresh.SetNr, parent);
-    return {bouquet.section, fresh.SetNr};
+    new RenumberBouquetCommand(set, bouquet, fresh.number, parent);
+    return {bouquet.section, fresh.number};
 }
 
 void RenumberBouquetCommand::takeListOrder(const EditHistory &history, BouquetId bouquet, QUndoCommand *parent)

@@ -34,7 +34,7 @@ QList<qint32> ReorderBouquetsCommand::numbersOf(const FileSet &set, Section sect
     if (const BouquetSection *owner = set.tree().section(sectionLetter(section))) {
         numbers.reserve(owner->children.size());
         for (const BouquetNode &node : owner->children)
-            numbers.append(node.data.SetNr);
+            numbers.append(node.data.number);
     }
     return numbers;
 }

@@ -28,7 +28,7 @@ struct ServiceEntries
     struct Place
     {
         Section section;
-        qint32 setNr;
+        qint32 bouquetNumber;
     };
 
     std::vector<std::pair<BouquetId, std::vector<EntryId>>> byBouquet;
@@ -46,14 +46,14 @@ ServiceEntries entriesOf(const FileSet &set, const QSet<ServiceId> &services)
         for (const BouquetNode &node : owner->children) {
             std::vector<EntryId> ids;
             for (const BouquetEntry &entry : node.entries) {
-                if (entry.refersToService() && services.contains(entry.AceNr)) {
+                if (entry.refersToService() && services.contains(entry.serviceId)) {
                     ids.push_back(entry.id);
-                    found.byService[entry.AceNr].push_back({section, entry.SetNr});
+                    found.byService[entry.serviceId].push_back({section, entry.bouquetNumber});
                 }
             }
             if (!ids.empty()) {
                 found.total += static_cast<int>(ids.size());
-                found.byBouquet.emplace_back(BouquetId {section, node.data.SetNr}, std::move(ids));
+                found.byBouquet.emplace_back(BouquetId {section, node.data.number}, std::move(ids));
             }
         }
     }
@@ -78,7 +78,7 @@ QList<ServiceId> knownServices(const FileSet &set, const QList<ServiceId> &servi
     QList<ServiceId> result;
     result.reserve(services.size());
     for (const ServiceId id : services) {
-        if (!known.contains(id) && set.services().findAceNr(id) >= 0) {
+        if (!known.contains(id) && set.services().findId(id) >= 0) {
             known.insert(id);
             result.append(id);
         }
@@ -88,8 +88,8 @@ QList<ServiceId> knownServices(const FileSet &set, const QList<ServiceId> &servi
 
 QString captionOf(const FileSet &set, ServiceId id)
 {
-    const int row = set.services().findAceNr(id);
-    return row >= 0 ? set.services().at(row).servCleanName() : QString();
+    const int row = set.services().findId(id);
+    return row >= 0 ? set.services().at(row).name() : QString();
 }
 
 } // namespace
@@ -125,7 +125,7 @@ int ServiceDeletion::deleteServices(EditHistory &history, const QList<ServiceId>
     for (qsizetype i = ids.size() - 1; i >= 0; --i) {
         const auto places = entries.byService.constFind(ids.at(i));
         const int removed = places == entries.byService.cend() ? 0 : static_cast<int>(places->size());
-        deleted.write('i', {captionOf(set, ids.at(i)), QString::number(removed)});
+        deleted.write(LogSeverity::Info, {captionOf(set, ids.at(i)), QString::number(removed)});
         if (progress)
             progress->step();
     }
@@ -163,7 +163,7 @@ int ServiceDeletion::deleteFromAllBouquets(EditHistory &history, const QList<Ser
             const LogLine &line = place.section == Section::Tv ? fromTv
                 : place.section == Section::Radio              ? fromRadio
                                                                : fromBouquet;
-            line.write('i', {caption, QString::number(place.setNr)});
+            line.write(LogSeverity::Info, {caption, QString::number(place.bouquetNumber)});
         }
         if (progress)
             progress->step();

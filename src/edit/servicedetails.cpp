@@ -9,7 +9,6 @@
 #include "edit/edithistory.h"
 #include "edit/entriesfollowservices.h"
 #include "edit/insertservicescommand.h"
-#include "edit/raiseservicenumbercommand.h"
 
 #include <QUndoCommand>
 
@@ -63,40 +62,40 @@ QByteArray typedText(const QString &typed, const QByteArray &stored)
 ServiceDetails::Fields ServiceDetails::fieldsOf(const Service &service)
 {
     Fields f;
-    f.kind = service.servSTC;
-    if (service.servSTC == 's')
-        f.position = numbers::formatPosition(service.servPos);
-    f.tsid = decimal(service.servTSID);
-    f.nid = decimal(service.servNID);
-    f.uniq = decimal(service.servUniq);
-    f.freq = decimal(service.servFreq);
-    f.symb = decimal(service.servSymb);
-    f.pol = listIndex(service.servPol(), 2);
-    f.fec = listIndex(service.servFEC(), 6);
-    f.extra = QString::fromUtf8(service.servExtra());
-    f.name = CleanServiceName(service.servName());
-    f.package = CleanServiceName(service.servPackage());
-    f.type = decimal(service.servType);
-    f.sid = decimal(service.servSID);
-    f.nr = service.servNr ? decimal(*service.servNr) : QString();
-    f.lock = listIndex(service.servLock, 2);
-    f.vpid = optionalDecimal(service.servVPID);
-    f.apid = optionalDecimal(service.servAPID);
-    f.tpid = optionalDecimal(service.servTPID);
-    f.ppid = optionalDecimal(service.servPPID);
-    f.ac3pid = optionalDecimal(service.serv3PID);
-    f.bsDelay = optionalDecimal(service.servC07BSDelay());
-    f.pcmDelay = optionalDecimal(service.servc08PCMDelay());
-    f.keep = (service.servFlags & FlagKeep) != 0;
-    f.hide = (service.servFlags & FlagHide) != 0;
-    f.usePids = (service.servFlags & FlagUsePids) != 0;
+    f.kind = service.delivery;
+    if (service.delivery == 's')
+        f.position = numbers::formatPosition(service.position);
+    f.tsid = decimal(service.tsid);
+    f.onid = decimal(service.onid);
+    f.dvbNamespace = decimal(service.dvbNamespace);
+    f.freq = decimal(service.frequency);
+    f.symb = decimal(service.symbolRate);
+    f.pol = listIndex(service.polarisation(), 2);
+    f.fec = listIndex(service.fec(), 6);
+    f.extra = QString::fromUtf8(service.transponderExtra());
+    f.name = CleanServiceName(service.rawName());
+    f.package = CleanServiceName(service.package());
+    f.type = decimal(service.type);
+    f.sid = decimal(service.sid);
+    f.nr = service.number ? decimal(*service.number) : QString();
+    f.lock = listIndex(service.lock, 2);
+    f.vpid = optionalDecimal(service.videoPid);
+    f.apid = optionalDecimal(service.audioPid);
+    f.tpid = optionalDecimal(service.teletextPid);
+    f.ppid = optionalDecimal(service.pcrPid);
+    f.ac3pid = optionalDecimal(service.ac3Pid);
+    f.bsDelay = optionalDecimal(service.ac3Delay());
+    f.pcmDelay = optionalDecimal(service.pcmDelay());
+    f.keep = (service.flags & FlagKeep) != 0;
+    f.hide = (service.flags & FlagHide) != 0;
+    f.usePids = (service.flags & FlagUsePids) != 0;
     return f;
 }
 
 ServiceDetails::Fields ServiceDetails::newFields(const FileSet &set)
 {
     Fields f;
-    f.nr = decimal(set.HighestServiceNr + 1);
+    f.nr = decimal(set.highestServiceNumber() + 1);
     f.extra = QStringLiteral(":2:0");
     f.lock = 0;
     return f;
@@ -108,9 +107,9 @@ QString ServiceDetails::check(const FileSet &set, Mode mode, const Fields &f)
         = [&set](const QString &text, const QStringList &values = {}) { return set.msg(text, values, FormName); };
     const bool satellite = f.kind == 's';
     QList<bool> filled {!f.name.isEmpty(), !f.package.isEmpty(), !f.type.isEmpty(), !f.sid.isEmpty(), !f.tsid.isEmpty(),
-        !f.nid.isEmpty(), !f.nr.isEmpty(), f.lock.has_value()};
+        !f.onid.isEmpty(), !f.nr.isEmpty(), f.lock.has_value()};
     if (mode != Mode::Edit) {
-        filled << !f.position.isEmpty() << !f.freq.isEmpty() << !f.extra.isEmpty() << !f.uniq.isEmpty();
+        filled << !f.position.isEmpty() << !f.freq.isEmpty() << !f.extra.isEmpty() << !f.dvbNamespace.isEmpty();
         if (satellite)
             filled << f.pol.has_value() << !f.symb.isEmpty() << f.fec.has_value();
     }
@@ -121,8 +120,8 @@ QString ServiceDetails::check(const FileSet &set, Mode mode, const Fields &f)
     if (!f.apid.isEmpty() && !f.ac3pid.isEmpty())
         return msg(QStringLiteral("Do not specify the audio PID if you also specify the AC3 PID."));
     // Every number is stored in a whole-number field: nothing half-written.
-    const std::pair<const char *, const QString *> numeric[] = {{"Transponder ID", &f.tsid}, {"Network ID", &f.nid},
-        {"Namespace", &f.uniq}, {"Frequency", &f.freq}, {"Symbolrate", &f.symb}, {"Service Type", &f.type},
+    const std::pair<const char *, const QString *> numeric[] = {{"Transponder ID", &f.tsid}, {"Network ID", &f.onid},
+        {"Namespace", &f.dvbNamespace}, {"Frequency", &f.freq}, {"Symbolrate", &f.symb}, {"Service Type", &f.type},
         {"Service ID", &f.sid}, {"Number", &f.nr}, {"Video", &f.vpid}, {"Audio", &f.apid}, {"Teletext", &f.tpid},
         {"PCR", &f.ppid}, {"AC3", &f.ac3pid}, {"Bitstream", &f.bsDelay}, {"PCM", &f.pcmDelay}};
     for (const auto &[label, value] : numeric) {
@@ -136,38 +135,38 @@ QString ServiceDetails::check(const FileSet &set, Mode mode, const Fields &f)
 Service ServiceDetails::edited(const Service &base, const Fields &f)
 {
     Service s = base;
-    s.servSTC = f.kind;
-    s.servSID = number(f.sid);
-    s.servTSID = number(f.tsid);
-    s.servNID = number(f.nid);
-    s.servType = number(f.type);
-    s.setServName(typedText(f.name, base.servName()));
-    s.setServPackage(typedText(f.package, base.servPackage()));
-    s.servNr = number(f.nr);
-    s.servFreq = number(f.freq);
-    s.servSymb = number(f.symb);
+    s.delivery = f.kind;
+    s.sid = number(f.sid);
+    s.tsid = number(f.tsid);
+    s.onid = number(f.onid);
+    s.type = number(f.type);
+    s.setRawName(typedText(f.name, base.rawName()));
+    s.setPackage(typedText(f.package, base.package()));
+    s.number = number(f.nr);
+    s.frequency = number(f.freq);
+    s.symbolRate = number(f.symb);
     // A polarisation or FEC the lists do not offer stays until one is chosen.
-    s.setServPol(f.pol.value_or(base.servPol()));
-    s.setServFEC(f.fec.value_or(base.servFEC()));
-    if (f.extra != QString::fromUtf8(base.servExtra()))
-        s.setServExtra(text::withoutControlCharacters(f.extra).toUtf8());
+    s.setPolarisation(f.pol.value_or(base.polarisation()));
+    s.setFec(f.fec.value_or(base.fec()));
+    if (f.extra != QString::fromUtf8(base.transponderExtra()))
+        s.setTransponderExtra(text::withoutControlCharacters(f.extra).toUtf8());
     if (f.kind == 't')
-        s.servPos = 8888;
+        s.position = 8888;
     else if (f.kind == 'c')
-        s.servPos = 9999;
+        s.position = 9999;
     else
-        s.servPos = positionValue(f.position).value_or(base.servPos);
-    s.servLock = f.lock.value_or(base.servLock);
-    s.servVPID = number(f.vpid);
-    s.servAPID = number(f.apid);
-    s.servTPID = number(f.tpid);
-    s.servPPID = number(f.ppid);
-    s.serv3PID = number(f.ac3pid);
-    s.setServC07BSDelay(number(f.bsDelay));
-    s.setServc08PCMDelay(number(f.pcmDelay));
-    s.servFlags = (base.servFlags & ~(FlagKeep | FlagHide | FlagUsePids)) | (f.keep ? FlagKeep : 0)
+        s.position = positionValue(f.position).value_or(base.position);
+    s.lock = f.lock.value_or(base.lock);
+    s.videoPid = number(f.vpid);
+    s.audioPid = number(f.apid);
+    s.teletextPid = number(f.tpid);
+    s.pcrPid = number(f.ppid);
+    s.ac3Pid = number(f.ac3pid);
+    s.setAc3Delay(number(f.bsDelay));
+    s.setPcmDelay(number(f.pcmDelay));
+    s.flags = (base.flags & ~(FlagKeep | FlagHide | FlagUsePids)) | (f.keep ? FlagKeep : 0)
         | (f.hide ? FlagHide : 0) | (f.usePids ? FlagUsePids : 0);
-    s.servUniq = number(f.uniq);
+    s.dvbNamespace = number(f.dvbNamespace);
     return s;
 }
 
@@ -178,7 +177,7 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
         set.ui().error(fault);
         return std::nullopt;
     }
-    const int row = set.services().findAceNr(shown);
+    const int row = set.services().findId(shown);
     if (mode != Mode::New && row < 0)
         return std::nullopt;
 
@@ -186,18 +185,18 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
         const Service before = set.services().at(row);
         const Service after = edited(before, fields);
         auto *command
-            = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.servCleanName()}, FormName));
+            = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.name()}, FormName));
         new ChangeServicesCommand(
             set, {shown}, [after](Service &service) { service = after; }, command);
         if (after.key() != before.key()) {
             EntriesFollowServices::add(history, command, [&after, shown](BouquetEntry &entry) {
-                if (entry.AceNr != shown)
+                if (entry.serviceId != shown)
                     return false;
-                entry.SID = after.servSID;
-                entry.Uniq = after.servUniq;
-                entry.TSID = after.servTSID;
-                entry.NID = after.servNID;
-                entry.ServType = after.servType;
+                entry.sid = after.sid;
+                entry.dvbNamespace = after.dvbNamespace;
+                entry.tsid = after.tsid;
+                entry.onid = after.onid;
+                entry.serviceType = after.type;
                 return true;
             });
         }
@@ -206,13 +205,11 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
     }
 
     Service base = mode == Mode::Copy ? set.services().at(row) : Service {};
-    base.servNew = false;
+    base.isNew = false;
     Service added = edited(base, fields);
-    added.servAceNr = set.LastAceNr + 1;
-    const ServiceId id = added.servAceNr;
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Add service %"), {added.servCleanName()}, FormName));
-    if (mode == Mode::New && added.servNr)
-        new RaiseServiceNumberCommand(set, *added.servNr, command);
+    added.id = set.lastServiceId() + 1;
+    const ServiceId id = added.id;
+    auto *command = new QUndoCommand(set.msg(QStringLiteral("Add service %"), {added.name()}, FormName));
     new InsertServicesCommand(set, {std::move(added)}, command);
     history.push(command);
     return id;

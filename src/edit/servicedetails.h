@@ -28,8 +28,8 @@ public:
         char kind = 's';
         QString position;
         QString tsid;
-        QString nid;
-        QString uniq;
+        QString onid;
+        QString dvbNamespace;
         QString freq;
         QString symb;
         std::optional<int> pol;

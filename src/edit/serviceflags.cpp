@@ -20,8 +20,8 @@ namespace {
 
 bool sameReference(const LockEntry &lock, const BouquetEntry &entry)
 {
-    return lock.lockSID == entry.SID && lock.lockUniq == entry.Uniq && lock.lockTSID == entry.TSID
-        && lock.lockNID == entry.NID && lock.lockServType == entry.ServType;
+    return lock.sid == entry.sid && lock.dvbNamespace == entry.dvbNamespace && lock.tsid == entry.tsid
+        && lock.onid == entry.onid && lock.serviceType == entry.serviceType;
 }
 
 // The lock line of an entry that is no service of the set. A stream keeps
@@ -29,26 +29,26 @@ bool sameReference(const LockEntry &lock, const BouquetEntry &entry)
 LockEntry lockLineOf(const BouquetEntry &entry)
 {
     LockEntry lock;
-    lock.lockI1 = 1;
-    lock.lockServType = entry.ServType;
-    lock.lockSID = entry.SID;
-    lock.lockTSID = entry.TSID;
-    lock.lockNID = entry.NID;
-    lock.lockUniq = entry.Uniq;
+    lock.referenceType = 1;
+    lock.serviceType = entry.serviceType;
+    lock.sid = entry.sid;
+    lock.tsid = entry.tsid;
+    lock.onid = entry.onid;
+    lock.dvbNamespace = entry.dvbNamespace;
     if (entry.kind == EntryKind::Stream) {
-        const ReferenceFields fields = SplitReference(entry.KeptText());
+        const ReferenceFields fields = SplitReference(entry.keptText());
         bool ok = false;
         if (fields.size() > 1) {
             const int type = fields.at(0).toInt(&ok);
             if (ok)
-                lock.lockI1 = type;
+                lock.referenceType = type;
             const int flags = fields.at(1).toInt(&ok);
             if (ok)
-                lock.lockI2 = flags;
+                lock.referenceFlags = flags;
         }
-        lock.lockString = textAfterColons(entry.KeptText(), ReferenceFieldCount).trimmed().toByteArray();
-        const qsizetype slash = lock.lockString.lastIndexOf('/');
-        lock.lockFilename = slash < 0 ? lock.lockString : lock.lockString.mid(slash + 1);
+        lock.path = textAfterColons(entry.keptText(), ReferenceFieldCount).trimmed().toByteArray();
+        const qsizetype slash = lock.path.lastIndexOf('/');
+        lock.fileName = slash < 0 ? lock.path : lock.path.mid(slash + 1);
     }
     return lock;
 }
@@ -63,7 +63,7 @@ int ServiceFlags::toggleServiceLocks(EditHistory &history, const QList<ServiceId
     if (ids.isEmpty())
         return 0;
     auto *command = new ChangeServicesCommand(
-        set, ids, [](Service &service) { service.servLock = service.servLock == 1 ? 0 : 1; });
+        set, ids, [](Service &service) { service.lock = service.lock == 1 ? 0 : 1; });
     command->setText(set.msg(QStringLiteral("Toggle Parental Lock")));
     history.push(command);
     return static_cast<int>(ids.size());
@@ -89,11 +89,11 @@ void ServiceFlags::toggleEntryLocks(EditHistory &history, const std::vector<Entr
         const BouquetEntry &entry = shown[*at];
         const auto keptLock = std::find_if(
             kept.begin(), kept.end(), [&entry](const LockEntry &lock) { return sameReference(lock, entry); });
-        const int row = set.services().findAceNr(entry.AceNr);
+        const int row = set.services().findId(entry.serviceId);
         if (row >= 0) {
-            const qint32 lock = serviceLocks.value(entry.AceNr, set.services().at(row).servLock);
+            const qint32 lock = serviceLocks.value(entry.serviceId, set.services().at(row).lock);
             const bool shownLocked = lock == 1 || keptLock != kept.end();
-            serviceLocks.insert(entry.AceNr, shownLocked ? 0 : 1);
+            serviceLocks.insert(entry.serviceId, shownLocked ? 0 : 1);
         } else if (keptLock != kept.end()) {
             kept.erase(keptLock);
         } else {
@@ -105,7 +105,7 @@ void ServiceFlags::toggleEntryLocks(EditHistory &history, const std::vector<Entr
     QList<ServiceId> locked;
     QList<ServiceId> unlocked;
     for (auto it = serviceLocks.cbegin(); it != serviceLocks.cend(); ++it) {
-        const qint32 now = set.services().at(set.services().findAceNr(it.key())).servLock;
+        const qint32 now = set.services().at(set.services().findId(it.key())).lock;
         if (it.value() == now)
             continue;
         (it.value() == 1 ? locked : unlocked).append(it.key());
@@ -115,17 +115,17 @@ void ServiceFlags::toggleEntryLocks(EditHistory &history, const std::vector<Entr
     // In the order of the set, so the history does not depend on the hash.
     const auto inSetOrder = [&set](QList<ServiceId> &ids) {
         std::sort(ids.begin(), ids.end(),
-            [&set](ServiceId a, ServiceId b) { return set.services().findAceNr(a) < set.services().findAceNr(b); });
+            [&set](ServiceId a, ServiceId b) { return set.services().findId(a) < set.services().findId(b); });
     };
     inSetOrder(locked);
     inSetOrder(unlocked);
     auto *command = new QUndoCommand(set.msg(QStringLiteral("Toggle Parental Lock")));
     if (!locked.isEmpty())
         new ChangeServicesCommand(
-            set, locked, [](Service &service) { service.servLock = 1; }, command);
+            set, locked, [](Service &service) { service.lock = 1; }, command);
     if (!unlocked.isEmpty())
         new ChangeServicesCommand(
-            set, unlocked, [](Service &service) { service.servLock = 0; }, command);
+            set, unlocked, [](Service &service) { service.lock = 0; }, command);
     if (keptChanged)
         new ReplaceKeptLocksCommand(set, std::move(kept), command);
     history.push(command);
@@ -137,7 +137,7 @@ bool ServiceFlags::toggleBouquetLock(EditHistory &history, BouquetId bouquet)
     const BouquetNode *node = set.bouquet(bouquet);
     if (!node)
         return false;
-    auto *command = new LockBouquetsCommand(set, {bouquet}, !node->data.Locked);
+    auto *command = new LockBouquetsCommand(set, {bouquet}, !node->data.locked);
     command->setText(set.msg(QStringLiteral("Toggle Parental Lock")));
     history.push(command);
     return true;
@@ -150,16 +150,16 @@ ServiceFlags::ClearedLocks ServiceFlags::clearAllLocks(EditHistory &history, boo
     cleared.others = set.keptLocks().size();
     QList<ServiceId> services;
     for (const Service &service : set.services()) {
-        if (service.servLock == 1)
-            services.append(service.servAceNr);
+        if (service.lock == 1)
+            services.append(service.id);
     }
     cleared.services = static_cast<int>(services.size());
     std::vector<BouquetId> bouquets;
     for (const BouquetSection &section : set.tree().sections()) {
         const std::optional<Section> owner = sectionOf(section.letter);
         for (const BouquetNode &node : section.children) {
-            if (owner && node.data.Locked)
-                bouquets.push_back({*owner, node.data.SetNr});
+            if (owner && node.data.locked)
+                bouquets.push_back({*owner, node.data.number});
         }
     }
     cleared.bouquets = static_cast<int>(bouquets.size());
@@ -170,7 +170,7 @@ ServiceFlags::ClearedLocks ServiceFlags::clearAllLocks(EditHistory &history, boo
             new ReplaceKeptLocksCommand(set, {}, command);
         if (!services.isEmpty())
             new ChangeServicesCommand(
-                set, services, [](Service &service) { service.servLock = 0; }, command);
+                set, services, [](Service &service) { service.lock = 0; }, command);
         if (!bouquets.empty())
             new LockBouquetsCommand(set, std::move(bouquets), false, command);
         history.push(command);
@@ -191,7 +191,7 @@ int ServiceFlags::setKeepFlag(EditHistory &history, const QList<ServiceId> &serv
     if (ids.isEmpty())
         return 0;
     auto *command = new ChangeServicesCommand(set, ids,
-        [on](Service &service) { service.servFlags = on ? (service.servFlags | 0x01) : (service.servFlags & ~0x01); });
+        [on](Service &service) { service.flags = on ? (service.flags | 0x01) : (service.flags & ~0x01); });
     command->setText(on ? set.msg(QStringLiteral("Set Keep Flag On")) : set.msg(QStringLiteral("Set Keep Flag Off")));
     history.push(command);
     return static_cast<int>(ids.size());

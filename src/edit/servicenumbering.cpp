@@ -29,7 +29,7 @@ int ServiceNumbering::markServicesNotInUserBouquets(EditHistory &history, const 
         for (const BouquetNode &node : section->children) {
             for (const BouquetEntry &entry : node.entries) {
                 if (entry.refersToService())
-                    inUserBouquets.insert(entry.AceNr);
+                    inUserBouquets.insert(entry.serviceId);
             }
         }
     }
@@ -39,28 +39,28 @@ int ServiceNumbering::markServicesNotInUserBouquets(EditHistory &history, const 
     QSet<ServiceId> seen;
     for (const ServiceId id : services) {
         progress->step();
-        const int row = set.services().findAceNr(id);
+        const int row = set.services().findId(id);
         if (row < 0 || seen.contains(id))
             continue;
         seen.insert(id);
         const bool unused = !inUserBouquets.contains(id);
         if (unused)
             ++marked;
-        if (set.services().at(row).servNew != unused)
+        if (set.services().at(row).isNew != unused)
             (unused ? toMark : toClear).append(id);
     }
     if (!toMark.isEmpty() || !toClear.isEmpty()) {
         auto *command = new QUndoCommand(set.msg(QStringLiteral("Mark services not in Userbouquets as New")));
         if (!toMark.isEmpty())
             new ChangeServicesCommand(
-                set, toMark, [](Service &service) { service.servNew = true; }, command);
+                set, toMark, [](Service &service) { service.isNew = true; }, command);
         if (!toClear.isEmpty())
             new ChangeServicesCommand(
-                set, toClear, [](Service &service) { service.servNew = false; }, command);
+                set, toClear, [](Service &service) { service.isNew = false; }, command);
         history.push(command);
     }
     progress.reset();
-    if (set.options.ShowResultMessages) {
+    if (set.options().showResultMessages) {
         set.ui().information(
             set.msg(QStringLiteral("% services were not found in any userbouquet and are marked as New"),
                 {QString::number(marked)}));
@@ -74,18 +74,18 @@ int ServiceNumbering::clearNewFlags(EditHistory &history, const QList<ServiceId>
     QList<ServiceId> marked;
     QSet<ServiceId> seen;
     for (const ServiceId id : services) {
-        const int row = set.services().findAceNr(id);
-        if (row >= 0 && !seen.contains(id) && set.services().at(row).servNew)
+        const int row = set.services().findId(id);
+        if (row >= 0 && !seen.contains(id) && set.services().at(row).isNew)
             marked.append(id);
         seen.insert(id);
     }
     if (!marked.isEmpty()) {
         auto *command = new QUndoCommand(set.msg(QStringLiteral("Clear \"New\" flag for selected service(s)")));
         new ChangeServicesCommand(
-            set, marked, [](Service &service) { service.servNew = false; }, command);
+            set, marked, [](Service &service) { service.isNew = false; }, command);
         history.push(command);
     }
-    if (set.options.ShowResultMessages) {
+    if (set.options().showResultMessages) {
         set.ui().information(
             set.msg(QStringLiteral("\"New\" flag reset for % services"), {QString::number(marked.size())}));
     }
@@ -102,13 +102,13 @@ int ServiceNumbering::renumberServices(EditHistory &history, const QList<Service
     QSet<ServiceId> seen;
     qint32 next = FirstNumber;
     for (const ServiceId id : services) {
-        const int row = set.services().findAceNr(id);
+        const int row = set.services().findId(id);
         // A service named twice keeps the number of its first place.
         if (row < 0 || seen.contains(id))
             continue;
         seen.insert(id);
         const qint32 number = next++;
-        if (set.services().at(row).servNr != number) {
+        if (set.services().at(row).number != number) {
             numbers.insert(id, number);
             changed.append(id);
         }
@@ -116,7 +116,7 @@ int ServiceNumbering::renumberServices(EditHistory &history, const QList<Service
     if (!changed.isEmpty()) {
         auto *command = new QUndoCommand(set.msg(QStringLiteral("Renumber all services")));
         new ChangeServicesCommand(
-            set, changed, [numbers](Service &service) { service.servNr = numbers.value(service.servAceNr); }, command);
+            set, changed, [numbers](Service &service) { service.number = numbers.value(service.id); }, command);
         history.push(command);
     }
     return static_cast<int>(changed.size());

@@ -21,7 +21,7 @@ namespace {
 
 TransponderKey keyOf(const Service &service)
 {
-    return {service.servUniq, service.servTSID, service.servNID};
+    return {service.dvbNamespace, service.tsid, service.onid};
 }
 
 std::optional<int> listIndex(qint32 value, int items)
@@ -39,16 +39,16 @@ qint32 number(const QString &text)
 TransponderEdit::Fields TransponderEdit::fieldsOf(const Service &service)
 {
     Fields f;
-    if (service.servSTC == 's')
-        f.position = numbers::formatPosition(service.servPos);
-    f.tsid = QString::number(service.servTSID);
-    f.nid = QString::number(service.servNID);
-    f.uniq = QString::number(service.servUniq);
-    f.freq = QString::number(service.servFreq);
-    f.symb = QString::number(service.servSymb);
-    f.pol = listIndex(service.servPol(), 2);
-    f.fec = listIndex(service.servFEC(), 6);
-    f.extra = QString::fromUtf8(service.servExtra());
+    if (service.delivery == 's')
+        f.position = numbers::formatPosition(service.position);
+    f.tsid = QString::number(service.tsid);
+    f.onid = QString::number(service.onid);
+    f.dvbNamespace = QString::number(service.dvbNamespace);
+    f.freq = QString::number(service.frequency);
+    f.symb = QString::number(service.symbolRate);
+    f.pol = listIndex(service.polarisation(), 2);
+    f.fec = listIndex(service.fec(), 6);
+    f.extra = QString::fromUtf8(service.transponderExtra());
     return f;
 }
 
@@ -57,7 +57,7 @@ QList<ServiceId> TransponderEdit::servicesOn(const FileSet &set, const Transpond
     QList<ServiceId> ids;
     for (const Service &service : set.services()) {
         if (keyOf(service) == key)
-            ids.append(service.servAceNr);
+            ids.append(service.id);
     }
     return ids;
 }
@@ -67,7 +67,7 @@ QString TransponderEdit::check(const FileSet &set, char kind, const Fields &f)
     const auto msg
         = [&set](const QString &text, const QStringList &values = {}) { return set.msg(text, values, FormName); };
     QList<bool> filled {
-        !f.position.isEmpty(), !f.nid.isEmpty(), !f.tsid.isEmpty(), !f.freq.isEmpty(), !f.uniq.isEmpty()};
+        !f.position.isEmpty(), !f.onid.isEmpty(), !f.tsid.isEmpty(), !f.freq.isEmpty(), !f.dvbNamespace.isEmpty()};
     if (kind == 's')
         filled << f.pol.has_value() << !f.symb.isEmpty() << f.fec.has_value();
     if (filled.contains(false))
@@ -75,8 +75,8 @@ QString TransponderEdit::check(const FileSet &set, char kind, const Fields &f)
     if (!IsNumeric(f.freq, false))
         return msg(QStringLiteral("Frequency must be a numeric value!"));
     // Every number goes into a whole-number field of each service: nothing half-written.
-    const std::pair<const char *, const QString *> numeric[] = {{"Transponder ID", &f.tsid}, {"Network ID", &f.nid},
-        {"Namespace", &f.uniq}, {"Frequency", &f.freq}, {"Symbolrate", &f.symb}};
+    const std::pair<const char *, const QString *> numeric[] = {{"Transponder ID", &f.tsid}, {"Network ID", &f.onid},
+        {"Namespace", &f.dvbNamespace}, {"Frequency", &f.freq}, {"Symbolrate", &f.symb}};
     for (const auto &[label, value] : numeric) {
         if (!value->isEmpty() && !numbers::parseDecimal(QStringView(*value)))
             return msg(
@@ -93,7 +93,7 @@ std::optional<int> TransponderEdit::save(
         set.ui().error(fault);
         return std::nullopt;
     }
-    const TransponderKey key {number(f.uniq), number(f.tsid), number(f.nid)};
+    const TransponderKey key {number(f.dvbNamespace), number(f.tsid), number(f.onid)};
     const QList<ServiceId> ids = servicesOn(set, old);
     if (key != old && !servicesOn(set, key).isEmpty()
         && set.ui().confirm(set.msg(QStringLiteral("You changed the key data of the transponder definition but a "
@@ -114,29 +114,29 @@ std::optional<int> TransponderEdit::save(
     new ChangeServicesCommand(
         set, ids,
         [=](Service &s) {
-            s.servTSID = key.tsid;
-            s.servNID = key.nid;
-            s.servFreq = freq;
-            s.servSymb = symb;
+            s.tsid = key.tsid;
+            s.onid = key.onid;
+            s.frequency = freq;
+            s.symbolRate = symb;
             // A polarisation or FEC the lists do not offer stays until one is chosen.
-            s.setServPol(f.pol.value_or(s.servPol()));
-            s.setServFEC(f.fec.value_or(s.servFEC()));
-            if (s.servSTC == 's' && position)
-                s.servPos = *position;
-            s.servUniq = key.uniq;
+            s.setPolarisation(f.pol.value_or(s.polarisation()));
+            s.setFec(f.fec.value_or(s.fec()));
+            if (s.delivery == 's' && position)
+                s.position = *position;
+            s.dvbNamespace = key.dvbNamespace;
             // Other parameters left as shown keep their bytes.
-            if (extra != QString::fromUtf8(s.servExtra()))
-                s.setServExtra(typedExtra);
+            if (extra != QString::fromUtf8(s.transponderExtra()))
+                s.setTransponderExtra(typedExtra);
         },
         command);
     if (key != old) {
         // Every entry on the old transponder, also one whose service is gone.
         EntriesFollowServices::add(history, command, [&key, &old](BouquetEntry &entry) {
-            if (entry.Uniq != old.uniq || entry.TSID != old.tsid || entry.NID != old.nid)
+            if (entry.dvbNamespace != old.dvbNamespace || entry.tsid != old.tsid || entry.onid != old.onid)
                 return false;
-            entry.Uniq = key.uniq;
-            entry.TSID = key.tsid;
-            entry.NID = key.nid;
+            entry.dvbNamespace = key.dvbNamespace;
+            entry.tsid = key.tsid;
+            entry.onid = key.onid;
             return true;
         });
     }

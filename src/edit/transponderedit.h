@@ -25,8 +25,8 @@ public:
     {
         QString position;
         QString tsid;
-        QString nid;
-        QString uniq;
+        QString onid;
+        QString dvbNamespace;
         QString freq;
         QString symb;
         std::optional<int> pol;

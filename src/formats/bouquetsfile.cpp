@@ -30,7 +30,7 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
     const QString label = QDir::toNativeSeparators(directory.path(FileName));
     const std::optional<QByteArray> content = directory.read(FileName);
     if (content) {
-        setfiles::noteLineEnd(set.lineEnds, FileName, *content);
+        set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, FileName, *content); });
         std::vector<QByteArrayView> lines;
         LineReader reader(*content);
         while (const auto line = reader.next())
@@ -43,8 +43,8 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
 
         // A line with a path names a file, whatever its numbers say.
         LockFinder<qint32> locks(set.keptLocks(), [](const LockEntry &lock) {
-            return lock.lockServType == -3 && lock.lockSID == 18 && lock.lockString.isEmpty()
-                ? std::optional<qint32>(lock.lockTSID)
+            return lock.serviceType == -3 && lock.sid == 18 && lock.path.isEmpty()
+                ? std::optional<qint32>(lock.tsid)
                 : std::nullopt;
         });
         QSet<qint32> numbersUsed;
@@ -60,7 +60,7 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
                 // Not a bouquet number: the bouquet cannot be placed, so its lines go.
                 ReferenceFields whole;
                 whole.append(numberText);
-                (void)set.ValidateFields(label, numberLine, "N", whole);
+                (void)set.validateFields(label, numberLine, "N", whole);
                 ++errors;
                 while (i < count && text::trimmed(lines[i]) != "/")
                     ++i;
@@ -73,22 +73,22 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
 
             BouquetNode node;
             node.caption = QString::fromUtf8(name);
-            node.data.SetNr = *number;
-            node.data.Locked
+            node.data.number = *number;
+            node.data.locked
                 = locks.take(*number, [&set, &node] { return ParentalControlFile::bouquetLock(set, 'P', node.data); });
             if (numbersUsed.contains(*number)) {
                 // Two bouquets with one number would share their entries and each
                 // be saved with both lists; the later one gets a number of its own.
                 BouquetNodeData fresh;
-                if (set.NewUserBouquet('P', fresh)) {
-                    set.logMsg('w', QStringLiteral("Bouquet number % used twice in %: bouquet \"%\" renumbered to %"),
-                        {QString::number(*number), label, node.caption, QString::number(fresh.SetNr)});
-                    node.data.SetNr = fresh.SetNr;
+                if (set.newUserBouquet('P', fresh)) {
+                    set.logMsg(LogSeverity::Warning, QStringLiteral("Bouquet number % used twice in %: bouquet \"%\" renumbered to %"),
+                        {QString::number(*number), label, node.caption, QString::number(fresh.number)});
+                    node.data.number = fresh.number;
                     ++errors;
                 }
             }
-            numbersUsed.insert(node.data.SetNr);
-            const qint32 setNr = node.data.SetNr;
+            numbersUsed.insert(node.data.number);
+            const qint32 bouquetNumber = node.data.number;
             const QString &nameAsRead = node.caption;
             QSet<ServiceKey> keys;
 
@@ -98,40 +98,40 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
                     break;
                 const ReferenceFields fields = SplitReference(line);
                 qint32 values[5] = {};
-                if (!set.ValidateFields(label, line, "HHHHH", fields, values)) {
+                if (!set.validateFields(label, line, "HHHHH", fields, values)) {
                     ++errors;
                     continue;
                 }
                 const ServiceKey key {values[0], values[1], values[2], values[3], numbers::parseTypeField(fields[4])};
-                if (!set.options.AllowDuplicates && keys.contains(key)) {
-                    set.logMsg('w', QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
-                        {nameAsRead, QString::number(key.type), QString::number(key.sid), QString::number(key.uniq),
-                            QString::number(key.tsid), QString::number(key.nid), QString::fromUtf8(fields[0]),
+                if (!set.options().allowDuplicates && keys.contains(key)) {
+                    set.logMsg(LogSeverity::Warning, QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
+                        {nameAsRead, QString::number(key.type), QString::number(key.sid), QString::number(key.dvbNamespace),
+                            QString::number(key.tsid), QString::number(key.onid), QString::fromUtf8(fields[0]),
                             QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2]), QString::fromUtf8(fields[3])});
                     ++errors;
                     continue;
                 }
                 const int serviceRow = set.services().findKey(key);
                 if (serviceRow < 0) {
-                    set.logMsg('w',
+                    set.logMsg(LogSeverity::Warning,
                         QStringLiteral(
                             "Invalid bouquet entry in \"%\" not loaded: SID: %, Namespace: %, TSID: %, NID: %, "
                             "Type: %: Service not found."),
-                        {nameAsRead, QString::number(key.sid), QString::number(key.uniq), QString::number(key.tsid),
-                            QString::number(key.nid), QString::number(key.type)});
+                        {nameAsRead, QString::number(key.sid), QString::number(key.dvbNamespace), QString::number(key.tsid),
+                            QString::number(key.onid), QString::number(key.type)});
                     ++errors;
                     continue;
                 }
                 const Service &service = set.services().at(serviceRow);
                 BouquetEntry entry;
-                entry.Name = service.servCleanName();
-                entry.SID = key.sid;
-                entry.Uniq = key.uniq;
-                entry.TSID = key.tsid;
-                entry.NID = key.nid;
-                entry.ServType = key.type;
-                entry.SetNr = setNr;
-                entry.AceNr = service.servAceNr;
+                entry.name = service.name();
+                entry.sid = key.sid;
+                entry.dvbNamespace = key.dvbNamespace;
+                entry.tsid = key.tsid;
+                entry.onid = key.onid;
+                entry.serviceType = key.type;
+                entry.bouquetNumber = bouquetNumber;
+                entry.serviceId = service.id;
                 entry.kind = EntryKind::Service;
                 keys.insert(key);
                 node.entries.push_back(std::move(entry));
@@ -154,20 +154,20 @@ QByteArray BouquetsFile::write(const FileSet &set, const QDateTime &when)
     if (const BouquetSection *providers = set.tree().section('P')) {
         out.reserve(out.size() + set.entryCount(Section::Provider) * 32 + providers->children.size() * 40);
         for (const BouquetNode &node : providers->children) {
-            numbers::appendDecimal(out, node.data.SetNr);
+            numbers::appendDecimal(out, node.data.number);
             out += '\n';
             out += node.caption.toUtf8();
             out += '\n';
             for (const BouquetEntry &entry : node.entries) {
-                numbers::appendHex(out, entry.SID, 4, false);
+                numbers::appendHex(out, entry.sid, 4, false);
                 out += ':';
-                numbers::appendHex(out, entry.Uniq, 8, false);
+                numbers::appendHex(out, entry.dvbNamespace, 8, false);
                 out += ':';
-                numbers::appendHex(out, entry.TSID, 4, false);
+                numbers::appendHex(out, entry.tsid, 4, false);
                 out += ':';
-                numbers::appendHex(out, entry.NID, 4, false);
+                numbers::appendHex(out, entry.onid, 4, false);
                 out += ':';
-                numbers::appendDecimal(out, entry.ServType);
+                numbers::appendDecimal(out, entry.serviceType);
                 out += '\n';
             }
             out += "/\n";

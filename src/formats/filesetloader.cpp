@@ -28,25 +28,25 @@ void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio, i
 {
     const QStringList counts {
         QString::number(services), QString::number(bouquets), QString::number(tv), QString::number(radio)};
-    set.logMsg('w', QStringLiteral("Files loaded with errors"));
-    set.logMsg('w', QStringLiteral("-  errors in services file: %"), {counts.at(0)});
-    set.logMsg('w', QStringLiteral("-  errors in bouquets file: %"), {counts.at(1)});
-    set.logMsg('w', QStringLiteral("-  errors in userbouquet.xxxxx.tv file(s) (TV): %"), {counts.at(2)});
-    set.logMsg('w', QStringLiteral("-  errors in userbouquet.xxxxx.radio file(s) (Radio): %"), {counts.at(3)});
+    set.logMsg(LogSeverity::Warning, QStringLiteral("Files loaded with errors"));
+    set.logMsg(LogSeverity::Warning, QStringLiteral("-  errors in services file: %"), {counts.at(0)});
+    set.logMsg(LogSeverity::Warning, QStringLiteral("-  errors in bouquets file: %"), {counts.at(1)});
+    set.logMsg(LogSeverity::Warning, QStringLiteral("-  errors in userbouquet.xxxxx.tv file(s) (TV): %"), {counts.at(2)});
+    set.logMsg(LogSeverity::Warning, QStringLiteral("-  errors in userbouquet.xxxxx.radio file(s) (Radio): %"), {counts.at(3)});
     if (withoutService != 0)
-        set.WriteLog('w', QStringLiteral("-  ") + keptWithoutServiceText(set, withoutService));
-    set.logMsg('w', QStringLiteral("See earlier logged messages for more details"));
+        set.writeLog(LogSeverity::Warning, QStringLiteral("-  ") + keptWithoutServiceText(set, withoutService));
+    set.logMsg(LogSeverity::Warning, QStringLiteral("See earlier logged messages for more details"));
     if (tv != 0 || radio != 0) {
-        set.logMsg('w', QStringLiteral("Explanation of errors found within TV and/or Radio User Bouquet:"));
-        set.logMsg('w',
+        set.logMsg(LogSeverity::Warning, QStringLiteral("Explanation of errors found within TV and/or Radio User Bouquet:"));
+        set.logMsg(LogSeverity::Warning,
             QStringLiteral(".. All files are loaded but unsupported  references were found in the TV and/or "
                            "Radio User Bouquet list!"));
-        set.logMsg('w',
+        set.logMsg(LogSeverity::Warning,
             QStringLiteral(".. Those references were skipped as they were references to the complete "
                            "services list, the complete bouquets list"));
         set.logMsg(
-            'w', QStringLiteral(".. or a circular reference to User Bouquet itself, probably created by accident"));
-        set.logMsg('w',
+            LogSeverity::Warning, QStringLiteral(".. or a circular reference to User Bouquet itself, probably created by accident"));
+        set.logMsg(LogSeverity::Warning,
             QStringLiteral(".. Although you will loose these unsupported references, you can still go on "
                            "editing and saving."));
     }
@@ -93,7 +93,7 @@ bool isVersion4(const QString &path)
 // option off is offered to switch it on again before the file is refused.
 void offerVersion4(FileSet &set, Settings &settings, const QString &path)
 {
-    if (set.options.AcceptServicesVersion4 || !isVersion4(path))
+    if (set.options().acceptServicesVersion4 || !isVersion4(path))
         return;
     const Ui::Answer answer = set.ui().confirm(
         set.msg(QStringLiteral("The services file \"%\" has version 4, as every current Enigma 2 receiver writes it. "
@@ -103,8 +103,10 @@ void offerVersion4(FileSet &set, Settings &settings, const QString &path)
     if (answer != Ui::Answer::Yes)
         return;
     settings.setValue(SettingKey::AcceptServicesVersion4, true);
-    set.options.AcceptServicesVersion4 = true;
-    set.logMsg('i', QStringLiteral("Option \"Accept version 4 services files\" switched on"));
+    FileSet::Options options = set.options();
+    options.acceptServicesVersion4 = true;
+    set.setOptions(options);
+    set.logMsg(LogSeverity::Info, QStringLiteral("Option \"Accept version 4 services files\" switched on"));
 }
 
 } // namespace
@@ -148,7 +150,7 @@ bool FileSetLoader::openDirectory(FileSet &set, Settings &settings, const QStrin
     // given, so that the message names it (an empty name would open the
     // working directory instead).
     const QString directory = QDir::cleanPath(chosen);
-    set.logMsg('i', QStringLiteral("Directory % selected"), {QDir::toNativeSeparators(directory)});
+    set.logMsg(LogSeverity::Info, QStringLiteral("Directory % selected"), {QDir::toNativeSeparators(directory)});
     if (!InterruptedSave::resolve(set, directory))
         return false;
 
@@ -165,14 +167,14 @@ bool FileSetLoader::openDirectory(FileSet &set, Settings &settings, const QStrin
                                "\"services\" of an Enigma 1 set).~~You must first use the FTP option to copy all "
                                "necessary files from the dreambox to your PC."),
                 {QDir::toNativeSeparators(directory)}));
-            set.logMsg('e', QStringLiteral("No services file (lamedb or services) found in \"%\""),
+            set.logMsg(LogSeverity::Error, QStringLiteral("No services file (lamedb or services) found in \"%\""),
                 {QDir::toNativeSeparators(directory)});
             return false;
         }
         set.ui().error(set.msg(QStringLiteral("Directory \"%\" contains no file called \"%\".~~You must first use the "
                                               "FTP option to copy all necessary files from the dreambox to your PC."),
             {QDir::toNativeSeparators(directory), missing}));
-        set.logMsg('e', QStringLiteral("File % not found in \"%\""), {missing, QDir::toNativeSeparators(directory)});
+        set.logMsg(LogSeverity::Error, QStringLiteral("File % not found in \"%\""), {missing, QDir::toNativeSeparators(directory)});
         return false;
     }
     if (version == 2 && !files.exists(QStringLiteral("bouquets"))) {
@@ -180,7 +182,7 @@ bool FileSetLoader::openDirectory(FileSet &set, Settings &settings, const QStrin
             set.msg(QStringLiteral("Directory \"%\" contains no file called \"bouquets\"~~You must first use "
                                    "the FTP option to copy all necessary files from the dreambox to your PC."),
                 {QDir::toNativeSeparators(directory)}));
-        set.logMsg('e', QStringLiteral("File % not found in \"%\""),
+        set.logMsg(LogSeverity::Error, QStringLiteral("File % not found in \"%\""),
             {QStringLiteral("bouquets"), QDir::toNativeSeparators(directory)});
         return false;
     }
@@ -204,7 +206,7 @@ bool FileSetLoader::read(FileSet &set, SetDirectory files, int version, Errors *
     set.log().append(job.log());
     const QString directory = QDir::toNativeSeparators(job.files().directory());
     if (!finished) {
-        set.logMsg('i', QStringLiteral("Opening the set in \"%\" was cancelled"), {directory});
+        set.logMsg(LogSeverity::Info, QStringLiteral("Opening the set in \"%\" was cancelled"), {directory});
         return false;
     }
     if (job.unusable()) {
@@ -216,7 +218,7 @@ bool FileSetLoader::read(FileSet &set, SetDirectory files, int version, Errors *
     set.setState(FileSet::State::Loaded);
     set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + directory);
     if (const BouquetSection *tv = set.tree().section('T'); tv && !tv->children.isEmpty())
-        set.showBouquet({Section::Tv, tv->children.first().data.SetNr});
+        set.showBouquet({Section::Tv, tv->children.first().data.number});
 
     const Errors &found = job.errors();
     if (errors)
@@ -226,9 +228,9 @@ bool FileSetLoader::read(FileSet &set, SetDirectory files, int version, Errors *
         reportErrors(set, found.services, found.bouquets, found.tv, found.radio, withoutService);
         set.setState(FileSet::State::Changed);
     } else {
-        set.logMsg('i', QStringLiteral("Files loaded"));
+        set.logMsg(LogSeverity::Info, QStringLiteral("Files loaded"));
         if (withoutService != 0)
-            set.WriteLog('w', keptWithoutServiceText(set, withoutService));
+            set.writeLog(LogSeverity::Warning, keptWithoutServiceText(set, withoutService));
     }
 
     if (set.delivery() == FileSet::Delivery::Satellite && !job.hasSatellitesFile()) {
@@ -238,7 +240,7 @@ bool FileSetLoader::read(FileSet &set, SetDirectory files, int version, Errors *
                            "available.~~You might consider to first copy all necessary files from the dreambox to your "
                            "PC with the FTP function."),
             {directory}));
-        set.logMsg('w', QStringLiteral("File % not found in \"%\""), {QStringLiteral("satellites.xml"), directory});
+        set.logMsg(LogSeverity::Warning, QStringLiteral("File % not found in \"%\""), {QStringLiteral("satellites.xml"), directory});
     }
     return true;
 }

@@ -25,20 +25,20 @@ namespace {
 // end it was read with (a file the set did not have keeps the writer's).
 QByteArray withLineEnd(const FileSet &set, const QString &fileName, QByteArray content)
 {
-    const auto found = set.lineEnds.constFind(fileName);
-    return found == set.lineEnds.cend() ? content : setfiles::withLineEnd(std::move(content), *found);
+    const auto found = set.info().lineEnds.constFind(fileName);
+    return found == set.info().lineEnds.cend() ? content : setfiles::withLineEnd(std::move(content), *found);
 }
 
 void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &markerCounter, bool &ok)
 {
     const BouquetSection *owner = set.tree().section(section);
-    const QString directory = QDir::toNativeSeparators(set.SetDirectory);
+    const QString directory = QDir::toNativeSeparators(set.info().directory);
     if (owner) {
         ok = UserBouquets::writeBouquets(
             set, section, markerCounter, [&](const BouquetNode &node, const QByteArray &content) {
-                const QString fileName = node.data.FileName;
+                const QString fileName = node.data.fileName;
                 const bool staged = save.stage(fileName, content);
-                if (QFileInfo::exists(QDir(set.SetDirectory).filePath(fileName)))
+                if (QFileInfo::exists(QDir(set.info().directory).filePath(fileName)))
                     save.planBackup(fileName);
                 save.planInstall(fileName,
                     {section == 'T' ? QStringLiteral("TV User Bouquet % saved in %")
@@ -49,9 +49,9 @@ void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &m
     }
     if (!ok)
         return;
-    const QString index = section == 'T' ? set.TvIndexFileName : set.RadioIndexFileName;
+    const QString index = section == 'T' ? set.info().tvIndexFileName : set.info().radioIndexFileName;
     ok = save.stage(index, UserBouquets::writeIndex(set, section));
-    if (QFileInfo::exists(QDir(set.SetDirectory).filePath(index)))
+    if (QFileInfo::exists(QDir(set.info().directory).filePath(index)))
         save.planBackup(index);
     save.planInstall(index,
         {section == 'T' ? QStringLiteral("TV User Bouquet index file % saved in %")
@@ -63,24 +63,24 @@ void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &m
 
 bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
 {
-    if (set.SetDirectory.isEmpty())
+    if (set.info().directory.isEmpty())
         return SaveAs(set, settings, writer);
     return saveSet(set, writer, {}, false);
 }
 
 bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong, bool linkedFiles)
 {
-    const QString directory = QDir::toNativeSeparators(set.SetDirectory);
-    set.logMsg('i', QStringLiteral("Saving file-set in %"), {directory});
+    const QString directory = QDir::toNativeSeparators(set.info().directory);
+    set.logMsg(LogSeverity::Info, QStringLiteral("Saving file-set in %"), {directory});
 
     BusyScope busy(set.ui());
     const int total = set.services().size() + set.entryCount(Section::Tv) + set.entryCount(Section::Radio)
         + set.entryCount(Section::Provider);
     set.ui().showProgress(0, total);
 
-    SaveTransaction save(set.SetDirectory, writer);
+    SaveTransaction save(set.info().directory, writer);
     const QString lockFile = ParentalControlFile::fileName(set);
-    save.planBackup(set.ServicesFileName);
+    save.planBackup(set.info().servicesFileName);
     save.planBackup(lockFile);
     save.planBackup(QStringLiteral("bouquets"));
 
@@ -92,9 +92,9 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
         // before the bouquets are written.
         // Every file goes back with the line ends it was read with.
         const QByteArray services = ServicesFile::write(set, now, &droppedTransponders);
-        ok = save.stage(set.ServicesFileName, withLineEnd(set, set.ServicesFileName, services));
-        save.planInstall(set.ServicesFileName, {QStringLiteral("services saved in %"), {directory}});
-        if (set.HasLamedb5 && set.SettingsVersion != 2) {
+        ok = save.stage(set.info().servicesFileName, withLineEnd(set, set.info().servicesFileName, services));
+        save.planInstall(set.info().servicesFileName, {QStringLiteral("services saved in %"), {directory}});
+        if (set.info().hasLamedb5 && set.info().version != 2) {
             const QString name = QString::fromLatin1(Lamedb5File::FileName);
             ok = ok && save.stage(name, withLineEnd(set, name, Lamedb5File::fromServicesFile(services)));
             save.planBackup(name);
@@ -104,7 +104,7 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     ok = ok && save.stage(lockFile, withLineEnd(set, lockFile, ParentalControlFile::write(set)));
     save.planInstall(lockFile, {QStringLiteral("services.lock saved in %"), {directory}});
     set.ui().setProgress(set.services().size());
-    if (ok && set.SettingsVersion == 2) {
+    if (ok && set.info().version == 2) {
         ok = save.stage(
             QStringLiteral("bouquets"), withLineEnd(set, QStringLiteral("bouquets"), BouquetsFile::write(set, now)));
         save.planInstall(QStringLiteral("bouquets"), {QStringLiteral("bouquets saved in %"), {directory}});
@@ -119,10 +119,10 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     // directory, so that the set there keeps what the bouquets point to.
     // The program never edits them: in their own directory they stay as
     // they are, without backups.
-    for (qsizetype i = 0; ok && linkedFiles && set.SettingsVersion != 2 && i < set.linkedBouquetFiles.size(); ++i) {
-        const LinkedBouquetFile &file = set.linkedBouquetFiles.at(i);
+    for (qsizetype i = 0; ok && linkedFiles && set.info().version != 2 && i < set.linkedBouquetFiles().size(); ++i) {
+        const LinkedBouquetFile &file = set.linkedBouquetFiles().at(i);
         ok = save.stage(file.fileName, file.content);
-        if (QFileInfo::exists(QDir(set.SetDirectory).filePath(file.fileName)))
+        if (QFileInfo::exists(QDir(set.info().directory).filePath(file.fileName)))
             save.planBackup(file.fileName);
         save.planInstall(file.fileName, {QStringLiteral("% saved in %"), {file.fileName, directory}});
     }
@@ -134,7 +134,7 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
         if (!content)
             error = QStringLiteral("%1: cannot be read").arg(QDir::toNativeSeparators(from));
         ok = content && save.stage(name, *content);
-        if (QFileInfo::exists(QDir(set.SetDirectory).filePath(name)))
+        if (QFileInfo::exists(QDir(set.info().directory).filePath(name)))
             save.planBackup(name);
         save.planInstall(name,
             {QStringLiteral("File % copied from % to %"),
@@ -145,9 +145,9 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     if (!ok || !save.commit()) {
         if (error.isEmpty())
             error = save.errorString();
-        set.logMsg('e', QStringLiteral("File-set not saved in %: %"), {directory, error});
+        set.logMsg(LogSeverity::Error, QStringLiteral("File-set not saved in %: %"), {directory, error});
         // A save that could not be undone either is finished or undone at the next open.
-        set.ui().error(set.msg(SaveTransaction::hasJournal(set.SetDirectory)
+        set.ui().error(set.msg(SaveTransaction::hasJournal(set.info().directory)
                 ? QStringLiteral("The file-set could not be saved in %.~~%~~Open the set again to finish the save or "
                                  "to go back to the files as they were.")
                 : QStringLiteral("The file-set could not be saved in %.~~%~~No file of the set was changed."),
@@ -155,16 +155,16 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
         return false;
     }
     for (const SaveTransaction::LogLine &line : save.logLines())
-        set.logMsg('i', line.text, line.values);
+        set.logMsg(LogSeverity::Info, line.text, line.values);
     if (droppedTransponders != 0)
         set.logMsg(
-            'i', QStringLiteral("Transponders no service uses, not saved: %"), {QString::number(droppedTransponders)});
+            LogSeverity::Info, QStringLiteral("Transponders no service uses, not saved: %"), {QString::number(droppedTransponders)});
     if (!save.skippedLinks().isEmpty()) {
         // A link to nothing is the user's to mend; the rest of the set is
         // saved, and the set stays unsaved until that file is written too.
         QStringList names;
         for (const auto &[name, target] : save.skippedLinks()) {
-            set.logMsg('w', QStringLiteral("% not saved: it is a link to %, which does not exist"),
+            set.logMsg(LogSeverity::Warning, QStringLiteral("% not saved: it is a link to %, which does not exist"),
                 {name, QDir::toNativeSeparators(target)});
             names.append(name + QStringLiteral(" -> ") + QDir::toNativeSeparators(target));
         }
@@ -180,13 +180,13 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
 
 bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
 {
-    QString directory = QFileInfo(set.SetDirectory).isDir() ? set.SetDirectory : QString();
+    QString directory = QFileInfo(set.info().directory).isDir() ? set.info().directory : QString();
     if (!set.ui().selectDirectory(directory, true)) {
         set.ui().warning(set.msg(QStringLiteral("No directory for file-set selected. Files are not saved.")));
         return false;
     }
     directory = QDir::cleanPath(directory);
-    const QString previous = set.SetDirectory;
+    const QString previous = set.info().directory;
     // The files of the set that the program does not edit come along from
     // the directory the set came from: the satellites and the receiver's
     // list of streams it relays.
@@ -199,9 +199,9 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
             && QFileInfo(from).canonicalFilePath() != QFileInfo(QDir(directory).filePath(name)).canonicalFilePath())
             takenAlong.append(from);
     }
-    set.SetDirectory = directory;
+    set.changeInfo([&](SetInfo &info) { info.directory = directory; });
     if (!saveSet(set, writer, takenAlong, !sameDirectory)) {
-        set.SetDirectory = previous;
+        set.changeInfo([&](SetInfo &info) { info.directory = previous; });
         return false;
     }
     settings.setValue(SettingKey::LastUsedDirectory, directory);
@@ -211,7 +211,7 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
 
 void FileSetSaver::SwitchVersion(FileSet &set)
 {
-    set.SetSettingsType(set.SettingsVersion == 2 ? 3 : 2);
+    set.setVersion(set.info().version == 2 ? 3 : 2);
     set.setState(FileSet::State::Changed);
     set.replaced();
     set.ui().information(
@@ -221,7 +221,7 @@ void FileSetSaver::SwitchVersion(FileSet &set)
                     "Dreambox that expects a version 2 set.~And a version 2 set not on a receiver that expects "
                     "version 3 (7025 and up).~~You can always see which version is selected at the bottom statusbar "
                     "on the main screen of Kestrow!"),
-            {QString::number(set.SettingsVersion)}));
+            {QString::number(set.info().version)}));
 }
 
 } // namespace kestrow

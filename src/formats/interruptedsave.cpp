@@ -18,7 +18,7 @@ void leaveAlone(FileSet &set, const QString &directory, const QString &why)
 {
     const QString shown = QDir::toNativeSeparators(directory);
     const QString path = QDir::toNativeSeparators(QDir(directory).filePath(SaveJournal::fileName()));
-    set.logMsg('w', QStringLiteral("The journal of an interrupted save in % was left as it is: %"), {shown, why});
+    set.logMsg(LogSeverity::Warning, QStringLiteral("The journal of an interrupted save in % was left as it is: %"), {shown, why});
     set.ui().warning(set.msg(QStringLiteral("The directory \"%\" holds the journal of an interrupted save (%), but %.~~"
                                             "The set is opened as its files are now; compare them with their _bak "
                                             "and _org backups, and remove the journal to save into this directory "
@@ -37,7 +37,7 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
     // too: the lock waits for it to end.
     DirectoryLock lock(directory);
     if (!lock.acquire()) {
-        set.logMsg('e', QStringLiteral("The set in % was not opened: %"), {shown, lock.errorString()});
+        set.logMsg(LogSeverity::Error, QStringLiteral("The set in % was not opened: %"), {shown, lock.errorString()});
         set.ui().error(set.msg(QStringLiteral("The set in \"%\" was not opened:~%"), {shown, lock.errorString()}));
         return false;
     }
@@ -72,7 +72,7 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
                 {shown}))
             != Ui::Answer::Yes) {
             set.logMsg(
-                'w', QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
+                LogSeverity::Warning, QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
             return false;
         }
         done = SaveTransaction::undoInterrupted(directory, *journal, files, error);
@@ -86,7 +86,7 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
             {shown}));
         if (answer == Ui::Answer::Cancel) {
             set.logMsg(
-                'w', QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
+                LogSeverity::Warning, QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
             return false;
         }
         if (answer == Ui::Answer::Yes) {
@@ -98,13 +98,13 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
         }
     }
     if (!done) {
-        set.logMsg('e', QStringLiteral("The interrupted save in % could not be finished or undone: %"), {shown, error});
+        set.logMsg(LogSeverity::Error, QStringLiteral("The interrupted save in % could not be finished or undone: %"), {shown, error});
         set.ui().error(set.msg(
             QStringLiteral("The interrupted save in \"%\" could not be finished or undone:~%~~The set was not opened."),
             {shown, error}));
         return false;
     }
-    set.logMsg('i', outcome, {shown});
+    set.logMsg(LogSeverity::Info, outcome, {shown});
     return true;
 }
 

@@ -78,19 +78,19 @@ LockEntry lockEntryOf(QByteArrayView line, const ReferenceFields &fields, QByteA
     const auto field = [&fields](qsizetype i) { return i < fields.size() ? fields.at(i) : QByteArrayView(); };
     LockEntry entry;
     if (namedById(fields, remainder))
-        entry.lockLine = line.toByteArray();
-    entry.lockI1 = numbers::parseDecimal(field(0)).value_or(0);
-    entry.lockI2 = numbers::parseDecimal(field(1)).value_or(0);
+        entry.line = line.toByteArray();
+    entry.referenceType = numbers::parseDecimal(field(0)).value_or(0);
+    entry.referenceFlags = numbers::parseDecimal(field(1)).value_or(0);
     // The numbers are kept for lines with a path as well: without them a
     // kept stream or bouquet reference could not be written back whole.
-    entry.lockServType = numbers::parseHex(field(2)).value_or(0);
-    entry.lockSID = numbers::parseHex(field(3)).value_or(0);
-    entry.lockTSID = numbers::parseHex(field(4)).value_or(0);
-    entry.lockNID = numbers::parseHex(field(5)).value_or(0);
-    entry.lockUniq = numbers::parseHex(field(6)).value_or(0);
+    entry.serviceType = numbers::parseHex(field(2)).value_or(0);
+    entry.sid = numbers::parseHex(field(3)).value_or(0);
+    entry.tsid = numbers::parseHex(field(4)).value_or(0);
+    entry.onid = numbers::parseHex(field(5)).value_or(0);
+    entry.dvbNamespace = numbers::parseHex(field(6)).value_or(0);
     if (!remainder.isEmpty()) {
-        entry.lockString = remainder.toByteArray();
-        entry.lockFilename = afterLastSlash(remainder).toByteArray();
+        entry.path = remainder.toByteArray();
+        entry.fileName = afterLastSlash(remainder).toByteArray();
     }
     return entry;
 }
@@ -98,7 +98,7 @@ LockEntry lockEntryOf(QByteArrayView line, const ReferenceFields &fields, QByteA
 // The receiver directory of the services file, ending in "/" (empty when unset).
 QByteArray servicesPath(const FileSet &set)
 {
-    QByteArray path = set.options.PathServices.toUtf8();
+    QByteArray path = set.options().servicesPath.toUtf8();
     if (!path.isEmpty() && !path.endsWith('/'))
         path.append('/');
     return path;
@@ -109,10 +109,10 @@ void appendBouquetLine(QByteArray &out, const QByteArray &servicesPath, char sec
 {
     if (section == 'P') {
         out.append("1:15:fffffffd:12:");
-        numbers::appendHex(out, bouquet.SetNr, 1, false);
+        numbers::appendHex(out, bouquet.number, 1, false);
         out.append(":ffffffff:0:0:0:0:");
     } else {
-        const QByteArray file = bouquet.FileName.toUtf8();
+        const QByteArray file = bouquet.fileName.toUtf8();
         out.append("4097:7:0:");
         out.append(bouquetId(file));
         out.append(":0:0:0:0:0:0:");
@@ -125,16 +125,16 @@ void appendBouquetLine(QByteArray &out, const QByteArray &servicesPath, char sec
 
 QString ParentalControlFile::fileName(const FileSet &set)
 {
-    if (set.SettingsVersion == 2)
+    if (set.info().version == 2)
         return QStringLiteral("services.locked");
-    return set.BlacklistMode ? QStringLiteral("blacklist") : QStringLiteral("whitelist");
+    return set.info().blacklistMode ? QStringLiteral("blacklist") : QStringLiteral("whitelist");
 }
 
 ReadResult ParentalControlFile::read(FileSet &set, const SetDirectory &directory)
 {
-    set.BlacklistMode = true;
+    set.changeInfo([](SetInfo &info) { info.blacklistMode = true; });
     const QString settingsName = QStringLiteral("settings");
-    if (set.SettingsVersion != 2) {
+    if (set.info().version != 2) {
         const auto settings = directory.read(settingsName);
         if (settings && settings->toLower().contains("whitelist"))
             set.useWhitelist();
@@ -144,7 +144,7 @@ ReadResult ParentalControlFile::read(FileSet &set, const SetDirectory &directory
     const auto data = directory.read(name);
     if (!data)
         return {};
-    setfiles::noteLineEnd(set.lineEnds, name, *data);
+    set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, name, *data); });
     return readData(set, *data, QDir::toNativeSeparators(QDir(directory.directory()).filePath(name)));
 }
 
@@ -159,7 +159,7 @@ ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, cons
             continue;
         const ReferenceFields fields = SplitReference(line);
         const QByteArrayView remainder = referenceRemainder(line);
-        if (!set.ValidateFields(sourceLabel, *raw, namedById(fields, remainder) ? "NN" : "NNHHHHH", fields)) {
+        if (!set.validateFields(sourceLabel, *raw, namedById(fields, remainder) ? "NN" : "NNHHHHH", fields)) {
             ++errors;
             continue;
         }
@@ -167,12 +167,12 @@ ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, cons
 
         // A plain service lock becomes the flag of its service; a line with a
         // path names a file or a stream, never a service of the database.
-        if (entry.lockI2 == 0 && entry.lockString.isEmpty()) {
+        if (entry.referenceFlags == 0 && entry.path.isEmpty()) {
             const int row = set.services().findKey(
-                ServiceKey {entry.lockSID, entry.lockUniq, entry.lockTSID, entry.lockNID, entry.lockServType});
+                ServiceKey {entry.sid, entry.dvbNamespace, entry.tsid, entry.onid, entry.serviceType});
             if (row >= 0) {
                 set.updateLoadedService(
-                    set.services().at(row).servAceNr, [](Service &service) { service.servLock = 1; });
+                    set.services().at(row).id, [](Service &service) { service.lock = 1; });
                 continue;
             }
         }
@@ -184,7 +184,7 @@ ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, cons
 QByteArray ParentalControlFile::write(const FileSet &set)
 {
     QByteArray out;
-    if (set.SettingsVersion == 2)
+    if (set.info().version == 2)
         out.append("Parentallocked Services\n");
 
     // Kept lines go out in the lock table's ordering: by SID, namespace,
@@ -194,47 +194,47 @@ QByteArray ParentalControlFile::write(const FileSet &set)
     for (const LockEntry &entry : set.keptLocks())
         kept.push_back(&entry);
     std::stable_sort(kept.begin(), kept.end(), [](const LockEntry *a, const LockEntry *b) {
-        return std::tie(a->lockSID, a->lockUniq, a->lockTSID, a->lockNID, a->lockServType)
-            < std::tie(b->lockSID, b->lockUniq, b->lockTSID, b->lockNID, b->lockServType);
+        return std::tie(a->sid, a->dvbNamespace, a->tsid, a->onid, a->serviceType)
+            < std::tie(b->sid, b->dvbNamespace, b->tsid, b->onid, b->serviceType);
     });
     for (const LockEntry *lock : kept) {
         const LockEntry &entry = *lock;
-        if (!entry.lockLine.isEmpty()) {
-            out.append(entry.lockLine);
+        if (!entry.line.isEmpty()) {
+            out.append(entry.line);
             out.append('\n');
             continue;
         }
-        numbers::appendDecimal(out, entry.lockI1);
+        numbers::appendDecimal(out, entry.referenceType);
         out.append(':');
-        numbers::appendDecimal(out, entry.lockI2);
+        numbers::appendDecimal(out, entry.referenceFlags);
         out.append(':');
-        appendUpperHexField(out, entry.lockServType);
-        appendUpperHexField(out, entry.lockSID);
-        appendUpperHexField(out, entry.lockTSID);
-        appendUpperHexField(out, entry.lockNID);
-        appendUpperHexField(out, entry.lockUniq);
+        appendUpperHexField(out, entry.serviceType);
+        appendUpperHexField(out, entry.sid);
+        appendUpperHexField(out, entry.tsid);
+        appendUpperHexField(out, entry.onid);
+        appendUpperHexField(out, entry.dvbNamespace);
         out.append("0:0:0:");
         // Paths and URLs are case-sensitive on the receiver.
-        out.append(entry.lockString);
+        out.append(entry.path);
         out.append('\n');
     }
 
     for (const Service &service : set.services()) {
-        if (service.servLock != 1)
+        if (service.lock != 1)
             continue;
         out.append("1:0:");
-        appendUpperHexField(out, service.servType);
-        appendUpperHexField(out, service.servSID);
-        appendUpperHexField(out, service.servTSID);
-        appendUpperHexField(out, service.servNID);
-        appendUpperHexField(out, service.servUniq);
+        appendUpperHexField(out, service.type);
+        appendUpperHexField(out, service.sid);
+        appendUpperHexField(out, service.tsid);
+        appendUpperHexField(out, service.onid);
+        appendUpperHexField(out, service.dvbNamespace);
         out.append("0:0:0:\n");
     }
 
     const QByteArray path = servicesPath(set);
     for (const BouquetSection &section : set.tree().sections()) {
         for (const BouquetNode &node : section.children) {
-            if (!node.data.Locked)
+            if (!node.data.locked)
                 continue;
             appendBouquetLine(out, path, section.letter, node.data);
             out.append('\n');

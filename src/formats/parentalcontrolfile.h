@@ -15,7 +15,7 @@ struct BouquetNodeData;
 
 // The receiver's parental-control list: `services.locked` (version 2),
 // `blacklist` or `whitelist` (version 3). Locks of loaded services become
-// their servLock flag; every other line is kept in the set's kept locks (the bouquet
+// their lock flag; every other line is kept in the set's kept locks (the bouquet
 // readers take the bouquet locks from there).
 class ParentalControlFile
 {

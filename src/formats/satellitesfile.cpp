@@ -220,7 +220,7 @@ void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
 ReadResult SatellitesFile::readTransponders(FileSet &set, const QString &path, QList<QByteArray> &header)
 {
     if (!QFileInfo(path).isFile()) {
-        set.cdsSatXML.clear();
+        set.clearSatelliteTransponders();
         header.clear();
         return {};
     }
@@ -229,7 +229,7 @@ ReadResult SatellitesFile::readTransponders(FileSet &set, const QString &path, Q
 
 ReadResult SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data, QList<QByteArray> &header)
 {
-    set.cdsSatXML.clear();
+    set.clearSatelliteTransponders();
     header.clear();
 
     LineReader lines(data);
@@ -252,8 +252,8 @@ ReadResult SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data
     qint32 seqNr = 0;
 
     const auto invalid = [&](const QString &reason, const QStringList &values, QByteArrayView line) {
-        set.logMsg('w', QStringLiteral("Invalid satellites.xml record skipped: ") + reason, values);
-        set.WriteLog('w', set.msg(QStringLiteral("--> ")) + displayName(text::trimmed(line)));
+        set.logMsg(LogSeverity::Warning, QStringLiteral("Invalid satellites.xml record skipped: ") + reason, values);
+        set.writeLog(LogSeverity::Warning, set.msg(QStringLiteral("--> ")) + displayName(text::trimmed(line)));
     };
 
     while (const auto line = lines.next()) {
@@ -315,22 +315,22 @@ ReadResult SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data
             continue;
         const SatTransponderKey key {current->pos, parsed[0], parsed[2], parsed[1], parsed[3]};
         if (seen.contains(key)) {
-            set.logMsg('i', QStringLiteral("Duplicate record skipped. Satellite: % (%):"),
+            set.logMsg(LogSeverity::Info, QStringLiteral("Duplicate record skipped. Satellite: % (%):"),
                 {displayName(current->name), QString::number(current->pos)});
-            set.WriteLog('i', set.msg(QStringLiteral("-->")) + displayName(text::trimmed(*line)));
+            set.writeLog(LogSeverity::Info, set.msg(QStringLiteral("-->")) + displayName(text::trimmed(*line)));
             continue;
         }
         seen.insert(key);
         SatelliteTransponder record;
-        record.Pos = current->pos;
-        record.Freq = key.freq;
-        record.Pol = key.pol;
-        record.Symb = key.symb;
-        record.FEC = key.fec;
-        record.Name = current->name;
-        record.Flags = current->flags;
-        record.SeqNr = seqNr++;
-        set.cdsSatXML.append(std::move(record));
+        record.position = current->pos;
+        record.frequency = key.freq;
+        record.polarisation = key.pol;
+        record.symbolRate = key.symb;
+        record.fec = key.fec;
+        record.name = current->name;
+        record.flags = current->flags;
+        record.sequence = seqNr++;
+        set.addSatelliteTransponder(std::move(record));
     }
     return ReadResult(skipped);
 }
@@ -346,29 +346,29 @@ QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, 
     }
     out.append("<satellites>\n");
     const SatelliteTransponder *previous = nullptr;
-    for (const int row : set.cdsSatXML.rows()) {
-        const SatelliteTransponder &record = set.cdsSatXML.at(row);
+    for (const int row : set.satelliteTransponders().rows()) {
+        const SatelliteTransponder &record = set.satelliteTransponders().at(row);
         // Records of one name form one element; a different position never joins
         // it, or its transponders would move to another satellite.
-        if (!previous || record.Name != previous->Name || record.Pos != previous->Pos) {
+        if (!previous || record.name != previous->name || record.position != previous->position) {
             if (previous)
                 out.append("\t</sat>\n");
             out.append("\t<sat name=\"");
-            appendEscaped(out, record.Name);
+            appendEscaped(out, record.name);
             out.append("\" flags=\"");
-            appendEscaped(out, record.Flags);
+            appendEscaped(out, record.flags);
             out.append("\" position=\"");
-            numbers::appendDecimal(out, record.Pos);
+            numbers::appendDecimal(out, record.position);
             out.append("\">\n");
         }
         out.append("\t\t<transponder frequency=\"");
-        numbers::appendDecimal(out, record.Freq);
+        numbers::appendDecimal(out, record.frequency);
         out.append("\" symbol_rate=\"");
-        numbers::appendDecimal(out, record.Symb);
+        numbers::appendDecimal(out, record.symbolRate);
         out.append("\" polarization=\"");
-        numbers::appendDecimal(out, record.Pol);
+        numbers::appendDecimal(out, record.polarisation);
         out.append("\" fec_inner=\"");
-        numbers::appendDecimal(out, record.FEC);
+        numbers::appendDecimal(out, record.fec);
         out.append("\"/>\n");
         previous = &record;
     }

@@ -24,7 +24,7 @@ public:
     static void takePositions(FileSet &set, const QString &path);
     static void takePositionsData(FileSet &set, QByteArrayView data);
 
-    // Empties and fills cdsSatXML and the kept header. Gives the number of
+    // Empties and fills satelliteTransponders and the kept header. Gives the number of
     // transponder lines skipped as invalid (an attribute missing or not a
     // whole number, no satellite before it, or a satellite whose position is
     // not a whole number); duplicates are logged, not counted. Every line is
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] static ReadResult readTransponders(FileSet &set, const QString &path, QList<QByteArray> &header);
     [[nodiscard]] static ReadResult readTransponderData(FileSet &set, QByteArrayView data, QList<QByteArray> &header);
 
-    // The file content for cdsSatXML in its active ordering, LF line ends.
+    // The file content for satelliteTransponders in its active ordering, LF line ends.
     // Puts the program's dated comment line into the header first, so a
     // later save replaces it instead of adding another. The caller saves it
     // through SaveTransaction, which keeps the _org and _bak backups.

@@ -36,7 +36,7 @@ constexpr qsizetype CacheLineRoom
 // The values of the shown cache entries, in the order of cacheTags.
 std::array<qint32, 7> cacheValues(const Service &s)
 {
-    return {s.servVPID, s.servAPID, s.servTPID, s.servPPID, s.serv3PID, s.servC07BSDelay(), s.servc08PCMDelay()};
+    return {s.videoPid, s.audioPid, s.teletextPid, s.pcrPid, s.ac3Pid, s.ac3Delay(), s.pcmDelay()};
 }
 
 bool isWholeLine(QByteArrayView data, qsizetype at, qsizetype size)
@@ -122,7 +122,7 @@ qsizetype nextComma(QByteArrayView text, qsizetype from)
 
 // Reads the provider line into package, cache values and flags. Entries
 // the editor has no field for (other cache numbers, CAIDs) are kept in
-// servOtherCache. The package ends at the first "," that starts an entry,
+// otherCache. The package ends at the first "," that starts an entry,
 // so CAID lists and cache numbers beyond 08 never end up in the name.
 // Where the first "p:" stands (-1 when none) and whether an entry tag
 // ("f:", "c:", "C:") stands anywhere, in one pass over the line.
@@ -172,11 +172,11 @@ qint32 *cacheField(QByteArrayView entry, Service &service, ServiceShared &shared
     if (entry.size() < 5 || entry.at(2) != '0')
         return nullptr;
     switch (entry.at(3)) {
-    case '0': return &service.servVPID;
-    case '1': return &service.servAPID;
-    case '2': return &service.servTPID;
-    case '3': return &service.servPPID;
-    case '4': return &service.serv3PID;
+    case '0': return &service.videoPid;
+    case '1': return &service.audioPid;
+    case '2': return &service.teletextPid;
+    case '3': return &service.pcrPid;
+    case '4': return &service.ac3Pid;
     case '7': return &shared.c07BSDelay;
     case '8': return &shared.c08PCMDelay;
     default: return nullptr;
@@ -215,8 +215,8 @@ void readProviderLine(const FileSet &set, Service &service, ServiceShared &share
     } else {
         // A provider line without a package: the entries are read, the package
         // stays empty rather than taking entry text as a name.
-        set.logMsg('e', QStringLiteral("Error reading service % with package line:"), {service.servCleanName()});
-        set.WriteLog('e', QStringLiteral("-- ") + QString::fromUtf8(line));
+        set.logMsg(LogSeverity::Error, QStringLiteral("Error reading service % with package line:"), {service.name()});
+        set.writeLog(LogSeverity::Error, QStringLiteral("-- ") + QString::fromUtf8(line));
         entries = line;
     }
 
@@ -229,7 +229,7 @@ void readProviderLine(const FileSet &set, Service &service, ServiceShared &share
         qint32 *field = nullptr;
         if (end - begin > 2 && begin[1] == ':') {
             if (begin[0] == 'f') {
-                field = &service.servFlags;
+                field = &service.flags;
                 at = begin + 2;
             } else if (begin[0] == 'c') {
                 if (qint32 *cached = cacheField(QByteArrayView(begin, end), service, shared)) {
@@ -264,7 +264,7 @@ void readProviderLine(const FileSet &set, Service &service, ServiceShared &share
             continue;
         // A sign or a value beyond 32 bits: the careful reading decides.
         if (field && !value)
-            value = numbers::parseHex(entry.sliced(field == &service.servFlags ? 2 : 4));
+            value = numbers::parseHex(entry.sliced(field == &service.flags ? 2 : 4));
         if (value) {
             *field = *value;
         } else {
@@ -402,7 +402,7 @@ public:
     int find(const TransponderTable &table, const TransponderKey &key)
     {
         const quint64 mixed
-            = ((quint64(quint32(key.uniq)) << 32 | quint32(key.tsid)) ^ quint32(key.nid)) * 0x9E3779B97F4A7C15ULL;
+            = ((quint64(quint32(key.dvbNamespace)) << 32 | quint32(key.tsid)) ^ quint32(key.onid)) * 0x9E3779B97F4A7C15ULL;
         Slot &slot = m_slots[size_t(mixed >> 32) & (m_slots.size() - 1)];
         if (slot.row < 0 || !(slot.key == key))
             slot = {key, table.find(key)};
@@ -555,7 +555,7 @@ ReadResult ServicesFile::read(FileSet &set, const QString &path)
         return ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {path}));
     ReadResult result = readData(set, *data, path);
     // Under the name the set writes it: its header gave the version.
-    setfiles::noteLineEnd(set.lineEnds, set.ServicesFileName, *data);
+    set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, info.servicesFileName, *data); });
     return result;
 }
 
@@ -570,9 +570,9 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     }
     const QByteArrayView header = firstLine(data);
     const bool version4 = header.contains("/4/") && !header.contains("/2/") && !header.contains("/3/");
-    if (!header.contains("/2/") && !header.contains("/3/") && !(version4 && set.options.AcceptServicesVersion4)) {
+    if (!header.contains("/2/") && !header.contains("/3/") && !(version4 && set.options().acceptServicesVersion4)) {
         if (version4) {
-            set.logMsg('i',
+            set.logMsg(LogSeverity::Info,
                 QStringLiteral("The services file has version 4. Switch on the option \"Accept version 4 "
                                "services files\" (Options, Advanced) to load it."));
         }
@@ -582,8 +582,8 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             "february 14th 2003.~~To edit older file-sets use Kestrow version 1.41 or older.")));
     }
     const bool version2 = header.contains("/2/");
-    set.SetSettingsType(version2 ? 2 : 3);
-    set.ServicesVersion4 = version4;
+    set.setVersion(version2 ? 2 : 3);
+    set.changeInfo([&](SetInfo &info) { info.servicesVersion4 = version4; });
 
     const QString transponderLabel = path + QStringLiteral(" - Transponders");
     const QString serviceLabel = path + QStringLiteral(" - Services");
@@ -597,7 +597,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             break;
         const ReferenceFields key = SplitReference(*keyLine);
         qint32 keyValues[3];
-        if (!set.ValidateFields(transponderLabel, *keyLine, "HHH", key, keyValues)) {
+        if (!set.validateFields(transponderLabel, *keyLine, "HHH", key, keyValues)) {
             ++errors;
             (void)lines.next();
             (void)lines.next();
@@ -617,32 +617,32 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
                 fields.insert(5, QByteArrayView("0"));
         }
         qint32 dataValues[6];
-        if (!set.ValidateFields(transponderLabel, *dataLine, "LNNNNN", fields, dataValues)) {
+        if (!set.validateFields(transponderLabel, *dataLine, "LNNNNN", fields, dataValues)) {
             ++errors;
             (void)lines.next();
             continue;
         }
         Transponder transponder;
-        transponder.tsidUniq = keyValues[0];
-        transponder.tsidTsid = keyValues[1];
-        transponder.tsidNid = keyValues[2];
-        transponder.tsidSTC = static_cast<char>(QChar::toLower(static_cast<char16_t>(fields.at(0).at(0))));
-        transponder.tsidFreq = dataValues[1];
-        transponder.tsidSymb = dataValues[2];
-        transponder.tsidPol = dataValues[3];
-        transponder.tsidFEC = dataValues[4];
-        transponder.tsidPos = dataValues[5];
+        transponder.dvbNamespace = keyValues[0];
+        transponder.tsid = keyValues[1];
+        transponder.onid = keyValues[2];
+        transponder.delivery = static_cast<char>(QChar::toLower(static_cast<char16_t>(fields.at(0).at(0))));
+        transponder.frequency = dataValues[1];
+        transponder.symbolRate = dataValues[2];
+        transponder.polarisation = dataValues[3];
+        transponder.fec = dataValues[4];
+        transponder.position = dataValues[5];
         // The rest of the line is kept as written, from the separator after
         // the position for satellites, after the frequency for the others:
         // the writer puts those values itself and then this text.
         const QByteArrayView line = text::trimmed(*dataLine);
-        const QByteArrayView lastWritten = fields.at(transponder.tsidSTC == 's' ? 5 : 1);
+        const QByteArrayView lastWritten = fields.at(transponder.delivery == 's' ? 5 : 1);
         const char *const from = lastWritten.data() + lastWritten.size();
         const char *const end = line.data() + line.size();
         if (from > line.data() && from < end)
-            transponder.tsidExtra = QByteArrayView(from, end - from).toByteArray();
-        if (transponder.tsidSTC == 's')
-            addSatellitePosition(set, transponder.tsidPos);
+            transponder.extra = QByteArrayView(from, end - from).toByteArray();
+        if (transponder.delivery == 's')
+            addSatellitePosition(set, transponder.position);
         set.addTransponder(std::move(transponder));
         (void)lines.next();
     }
@@ -683,7 +683,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             keyExtra = text::trimmedRight(keyLine->sliced(afterNumber));
         } else {
             const ReferenceFields key = SplitReference(*keyLine);
-            if (!set.ValidateFields(serviceLabel, *keyLine, "HHHHNN", key, keyValues)) {
+            if (!set.validateFields(serviceLabel, *keyLine, "HHHHNN", key, keyValues)) {
                 ++errors;
                 (void)lines.next();
                 (void)lines.next();
@@ -698,29 +698,27 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         const TransponderKey transponderKey {keyValues[1], keyValues[2], keyValues[3]};
         const int transponderRow = recentTransponders.find(set.transponders(), transponderKey);
         if (transponderRow < 0) {
-            set.logMsg('w', QStringLiteral("Service without corresponding transponder definition not loaded"));
-            set.WriteLog('w', QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
-            set.WriteLog('w', QStringLiteral("-- line 2 of 3: ") + QString::fromUtf8(nameLine));
-            set.WriteLog('w', QStringLiteral("-- line 3 of 3: ") + QString::fromUtf8(providerLine));
+            set.logMsg(LogSeverity::Warning, QStringLiteral("Service without corresponding transponder definition not loaded"));
+            set.writeLog(LogSeverity::Warning, QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
+            set.writeLog(LogSeverity::Warning, QStringLiteral("-- line 2 of 3: ") + QString::fromUtf8(nameLine));
+            set.writeLog(LogSeverity::Warning, QStringLiteral("-- line 3 of 3: ") + QString::fromUtf8(providerLine));
             ++errors;
             continue;
         }
         Service service;
-        service.servAceNr = ++stored;
-        service.servSID = keyValues[0];
-        service.servUniq = transponderKey.uniq;
-        service.servTSID = transponderKey.tsid;
-        service.servNID = transponderKey.nid;
-        service.servType = keyValues[4];
-        service.servNr = keyValues[5];
+        service.id = ++stored;
+        service.sid = keyValues[0];
+        service.dvbNamespace = transponderKey.dvbNamespace;
+        service.tsid = transponderKey.tsid;
+        service.onid = transponderKey.onid;
+        service.type = keyValues[4];
+        service.number = keyValues[5];
         ServiceShared values;
-        if (*service.servNr > set.HighestServiceNr)
-            set.HighestServiceNr = *service.servNr;
         if (!keyExtra.isEmpty())
             values.keyExtra = keyExtras.shared(keyExtra);
 
         // Names are kept whole, blanks included: the width limit is for what the user types.
-        service.setServName(nameLine);
+        service.setRawName(nameLine);
         OtherEntries other;
         QByteArrayView package;
         readProviderLine(set, service, values, providerLine, package, other);
@@ -731,12 +729,12 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         }
 
         const Transponder &transponder = set.transponders().at(transponderRow);
-        service.servSTC = transponder.tsidSTC;
-        service.servFreq = transponder.tsidFreq;
-        service.servSymb = transponder.tsidSymb;
-        values.pol = transponder.tsidPol;
-        values.fec = transponder.tsidFEC;
-        values.extra = transponder.tsidExtra;
+        service.delivery = transponder.delivery;
+        service.frequency = transponder.frequency;
+        service.symbolRate = transponder.symbolRate;
+        values.pol = transponder.polarisation;
+        values.fec = transponder.fec;
+        values.extra = transponder.extra;
         const SharedValuesKey key {transponderRow, values.package.constData(), values.keyExtra.constData(),
             values.otherCache.constData(), values.c07BSDelay, values.c08PCMDelay};
         LastShared &last = lastShared[static_cast<size_t>(transponderRow)];
@@ -747,13 +745,13 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             last = {key, pooled.value()};
         }
         service.share(last.values);
-        if (transponder.tsidSTC == 's') {
-            service.servPos = transponder.tsidPos;
-        } else if (transponder.tsidSTC == 't') {
-            service.servPos = 8888;
+        if (transponder.delivery == 's') {
+            service.position = transponder.position;
+        } else if (transponder.delivery == 't') {
+            service.position = 8888;
             addPosition(set, 8888, QStringLiteral("Ter"), QStringLiteral("Terrestrial"));
         } else {
-            service.servPos = 9999;
+            service.position = 9999;
             addPosition(set, 9999, QStringLiteral("Cab"), QStringLiteral("Cable"));
             // A version-2 set is a cable set by the services it holds: a cable
             // transponder no service uses is not saved, and would not make the
@@ -765,7 +763,6 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     }
 
     set.endServicesLoad();
-    set.LastAceNr = stored;
     return ReadResult(errors);
 }
 
@@ -775,8 +772,8 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     // own (8888, 9999); the transponder keeps the value its line gave it.
     QHash<TransponderKey, qint32> otherPositions;
     for (const Transponder &transponder : set.transponders()) {
-        if (transponder.tsidSTC != 's')
-            otherPositions.insert(transponder.key(), transponder.tsidPos);
+        if (transponder.delivery != 's')
+            otherPositions.insert(transponder.key(), transponder.position);
     }
     // The transponders written are those the services use, as the services
     // hold them now; the document's own table is left as read.
@@ -786,20 +783,20 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     // mostly find it among the recent ones, without the table's index.
     RecentTransponders recent(set.transponders().size());
     for (const Service &service : set.services()) {
-        const TransponderKey key {service.servUniq, service.servTSID, service.servNID};
+        const TransponderKey key {service.dvbNamespace, service.tsid, service.onid};
         if (recent.find(transponders, key) >= 0)
             continue;
         Transponder transponder;
-        transponder.tsidUniq = service.servUniq;
-        transponder.tsidTsid = service.servTSID;
-        transponder.tsidNid = service.servNID;
-        transponder.tsidSTC = service.servSTC;
-        transponder.tsidFreq = service.servFreq;
-        transponder.tsidSymb = service.servSymb;
-        transponder.tsidPol = service.servPol();
-        transponder.tsidFEC = service.servFEC();
-        transponder.tsidPos = service.servSTC == 's' ? service.servPos : otherPositions.value(key, service.servPos);
-        transponder.tsidExtra = service.servExtra();
+        transponder.dvbNamespace = service.dvbNamespace;
+        transponder.tsid = service.tsid;
+        transponder.onid = service.onid;
+        transponder.delivery = service.delivery;
+        transponder.frequency = service.frequency;
+        transponder.symbolRate = service.symbolRate;
+        transponder.polarisation = service.polarisation();
+        transponder.fec = service.fec();
+        transponder.position = service.delivery == 's' ? service.position : otherPositions.value(key, service.position);
+        transponder.extra = service.transponderExtra();
         transponders.insert(std::move(transponder));
     }
     if (droppedTransponders) {
@@ -821,82 +818,82 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     qsizetype expected = transponders.size() * 64 + 256 + CacheLineRoom;
     for (const Service &s : set.services()) {
         expected
-            += 48 + s.servNameSize() + s.servPackage().size() + s.servOtherCache().size() + s.servKeyExtra().size();
+            += 48 + s.rawNameSize() + s.package().size() + s.otherCache().size() + s.keyExtra().size();
         for (const qint32 value : cacheValues(s))
             expected += value != 0 ? 10 : 0;
     }
     ByteWriter out(expected);
-    if (set.SettingsVersion == 2)
+    if (set.info().version == 2)
         out += "eDVB services /2/\n";
     else
-        out += set.ServicesVersion4 ? "eDVB services /4/\n" : "eDVB services /3/\n";
+        out += set.info().servicesVersion4 ? "eDVB services /4/\n" : "eDVB services /3/\n";
     out += "transponders\n";
     for (const int row : order) {
         const Transponder &t = transponders.at(row);
-        numbers::appendHex(out, t.tsidUniq, 8, false);
+        numbers::appendHex(out, t.dvbNamespace, 8, false);
         out += ':';
-        numbers::appendHex(out, t.tsidTsid, 4, false);
+        numbers::appendHex(out, t.tsid, 4, false);
         out += ':';
-        numbers::appendHex(out, t.tsidNid, 4, false);
+        numbers::appendHex(out, t.onid, 4, false);
         out += "\n\t";
         // The short cable form is for cable transponders: a version-2 set that
         // also holds satellite ones keeps them as they are.
-        if (set.delivery() == FileSet::Delivery::Cable && t.tsidSTC == 'c') {
+        if (set.delivery() == FileSet::Delivery::Cable && t.delivery == 'c') {
             out += "c ";
-            numbers::appendDecimal(out, t.tsidFreq);
+            numbers::appendDecimal(out, t.frequency);
             out += ':';
-            numbers::appendDecimal(out, t.tsidSymb);
+            numbers::appendDecimal(out, t.symbolRate);
             out += ':';
-            numbers::appendDecimal(out, t.tsidPol);
+            numbers::appendDecimal(out, t.polarisation);
             out += ':';
-            numbers::appendDecimal(out, t.tsidFEC);
+            numbers::appendDecimal(out, t.fec);
             // Values after the FEC go back as read, from the ":" before them.
-            if (const qsizetype at = afterColons(t.tsidExtra, 4); at > 0)
-                out += QByteArrayView(t.tsidExtra).sliced(at - 1);
-        } else if (t.tsidSTC == 's') {
+            if (const qsizetype at = afterColons(t.extra, 4); at > 0)
+                out += QByteArrayView(t.extra).sliced(at - 1);
+        } else if (t.delivery == 's') {
             out += "s ";
-            numbers::appendDecimal(out, t.tsidFreq);
+            numbers::appendDecimal(out, t.frequency);
             out += ':';
-            numbers::appendDecimal(out, t.tsidSymb);
+            numbers::appendDecimal(out, t.symbolRate);
             out += ':';
-            numbers::appendDecimal(out, t.tsidPol);
+            numbers::appendDecimal(out, t.polarisation);
             out += ':';
-            numbers::appendDecimal(out, t.tsidFEC);
+            numbers::appendDecimal(out, t.fec);
             out += ':';
-            numbers::appendDecimal(out, t.tsidPos);
-            out += t.tsidExtra;
+            numbers::appendDecimal(out, t.position);
+            out += t.extra;
         } else {
-            out += t.tsidSTC;
+            out += t.delivery;
             out += ' ';
-            numbers::appendDecimal(out, t.tsidFreq);
-            out += t.tsidExtra;
+            numbers::appendDecimal(out, t.frequency);
+            out += t.extra;
         }
         out += "\n/\n";
     }
     out += "end\nservices\n";
     qint64 n = 0;
     for (const Service &s : set.services()) {
-        char *at = out.room(KeyLineRoom + s.servKeyExtra().size());
-        at = ByteWriter::putHex(at, s.servSID, 4, true);
+        char *at = out.room(KeyLineRoom + s.keyExtra().size());
+        at = ByteWriter::putHex(at, s.sid, 4, true);
         *at++ = ':';
-        at = ByteWriter::putHex(at, s.servUniq, 8, true);
+        at = ByteWriter::putHex(at, s.dvbNamespace, 8, true);
         *at++ = ':';
-        at = ByteWriter::putHex(at, s.servTSID, 4, true);
+        at = ByteWriter::putHex(at, s.tsid, 4, true);
         *at++ = ':';
-        at = ByteWriter::putHex(at, s.servNID, 4, true);
+        at = ByteWriter::putHex(at, s.onid, 4, true);
         *at++ = ':';
-        at = ByteWriter::putDecimal(at, s.servType);
+        at = ByteWriter::putDecimal(at, s.type);
         *at++ = ':';
-        at = ByteWriter::putDecimal(at, s.servNr.has_value() ? *s.servNr : n + 201);
-        at = ByteWriter::put(at, s.servKeyExtra());
+        at = ByteWriter::putDecimal(at, s.number.has_value() ? *s.number : n + 201);
+        at = ByteWriter::put(at, s.keyExtra());
         *at++ = '\n';
         out.advanceTo(at);
-        s.appendServName(out);
-        at = out.room(CacheLineRoom + s.servOtherCache().size() + s.servPackage().size());
+        s.appendRawName(out);
+        at = out.room(CacheLineRoom + s.otherCache().size() + s.package().size());
         *at++ = '\n';
-        if (s.servFlags != 0) {
+        if (s.flags != 0) {
             at = ByteWriter::put(at, "f:");
-            at = ByteWriter::putHex(at, s.servFlags, 4, true);
+            at = ByteWriter::putHex(at, s.flags, 4, true);
             *at++ = ',';
         }
         const std::array<qint32, 7> values = cacheValues(s);
@@ -907,12 +904,12 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
                 *at++ = ',';
             }
         }
-        if (!s.servOtherCache().isEmpty()) {
-            at = ByteWriter::put(at, s.servOtherCache());
+        if (!s.otherCache().isEmpty()) {
+            at = ByteWriter::put(at, s.otherCache());
             *at++ = ',';
         }
         at = ByteWriter::put(at, "p:");
-        at = ByteWriter::put(at, s.servPackage());
+        at = ByteWriter::put(at, s.package());
         *at++ = '\n';
         out.advanceTo(at);
         ++n;

@@ -18,11 +18,10 @@ SetReadJob::SetReadJob(const FileSet &loaded, SetDirectory files, int version)
     : m_files(std::move(files))
     , m_document(std::make_unique<FileSet>(m_log, loaded.messages(), loaded.ui()))
 {
-    m_document->options = loaded.options;
-    m_document->TVTypes = loaded.TVTypes;
-    m_document->RDTypes = loaded.RDTypes;
-    m_document->SetSettingsType(version);
-    m_document->SetDirectory = m_files.directory();
+    m_document->setOptions(loaded.options());
+    m_document->setTypeLists(loaded.info().tvTypes, loaded.info().radioTypes);
+    m_document->setVersion(version);
+    m_document->changeInfo([&](SetInfo &info) { info.directory = m_files.directory(); });
 }
 
 SetReadJob::~SetReadJob() = default;
@@ -36,23 +35,23 @@ void SetReadJob::run()
 
     // A set with only `lamedb5` is read from it; one with both keeps both.
     const QString lamedb5 = QString::fromLatin1(Lamedb5File::FileName);
-    const bool hasLamedb5 = set.SettingsVersion != 2 && files.exists(lamedb5);
+    const bool hasLamedb5 = set.info().version != 2 && files.exists(lamedb5);
     ReadResult services;
-    if (files.exists(set.ServicesFileName) || !hasLamedb5) {
-        services = ServicesFile::read(set, files.path(set.ServicesFileName));
+    if (files.exists(set.info().servicesFileName) || !hasLamedb5) {
+        services = ServicesFile::read(set, files.path(set.info().servicesFileName));
     } else if (const auto data = files.read(lamedb5)) {
         services = ServicesFile::readData(set, Lamedb5File::toServicesFile(*data), files.path(lamedb5));
-        setfiles::noteLineEnd(set.lineEnds, lamedb5, *data);
+        set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, lamedb5, *data); });
     } else {
         services = ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {files.path(lamedb5)}));
     }
-    set.HasLamedb5 = hasLamedb5;
-    if (hasLamedb5 && !set.lineEnds.contains(lamedb5)) {
+    set.changeInfo([&](SetInfo &info) { info.hasLamedb5 = hasLamedb5; });
+    if (hasLamedb5 && !set.info().lineEnds.contains(lamedb5)) {
         // Written on every save from the services, so it is not read beside
         // lamedb; its first line tells its line end.
         QFile file(files.path(lamedb5));
         if (file.open(QIODevice::ReadOnly))
-            setfiles::noteLineEnd(set.lineEnds, lamedb5, file.readLine(4096));
+            set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, lamedb5, file.readLine(4096)); });
     }
     if (!services.usable()) {
         m_unusable = services.unusable;

@@ -92,7 +92,7 @@ constexpr std::array<signed char, 256> byteKinds = [] {
 // flags, after one blank.
 constexpr char PlainServiceStart[] = "#SERVICE 1:0:";
 
-// The fields and values of an entry as FileSet::ValidateFields gives them
+// The fields and values of an entry as FileSet::validateFields gives them
 // from SplitReference, for a line whose first eight fields are in the plain
 // form nearly every line has: none empty, no blank in any, the last five
 // plain hexadecimal numbers. They are taken in one pass over those fields,
@@ -285,20 +285,20 @@ void appendServiceReference(ByteWriter &out, const BouquetEntry &entry, bool ver
     char *at = out.room(ReferenceRoom);
     at = ByteWriter::put(at, "1:0:");
     if (versionTwo)
-        at = ByteWriter::putDecimal(at, entry.ServType);
+        at = ByteWriter::putDecimal(at, entry.serviceType);
     else
-        at = ByteWriter::putHex(at, entry.ServType, 1, false);
+        at = ByteWriter::putHex(at, entry.serviceType, 1, false);
     *at++ = ':';
-    at = ByteWriter::putHex(at, entry.SID, 1, false);
+    at = ByteWriter::putHex(at, entry.sid, 1, false);
     *at++ = ':';
-    at = ByteWriter::putHex(at, entry.TSID, 1, false);
+    at = ByteWriter::putHex(at, entry.tsid, 1, false);
     *at++ = ':';
-    at = ByteWriter::putHex(at, entry.NID, 1, false);
+    at = ByteWriter::putHex(at, entry.onid, 1, false);
     *at++ = ':';
-    at = ByteWriter::putHex(at, entry.Uniq, 1, false);
+    at = ByteWriter::putHex(at, entry.dvbNamespace, 1, false);
     *at++ = ':';
     out.advanceTo(at);
-    out += entry.KeptText().isEmpty() ? ServiceTail : QByteArrayView(entry.KeptText());
+    out += entry.keptText().isEmpty() ? ServiceTail : QByteArrayView(entry.keptText());
 }
 
 // One "#SERVICE" line of an index file that names a bouquet file.
@@ -313,7 +313,7 @@ struct PendingBouquet
 {
     QString path;
     QByteArray fileName;
-    qint32 setNr = 0;
+    qint32 bouquetNumber = 0;
     QByteArray content;
     IndexLines index;
 };
@@ -324,7 +324,7 @@ bool isTreeBouquet(const FileSet &set, const QString &fileName)
     for (const char letter : {'T', 'R'}) {
         if (const BouquetSection *section = set.tree().section(letter)) {
             for (const BouquetNode &node : section->children) {
-                if (node.data.FileName.compare(fileName, Qt::CaseInsensitive) == 0)
+                if (node.data.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
                     return true;
             }
         }
@@ -359,7 +359,7 @@ void warnUnreadable(const FileSet &set, const SetDirectory &directory, const QSt
     } else {
         reason = set.msg(QStringLiteral("it is not a file"));
     }
-    set.logMsg('w', QStringLiteral("Bouquet file % named in % cannot be read: %"), {fileName, namedIn, reason});
+    set.logMsg(LogSeverity::Warning, QStringLiteral("Bouquet file % named in % cannot be read: %"), {fileName, namedIn, reason});
 }
 
 // An entry's line split ahead of its reading, when it has the plain form.
@@ -399,10 +399,10 @@ public:
         , m_directory(directory)
         , m_section(section)
         , m_sectionId(section == 'R' ? Section::Radio : Section::Tv)
-        , m_versionTwo(set.SettingsVersion == 2)
+        , m_versionTwo(set.info().version == 2)
         , m_texts(sectionTexts(section))
         , m_locks(set.keptLocks(), [](const LockEntry &lock) {
-            return lock.lockFilename.isEmpty() ? std::nullopt : std::optional<QByteArray>(lock.lockFilename);
+            return lock.fileName.isEmpty() ? std::nullopt : std::optional<QByteArray>(lock.fileName);
         })
     { }
 
@@ -411,9 +411,9 @@ public:
         if (!m_set.tree().section(m_section))
             m_set.addSection(m_sectionId, Section::Provider);
 
-        const QString indexName = m_section == 'R' ? m_set.RadioIndexFileName : m_set.TvIndexFileName;
+        const QString indexName = m_section == 'R' ? m_set.info().radioIndexFileName : m_set.info().tvIndexFileName;
         if (const std::optional<QByteArray> index = m_directory.read(indexName)) {
-            setfiles::noteLineEnd(m_set.lineEnds, indexName, *index);
+            m_set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, indexName, *index); });
             readIndex(*index, indexName);
         } else if (const QByteArray found = m_versionTwo ? QByteArray() : indexOfBouquetFiles(indexName);
                    !found.isEmpty())
@@ -426,7 +426,7 @@ public:
             const QString fileName
                 = m_section == 'R' ? QStringLiteral("userbouquet.ace00.radio") : QStringLiteral("userbouquet.ace00.tv");
             BouquetNode node {QStringLiteral("Favorites"), BouquetNodeData {fileName, 0, false}};
-            node.data.Locked = takeLock(fileName.toUtf8(), node.data);
+            node.data.locked = takeLock(fileName.toUtf8(), node.data);
             m_set.appendLoadedBouquet(m_sectionId, std::move(node));
         }
         m_locks.removeTaken(m_set);
@@ -463,7 +463,7 @@ private:
         }
         if (found == 0 || m_directory.exists(indexName))
             return {};
-        m_set.logMsg('w', QStringLiteral("No % in %: its bouquets are the % user bouquet files there"),
+        m_set.logMsg(LogSeverity::Warning, QStringLiteral("No % in %: its bouquets are the % user bouquet files there"),
             {indexName, QDir::toNativeSeparators(m_directory.directory()), QString::number(found)});
         return (m_section == 'R' ? "#NAME User - bouquets (Radio)\n" : "#NAME User - bouquets (TV)\n") + index;
     }
@@ -498,7 +498,7 @@ private:
                     kept.append(line.toByteArray());
                 continue;
             }
-            const qint32 setNr = listed++;
+            const qint32 bouquetNumber = listed++;
             const auto keepLine = [&] {
                 if (!keepLines)
                     return;
@@ -508,13 +508,13 @@ private:
             };
             const QString fileName = QString::fromUtf8(name);
             if (!setfiles::isBareFileName(fileName)) {
-                m_set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"), {indexName, fileName});
+                m_set.logMsg(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"), {indexName, fileName});
                 keepLine();
                 continue;
             }
             if (setfiles::isSetFile(fileName)) {
                 // Read as a bouquet, such a file would be written over by a save.
-                m_set.logMsg('w', QStringLiteral("File of the set named as user bouquet in % skipped: %"),
+                m_set.logMsg(LogSeverity::Warning, QStringLiteral("File of the set named as user bouquet in % skipped: %"),
                     {indexName, fileName});
                 keepLine();
                 continue;
@@ -531,7 +531,7 @@ private:
             const QString key = onDisk.toLower();
             if (loaded.contains(key) || isTreeBouquet(m_set, onDisk)) {
                 // Loading it twice would give two bouquets that the save writes into one file.
-                m_set.logMsg('w', QStringLiteral("Duplicate user bouquet in % loaded once: %"), {indexName, fileName});
+                m_set.logMsg(LogSeverity::Warning, QStringLiteral("Duplicate user bouquet in % loaded once: %"), {indexName, fileName});
                 keepLine();
                 continue;
             }
@@ -543,7 +543,7 @@ private:
                 continue;
             }
             loaded.insert(key);
-            PendingBouquet bouquet {path, name, setNr, std::move(*content), {}};
+            PendingBouquet bouquet {path, name, bouquetNumber, std::move(*content), {}};
             if (keepLines) {
                 bouquet.index.before = std::move(kept);
                 kept.clear();
@@ -606,9 +606,11 @@ private:
                     name = text::trimmed(entry.sliced(open + 1));
                 } else {
                     name = entry.sliced(open + 1, close - open - 1);
-                    if (m_set.IndexEntryPrefix.isEmpty()) {
-                        m_set.IndexEntryPrefix = entry.first(open + 1).toByteArray();
-                        m_set.IndexEntrySuffix = upToColon(entry.sliced(close)).toByteArray();
+                    if (m_set.info().indexEntryPrefix.isEmpty()) {
+                        m_set.changeInfo([&](SetInfo &info) {
+                            info.indexEntryPrefix = entry.first(open + 1).toByteArray();
+                            info.indexEntrySuffix = upToColon(entry.sliced(close)).toByteArray();
+                        });
                     }
                 }
             }
@@ -623,19 +625,19 @@ private:
         std::optional<QByteArrayView> first = reader.next();
 
         BouquetNode node;
-        node.data.FileName = QString::fromUtf8(fileName);
+        node.data.fileName = QString::fromUtf8(fileName);
         if (first && first->startsWith("#NAME")) {
             node.caption = QString::fromUtf8(first->size() > 6 ? first->sliced(6) : QByteArrayView());
             first.reset();
         } else {
             // A file without its name line is named after the file; its first
             // line is an entry like the others.
-            node.caption = node.data.FileName;
+            node.caption = node.data.fileName;
         }
-        node.data.SetNr = bouquet.setNr;
-        node.data.Locked = takeLock(fileName, node.data);
+        node.data.number = bouquet.bouquetNumber;
+        node.data.locked = takeLock(fileName, node.data);
         node.index = std::move(bouquet.index);
-        setfiles::noteLineEnd(m_set.lineEnds, node.data.FileName, bouquet.content);
+        m_set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, node.data.fileName, bouquet.content); });
         m_firstOfKey.clear();
 
         std::vector<QByteArrayView> &kept = m_kept;
@@ -713,7 +715,7 @@ private:
                 }
             }
             if (i + NamesAhead < kept.size() && split(i + NamesAhead).likely)
-                __builtin_prefetch(split(i + NamesAhead).likely->servCleanName().constData());
+                __builtin_prefetch(split(i + NamesAhead).likely->name().constData());
             if (!beginsWith(kept[i], "#SERVICE"))
                 continue;
             std::optional<QByteArrayView> description;
@@ -747,8 +749,8 @@ private:
 
     void reject(const QString &message, const BouquetNode &node, QByteArrayView line)
     {
-        m_set.logMsg('w', message, {node.data.FileName});
-        m_set.WriteLog('w', QStringLiteral("--data: ") + QString::fromUtf8(line));
+        m_set.logMsg(LogSeverity::Warning, message, {node.data.fileName});
+        m_set.writeLog(LogSeverity::Warning, QStringLiteral("--data: ") + QString::fromUtf8(line));
         ++m_errors;
     }
 
@@ -761,13 +763,13 @@ private:
         entry.kind = kind;
         entry.shareTexts(m_textPool.texts(description.value_or(QByteArrayView()), reference));
         if (description) {
-            entry.Name = CleanServiceName(text::trimmed(*description));
+            entry.name = CleanServiceName(text::trimmed(*description));
         } else if (kind == EntryKind::SubBouquet) {
-            entry.Name = QString::fromUtf8(linkedFileName(reference));
+            entry.name = QString::fromUtf8(linkedFileName(reference));
         } else if (const QByteArrayView name = streamName(reference); !name.isEmpty()) {
-            entry.Name = CleanServiceName(name);
+            entry.name = CleanServiceName(name);
         } else {
-            entry.Name = CleanServiceName(reference);
+            entry.name = CleanServiceName(reference);
         }
     }
 
@@ -784,8 +786,8 @@ private:
         // Made in place, as a bouquet has thousands of entries; a line
         // rejected below takes it out again.
         BouquetEntry &entry = node.entries.emplace_back();
-        entry.SetNr = node.data.SetNr;
-        entry.EmptyDescriptionLine = emptyDescriptionLine;
+        entry.bouquetNumber = node.data.number;
+        entry.emptyDescriptionLine = emptyDescriptionLine;
 
         // An alternatives entry stands for the first service its file lists:
         // its numbers are those of that service.
@@ -797,10 +799,10 @@ private:
             return;
         const QByteArrayView *f = named->fields.data();
         const qint32 *values = named->values;
-        entry.SID = values[4];
-        entry.TSID = values[5];
-        entry.NID = values[6];
-        entry.Uniq = values[7];
+        entry.sid = values[4];
+        entry.tsid = values[5];
+        entry.onid = values[6];
+        entry.dvbNamespace = values[7];
 
         // What follows the fields the writer puts itself; its path part says
         // whether the receiver plays the service from a URL.
@@ -811,10 +813,10 @@ private:
             // An alternatives entry without the file that names its service
             // has no service: kept as read, and said like any entry without one.
             keepAsRead(entry, EntryKind::MissingService, reference, description);
-            entry.WholeReferenceKept = true;
-            entry.SID = entry.TSID = entry.NID = entry.Uniq = 0;
-            m_set.logMsg('w', m_texts.withoutService, {node.data.FileName});
-            m_set.WriteLog('w', QStringLiteral("-- data: ") + QString::fromUtf8(line));
+            entry.wholeReferenceKept = true;
+            entry.sid = entry.tsid = entry.onid = entry.dvbNamespace = 0;
+            m_set.logMsg(LogSeverity::Warning, m_texts.withoutService, {node.data.fileName});
+            m_set.writeLog(LogSeverity::Warning, QStringLiteral("-- data: ") + QString::fromUtf8(line));
             indexLast(node);
             return;
         }
@@ -822,27 +824,27 @@ private:
             // Flags the editor has no meaning for (hidden or numbered markers,
             // groups …), and services the receiver plays from a URL: kept as read.
             keepAsRead(entry, EntryKind::Stream, reference, description);
-            entry.SID = entry.TSID = entry.NID = entry.Uniq = 0;
+            entry.sid = entry.tsid = entry.onid = entry.dvbNamespace = 0;
             indexLast(node);
             return;
         }
 
-        entry.ServType = m_versionTwo ? numbers::parseTypeField(f[3]) : values[3];
+        entry.serviceType = m_versionTwo ? numbers::parseTypeField(f[3]) : values[3];
         entry.shareTexts(m_textPool.texts(description.value_or(QByteArrayView()), tail));
         const ServiceKey key = entry.serviceKey();
         // A plain line's key was hashed when it was split; the alternative's is another.
         const quint64 hash = split.plain && alternativesFile.isEmpty() ? split.keyHash : ServiceTable::keyHash(key);
         const int first = m_firstOfKey.insertOrFind(key, hash, static_cast<int>(node.entries.size()) - 1, keysOf(node));
-        if (!m_set.options.AllowDuplicates) {
+        if (!m_set.options().allowDuplicates) {
             // The receiver has the service twice in this bouquet, so the user
             // put it there: it stays. The rule against duplicates is for
             // what is added in the program.
             const BouquetEntry *existing = first >= 0 ? &node.entries[static_cast<size_t>(first)] : nullptr;
             if (existing && existing->refersToService()) {
-                m_set.logMsg('w', m_texts.duplicate, {node.data.FileName});
-                m_set.WriteLog('w',
+                m_set.logMsg(LogSeverity::Warning, m_texts.duplicate, {node.data.fileName});
+                m_set.writeLog(LogSeverity::Warning,
                     QStringLiteral("-- data: ") + QString::fromUtf8(line) + QStringLiteral(" (service: ")
-                        + existing->Name + QStringLiteral(", ") + QStringLiteral(" bouquet: ") + node.caption
+                        + existing->name + QStringLiteral(", ") + QStringLiteral(" bouquet: ") + node.caption
                         + QStringLiteral(")"));
             }
         }
@@ -850,33 +852,33 @@ private:
         if (serviceRow < 0) {
             // Kept in place: a receiver can still tune it when it knows the
             // transponder. Said once per entry, and not counted as an error.
-            m_set.logMsg('w', m_texts.withoutService, {node.data.FileName});
-            m_set.WriteLog('w', QStringLiteral("-- data: ") + QString::fromUtf8(line));
+            m_set.logMsg(LogSeverity::Warning, m_texts.withoutService, {node.data.fileName});
+            m_set.writeLog(LogSeverity::Warning, QStringLiteral("-- data: ") + QString::fromUtf8(line));
             entry.kind = EntryKind::MissingService;
             if (description) {
-                entry.Name = CleanServiceName(text::trimmed(*description));
+                entry.name = CleanServiceName(text::trimmed(*description));
             } else {
                 // Shown by its reference, in the form a save gives it.
                 ByteWriter written;
                 appendServiceReference(written, entry, m_versionTwo);
-                entry.Name = QString::fromUtf8(written.take());
+                entry.name = QString::fromUtf8(written.take());
             }
         } else {
             const Service &service = m_set.services().at(serviceRow);
             entry.kind = description ? EntryKind::RenamedService : EntryKind::Service;
-            entry.Name = service.servCleanName();
-            entry.AceNr = service.servAceNr;
+            entry.name = service.name();
+            entry.serviceId = service.id;
         }
 
         if (!alternativesFile.isEmpty()) {
             Alternative link;
-            link.altBQName = node.caption;
-            link.altServType = entry.ServType;
-            link.altSID = entry.SID;
-            link.altTSID = entry.TSID;
-            link.altNID = entry.NID;
-            link.altUniq = entry.Uniq;
-            link.altFilename = alternativesFile;
+            link.bouquetName = node.caption;
+            link.serviceType = entry.serviceType;
+            link.sid = entry.sid;
+            link.tsid = entry.tsid;
+            link.onid = entry.onid;
+            link.dvbNamespace = entry.dvbNamespace;
+            link.fileName = alternativesFile;
             m_set.addAlternative(std::move(link));
         }
     }
@@ -927,13 +929,13 @@ private:
             const QByteArrayView inlined = inlineText(reference);
             // A marker without text is a spacer the user put there; it stays.
             const QByteArrayView markerText = description ? *description : inlined;
-            entry.SID = named->values[4];
-            entry.TSID = named->values[5];
-            entry.NID = named->values[6];
-            entry.Uniq = named->values[7];
+            entry.sid = named->values[4];
+            entry.tsid = named->values[5];
+            entry.onid = named->values[6];
+            entry.dvbNamespace = named->values[7];
             entry.kind = EntryKind::Marker;
-            entry.ServType = 0;
-            entry.Name = CleanServiceName(text::trimmed(markerText));
+            entry.serviceType = 0;
+            entry.name = CleanServiceName(text::trimmed(markerText));
             entry.shareTexts(m_textPool.texts(description.value_or(QByteArrayView()),
                 textAfterField(reference, own[MarkerFieldsWritten], MarkerFieldsWritten)));
             indexLast(node);
@@ -958,14 +960,14 @@ private:
             return true;
         const QString fileName = QString::fromUtf8(name);
         if (!setfiles::isBareFileName(fileName)) {
-            m_set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"), {node.data.FileName, fileName});
+            m_set.logMsg(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"), {node.data.fileName, fileName});
             return false;
         }
         QString error;
         std::optional<QByteArray> content
             = m_directory.exists(fileName) ? setfiles::read(m_directory.path(fileName), &error) : std::nullopt;
         if (!content) {
-            warnUnreadable(m_set, m_directory, fileName, node.data.FileName, error);
+            warnUnreadable(m_set, m_directory, fileName, node.data.fileName, error);
             return true;
         }
         m_alternativeContent = std::move(*content);
@@ -981,12 +983,12 @@ private:
     }
 
     // The careful way for the lines plainEntryFields leaves: SplitReference,
-    // checked (and what is wrong logged) by ValidateFields.
+    // checked (and what is wrong logged) by validateFields.
     bool carefulEntryFields(
         const QString &label, QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount]) const
     {
         const ReferenceFields split = SplitReference(line);
-        if (!m_set.ValidateFields(label, line, EntryPattern, split, values))
+        if (!m_set.validateFields(label, line, EntryPattern, split, values))
             return false;
         std::copy_n(split.cbegin(), EntryFieldCount, fields.begin());
         return true;
@@ -1037,12 +1039,12 @@ AlternativesIndex alternativesIndex(const FileSet &set, const QString *onlyCapti
 {
     AlternativesIndex index;
     for (const Alternative &link : set.alternatives()) {
-        if (onlyCaption && link.altBQName != *onlyCaption)
+        if (onlyCaption && link.bouquetName != *onlyCaption)
             continue;
-        QHash<ServiceKey, QByteArray> &links = index[link.altBQName];
-        const ServiceKey key {link.altSID, link.altUniq, link.altTSID, link.altNID, link.altServType};
+        QHash<ServiceKey, QByteArray> &links = index[link.bouquetName];
+        const ServiceKey key {link.sid, link.dvbNamespace, link.tsid, link.onid, link.serviceType};
         if (!links.contains(key))
-            links.insert(key, link.altFilename);
+            links.insert(key, link.fileName);
     }
     return index;
 }
@@ -1055,7 +1057,7 @@ QByteArray newBouquetLineEnd(const FileSet &set)
     for (const char letter : {'T', 'R'}) {
         if (const BouquetSection *section = set.tree().section(letter)) {
             for (const BouquetNode &node : section->children) {
-                if (const auto found = set.lineEnds.constFind(node.data.FileName); found != set.lineEnds.cend())
+                if (const auto found = set.info().lineEnds.constFind(node.data.fileName); found != set.info().lineEnds.cend())
                     return *found;
             }
         }
@@ -1067,12 +1069,12 @@ QByteArray newBouquetLineEnd(const FileSet &set)
 QByteArray bouquetContent(const FileSet &set, const BouquetNode &node, const AlternativesIndex &alternatives,
     int &markerCounter, const QByteArray &newLineEnd)
 {
-    const QByteArray lineEnd = set.lineEnds.value(node.data.FileName, newLineEnd);
+    const QByteArray lineEnd = set.info().lineEnds.value(node.data.fileName, newLineEnd);
     // Lines whose text ends in a carriage return need one more with a line
     // feed alone: the file is made so and mended at the end (rarely needed).
     const bool lineFeeds = lineEnd == "\n";
     const QByteArrayView end = lineFeeds ? QByteArrayView("\n") : QByteArrayView("\r\n");
-    const bool versionTwo = set.SettingsVersion == 2;
+    const bool versionTwo = set.info().version == 2;
     const QByteArrayView serviceWord = versionTwo ? "#SERVICE: " : "#SERVICE ";
     const QByteArrayView descriptionWord = versionTwo ? "#DESCRIPTION: " : "#DESCRIPTION ";
     const auto links = versionTwo ? alternatives.cend() : alternatives.constFind(node.caption);
@@ -1097,18 +1099,18 @@ QByteArray bouquetContent(const FileSet &set, const BouquetNode &node, const Alt
     appendLines(node.headLines);
     for (const BouquetEntry &entry : node.entries) {
         appendLines(entry.linesBefore());
-        QByteArray description = entry.Descr();
+        QByteArray description = entry.description();
         out += serviceWord;
         if (entry.kind == EntryKind::Marker) {
             out += "1:64:";
             numbers::appendHex(out, ++markerCounter, 1, true);
             out += ':';
-            out += entry.KeptText().isEmpty() ? MarkerTail : QByteArrayView(entry.KeptText());
+            out += entry.keptText().isEmpty() ? MarkerTail : QByteArrayView(entry.keptText());
             // A marker lives by its text; never let it go out without the one it has.
-            if (description.isEmpty() && !entry.Name.isEmpty() && markerTailText(entry.KeptText()).isEmpty())
-                description = entry.Name.toUtf8();
-        } else if (entry.kind == EntryKind::Stream || entry.kind == EntryKind::SubBouquet || entry.WholeReferenceKept) {
-            out += entry.KeptText();
+            if (description.isEmpty() && !entry.name.isEmpty() && markerTailText(entry.keptText()).isEmpty())
+                description = entry.name.toUtf8();
+        } else if (entry.kind == EntryKind::Stream || entry.kind == EntryKind::SubBouquet || entry.wholeReferenceKept) {
+            out += entry.keptText();
         } else {
             const QByteArray *link = nullptr;
             if (links != alternatives.cend()) {
@@ -1125,7 +1127,7 @@ QByteArray bouquetContent(const FileSet &set, const BouquetNode &node, const Alt
             }
         }
         out += end;
-        describable = description.isEmpty() && !entry.EmptyDescriptionLine;
+        describable = description.isEmpty() && !entry.emptyDescriptionLine;
         if (!describable) {
             out += descriptionWord;
             out += description;
@@ -1152,12 +1154,12 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
         for (const BouquetNode &node : set.tree().section(letter)->children) {
             for (const BouquetEntry &entry : node.entries) {
                 if (entry.kind == EntryKind::SubBouquet)
-                    wanted.emplace_back(linkedFileName(entry.KeptText()), node.data.FileName);
+                    wanted.emplace_back(linkedFileName(entry.keptText()), node.data.fileName);
             }
         }
     }
     for (const Alternative &link : set.alternatives())
-        wanted.emplace_back(link.altFilename, QDir::toNativeSeparators(directory.directory()));
+        wanted.emplace_back(link.fileName, QDir::toNativeSeparators(directory.directory()));
 
     QSet<QString> seen;
     QHash<QString, QString> captions;
@@ -1169,7 +1171,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
             continue;
         seen.insert(fileName.toLower());
         if (!setfiles::isBareFileName(fileName) || setfiles::isSetFile(fileName)) {
-            set.logMsg('w', QStringLiteral("Unsafe file name in % skipped: %"),
+            set.logMsg(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"),
                 {QDir::toNativeSeparators(directory.directory()), fileName});
             continue;
         }
@@ -1191,7 +1193,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
                 wanted.emplace_back(linkedFileName(referenceText(*line)), fileName);
         }
         captions.insert(fileName, file.caption);
-        set.linkedBouquetFiles.append(std::move(file));
+        set.addLinkedBouquetFile(std::move(file));
     }
 
     // A sub-bouquet without a description is shown under the name its file gives it.
@@ -1199,13 +1201,13 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
     for (const Section section : {Section::Tv, Section::Radio}) {
         for (const BouquetNode &node : set.tree().section(sectionLetter(section))->children) {
             for (const BouquetEntry &entry : node.entries) {
-                if (entry.kind != EntryKind::SubBouquet || !entry.Descr().isEmpty())
+                if (entry.kind != EntryKind::SubBouquet || !entry.description().isEmpty())
                     continue;
-                const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.KeptText())));
+                const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.keptText())));
                 if (caption == captions.cend())
                     continue;
-                named.emplace_back(BouquetId {section, node.data.SetNr}, entry);
-                named.back().second.Name = *caption;
+                named.emplace_back(BouquetId {section, node.data.number}, entry);
+                named.back().second.name = *caption;
             }
         }
     }
@@ -1214,18 +1216,18 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
 
     // User bouquet files that neither an index nor a bouquet names are no
     // part of the set: the save leaves them alone, and the log lists them.
-    if (set.SettingsVersion == 2)
+    if (set.info().version == 2)
         return;
     for (const char letter : {'T', 'R'}) {
         for (const BouquetNode &node : set.tree().section(letter)->children)
-            seen.insert(node.data.FileName.toLower());
+            seen.insert(node.data.fileName.toLower());
     }
     for (const QString &fileName : directory.fileNames()) {
         const bool radio = isUserBouquetFileName(fileName, QStringLiteral(".radio"));
         if ((!radio && !isUserBouquetFileName(fileName, QStringLiteral(".tv"))) || seen.contains(fileName.toLower()))
             continue;
-        set.logMsg('i', QStringLiteral("User bouquet file % is not named in % and was left alone"),
-            {fileName, radio ? set.RadioIndexFileName : set.TvIndexFileName});
+        set.logMsg(LogSeverity::Info, QStringLiteral("User bouquet file % is not named in % and was left alone"),
+            {fileName, radio ? set.info().radioIndexFileName : set.info().tvIndexFileName});
     }
 }
 
@@ -1262,7 +1264,7 @@ bool UserBouquets::writeBouquets(const FileSet &set, char section, int &markerCo
 QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
 {
     const BouquetSection *owner = set.tree().section(section);
-    const bool versionTwo = set.SettingsVersion == 2;
+    const bool versionTwo = set.info().version == 2;
     const bool keptLines = !versionTwo && owner;
     QByteArray out;
     if (keptLines && !owner->indexName.isEmpty())
@@ -1271,10 +1273,10 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
         out = section == 'R' ? "#NAME User - bouquets (Radio)\n" : "#NAME User - bouquets (TV)\n";
     // Made with line feeds, then given the line end the index was read with.
     const QByteArray lineEnd
-        = set.lineEnds.value(section == 'R' ? set.RadioIndexFileName : set.TvIndexFileName, "\r\n");
+        = set.info().lineEnds.value(section == 'R' ? set.info().radioIndexFileName : set.info().tvIndexFileName, "\r\n");
     if (!owner)
         return setfiles::withLineEnd(out, lineEnd);
-    QByteArray path = set.options.PathUserBouquets.toUtf8();
+    QByteArray path = set.options().userBouquetsPath.toUtf8();
     if (!path.isEmpty() && !path.endsWith('/'))
         path += '/';
     // A kept line that named a missing file goes when a bouquet of the set is
@@ -1285,7 +1287,7 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
         for (const char letter : {'T', 'R'}) {
             if (const BouquetSection *other = set.tree().section(letter)) {
                 for (const BouquetNode &node : other->children) {
-                    if (node.data.FileName.toUtf8().toLower() == missing)
+                    if (node.data.fileName.toUtf8().toLower() == missing)
                         nowWritten.append(missing);
                 }
             }
@@ -1301,7 +1303,7 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
         }
     };
     for (const BouquetNode &node : owner->children) {
-        const QByteArray fileName = node.data.FileName.toUtf8();
+        const QByteArray fileName = node.data.fileName.toUtf8();
         if (versionTwo) {
             const QList<QByteArray> parts = fileName.split('.');
             out += "#SERVICE: 4097:7:0:";
@@ -1325,10 +1327,10 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
             continue;
         }
         out += "#SERVICE: 1:7:1:0:0:0:0:0:0:0:";
-        if (set.IndexEntryPrefix.isEmpty())
+        if (set.info().indexEntryPrefix.isEmpty())
             out += fileName;
         else
-            out += set.IndexEntryPrefix + fileName + set.IndexEntrySuffix;
+            out += set.info().indexEntryPrefix + fileName + set.info().indexEntrySuffix;
         out += '\n';
     }
     if (keptLines)

@@ -318,14 +318,14 @@ void BouquetDrops::dropOnTree(DragSource source, const QPoint &position)
     const std::optional<Section> section = sectionOf(model->sectionLetter(targetIndex));
     if (!section)
         return;
-    const BouquetId target {*section, model->setNr(targetIndex)};
+    const BouquetId target {*section, model->bouquetNumber(targetIndex)};
     const ViewSelection before = viewSelection();
     const int indexBefore = m_history.index();
     switch (source) {
     case DragSource::Bouquets: {
         const QModelIndex selected = tv->currentIndex();
         if (const std::optional<Section> from = sectionOf(model->sectionLetter(selected)))
-            (void)DropCommands::dropBouquet(m_history, {*from, model->setNr(selected)}, target);
+            (void)DropCommands::dropBouquet(m_history, {*from, model->bouquetNumber(selected)}, target);
         break;
     }
     case DragSource::Details:
@@ -344,7 +344,7 @@ BouquetDrops::ViewSelection BouquetDrops::viewSelection() const
 {
     ViewSelection selection {m_lists.selectedServices(), std::nullopt, m_lists.selectedEntries(), std::nullopt};
     if (const QModelIndex current = m_lists.servicesList()->currentIndex(); current.isValid())
-        selection.currentService = current.siblingAtColumn(0).data(ServicesModel::AceNrRole).toInt();
+        selection.currentService = current.siblingAtColumn(0).data(ServicesModel::ServiceIdRole).toInt();
     if (const QModelIndex current = m_lists.detailsList()->currentIndex(); current.isValid()) {
         if (const BouquetEntry *entry = m_lists.detailsModel()->entryAt(current.row()))
             selection.currentEntry = entry->id;
@@ -358,12 +358,12 @@ void BouquetDrops::select(const ViewSelection &selection)
     QList<int> rows;
     rows.reserve(selection.services.size());
     for (const ServiceId id : selection.services) {
-        if (const int row = services.rowOfAceNr(id); row >= 0)
+        if (const int row = services.rowOfService(id); row >= 0)
             rows.append(row);
     }
     std::sort(rows.begin(), rows.end());
     selectRows(
-        m_lists.servicesList(), rows, selection.currentService ? services.rowOfAceNr(*selection.currentService) : -1);
+        m_lists.servicesList(), rows, selection.currentService ? services.rowOfService(*selection.currentService) : -1);
     selectEntries(selection.entries, selection.currentEntry);
 }
 

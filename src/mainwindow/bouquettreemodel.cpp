@@ -45,7 +45,7 @@ QStringList BouquetTreeModel::subBouquetsOf(const BouquetNode &node)
     QStringList captions;
     for (const BouquetEntry &entry : node.entries) {
         if (entry.kind == EntryKind::SubBouquet)
-            captions.append(entry.Name);
+            captions.append(entry.name);
     }
     return captions;
 }
@@ -53,7 +53,7 @@ QStringList BouquetTreeModel::subBouquetsOf(const BouquetNode &node)
 std::unique_ptr<BouquetTreeModel::Node> BouquetTreeModel::makeNode(const BouquetNode &node, int sectionRow)
 {
     return std::make_unique<Node>(
-        Node {node.caption, node.data.SetNr, node.data.Locked, sectionRow, subBouquetsOf(node)});
+        Node {node.caption, node.data.number, node.data.locked, sectionRow, subBouquetsOf(node)});
 }
 
 void BouquetTreeModel::reset()
@@ -86,7 +86,7 @@ int BouquetTreeModel::bouquetRow(int sectionRow, qint32 number) const
         return -1;
     const auto &children = m_sections[static_cast<size_t>(sectionRow)].children;
     for (size_t row = 0; row < children.size(); ++row) {
-        if (children[row]->setNr == number)
+        if (children[row]->bouquetNumber == number)
             return static_cast<int>(row);
     }
     return -1;
@@ -165,7 +165,7 @@ void BouquetTreeModel::bouquetLockChanged(BouquetId bouquet)
     const BouquetNode *node = m_set.bouquet(bouquet);
     if (row < 0 || !node)
         return;
-    m_sections[static_cast<size_t>(section)].children[static_cast<size_t>(row)]->locked = node->data.Locked;
+    m_sections[static_cast<size_t>(section)].children[static_cast<size_t>(row)]->locked = node->data.locked;
     const QModelIndex changed = index(row, 0, index(section, 0));
     emit dataChanged(changed, changed);
 }
@@ -176,7 +176,7 @@ void BouquetTreeModel::bouquetRenumbered(Section section, qint32 from, qint32 to
     const int row = bouquetRow(sectionAt, from);
     if (row < 0)
         return;
-    m_sections[static_cast<size_t>(sectionAt)].children[static_cast<size_t>(row)]->setNr = to;
+    m_sections[static_cast<size_t>(sectionAt)].children[static_cast<size_t>(row)]->bouquetNumber = to;
     const QModelIndex changed = index(row, 0, index(sectionAt, 0));
     emit dataChanged(changed, changed);
 }
@@ -195,9 +195,9 @@ void BouquetTreeModel::bouquetsSorted(Section section)
     std::vector<int> newRow(children.size(), -1);
     QHash<qint32, int> oldRow;
     for (size_t i = 0; i < children.size(); ++i)
-        oldRow.insert(children[i]->setNr, static_cast<int>(i));
+        oldRow.insert(children[i]->bouquetNumber, static_cast<int>(i));
     for (const BouquetNode &node : owner->children) {
-        const int old = oldRow.value(node.data.SetNr, -1);
+        const int old = oldRow.value(node.data.number, -1);
         if (old < 0 || !children[static_cast<size_t>(old)])
             continue;
         newRow[static_cast<size_t>(old)] = static_cast<int>(sorted.size());
@@ -330,7 +330,7 @@ QVariant BouquetTreeModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return node.caption;
-    case Qt::BackgroundRole: return node.locked ? QVariant(ListColours::locked(m_set.BlacklistMode)) : QVariant();
+    case Qt::BackgroundRole: return node.locked ? QVariant(ListColours::locked(m_set.info().blacklistMode)) : QVariant();
     default: return {};
     }
 }
@@ -361,7 +361,7 @@ bool BouquetTreeModel::setData(const QModelIndex &index, const QVariant &value, 
     if (role != Qt::EditRole || !isBouquet(index))
         return false;
     if (const std::optional<Section> section = sectionOf(sectionLetter(index)))
-        emit renameRequested({*section, setNr(index)}, value.toString());
+        emit renameRequested({*section, bouquetNumber(index)}, value.toString());
     return true;
 }
 
@@ -392,12 +392,12 @@ char BouquetTreeModel::sectionLetter(const QModelIndex &index) const
     return row < m_sections.size() ? m_sections[row].letter : char(0);
 }
 
-qint32 BouquetTreeModel::setNr(const QModelIndex &index) const
+qint32 BouquetTreeModel::bouquetNumber(const QModelIndex &index) const
 {
     if (!isBouquet(index))
         return 0;
     const Node *node = bouquetNode(index);
-    return node ? node->setNr : 0;
+    return node ? node->bouquetNumber : 0;
 }
 
 QModelIndex BouquetTreeModel::sectionIndex(char section) const

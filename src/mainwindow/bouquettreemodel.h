@@ -45,8 +45,8 @@ public:
     [[nodiscard]] static bool isSubBouquet(const QModelIndex &index);
     // Section letter of a section node or of a bouquet's section; 0 for none.
     [[nodiscard]] char sectionLetter(const QModelIndex &index) const;
-    [[nodiscard]] qint32 setNr(const QModelIndex &index) const;
-    [[nodiscard]] QModelIndex bouquetIndex(char section, qint32 setNr) const;
+    [[nodiscard]] qint32 bouquetNumber(const QModelIndex &index) const;
+    [[nodiscard]] QModelIndex bouquetIndex(char section, qint32 bouquetNumber) const;
     [[nodiscard]] QModelIndex sectionIndex(char section) const;
 
 signals:
@@ -56,7 +56,7 @@ private:
     struct Node
     {
         QString caption;
-        qint32 setNr = 0;
+        qint32 bouquetNumber = 0;
         bool locked = false;
         int sectionRow = 0;
         // Captions of the sub-bouquets the bouquet's entries point to, in entry order.

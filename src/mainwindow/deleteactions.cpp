@@ -84,7 +84,7 @@ void DeleteActions::selectServices(const QList<ServiceId> &ids)
     rows.reserve(static_cast<size_t>(ids.size()));
     int current = -1;
     for (const ServiceId id : ids) {
-        const int row = view.rowOfAceNr(id);
+        const int row = view.rowOfService(id);
         if (row < 0)
             continue;
         rows.push_back(row);
@@ -115,7 +115,7 @@ void DeleteActions::deleteServices()
     if (ids.isEmpty())
         return;
     const QModelIndex current = m_lists.servicesList()->currentIndex();
-    const ServiceId currentId = current.isValid() ? current.data(ServicesModel::AceNrRole).toInt() : 0;
+    const ServiceId currentId = current.isValid() ? current.data(ServicesModel::ServiceIdRole).toInt() : 0;
     if (ServiceDeletion::deleteServices(m_history, ids, {confirmBeforeDelete(), showResultMessages()}) == 0)
         return;
     for (const ServiceId id : ids)
@@ -179,7 +179,7 @@ void DeleteActions::deleteBouquets()
     for (const QModelIndex &index : m_lists.bouquetTree()->selectionModel()->selectedRows()) {
         const std::optional<Section> section = sectionOf(model->sectionLetter(index));
         if (BouquetTreeModel::isBouquet(index) && section)
-            bouquets.push_back({*section, model->setNr(index)});
+            bouquets.push_back({*section, model->bouquetNumber(index)});
     }
     if (!bouquets.empty())
         selectBouquet(BouquetDeletion::deleteBouquets(m_history, bouquets, confirmBeforeDelete()));

@@ -325,7 +325,7 @@ QVariant DetailsModel::data(const QModelIndex &index, int role) const
             index.column() == 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         if (isEntryLocked(m_set, entry))
-            return ListColours::locked(m_set.BlacklistMode);
+            return ListColours::locked(m_set.info().blacklistMode);
         return ListColours::stripe(index.row());
     case Qt::ForegroundRole:
         if (entry.kind == EntryKind::Marker)

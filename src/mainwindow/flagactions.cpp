@@ -65,7 +65,7 @@ QList<ServiceId> FlagActions::shownServices() const
     QList<ServiceId> ids;
     ids.reserve(view.rowCount());
     for (int row = 0; row < view.rowCount(); ++row)
-        ids.append(view.serviceAt(row)->servAceNr);
+        ids.append(view.serviceAt(row)->id);
     return ids;
 }
 
@@ -98,7 +98,7 @@ void FlagActions::toggleBouquetLock()
         return;
     const BouquetTreeModel *model = m_lists.treeModel();
     if (const std::optional<Section> section = sectionOf(model->sectionLetter(current)))
-        ServiceFlags::toggleBouquetLock(m_history, {*section, model->setNr(current)});
+        ServiceFlags::toggleBouquetLock(m_history, {*section, model->bouquetNumber(current)});
 }
 
 void FlagActions::clearAllLocks()
@@ -178,7 +178,7 @@ void FlagActions::locateInServices()
     }
     set.ui().setBusy(true);
     clearServiceSelection();
-    const int found = m_servicesView.rowOfAceNr(entry.AceNr);
+    const int found = m_servicesView.rowOfService(entry.serviceId);
     set.ui().setBusy(false);
     if (found < 0) {
         set.ui().error(set.msg(QStringLiteral("The service you selected in the details panel is currently not "

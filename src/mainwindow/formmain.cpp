@@ -225,8 +225,8 @@ void FormMain::initialise()
     // A set directory dropped onto the window is opened.
     setAcceptDrops(true);
 
-    m_set->logMsg('i', QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
-    m_set->BlacklistMode = true;
+    m_set->logMsg(LogSeverity::Info, QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
+    m_set->changeInfo([](SetInfo &info) { info.blacklistMode = true; });
     setStatusPanel(4, QStringLiteral("Parental control: Blacklist"));
     showProfilePanels();
 }
@@ -573,12 +573,12 @@ void FormMain::readWindowState()
     applyColours(display, splitter);
 
     // Column widths: the design width, wider where this font needs it for the caption.
-    QHeaderView *servHeader = m_lvServ->header();
-    const QFontMetrics servMetrics = servHeader->fontMetrics();
+    QHeaderView *servicesHeader = m_lvServ->header();
+    const QFontMetrics servicesMetrics = servicesHeader->fontMetrics();
     for (int column = 0; column < ServiceColumns::Count; ++column) {
         const auto shown = static_cast<ServiceColumn>(column);
         const int design = std::max(ServiceColumns::width(shown),
-            servMetrics.horizontalAdvance(m_set->msg(ServiceColumns::caption(shown))) + 14);
+            servicesMetrics.horizontalAdvance(m_set->msg(ServiceColumns::caption(shown))) + 14);
         m_lvServ->setColumnWidth(
             column, layoutValue(m_settings, QStringLiteral("lvServ.%1.Width").arg(column), design));
     }
@@ -649,11 +649,13 @@ void FormMain::readOptions()
     m_servicesModel->setShowDetailsHint(m_showDetailsHint);
     m_detailsModel->setShowDetailsHint(m_showDetailsHint);
 
-    m_set->options.AllowDuplicates = m_settings.boolValue(SettingKey::AllowDuplicates);
-    m_set->options.ShowResultMessages = m_settings.boolValue(SettingKey::ShowResultMessages);
-    m_set->options.AcceptServicesVersion4 = m_settings.boolValue(SettingKey::AcceptServicesVersion4);
-    m_set->options.PathServices = m_settings.stringValue(SettingKey::PathServices);
-    m_set->options.PathUserBouquets = m_settings.stringValue(SettingKey::PathUserBouquets);
+    m_set->changeOptions([&](FileSet::Options &options) {
+        options.allowDuplicates = m_settings.boolValue(SettingKey::AllowDuplicates);
+        options.showResultMessages = m_settings.boolValue(SettingKey::ShowResultMessages);
+        options.acceptServicesVersion4 = m_settings.boolValue(SettingKey::AcceptServicesVersion4);
+        options.servicesPath = m_settings.stringValue(SettingKey::PathServices);
+        options.userBouquetsPath = m_settings.stringValue(SettingKey::PathUserBouquets);
+    });
     m_set->setTypeLists(
         m_settings.stringListValue(SettingKey::TVTypes), m_settings.stringListValue(SettingKey::RDTypes));
 
@@ -754,7 +756,7 @@ bool FormMain::openSetDirectory(const QString &directory)
 
 void FormMain::rememberSet()
 {
-    m_recentSets.add(m_set->SetDirectory);
+    m_recentSets.add(m_set->info().directory);
     fillRecentSets();
 }
 
@@ -860,11 +862,11 @@ void FormMain::onServicesReset()
     updateCounters();
 }
 
-void FormMain::restoreServiceSelection(qint32 aceNr)
+void FormMain::restoreServiceSelection(qint32 serviceId)
 {
-    if (aceNr == 0)
+    if (serviceId == 0)
         return;
-    const int row = m_servicesView->rowOfAceNr(aceNr);
+    const int row = m_servicesView->rowOfService(serviceId);
     if (row >= 0)
         m_lists->selectServiceRow(row);
 }
@@ -984,7 +986,7 @@ void FormMain::showTreeBouquet(const QModelIndex &current)
     const std::optional<Section> section = sectionOf(m_treeModel->sectionLetter(current));
     if (!section)
         return;
-    const BouquetId bouquet {*section, m_treeModel->setNr(current)};
+    const BouquetId bouquet {*section, m_treeModel->bouquetNumber(current)};
     if (m_set->shownBouquet() == bouquet)
         return;
     m_ui->setBusy(true);

@@ -132,7 +132,7 @@ private:
     void syncTreeSelection();
     void showTreeBouquet(const QModelIndex &current);
     void fillSatelliteFilter();
-    void restoreServiceSelection(qint32 aceNr);
+    void restoreServiceSelection(qint32 serviceId);
 
     Settings &m_settings;
     ProgramLog &m_log;

@@ -40,7 +40,7 @@ GenerationActions::GenerationActions(MainActions &actions, MainLists &lists, con
 ServiceId GenerationActions::selectedService() const
 {
     const QModelIndexList rows = m_lists.servicesList()->selectionModel()->selectedRows();
-    return rows.size() == 1 ? rows.first().data(ServicesModel::AceNrRole).toInt() : 0;
+    return rows.size() == 1 ? rows.first().data(ServicesModel::ServiceIdRole).toInt() : 0;
 }
 
 void GenerationActions::selectFirstTvBouquet()
@@ -48,7 +48,7 @@ void GenerationActions::selectFirstTvBouquet()
     const BouquetSection *tv = m_history.set().tree().section('T');
     if (!tv || tv->children.isEmpty())
         return;
-    const QModelIndex index = m_lists.treeModel()->bouquetIndex('T', tv->children.first().data.SetNr);
+    const QModelIndex index = m_lists.treeModel()->bouquetIndex('T', tv->children.first().data.number);
     if (!index.isValid())
         return;
     // Selecting the bouquet puts it on show.
@@ -60,11 +60,11 @@ void GenerationActions::makeBouquetForSatellite()
 {
     FileSet &set = m_history.set();
     const ServiceId id = selectedService();
-    const int row = set.services().findAceNr(id);
+    const int row = set.services().findId(id);
     if (row < 0)
         return;
     const std::optional<FormAdd::Choice> choice
-        = m_formAdd->ask(BouquetGeneration::presetBouquetName(set, set.services().at(row).servPos));
+        = m_formAdd->ask(BouquetGeneration::presetBouquetName(set, set.services().at(row).position));
     if (!choice)
         return;
     // Every service of the position counts, whatever the list's filter.
@@ -82,7 +82,7 @@ void GenerationActions::makeBouquetPerSatellite()
 void GenerationActions::makeBouquetForPackage()
 {
     FileSet &set = m_history.set();
-    const int row = set.services().findAceNr(selectedService());
+    const int row = set.services().findId(selectedService());
     if (row < 0)
         return;
     const QString package = ServiceColumns::text(set, set.services().at(row), ServiceColumn::Package);

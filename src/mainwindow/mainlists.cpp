@@ -27,7 +27,7 @@ ServiceId MainLists::selectedServiceId() const
     const int row = selectedServiceRow();
     if (row < 0)
         return 0;
-    return m_servicesModel->index(row, 0).data(ServicesModel::AceNrRole).toInt();
+    return m_servicesModel->index(row, 0).data(ServicesModel::ServiceIdRole).toInt();
 }
 
 QList<int> MainLists::selectedRows(const QAbstractItemView *view)
@@ -47,7 +47,7 @@ QList<ServiceId> MainLists::selectedServices() const
     QList<ServiceId> ids;
     ids.reserve(rows.size());
     for (const int row : rows)
-        ids.append(m_servicesModel->index(row, 0).data(ServicesModel::AceNrRole).toInt());
+        ids.append(m_servicesModel->index(row, 0).data(ServicesModel::ServiceIdRole).toInt());
     return ids;
 }
 

@@ -60,7 +60,7 @@ void ServiceDialogs::showDetails(ServiceDetails::Mode mode)
     if (!saved || mode == ServiceDetails::Mode::Edit)
         return;
     // The added service is the one selected afterwards.
-    const int row = m_servicesView.rowOfAceNr(*saved);
+    const int row = m_servicesView.rowOfService(*saved);
     if (row >= 0)
         m_lists.selectServiceRow(row);
 }

@@ -44,15 +44,15 @@ QVariant ServicesModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return static_cast<int>(ServiceColumns::alignment(static_cast<ServiceColumn>(index.column())));
     case Qt::BackgroundRole:
-        if (service->servLock == 1)
-            return ListColours::locked(m_set.BlacklistMode);
-        if (service->servNew)
+        if (service->lock == 1)
+            return ListColours::locked(m_set.info().blacklistMode);
+        if (service->isNew)
             return ListColours::newService();
         return ListColours::stripe(index.row());
     case Qt::ForegroundRole: return ListColours::text();
     case Qt::ToolTipRole:
         return m_showDetailsHint ? PlainText::toolTip(ServiceColumns::toolTip(m_set, *service)) : QVariant();
-    case AceNrRole: return service->servAceNr;
+    case ServiceIdRole: return service->id;
     default: return {};
     }
 }

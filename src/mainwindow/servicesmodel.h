@@ -20,7 +20,7 @@ class ServicesModel : public QAbstractTableModel, private ServicesViewListener
 
 public:
     // The service number of a row, whatever columns are shown.
-    static constexpr int AceNrRole = Qt::UserRole + 1;
+    static constexpr int ServiceIdRole = Qt::UserRole + 1;
 
     ServicesModel(FileSet &set, ServicesView &view, QObject *parent = nullptr);
     ~ServicesModel() override;

@@ -23,7 +23,7 @@ constexpr qint64 Cable = 100001;
 
 const Service *serviceOf(const FileSet &set, const BouquetEntry &entry)
 {
-    const int row = set.services().findAceNr(entry.AceNr);
+    const int row = set.services().findId(entry.serviceId);
     return row >= 0 ? &set.services().at(row) : nullptr;
 }
 
@@ -34,11 +34,11 @@ qint64 positionKey(const FileSet &set, const BouquetEntry &entry)
     const Service *service = serviceOf(set, entry);
     if (!service)
         return NoPosition;
-    if (service->servSTC == 't')
+    if (service->delivery == 't')
         return Terrestrial;
-    if (service->servSTC == 'c')
+    if (service->delivery == 'c')
         return Cable;
-    return service->servPos;
+    return service->position;
 }
 
 } // namespace
@@ -51,7 +51,7 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, S
         case EntryKind::Marker: return QStringLiteral("----");
         case EntryKind::Stream: return set.msg(QStringLiteral("Stream"));
         case EntryKind::SubBouquet: return set.msg(QStringLiteral("Bouquet"));
-        default: return set.ServTypeText(entry.ServType);
+        default: return set.serviceTypeText(entry.serviceType);
         }
     case SubItem::PositionText: {
         if (entry.kind == EntryKind::Marker)
@@ -59,22 +59,22 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, S
         const Service *service = serviceOf(set, entry);
         if (!service)
             return {};
-        if (service->servSTC == 't')
+        if (service->delivery == 't')
             return QStringLiteral("T");
-        if (service->servSTC == 'c')
+        if (service->delivery == 'c')
             return QStringLiteral("C");
-        return numbers::formatPosition(service->servPos);
+        return numbers::formatPosition(service->position);
     }
-    case SubItem::SID: return QString::number(entry.SID);
-    case SubItem::TSID: return QString::number(entry.TSID);
-    case SubItem::NID: return QString::number(entry.NID);
-    case SubItem::ServType: return QString::number(entry.ServType);
-    case SubItem::Uniq: return QString::number(entry.Uniq);
-    case SubItem::SetNr: return QString::number(entry.SetNr);
+    case SubItem::SID: return QString::number(entry.sid);
+    case SubItem::TSID: return QString::number(entry.tsid);
+    case SubItem::NID: return QString::number(entry.onid);
+    case SubItem::ServType: return QString::number(entry.serviceType);
+    case SubItem::Uniq: return QString::number(entry.dvbNamespace);
+    case SubItem::SetNr: return QString::number(entry.bouquetNumber);
     case SubItem::Description:
-        return entry.kind == EntryKind::RenamedService ? entry.Name : CleanServiceName(entry.Descr());
+        return entry.kind == EntryKind::RenamedService ? entry.name : CleanServiceName(entry.description());
     case SubItem::Lock: return isEntryLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");
-    case SubItem::AceNr: return QString::number(entry.AceNr);
+    case SubItem::AceNr: return QString::number(entry.serviceId);
     case SubItem::Kind: return QString(QLatin1Char(kindLetter(entry.kind)));
     }
     return {};
@@ -131,14 +131,14 @@ QString BouquetDetails::toolTip(const FileSet &set, const BouquetEntry &entry, b
         const Service none;
         const Service &s = service ? *service : none;
         QString position;
-        if (s.servSTC == 's') {
-            const int posRow = set.positions().find(s.servPos);
+        if (s.delivery == 's') {
+            const int posRow = set.positions().find(s.position);
             if (posRow >= 0)
                 position = set.msg(QStringLiteral("SatPos % (%)"),
-                    {set.positions().at(posRow).PosStr, set.positions().at(posRow).PosName});
+                    {set.positions().at(posRow).text, set.positions().at(posRow).name});
             else
-                position = set.msg(QStringLiteral("SatPos %"), {numbers::formatPosition(s.servPos)});
-        } else if (s.servSTC == 't') {
+                position = set.msg(QStringLiteral("SatPos %"), {numbers::formatPosition(s.position)});
+        } else if (s.delivery == 't') {
             position = set.msg(QStringLiteral("Terrestrial service"));
         } else {
             position = set.msg(QStringLiteral("Cable service"));
@@ -148,36 +148,36 @@ QString BouquetDetails::toolTip(const FileSet &set, const BouquetEntry &entry, b
                 QStringLiteral("Renamed service: %~Real name: %"), {name, subItem(set, entry, SubItem::Description)})
             : name;
         tip = set.msg(QStringLiteral("%~%~ChNr %~Package %~%~Frequency % %~%~SID %~Namespace %~TSID %~NID %~Type %"),
-            {head, line, s.servNr ? number(*s.servNr) : QString(), CleanServiceName(s.servPackage()), position,
-                numbers::formatThousands(s.servFreq), s.servPol() != 0 ? QStringLiteral("V") : QStringLiteral("H"),
-                line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),
-                number(entry.ServType)});
+            {head, line, s.number ? number(*s.number) : QString(), CleanServiceName(s.package()), position,
+                numbers::formatThousands(s.frequency), s.polarisation() != 0 ? QStringLiteral("V") : QStringLiteral("H"),
+                line, number(entry.sid), number(entry.dvbNamespace), number(entry.tsid), number(entry.onid),
+                number(entry.serviceType)});
         if (isEntryLocked(set, entry))
             tip = set.msg(QStringLiteral("%~Parental Lock ON"), {tip});
     } else if (entry.kind == EntryKind::Marker) {
         tip = set.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});
     } else if (entry.kind == EntryKind::Stream) {
         tip = set.msg(QStringLiteral("%~%~This is a stream, kept as the receiver wrote it:~%"),
-            {name, line, QString::fromUtf8(entry.KeptText())});
+            {name, line, QString::fromUtf8(entry.keptText())});
     } else if (entry.kind == EntryKind::SubBouquet) {
         tip = set.msg(QStringLiteral("%~%~This is a sub-bouquet:~%"),
-            {name, line, QString::fromUtf8(linkedFileName(entry.KeptText()))});
+            {name, line, QString::fromUtf8(linkedFileName(entry.keptText()))});
     } else if (entry.kind == EntryKind::MissingService) {
         tip = set.msg(QStringLiteral("%~%~The services file holds no service for this entry~%~SID %~Namespace %~TSID "
                                      "%~NID %~Type %"),
-            {name, line, line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),
-                number(entry.ServType)});
+            {name, line, line, number(entry.sid), number(entry.dvbNamespace), number(entry.tsid), number(entry.onid),
+                number(entry.serviceType)});
     } else {
         tip = set.msg(QStringLiteral("%~%~This is not a regular service but~a subservice of a multiple service~%~SID "
                                      "%~Namespace %~TSID %~NID %~Type %"),
-            {name, line, line, number(entry.SID), number(entry.Uniq), number(entry.TSID), number(entry.NID),
-                number(entry.ServType)});
+            {name, line, line, number(entry.sid), number(entry.dvbNamespace), number(entry.tsid), number(entry.onid),
+                number(entry.serviceType)});
     }
-    if (set.SettingsVersion != 2) {
+    if (set.info().version != 2) {
         const QString bouquet = set.shownBouquetName();
         for (const Alternative &alt : set.alternatives()) {
-            if (alt.altBQName == bouquet && alt.altSID == entry.SID && alt.altUniq == entry.Uniq
-                && alt.altTSID == entry.TSID && alt.altNID == entry.NID && alt.altServType == entry.ServType) {
+            if (alt.bouquetName == bouquet && alt.sid == entry.sid && alt.dvbNamespace == entry.dvbNamespace
+                && alt.tsid == entry.tsid && alt.onid == entry.onid && alt.serviceType == entry.serviceType) {
                 tip += QLatin1Char('\r') + line + QLatin1Char('\r')
                     + set.msg(QStringLiteral("For this service there are alternatives defined on the Dreambox"));
                 break;

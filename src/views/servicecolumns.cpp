@@ -55,7 +55,7 @@ const ColumnInfo &infoOf(ServiceColumn column)
 
 bool isSatellite(const Service &service)
 {
-    return service.servSTC == 's';
+    return service.delivery == 's';
 }
 
 } // namespace
@@ -63,32 +63,32 @@ bool isSatellite(const Service &service)
 QString ServiceColumns::text(const FileSet &set, const Service &service, ServiceColumn column)
 {
     switch (column) {
-    case ServiceColumn::Name: return service.servCleanName();
-    case ServiceColumn::Package: return CleanServiceName(service.servPackage());
-    case ServiceColumn::TypeText: return set.ServTypeText(service.servType);
-    case ServiceColumn::ChannelNumber: return service.servNr ? QString::number(*service.servNr) : QString();
+    case ServiceColumn::Name: return service.name();
+    case ServiceColumn::Package: return CleanServiceName(service.package());
+    case ServiceColumn::TypeText: return set.serviceTypeText(service.type);
+    case ServiceColumn::ChannelNumber: return service.number ? QString::number(*service.number) : QString();
     case ServiceColumn::Satellite: return satelliteText(set, service);
-    case ServiceColumn::Frequency: return QString::number(service.servFreq);
+    case ServiceColumn::Frequency: return QString::number(service.frequency);
     case ServiceColumn::Polarisation:
-        return isSatellite(service) ? (service.servPol() != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
-    case ServiceColumn::SymbolRate: return isSatellite(service) ? QString::number(service.servSymb) : QString();
-    case ServiceColumn::FEC: return isSatellite(service) ? fecText(service.servFEC()) : QString();
+        return isSatellite(service) ? (service.polarisation() != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
+    case ServiceColumn::SymbolRate: return isSatellite(service) ? QString::number(service.symbolRate) : QString();
+    case ServiceColumn::FEC: return isSatellite(service) ? fecText(service.fec()) : QString();
     case ServiceColumn::Position:
-        if (service.servSTC == 's')
-            return numbers::formatPosition(service.servPos);
-        return service.servSTC == 't' ? QStringLiteral("T") : QStringLiteral("C");
-    case ServiceColumn::SID: return QString::number(service.servSID);
-    case ServiceColumn::TSID: return QString::number(service.servTSID);
-    case ServiceColumn::NID: return QString::number(service.servNID);
-    case ServiceColumn::Type: return QString::number(service.servType);
-    case ServiceColumn::VPID: return QString::number(service.servVPID);
-    case ServiceColumn::APID: return QString::number(service.servAPID);
-    case ServiceColumn::TPID: return QString::number(service.servTPID);
-    case ServiceColumn::PPID: return QString::number(service.servPPID);
-    case ServiceColumn::AC3PID: return QString::number(service.serv3PID);
-    case ServiceColumn::Namespace: return QString::number(service.servUniq);
+        if (service.delivery == 's')
+            return numbers::formatPosition(service.position);
+        return service.delivery == 't' ? QStringLiteral("T") : QStringLiteral("C");
+    case ServiceColumn::SID: return QString::number(service.sid);
+    case ServiceColumn::TSID: return QString::number(service.tsid);
+    case ServiceColumn::NID: return QString::number(service.onid);
+    case ServiceColumn::Type: return QString::number(service.type);
+    case ServiceColumn::VPID: return QString::number(service.videoPid);
+    case ServiceColumn::APID: return QString::number(service.audioPid);
+    case ServiceColumn::TPID: return QString::number(service.teletextPid);
+    case ServiceColumn::PPID: return QString::number(service.pcrPid);
+    case ServiceColumn::AC3PID: return QString::number(service.ac3Pid);
+    case ServiceColumn::Namespace: return QString::number(service.dvbNamespace);
     case ServiceColumn::Flags: return flagsText(service);
-    case ServiceColumn::AceNr: return QString::number(service.servAceNr);
+    case ServiceColumn::AceNr: return QString::number(service.id);
     }
     return {};
 }
@@ -119,13 +119,13 @@ QList<ServiceField> ServiceColumns::ordering(ServiceColumn column, bool useServi
 
 QString ServiceColumns::satelliteText(const FileSet &set, const Service &service)
 {
-    if (service.servSTC == 's') {
-        const int row = set.positions().find(service.servPos);
-        if (row >= 0 && !set.positions().at(row).PosName.isEmpty())
-            return set.positions().at(row).PosName;
-        return QString::number(service.servPos);
+    if (service.delivery == 's') {
+        const int row = set.positions().find(service.position);
+        if (row >= 0 && !set.positions().at(row).name.isEmpty())
+            return set.positions().at(row).name;
+        return QString::number(service.position);
     }
-    if (service.servSTC == 't')
+    if (service.delivery == 't')
         return QStringLiteral("Terrestrial");
     return QStringLiteral("Cable");
 }
@@ -146,27 +146,27 @@ QString ServiceColumns::fecText(qint32 fec)
 QString ServiceColumns::flagsText(const Service &service)
 {
     QString text;
-    if (service.servLock == 1)
+    if (service.lock == 1)
         text += QLatin1Char('L');
-    if (service.servFlags & 1)
+    if (service.flags & 1)
         text += QLatin1Char('K');
-    if (service.servFlags & 2)
+    if (service.flags & 2)
         text += QLatin1Char('H');
-    if (service.servFlags & 4)
+    if (service.flags & 4)
         text += QLatin1Char('P');
     // The program's own mark, never a bit of the file.
-    if (service.servNew)
+    if (service.isNew)
         text += QLatin1String(" New");
     return text.trimmed();
 }
 
 QString ServiceColumns::toolTip(const FileSet &set, const Service &service)
 {
-    const bool locked = service.servLock == 1;
+    const bool locked = service.lock == 1;
     QStringList lines;
     if (locked)
         lines.append(set.msg(QStringLiteral("Parental Lock is On")));
-    if (service.servNew)
+    if (service.isNew)
         lines.append(set.msg(QStringLiteral("Service is added by the compare function.")));
     return lines.join(QLatin1Char('\r'));
 }

@@ -58,26 +58,26 @@ bool isRankedField(ServiceField field)
 qint32 numberOf(const Service &s, ServiceField field)
 {
     switch (field) {
-    case ServiceField::SID: return s.servSID;
-    case ServiceField::Uniq: return s.servUniq;
-    case ServiceField::TSID: return s.servTSID;
-    case ServiceField::NID: return s.servNID;
-    case ServiceField::Type: return s.servType;
-    case ServiceField::Nr: return s.servNr.value_or(0);
-    case ServiceField::Freq: return s.servFreq;
-    case ServiceField::Symb: return s.servSymb;
-    case ServiceField::Pol: return s.servPol();
-    case ServiceField::FEC: return s.servFEC();
-    case ServiceField::Pos: return s.servPos;
-    case ServiceField::VPID: return s.servVPID;
-    case ServiceField::APID: return s.servAPID;
-    case ServiceField::TPID: return s.servTPID;
-    case ServiceField::PPID: return s.servPPID;
-    case ServiceField::AC3PID: return s.serv3PID;
-    case ServiceField::Flags: return s.servFlags;
-    case ServiceField::Lock: return s.servLock;
-    case ServiceField::AceNr: return s.servAceNr;
-    case ServiceField::STC: return s.servSTC;
+    case ServiceField::SID: return s.sid;
+    case ServiceField::Uniq: return s.dvbNamespace;
+    case ServiceField::TSID: return s.tsid;
+    case ServiceField::NID: return s.onid;
+    case ServiceField::Type: return s.type;
+    case ServiceField::Nr: return s.number.value_or(0);
+    case ServiceField::Freq: return s.frequency;
+    case ServiceField::Symb: return s.symbolRate;
+    case ServiceField::Pol: return s.polarisation();
+    case ServiceField::FEC: return s.fec();
+    case ServiceField::Pos: return s.position;
+    case ServiceField::VPID: return s.videoPid;
+    case ServiceField::APID: return s.audioPid;
+    case ServiceField::TPID: return s.teletextPid;
+    case ServiceField::PPID: return s.pcrPid;
+    case ServiceField::AC3PID: return s.ac3Pid;
+    case ServiceField::Flags: return s.flags;
+    case ServiceField::Lock: return s.lock;
+    case ServiceField::AceNr: return s.id;
+    case ServiceField::STC: return s.delivery;
     default: return 0;
     }
 }
@@ -86,7 +86,7 @@ qint32 numberOf(const Service &s, ServiceField field)
 QString foldedText(const FileSet &set, const Service &s, ServiceField field)
 {
     return text::caseFolded(
-        field == ServiceField::Package ? QString::fromUtf8(s.servPackage()) : set.ServTypeText(s.servType));
+        field == ServiceField::Package ? QString::fromUtf8(s.package()) : set.serviceTypeText(s.type));
 }
 
 bool foldedLess(const QString &a, const QString &b)
@@ -257,12 +257,12 @@ void ServicesView::makeFilter()
             for (int i = 0; i < m_set.positions().size(); ++i)
                 rows[static_cast<size_t>(i)] = i;
             std::stable_sort(rows.begin(), rows.end(),
-                [this](int a, int b) { return m_set.positions().at(a).PosInt < m_set.positions().at(b).PosInt; });
+                [this](int a, int b) { return m_set.positions().at(a).position < m_set.positions().at(b).position; });
             return rows;
         }();
         for (const int row : positions) {
-            if (m_set.positions().at(row).PosName == m_satellite) {
-                position = m_set.positions().at(row).PosInt;
+            if (m_set.positions().at(row).name == m_satellite) {
+                position = m_set.positions().at(row).position;
                 positionKnown = true;
                 break;
             }
@@ -281,7 +281,7 @@ void ServicesView::makeFilter()
     }
     const FileSet &set = m_set;
     m_filter = [=, &set](const Service &service) {
-        const QString typeText = type == ServiceTypeFilter::All ? QString() : set.ServTypeText(service.servType);
+        const QString typeText = type == ServiceTypeFilter::All ? QString() : set.serviceTypeText(service.type);
         switch (type) {
         case ServiceTypeFilter::Tv:
             if (typeText != QLatin1String("TV"))
@@ -302,9 +302,9 @@ void ServicesView::makeFilter()
         case ServiceTypeFilter::All: break;
         }
         // A satellite name that names no position and is no number matches nothing.
-        if (satelliteFilter && (!positionKnown || service.servPos != position))
+        if (satelliteFilter && (!positionKnown || service.position != position))
             return false;
-        if (!package.isEmpty() && !QString::fromUtf8(service.servPackage()).startsWith(package, Qt::CaseInsensitive))
+        if (!package.isEmpty() && !QString::fromUtf8(service.package()).startsWith(package, Qt::CaseInsensitive))
             return false;
         return true;
     };
@@ -353,7 +353,7 @@ void ServicesView::setKeys(int position, const Service &service)
     const auto at = static_cast<size_t>(position);
     for (FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            keys.setName(at, service.servCleanName());
+            keys.setName(at, service.name());
         } else if (isRankedField(keys.field)) {
             const QString folded = foldedText(m_set, service, keys.field);
             const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
@@ -378,7 +378,7 @@ bool ServicesView::keysEqual(int position, const Service &service) const
     const auto at = static_cast<size_t>(position);
     for (const FieldKeys &keys : m_keys) {
         if (isTextField(keys.field)) {
-            if (!foldsTo(service.servCleanName(), keys.nameAt(at)))
+            if (!foldsTo(service.name(), keys.nameAt(at)))
                 return false;
         } else if (isRankedField(keys.field)) {
             const QString folded = foldedText(m_set, service, keys.field);
@@ -400,7 +400,7 @@ void ServicesView::rebuild()
     const auto count = static_cast<size_t>(table.size());
     m_ids.resize(count);
     for (size_t at = 0; at < count; ++at)
-        m_ids[at] = table.at(static_cast<int>(at)).servAceNr;
+        m_ids[at] = table.at(static_cast<int>(at)).id;
     m_keys.clear();
     m_orderValid = false;
     for (const ServiceField field : std::as_const(m_fields)) {
@@ -419,8 +419,8 @@ void ServicesView::rebuild()
             };
             keys.numbers.reserve(count);
             for (const Service &service : table) {
-                const qint32 index = field == ServiceField::Package ? indexOf(packages, service.servPackage())
-                                                                    : indexOf(types, service.servType);
+                const qint32 index = field == ServiceField::Package ? indexOf(packages, service.package())
+                                                                    : indexOf(types, service.type);
                 if (index == static_cast<qint32>(folded.size()))
                     folded.push_back(foldedText(m_set, service, field));
                 keys.numbers.push_back(index);
@@ -440,11 +440,11 @@ void ServicesView::rebuild()
             // Folding keeps the length of nearly every name: one block of the right size.
             size_t units = 0;
             for (const Service &service : table)
-                units += static_cast<size_t>(service.servCleanName().size());
+                units += static_cast<size_t>(service.name().size());
             keys.folded.reserve(units);
             keys.names.resize(count);
             for (size_t at = 0; at < count; ++at)
-                keys.setName(at, table.at(static_cast<int>(at)).servCleanName());
+                keys.setName(at, table.at(static_cast<int>(at)).name());
         } else {
             keys.numbers.reserve(count);
             for (const Service &service : table)
@@ -684,7 +684,7 @@ void ServicesView::onInserted(const QList<qint32> &ids)
     std::vector<int> added;
     added.reserve(static_cast<size_t>(ids.size()));
     for (const qint32 id : ids) {
-        const int position = table.findAceNr(id);
+        const int position = table.findId(id);
         if (position >= 0)
             added.push_back(position);
     }
@@ -743,7 +743,7 @@ void ServicesView::onInserted(const QList<qint32> &ids)
     std::vector<int> shownNew;
     for (const int position : added) {
         const Service &service = table.at(position);
-        m_ids[static_cast<size_t>(position)] = service.servAceNr;
+        m_ids[static_cast<size_t>(position)] = service.id;
         setKeys(position, service);
         if (passes(service))
             shownNew.push_back(position);
@@ -813,7 +813,7 @@ void ServicesView::onChanged(const QList<qint32> &ids)
             rowAt[static_cast<size_t>(m_rows[row])] = static_cast<int>(row);
     }
     for (const qint32 id : ids) {
-        const int position = table.findAceNr(id);
+        const int position = table.findId(id);
         if (position < 0 || static_cast<size_t>(position) >= m_ids.size()
             || m_ids[static_cast<size_t>(position)] != id) {
             rebuild();
@@ -950,9 +950,9 @@ const Service *ServicesView::serviceAt(int row) const
     return position >= 0 && position < table.size() ? &table.at(position) : nullptr;
 }
 
-int ServicesView::rowOfAceNr(qint32 aceNr) const
+int ServicesView::rowOfService(qint32 serviceId) const
 {
-    const int position = m_set.services().findAceNr(aceNr);
+    const int position = m_set.services().findId(serviceId);
     if (position < 0 || static_cast<size_t>(position) >= m_shown.size() || !m_shown[static_cast<size_t>(position)])
         return -1;
     return rowOfPosition(position);
@@ -964,7 +964,7 @@ QList<ServiceId> ServicesView::servicesOfSatellite(const QString &satellite) con
     for (int row = 0; row < rowCount(); ++row) {
         const Service *service = serviceAt(row);
         if (service && ServiceColumns::satelliteText(m_set, *service) == satellite)
-            ids.append(service->servAceNr);
+            ids.append(service->id);
     }
     return ids;
 }
@@ -974,11 +974,11 @@ QStringList ServicesView::satelliteNames() const
     QSet<qint32> seen;
     QStringList names;
     for (const Service &service : m_set.services()) {
-        if (seen.contains(service.servPos))
+        if (seen.contains(service.position))
             continue;
-        seen.insert(service.servPos);
-        const int row = m_set.positions().find(service.servPos);
-        const QString name = row >= 0 ? m_set.positions().at(row).PosName : QString::number(service.servPos);
+        seen.insert(service.position);
+        const int row = m_set.positions().find(service.position);
+        const QString name = row >= 0 ? m_set.positions().at(row).name : QString::number(service.position);
         if (!name.trimmed().isEmpty())
             names.append(name);
     }
@@ -1019,7 +1019,7 @@ int ServicesView::findByNameStart(const QString &text) const
         return -1;
     const std::vector<int> &list = rows();
     for (int row = 0; row < static_cast<int>(list.size()); ++row) {
-        if (m_set.services().at(list[static_cast<size_t>(row)]).servCleanName().startsWith(text, Qt::CaseInsensitive))
+        if (m_set.services().at(list[static_cast<size_t>(row)]).name().startsWith(text, Qt::CaseInsensitive))
             return row;
     }
     return -1;

@@ -62,7 +62,7 @@ public:
     // them as the list would show them without its filter.
     [[nodiscard]] QList<qint32> servicesInOrder(bool filtered) const;
     // The list row that shows the service with this number, or -1.
-    [[nodiscard]] int rowOfAceNr(qint32 aceNr) const;
+    [[nodiscard]] int rowOfService(qint32 serviceId) const;
     // The texts of the satellite drop-down: every satellite of the set,
     // sorted and without duplicates, whatever the filter.
     [[nodiscard]] QStringList satelliteNames() const;

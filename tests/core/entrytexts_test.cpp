@@ -43,13 +43,13 @@ TEST(EntryTextPool, GivesEveryEntryItsOwnTextsAndSharesRepeatedOnes)
         kept.fill('x');
     }
     for (size_t i = 0; i < load.size(); ++i) {
-        EXPECT_EQ(entries[i].Descr(), load[i].first) << i;
-        EXPECT_EQ(entries[i].KeptText(), load[i].second) << i;
+        EXPECT_EQ(entries[i].description(), load[i].first) << i;
+        EXPECT_EQ(entries[i].keptText(), load[i].second) << i;
     }
     // The run and the pair seen again after a few others share one copy.
-    EXPECT_EQ(entries[0].KeptText().constData(), entries[1].KeptText().constData());
-    EXPECT_EQ(entries[0].KeptText().constData(), entries[3].KeptText().constData());
-    EXPECT_EQ(entries[2].Descr().constData(), entries[6].Descr().constData());
+    EXPECT_EQ(entries[0].keptText().constData(), entries[1].keptText().constData());
+    EXPECT_EQ(entries[0].keptText().constData(), entries[3].keptText().constData());
+    EXPECT_EQ(entries[2].description().constData(), entries[6].description().constData());
 }
 
 TEST(BouquetEntry, ChangingATextLeavesTheEntriesThatSharedIt)
@@ -61,19 +61,19 @@ TEST(BouquetEntry, ChangingATextLeavesTheEntriesThatSharedIt)
     second.shareTexts(pool.texts("Films", "0:0:0:"));
     const BouquetEntry copy = first;
 
-    first.setDescr("Serien");
+    first.setDescription("Serien");
     second.setKeptText({});
-    EXPECT_EQ(first.Descr(), "Serien");
-    EXPECT_EQ(first.KeptText(), "0:0:0:");
-    EXPECT_EQ(second.Descr(), "Films");
-    EXPECT_TRUE(second.KeptText().isEmpty());
-    EXPECT_EQ(copy.Descr(), "Films");
-    EXPECT_EQ(copy.KeptText(), "0:0:0:");
+    EXPECT_EQ(first.description(), "Serien");
+    EXPECT_EQ(first.keptText(), "0:0:0:");
+    EXPECT_EQ(second.description(), "Films");
+    EXPECT_TRUE(second.keptText().isEmpty());
+    EXPECT_EQ(copy.description(), "Films");
+    EXPECT_EQ(copy.keptText(), "0:0:0:");
 
     // An entry made by the program starts without texts, and giving it some
     // leaves the next one made without them.
     BouquetEntry made;
-    made.setDescr("Neu");
-    EXPECT_TRUE(BouquetEntry().Descr().isEmpty());
-    EXPECT_TRUE(BouquetEntry().KeptText().isEmpty());
+    made.setDescription("Neu");
+    EXPECT_TRUE(BouquetEntry().description().isEmpty());
+    EXPECT_TRUE(BouquetEntry().keptText().isEmpty());
 }

@@ -17,37 +17,37 @@ protected:
     {
         QStringList texts;
         for (const LogEntry &entry : log.entries())
-            texts.append(entry.Severity + QLatin1Char(':') + entry.Text);
+            texts.append(severityText(entry.severity) + QLatin1Char(':') + entry.text);
         return texts;
     }
 
     bool validate(const char *pattern, const char *line)
     {
         const QByteArrayView bytes(line);
-        return set.ValidateFields(
+        return set.validateFields(
             QStringLiteral("/set/lamedb - Transponders"), bytes, QByteArrayView(pattern), SplitReference(bytes));
     }
 
-    void addBouquet(char letter, const QString &fileName, qint32 setNr)
+    void addBouquet(char letter, const QString &fileName, qint32 bouquetNumber)
     {
         const Section section = *sectionOf(letter);
         if (!set.tree().section(letter))
             set.addSection(section);
         set.appendLoadedBouquet(section,
-            {fileName.isEmpty() ? QStringLiteral("Bouquet %1").arg(setNr) : fileName, {fileName, setNr, false}});
+            {fileName.isEmpty() ? QStringLiteral("Bouquet %1").arg(bouquetNumber) : fileName, {fileName, bouquetNumber, false}});
     }
 
     static BouquetEntry entry(const char *name, qint32 sid, EntryKind kind = EntryKind::Service)
     {
         BouquetEntry e;
         e.kind = kind;
-        e.Name = QString::fromLatin1(name);
-        e.SID = sid;
-        e.Uniq = 0xC00000;
-        e.TSID = 0x437;
-        e.NID = 1;
-        e.ServType = 1;
-        e.AceNr = sid;
+        e.name = QString::fromLatin1(name);
+        e.sid = sid;
+        e.dvbNamespace = 0xC00000;
+        e.tsid = 0x437;
+        e.onid = 1;
+        e.serviceType = 1;
+        e.serviceId = sid;
         return e;
     }
 
@@ -61,15 +61,15 @@ protected:
 
 TEST_F(FileSetTest, ServTypeTextLooksInTvThenRadioTypes)
 {
-    EXPECT_EQ(set.ServTypeText(1), QStringLiteral("TV"));
-    EXPECT_EQ(set.ServTypeText(4), QStringLiteral("TV"));
-    EXPECT_EQ(set.ServTypeText(2), QStringLiteral("Radio"));
-    EXPECT_EQ(set.ServTypeText(25), QStringLiteral("Data"));
-    EXPECT_EQ(set.ServTypeText(-1), QStringLiteral("Data"));
+    EXPECT_EQ(set.serviceTypeText(1), QStringLiteral("TV"));
+    EXPECT_EQ(set.serviceTypeText(4), QStringLiteral("TV"));
+    EXPECT_EQ(set.serviceTypeText(2), QStringLiteral("Radio"));
+    EXPECT_EQ(set.serviceTypeText(25), QStringLiteral("Data"));
+    EXPECT_EQ(set.serviceTypeText(-1), QStringLiteral("Data"));
     set.setTypeLists({QStringLiteral("25"), QStringLiteral("1")}, {QStringLiteral("2"), QStringLiteral("25")});
-    EXPECT_EQ(set.ServTypeText(25), QStringLiteral("TV"));
-    EXPECT_EQ(set.ServTypeText(4), QStringLiteral("Data"));
-    EXPECT_EQ(set.TVTypes, (QStringList {QStringLiteral("1"), QStringLiteral("25")}));
+    EXPECT_EQ(set.serviceTypeText(25), QStringLiteral("TV"));
+    EXPECT_EQ(set.serviceTypeText(4), QStringLiteral("Data"));
+    EXPECT_EQ(set.info().tvTypes, (QStringList {QStringLiteral("1"), QStringLiteral("25")}));
 }
 
 // Without a history of edits the set keeps the state it is given.
@@ -94,23 +94,23 @@ TEST_F(FileSetTest, SetSettingsTypeChoosesTheFileNames)
     QStringList status;
     QObject::connect(&set, &FileSet::statusTextChanged, &set,
         [&status](int panel, const QString &text) { status.append(QString::number(panel) + QLatin1Char('=') + text); });
-    set.BlacklistMode = false;
-    set.SetSettingsType(2);
-    EXPECT_EQ(set.SettingsVersion, 2);
-    EXPECT_EQ(set.ServicesFileName, QStringLiteral("services"));
-    EXPECT_EQ(set.TvIndexFileName, QStringLiteral("userbouquets.tv.epl"));
-    EXPECT_EQ(set.RadioIndexFileName, QStringLiteral("userbouquets.radio.epl"));
+    set.changeInfo([&](SetInfo &info) { info.blacklistMode = false; });
+    set.setVersion(2);
+    EXPECT_EQ(set.info().version, 2);
+    EXPECT_EQ(set.info().servicesFileName, QStringLiteral("services"));
+    EXPECT_EQ(set.info().tvIndexFileName, QStringLiteral("userbouquets.tv.epl"));
+    EXPECT_EQ(set.info().radioIndexFileName, QStringLiteral("userbouquets.radio.epl"));
     EXPECT_EQ(
         status, (QStringList {QStringLiteral("4=Parental control: Blacklist"), QStringLiteral("3=Settings-type 2")}));
-    EXPECT_FALSE(set.BlacklistMode);
+    EXPECT_FALSE(set.info().blacklistMode);
 
     for (const int other : {3, 4, 0, -2}) {
-        set.SetSettingsType(2);
-        set.SetSettingsType(other);
-        EXPECT_EQ(set.SettingsVersion, 3) << other;
-        EXPECT_EQ(set.ServicesFileName, QStringLiteral("lamedb"));
-        EXPECT_EQ(set.TvIndexFileName, QStringLiteral("bouquets.tv"));
-        EXPECT_EQ(set.RadioIndexFileName, QStringLiteral("bouquets.radio"));
+        set.setVersion(2);
+        set.setVersion(other);
+        EXPECT_EQ(set.info().version, 3) << other;
+        EXPECT_EQ(set.info().servicesFileName, QStringLiteral("lamedb"));
+        EXPECT_EQ(set.info().tvIndexFileName, QStringLiteral("bouquets.tv"));
+        EXPECT_EQ(set.info().radioIndexFileName, QStringLiteral("bouquets.radio"));
     }
     EXPECT_EQ(status.last(), QStringLiteral("3=Settings-type 3"));
 }
@@ -126,7 +126,7 @@ TEST_F(FileSetTest, ValidateFieldsLogsMessageLabelAndLine)
 
     EXPECT_FALSE(validate("HHHH", "00c00000:0437"));
     EXPECT_EQ(
-        log.entries()[3].Text, QStringLiteral("Invalid line in settings found and skipped: not enough parameters:"));
+        log.entries()[3].text, QStringLiteral("Invalid line in settings found and skipped: not enough parameters:"));
     EXPECT_EQ(log.size(), 6);
 }
 
@@ -159,7 +159,7 @@ TEST_F(FileSetTest, ValidateFieldsChecksEachLetter)
             EXPECT_EQ(log.size(), before) << c.line;
         } else {
             ASSERT_EQ(log.size(), before + 3) << c.line;
-            EXPECT_EQ(log.entries()[static_cast<size_t>(before)].Text,
+            EXPECT_EQ(log.entries()[static_cast<size_t>(before)].text,
                 QStringLiteral("Invalid line in settings found and skipped: ") + QString::fromLatin1(c.message));
         }
     }
@@ -170,50 +170,50 @@ TEST_F(FileSetTest, NewUserBouquetFillsTheFirstGap)
     addBouquet('T', QStringLiteral("userbouquet.ace00.tv"), 0);
     addBouquet('T', QStringLiteral("userbouquet.ace02.tv"), 1);
     BouquetNodeData result {QStringLiteral("old"), 77, true};
-    ASSERT_TRUE(set.NewUserBouquet('t', result));
-    EXPECT_EQ(result.FileName, QStringLiteral("userbouquet.ace01.tv"));
-    EXPECT_EQ(result.SetNr, 2);
-    EXPECT_FALSE(result.Locked);
+    ASSERT_TRUE(set.newUserBouquet('t', result));
+    EXPECT_EQ(result.fileName, QStringLiteral("userbouquet.ace01.tv"));
+    EXPECT_EQ(result.number, 2);
+    EXPECT_FALSE(result.locked);
 
     // Another section's names and numbers do not count; a kept sub-bouquet file's name does.
-    set.linkedBouquetFiles.append({QStringLiteral("userbouquet.ace00.radio"), QStringLiteral("Sub"), "#NAME Sub\n"});
-    ASSERT_TRUE(set.NewUserBouquet('R', result));
-    EXPECT_EQ(result.FileName, QStringLiteral("userbouquet.ace01.radio"));
-    EXPECT_EQ(result.SetNr, 0);
+    set.addLinkedBouquetFile({QStringLiteral("userbouquet.ace00.radio"), QStringLiteral("Sub"), "#NAME Sub\n"});
+    ASSERT_TRUE(set.newUserBouquet('R', result));
+    EXPECT_EQ(result.fileName, QStringLiteral("userbouquet.ace01.radio"));
+    EXPECT_EQ(result.number, 0);
 
-    ASSERT_TRUE(set.NewUserBouquet('P', result));
-    EXPECT_EQ(result.FileName, QString());
-    EXPECT_EQ(result.SetNr, -1);
+    ASSERT_TRUE(set.newUserBouquet('P', result));
+    EXPECT_EQ(result.fileName, QString());
+    EXPECT_EQ(result.number, -1);
     addBouquet('P', QString(), 5);
     addBouquet('P', QString(), -1);
     addBouquet('P', QString(), -2);
-    ASSERT_TRUE(set.NewUserBouquet('P', result));
-    EXPECT_EQ(result.SetNr, -3);
+    ASSERT_TRUE(set.newUserBouquet('P', result));
+    EXPECT_EQ(result.number, -3);
 
     result = {QStringLiteral("kept"), 9, true};
-    EXPECT_FALSE(set.NewUserBouquet('X', result));
-    EXPECT_EQ(result.FileName, QStringLiteral("kept"));
-    EXPECT_EQ(result.SetNr, 9);
-    EXPECT_FALSE(result.Locked);
+    EXPECT_FALSE(set.newUserBouquet('X', result));
+    EXPECT_EQ(result.fileName, QStringLiteral("kept"));
+    EXPECT_EQ(result.number, 9);
+    EXPECT_FALSE(result.locked);
     EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(FileSetTest, NewUserBouquetRefusesWhenNoNumberIsFree)
 {
-    for (qint32 setNr = 0; setNr <= 1000; ++setNr)
-        addBouquet('T', QStringLiteral("userbouquet.%1.tv").arg(0xACE00 + setNr, 0, 16), setNr);
+    for (qint32 bouquetNumber = 0; bouquetNumber <= 1000; ++bouquetNumber)
+        addBouquet('T', QStringLiteral("userbouquet.%1.tv").arg(0xACE00 + bouquetNumber, 0, 16), bouquetNumber);
     BouquetNodeData result {QStringLiteral("kept"), 42, true};
-    EXPECT_FALSE(set.NewUserBouquet('T', result));
-    EXPECT_EQ(result.FileName, QStringLiteral("kept"));
-    EXPECT_EQ(result.SetNr, 42);
+    EXPECT_FALSE(set.newUserBouquet('T', result));
+    EXPECT_EQ(result.fileName, QStringLiteral("kept"));
+    EXPECT_EQ(result.number, 42);
     ASSERT_EQ(ui.count(ScriptedUi::Kind::Error), 1);
     EXPECT_EQ(ui.messages().back().text,
         QStringLiteral("No new bouquet possible. Maximum number of 1001 tv user bouquets is reached."));
 
-    for (qint32 setNr = -1; setNr >= -999; --setNr)
-        addBouquet('P', QString(), setNr);
-    EXPECT_FALSE(set.NewUserBouquet('P', result));
-    EXPECT_EQ(result.SetNr, 42);
+    for (qint32 bouquetNumber = -1; bouquetNumber >= -999; --bouquetNumber)
+        addBouquet('P', QString(), bouquetNumber);
+    EXPECT_FALSE(set.newUserBouquet('P', result));
+    EXPECT_EQ(result.number, 42);
     EXPECT_EQ(ui.messages().back().text,
         QStringLiteral("No new bouquet possible. Maximum number of 1000 bouquets is reached."));
 }
@@ -225,9 +225,9 @@ TEST_F(FileSetTest, NewUserBouquetRefusesWhenEveryFileNameIsTaken)
         set.appendLoadedBouquet(Section::Radio,
             {QString(), {QStringLiteral("userbouquet.%1.radio").arg(number, 5, 16, QLatin1Char('0')), 0, false}});
     BouquetNodeData result {QStringLiteral("kept"), 42, false};
-    EXPECT_FALSE(set.NewUserBouquet('R', result));
-    EXPECT_EQ(result.FileName, QStringLiteral("kept"));
-    EXPECT_EQ(result.SetNr, 42);
+    EXPECT_FALSE(set.newUserBouquet('R', result));
+    EXPECT_EQ(result.fileName, QStringLiteral("kept"));
+    EXPECT_EQ(result.number, 42);
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
         QStringList {QStringLiteral("Maximum number of 340.479 radio user bouquets reached.")});
 }
@@ -239,7 +239,7 @@ QStringList names(const FileSet &set, BouquetId id)
 {
     QStringList list;
     for (const BouquetEntry &e : set.bouquet(id)->entries)
-        list.append(e.Name);
+        list.append(e.name);
     return list;
 }
 
@@ -261,7 +261,7 @@ TEST_F(FileSetTest, EntryOperationsAnnounceOnceAndPutBackExactly)
     const std::vector<EntryId> ids = set.insertEntries(tv, 0,
         {entry("A", 1), entry("B", 2), entry("C", 3), entry("D", 4), entry("E", 5), entry("F", 6, EntryKind::Marker)});
     ASSERT_EQ(ids.size(), 6u);
-    EXPECT_EQ(set.bouquet(tv)->entries[0].SetNr, 0);
+    EXPECT_EQ(set.bouquet(tv)->entries[0].bouquetNumber, 0);
 
     QStringList events;
     QObject::connect(&set, &FileSet::entriesAboutToBeRemoved, &set,
@@ -303,11 +303,11 @@ TEST_F(FileSetTest, EntryOperationsAnnounceOnceAndPutBackExactly)
     // A change keeps the id and the bouquet's number; the duplicate check
     // sees services only, and the other bouquet is apart.
     BouquetEntry renamed = set.bouquet(tv)->entries[0];
-    renamed.Name = QStringLiteral("b");
-    renamed.SetNr = 7;
+    renamed.name = QStringLiteral("b");
+    renamed.bouquetNumber = 7;
     EXPECT_TRUE(set.changeEntry(tv, renamed));
-    EXPECT_EQ(set.bouquet(tv)->entries[0].Name, QStringLiteral("b"));
-    EXPECT_EQ(set.bouquet(tv)->entries[0].SetNr, 0);
+    EXPECT_EQ(set.bouquet(tv)->entries[0].name, QStringLiteral("b"));
+    EXPECT_EQ(set.bouquet(tv)->entries[0].bouquetNumber, 0);
     EXPECT_FALSE(set.changeEntry({Section::Tv, 1}, renamed));
     const QSet<ServiceKey> keys = set.serviceKeys(tv);
     EXPECT_EQ(keys.size(), 5);
@@ -333,7 +333,7 @@ TEST_F(FileSetTest, BouquetOperationsPutBackExactly)
     const auto order = [this] {
         QStringList list;
         for (const BouquetNode &node : set.tree().section('T')->children)
-            list.append(QString::number(node.data.SetNr));
+            list.append(QString::number(node.data.number));
         return list.join(QString());
     };
 
@@ -380,17 +380,17 @@ TEST_F(FileSetTest, RenumberedBouquetTakesItsEntriesAndTheShowAlong)
     EXPECT_FALSE(set.renumberBouquet(scanned, 5));
 
     BouquetNodeData fresh;
-    ASSERT_TRUE(set.NewUserBouquet('P', fresh));
-    EXPECT_EQ(fresh.SetNr, -2);
-    EXPECT_TRUE(set.renumberBouquet(scanned, fresh.SetNr));
+    ASSERT_TRUE(set.newUserBouquet('P', fresh));
+    EXPECT_EQ(fresh.number, -2);
+    EXPECT_TRUE(set.renumberBouquet(scanned, fresh.number));
     EXPECT_EQ(set.bouquet(scanned), nullptr);
     EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Provider, -2}));
     ASSERT_EQ(set.shownEntries().size(), 2u);
-    EXPECT_EQ(set.shownEntries()[1].SetNr, -2);
+    EXPECT_EQ(set.shownEntries()[1].bouquetNumber, -2);
     // Back again, as an undo does.
     EXPECT_TRUE(set.renumberBouquet({Section::Provider, -2}, 5));
     EXPECT_EQ(set.shownBouquet(), scanned);
-    EXPECT_EQ(set.bouquet(scanned)->entries[0].SetNr, 5);
+    EXPECT_EQ(set.bouquet(scanned)->entries[0].bouquetNumber, 5);
 }
 
 TEST(FileSetServicesTest, RemoveAndRestoreGiveTheSetBackExactly)
@@ -399,40 +399,40 @@ TEST(FileSetServicesTest, RemoveAndRestoreGiveTheSetBackExactly)
     std::vector<Service> services;
     for (qint32 id = 1; id <= 6; ++id) {
         Service s;
-        s.servAceNr = id;
-        s.servSID = id;
-        s.setServName(QByteArray::number(id));
+        s.id = id;
+        s.sid = id;
+        s.setRawName(QByteArray::number(id));
         services.push_back(s);
     }
     QList<QList<qint32>> events;
     QObject::connect(&t.set, &FileSet::servicesRemoved, [&events](const QList<qint32> &ids) { events.append(ids); });
     QObject::connect(&t.set, &FileSet::servicesInserted, [&events](const QList<qint32> &ids) { events.append(ids); });
-    EXPECT_EQ(t.set.insertServices(services), (QList<qint32> {1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(t.set.LastAceNr, 6);
+    EXPECT_EQ(t.set.insertServices(services).ids, (QList<qint32> {1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(t.set.lastServiceId(), 6);
 
     // Unknown and repeated ids are passed over.
     const RemovedServices removed = t.set.removeServices({5, 2, 99, 5, 6});
     EXPECT_EQ(removed.positions, (std::vector<int> {1, 4, 5}));
     ASSERT_EQ(removed.services.size(), 3u);
-    EXPECT_EQ(removed.services[0].servAceNr, 2);
+    EXPECT_EQ(removed.services[0].id, 2);
     EXPECT_EQ(t.set.services().size(), 3);
-    EXPECT_EQ(t.set.services().findAceNr(4), 2);
+    EXPECT_EQ(t.set.services().findId(4), 2);
     EXPECT_EQ(t.set.services().findKey(services[1].key()), -1);
     EXPECT_EQ(t.set.removeServices({99}).services.size(), 0u);
 
     t.set.restoreServices(removed);
     ASSERT_EQ(t.set.services().size(), 6);
     for (int row = 0; row < 6; ++row) {
-        EXPECT_EQ(t.set.services().at(row).servName(), services[static_cast<size_t>(row)].servName());
-        EXPECT_EQ(t.set.services().findAceNr(row + 1), row);
+        EXPECT_EQ(t.set.services().at(row).rawName(), services[static_cast<size_t>(row)].rawName());
+        EXPECT_EQ(t.set.services().findId(row + 1), row);
         EXPECT_EQ(t.set.services().findKey(services[static_cast<size_t>(row)].key()), row);
     }
     EXPECT_EQ(events, (QList<QList<qint32>> {{1, 2, 3, 4, 5, 6}, {2, 5, 6}, {2, 5, 6}}));
 
     // A key change re-indexes: the service is found under its new key only.
     const ServiceKey before = t.set.services().at(0).key();
-    EXPECT_TRUE(t.set.updateService(1, [](Service &s) { s.servSID = 0x77; }));
+    EXPECT_TRUE(t.set.updateService(1, [](Service &s) { s.sid = 0x77; }));
     EXPECT_EQ(t.set.services().findKey(before), -1);
     EXPECT_EQ(t.set.services().findKey(t.set.services().at(0).key()), 0);
-    EXPECT_FALSE(t.set.updateService(99, [](Service &s) { s.servSID = 1; }));
+    EXPECT_FALSE(t.set.updateService(99, [](Service &s) { s.sid = 1; }));
 }

@@ -10,15 +10,15 @@ using namespace kestrow;
 
 namespace {
 
-Service service(qint32 aceNr, qint32 sid)
+Service service(qint32 serviceId, qint32 sid)
 {
     Service s;
-    s.servAceNr = aceNr;
-    s.servSID = sid;
-    s.servUniq = 0xC00000;
-    s.servTSID = 0x437;
-    s.servNID = 1;
-    s.servType = 1;
+    s.id = serviceId;
+    s.sid = sid;
+    s.dvbNamespace = 0xC00000;
+    s.tsid = 0x437;
+    s.onid = 1;
+    s.type = 1;
     return s;
 }
 
@@ -34,18 +34,18 @@ TEST(KeyedTables, ServiceFollowsItsChangedKeyAndNumber)
     const ServiceKey oldKey = table.at(1).key();
 
     table.update(1, [](Service &s) {
-        s.servSID = 30;
-        s.servAceNr = 7;
+        s.sid = 30;
+        s.id = 7;
     });
     EXPECT_EQ(table.findKey(oldKey), -1);
     EXPECT_EQ(table.findKey(table.at(1).key()), 1);
-    EXPECT_EQ(table.findAceNr(2), -1);
-    EXPECT_EQ(table.findAceNr(7), 1);
+    EXPECT_EQ(table.findId(2), -1);
+    EXPECT_EQ(table.findId(7), 1);
 
     // A change of a field outside the key leaves the lookups as they were.
-    table.update(0, [](Service &s) { s.servFlags = 4; });
+    table.update(0, [](Service &s) { s.flags = 4; });
     EXPECT_EQ(table.findKey(table.at(0).key()), 0);
-    EXPECT_EQ(table.at(0).servFlags, 4);
+    EXPECT_EQ(table.at(0).flags, 4);
 }
 
 TEST(KeyedTables, PositionKeyChangeMovesItUnlessTheKeyIsTaken)
@@ -54,16 +54,16 @@ TEST(KeyedTables, PositionKeyChangeMovesItUnlessTheKeyIsTaken)
     table.insert(Position {192, QStringLiteral("19.2E"), QStringLiteral("Astra")});
     table.insert(Position {130, QStringLiteral("13.0E"), QStringLiteral("Hot Bird")});
 
-    EXPECT_TRUE(table.update(0, [](Position &p) { p.PosInt = 235; }));
+    EXPECT_TRUE(table.update(0, [](Position &p) { p.position = 235; }));
     EXPECT_EQ(table.find(192), -1);
     EXPECT_EQ(table.find(235), 0);
 
     EXPECT_FALSE(table.update(0, [](Position &p) {
-        p.PosInt = 130;
-        p.PosName = QStringLiteral("Lost");
+        p.position = 130;
+        p.name = QStringLiteral("Lost");
     }));
-    EXPECT_EQ(table.at(0).PosInt, 235);
-    EXPECT_EQ(table.at(0).PosName, QStringLiteral("Astra"));
+    EXPECT_EQ(table.at(0).position, 235);
+    EXPECT_EQ(table.at(0).name, QStringLiteral("Astra"));
     EXPECT_EQ(table.find(130), 1);
 }
 

@@ -16,7 +16,7 @@ QStringList values(std::initializer_list<const char *> texts)
 
 } // namespace
 
-TEST(FormatMsg, FillsPlaceholders)
+TEST(formatMessage, FillsPlaceholders)
 {
     const struct
     {
@@ -37,13 +37,13 @@ TEST(FormatMsg, FillsPlaceholders)
     };
     const Messages messages;
     for (const auto &c : cases) {
-        EXPECT_EQ(messages.FormatMsg(QStringLiteral("FormMain"), QString::fromUtf8(c.text), c.values),
+        EXPECT_EQ(messages.formatMessage(QStringLiteral("FormMain"), QString::fromUtf8(c.text), c.values),
             QString::fromUtf8(c.expected))
             << c.text;
     }
 }
 
-TEST(FormatMsg, TranslatesByFormAndEnglishText)
+TEST(formatMessage, TranslatesByFormAndEnglishText)
 {
     Messages messages;
     messages.setLanguage(QStringLiteral("Deutsch"),
@@ -53,7 +53,7 @@ TEST(FormatMsg, TranslatesByFormAndEnglishText)
             QStringLiteral("mFormLog.message.Files loaded=Protokoll"), QStringLiteral("no separator line"),
             QStringLiteral("mFormMain.message.Files loaded=second line loses")});
     const auto format = [&](const char *form, const char *text, const QStringList &v = {}) {
-        return messages.FormatMsg(QString::fromLatin1(form), QString::fromLatin1(text), v);
+        return messages.formatMessage(QString::fromLatin1(form), QString::fromLatin1(text), v);
     };
     EXPECT_EQ(format("FormMain", "Files loaded"), QStringLiteral("Dateien geladen"));
     EXPECT_EQ(format("FormLog", "Files loaded"), QStringLiteral("Protokoll"));
@@ -65,10 +65,10 @@ TEST(FormatMsg, TranslatesByFormAndEnglishText)
     EXPECT_EQ(format("FormSelDir", "Files loaded"), QStringLiteral("Files loaded"));
 }
 
-TEST(FormatMsg, EnglishLooksNothingUp)
+TEST(formatMessage, EnglishLooksNothingUp)
 {
     Messages messages;
     messages.setLanguage(QStringLiteral("English"), {QStringLiteral("mFormMain.message.Files loaded=Something else")});
     EXPECT_EQ(
-        messages.FormatMsg(QStringLiteral("FormMain"), QStringLiteral("Files loaded")), QStringLiteral("Files loaded"));
+        messages.formatMessage(QStringLiteral("FormMain"), QStringLiteral("Files loaded")), QStringLiteral("Files loaded"));
 }

@@ -16,11 +16,11 @@ struct NameCase
 // Every way a name is asked for its bytes gives the bytes it was set from.
 void expectBytesBack(const Service &s, const QByteArray &bytes)
 {
-    EXPECT_EQ(s.servName(), bytes);
-    EXPECT_EQ(s.servNameSize(), bytes.size());
+    EXPECT_EQ(s.rawName(), bytes);
+    EXPECT_EQ(s.rawNameSize(), bytes.size());
     ByteWriter out;
     out += "x";
-    s.appendServName(out);
+    s.appendRawName(out);
     EXPECT_EQ(out.take(), "x" + bytes);
 }
 
@@ -71,8 +71,8 @@ TEST(ServiceName, EveryNameGivesItsBytesBack)
     for (const NameCase &c : cases) {
         SCOPED_TRACE(c.what);
         Service s;
-        s.setServName(c.bytes);
-        EXPECT_EQ(s.servCleanName(), CleanServiceName(c.bytes));
+        s.setRawName(c.bytes);
+        EXPECT_EQ(s.name(), CleanServiceName(c.bytes));
         expectBytesBack(s, c.bytes);
     }
 }
@@ -80,39 +80,39 @@ TEST(ServiceName, EveryNameGivesItsBytesBack)
 TEST(ServiceName, ADisplayNameSetApartKeepsBothForms)
 {
     Service s;
-    s.setServNames("\xC2\x86"
+    s.setNames("\xC2\x86"
                    "abc\xC2\x87",
         QStringLiteral("ABC"));
-    EXPECT_EQ(s.servCleanName(), QStringLiteral("ABC"));
+    EXPECT_EQ(s.name(), QStringLiteral("ABC"));
     expectBytesBack(s,
         "\xC2\x86"
         "abc\xC2\x87");
 
-    s.setServNames("", QStringLiteral("alpha"));
-    EXPECT_EQ(s.servCleanName(), QStringLiteral("alpha"));
+    s.setNames("", QStringLiteral("alpha"));
+    EXPECT_EQ(s.name(), QStringLiteral("alpha"));
     expectBytesBack(s, "");
 }
 
 TEST(ServiceName, KeptBytesStayWithTheServiceThatSharesValues)
 {
     Service kept;
-    kept.setServName("A\xFF");
+    kept.setRawName("A\xFF");
     Service other;
-    other.setServPackage("ORF");
+    other.setPackage("ORF");
     QSharedDataPointer<ServiceShared> pooled(new ServiceShared(other.shared()));
 
     kept.share(pooled);
-    EXPECT_EQ(kept.servPackage(), "ORF");
-    EXPECT_EQ(kept.servName(), "A\xFF");
+    EXPECT_EQ(kept.package(), "ORF");
+    EXPECT_EQ(kept.rawName(), "A\xFF");
     EXPECT_TRUE(pooled->keptName.isEmpty());
 
     // A name that follows from its display name leaves the shared values alone.
     Service plain;
-    plain.setServName("\xC2\x86"
+    plain.setRawName("\xC2\x86"
                       "ORF1\xC2\x87");
     plain.share(pooled);
     EXPECT_EQ(&plain.shared(), pooled.constData());
-    EXPECT_EQ(plain.servName(),
+    EXPECT_EQ(plain.rawName(),
         "\xC2\x86"
         "ORF1\xC2\x87");
 }

@@ -129,7 +129,7 @@ TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
     EXPECT_EQ(*tvNumber, 1);
     const BouquetNode &added = t.set.tree().section('T')->children.last();
     EXPECT_EQ(added.caption, QStringLiteral("<new user bouquet>"));
-    EXPECT_EQ(added.data.FileName, QStringLiteral("userbouquet.ace01.tv"));
+    EXPECT_EQ(added.data.fileName, QStringLiteral("userbouquet.ace01.tv"));
     EXPECT_EQ(t.set.shownBouquet(), (BouquetId {Section::Tv, 1}));
     EXPECT_TRUE(t.set.shownEntries().empty());
 

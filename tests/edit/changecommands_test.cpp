@@ -14,7 +14,7 @@ const BouquetId Favourites {Section::Tv, 0};
 
 const Service &serviceOf(const FileSet &set, ServiceId id)
 {
-    return set.services().at(set.services().findAceNr(id));
+    return set.services().at(set.services().findId(id));
 }
 
 TEST(ChangeCommands, ServicesChangeOnceEachAndUndoGivesTheRecordsBack)
@@ -24,24 +24,24 @@ TEST(ChangeCommands, ServicesChangeOnceEachAndUndoGivesTheRecordsBack)
     QObject::connect(&t.set, &FileSet::servicesChanged, [&](const QList<ServiceId> &ids) { changed.append(ids); });
     // A change of the key must re-index the service; an unknown id is passed over.
     ChangeServicesCommand command(t.set, {1, 4, 77}, [](Service &service) {
-        service.servFlags |= 0x01;
-        service.servSID += 1000;
+        service.flags |= 0x01;
+        service.sid += 1000;
     });
     command.redo();
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.first(), (QList<ServiceId> {1, 4}));
-    EXPECT_EQ(serviceOf(t.set, 4).servSID, 1004);
-    EXPECT_EQ(t.set.services().findKey({1001, 0xC00000, 0x400, 1, 1}), t.set.services().findAceNr(1));
+    EXPECT_EQ(serviceOf(t.set, 4).sid, 1004);
+    EXPECT_EQ(t.set.services().findKey({1001, 0xC00000, 0x400, 1, 1}), t.set.services().findId(1));
 
     command.undo();
-    EXPECT_EQ(serviceOf(t.set, 1).servFlags, 0);
-    EXPECT_EQ(serviceOf(t.set, 4).servSID, 4);
-    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findAceNr(4));
+    EXPECT_EQ(serviceOf(t.set, 1).flags, 0);
+    EXPECT_EQ(serviceOf(t.set, 4).sid, 4);
+    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findId(4));
     EXPECT_LT(t.set.services().findKey({1004, 0xC00000, 0x400, 1, 1}), 0);
 
     command.redo();
-    EXPECT_EQ(serviceOf(t.set, 1).servSID, 1001);
-    EXPECT_EQ(serviceOf(t.set, 1).servFlags, 1);
+    EXPECT_EQ(serviceOf(t.set, 1).sid, 1001);
+    EXPECT_EQ(serviceOf(t.set, 1).flags, 1);
 }
 
 TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
@@ -49,10 +49,10 @@ TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
     SmallBouquetSet t;
     const std::vector<BouquetEntry> original = t.set.bouquet(Favourites)->entries;
     BouquetEntry marker = original[2];
-    marker.Name = QStringLiteral("Sport");
+    marker.name = QStringLiteral("Sport");
     BouquetEntry renamed = original[0];
     renamed.kind = EntryKind::RenamedService;
-    renamed.setDescr("First");
+    renamed.setDescription("First");
     BouquetEntry stranger;
     stranger.id = EntryId {999999};
 
@@ -64,7 +64,7 @@ TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.first(), (QList<int> {2, 0}));
     const auto &entries = t.set.bouquet(Favourites)->entries;
-    EXPECT_EQ(entries[2].Name, QStringLiteral("Sport"));
+    EXPECT_EQ(entries[2].name, QStringLiteral("Sport"));
     EXPECT_EQ(entries[0].kind, EntryKind::RenamedService);
     EXPECT_EQ(entries.size(), original.size());
 
@@ -73,9 +73,9 @@ TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
     ASSERT_EQ(back.size(), original.size());
     for (size_t i = 0; i < back.size(); ++i) {
         EXPECT_EQ(back[i].id, original[i].id);
-        EXPECT_EQ(back[i].Name, original[i].Name);
+        EXPECT_EQ(back[i].name, original[i].name);
         EXPECT_EQ(back[i].kind, original[i].kind);
-        EXPECT_EQ(back[i].Descr(), original[i].Descr());
+        EXPECT_EQ(back[i].description(), original[i].description());
     }
 }
 
@@ -84,9 +84,9 @@ TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
 TEST(ChangeCommands, AServiceNamedTwiceIsChangedTwiceAndUndoneToItsFirstRecord)
 {
     SmallBouquetSet t;
-    ChangeServicesCommand command(t.set, {2, 2}, [](Service &service) { service.servFreq += 1000; });
+    ChangeServicesCommand command(t.set, {2, 2}, [](Service &service) { service.frequency += 1000; });
     command.redo();
-    EXPECT_EQ(serviceOf(t.set, 2).servFreq, 11496000);
+    EXPECT_EQ(serviceOf(t.set, 2).frequency, 11496000);
     command.undo();
-    EXPECT_EQ(serviceOf(t.set, 2).servFreq, 11494000);
+    EXPECT_EQ(serviceOf(t.set, 2).frequency, 11494000);
 }

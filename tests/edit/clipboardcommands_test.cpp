@@ -39,27 +39,27 @@ struct Document : test::SmallBouquetSet
         QStringList lines;
         for (const Service &s : set.services())
             lines.append(QStringLiteral("service %1 %2 %3 %4 %5 %6")
-                             .arg(s.servAceNr)
-                             .arg(s.servSID)
-                             .arg(QString::fromUtf8(s.servName()))
-                             .arg(s.servFlags)
-                             .arg(s.servNew)
-                             .arg(set.ServTypeText(s.servType)));
+                             .arg(s.id)
+                             .arg(s.sid)
+                             .arg(QString::fromUtf8(s.rawName()))
+                             .arg(s.flags)
+                             .arg(s.isNew)
+                             .arg(set.serviceTypeText(s.type)));
         const std::optional<BouquetId> shown = set.shownBouquet();
         lines.append(shown ? QStringLiteral("shown %1 %2").arg(sectionLetter(shown->section)).arg(shown->number)
                            : QStringLiteral("shown none"));
         for (const BouquetSection &section : set.tree().sections()) {
             for (const BouquetNode &node : section.children) {
                 lines.append(
-                    QStringLiteral("%1 %2 %3").arg(QLatin1Char(section.letter)).arg(node.caption).arg(node.data.SetNr));
+                    QStringLiteral("%1 %2 %3").arg(QLatin1Char(section.letter)).arg(node.caption).arg(node.data.number));
                 for (const BouquetEntry &e : node.entries)
                     lines.append(QStringLiteral("  #%1 %2 %3|%4 %5 %6 %7")
                                      .arg(e.id.value)
                                      .arg(QLatin1Char(kindLetter(e.kind)))
-                                     .arg(e.Name, QString::fromUtf8(e.Descr()))
-                                     .arg(e.SID)
-                                     .arg(e.AceNr)
-                                     .arg(e.SetNr));
+                                     .arg(e.name, QString::fromUtf8(e.description()))
+                                     .arg(e.sid)
+                                     .arg(e.serviceId)
+                                     .arg(e.bouquetNumber));
             }
         }
         return lines;
@@ -102,16 +102,16 @@ TEST(InsertServicesCommand, AddsTheServicesWithTheirIdsAndTakesThemOutAgain)
 {
     Document d;
     Service s = d.set.services().at(0);
-    s.servAceNr = 40;
-    s.servSID = 40;
+    s.id = 40;
+    s.sid = 40;
     auto *command = new InsertServicesCommand(d.set, {s});
     EXPECT_EQ(command->ids(), QList<ServiceId> {40});
     d.history.push(command);
-    EXPECT_GE(d.set.services().findAceNr(40), 0);
+    EXPECT_GE(d.set.services().findId(40), 0);
     d.history.undo();
-    EXPECT_LT(d.set.services().findAceNr(40), 0);
+    EXPECT_LT(d.set.services().findId(40), 0);
     d.history.redo();
-    EXPECT_EQ(d.set.services().at(d.set.services().findAceNr(40)).servSID, 40);
+    EXPECT_EQ(d.set.services().at(d.set.services().findId(40)).sid, 40);
 }
 
 TEST(PasteServices, IntoAnotherSetTheyGetNewNumbersAndLoseTheNewMark)
@@ -122,8 +122,8 @@ TEST(PasteServices, IntoAnotherSetTheyGetNewNumbersAndLoseTheNewMark)
         from.addService(20, "Sat.1", 192, 's');
         from.addService(21, "ProSieben", 192, 's');
         from.set.updateService(20, [](Service &s) {
-            s.servNew = true;
-            s.servFlags = 0x40;
+            s.isNew = true;
+            s.flags = 0x40;
         });
         const std::optional<std::vector<ClipItem>> items = ClipboardCommands::servicesItems(from.set, {20, 21});
         ASSERT_TRUE(items);
@@ -131,13 +131,13 @@ TEST(PasteServices, IntoAnotherSetTheyGetNewNumbersAndLoseTheNewMark)
         Document into;
         const QStringList before = into.snapshot();
         EXPECT_EQ(ClipboardCommands::pasteServices(into.history, carried(*items, block)), (QList<ServiceId> {5, 6}));
-        const Service &sat1 = into.set.services().at(into.set.services().findAceNr(5));
-        EXPECT_EQ(sat1.servName(), "Sat.1");
-        EXPECT_EQ(sat1.servSID, 20);
-        EXPECT_EQ(sat1.servFlags, 0x40);
-        EXPECT_FALSE(sat1.servNew);
-        EXPECT_EQ(into.set.ServTypeText(sat1.servType), QStringLiteral("TV"));
-        EXPECT_EQ(into.set.services().at(into.set.services().findAceNr(6)).servName(), "ProSieben");
+        const Service &sat1 = into.set.services().at(into.set.services().findId(5));
+        EXPECT_EQ(sat1.rawName(), "Sat.1");
+        EXPECT_EQ(sat1.sid, 20);
+        EXPECT_EQ(sat1.flags, 0x40);
+        EXPECT_FALSE(sat1.isNew);
+        EXPECT_EQ(into.set.serviceTypeText(sat1.type), QStringLiteral("TV"));
+        EXPECT_EQ(into.set.services().at(into.set.services().findId(6)).rawName(), "ProSieben");
         EXPECT_TRUE(into.logContains(QStringLiteral("Service Sat.1 added to services list Favourites")));
         EXPECT_TRUE(into.ui.messages().empty());
         into.expectUndoRedo(before, QStringLiteral("Paste 2 service(s)"));
@@ -187,8 +187,8 @@ TEST(PasteEntries, AMarkerAndARenamedEntryGoBeforeTheSelectedRow)
             d.captions(), (QStringList {QStringLiteral("my arte"), QStringLiteral("News"), QStringLiteral("ZDF")}));
         // The renamed entry keeps its own name; the service's is its description.
         const BouquetEntry &renamed = d.set.shownEntries()[0];
-        EXPECT_EQ(renamed.Name, QStringLiteral("arte"));
-        EXPECT_EQ(renamed.AceNr, 2);
+        EXPECT_EQ(renamed.name, QStringLiteral("arte"));
+        EXPECT_EQ(renamed.serviceId, 2);
         EXPECT_EQ(renamed.kind, EntryKind::RenamedService);
         EXPECT_EQ(d.set.shownEntries()[1].kind, EntryKind::Marker);
         EXPECT_EQ(d.set.services().size(), 4);
@@ -206,7 +206,7 @@ TEST(PasteEntries, AServiceTheSetLacksIsAddedWithItsEntry)
         SCOPED_TRACE(block ? "block" : "own format");
         Document from;
         from.addService(20, "Sat.1", 192, 's');
-        from.set.updateService(20, [](Service &s) { s.servNew = true; });
+        from.set.updateService(20, [](Service &s) { s.isNew = true; });
         from.addEntry(Section::Tv, 1, 20, "Sat.1", EntryKind::Service);
         from.set.showBouquet(Sport);
         const std::optional<std::vector<ClipItem>> items
@@ -219,11 +219,11 @@ TEST(PasteEntries, AServiceTheSetLacksIsAddedWithItsEntry)
         ASSERT_EQ(added.size(), 1U);
         const BouquetEntry &entry = into.set.shownEntries().back();
         EXPECT_EQ(entry.id, added.front());
-        EXPECT_EQ(entry.AceNr, 5);
-        EXPECT_EQ(entry.Name, QStringLiteral("Sat.1"));
-        const Service &service = into.set.services().at(into.set.services().findAceNr(5));
-        EXPECT_EQ(service.servSID, 20);
-        EXPECT_FALSE(service.servNew);
+        EXPECT_EQ(entry.serviceId, 5);
+        EXPECT_EQ(entry.name, QStringLiteral("Sat.1"));
+        const Service &service = into.set.services().at(into.set.services().findId(5));
+        EXPECT_EQ(service.sid, 20);
+        EXPECT_FALSE(service.isNew);
         // The service comes without a log line of its own.
         EXPECT_FALSE(into.logContains(QStringLiteral("Service Sat.1 added to services list")));
         EXPECT_TRUE(into.logContains(QStringLiteral("Service Sat.1 added to User Bouquet Favourites")));
@@ -235,14 +235,14 @@ TEST(PasteEntries, AnEntryWithoutItsServiceStandsForTheServiceOfASetThatHasIt)
 {
     Document d;
     ClipItem item;
-    item.entry = BouquetEntry::forService(d.set.services().at(d.set.services().findAceNr(4)));
+    item.entry = BouquetEntry::forService(d.set.services().at(d.set.services().findId(4)));
     item.entry.kind = EntryKind::MissingService;
-    item.entry.AceNr = 0;
-    item.entry.setDescr("Zweites");
+    item.entry.serviceId = 0;
+    item.entry.setDescription("Zweites");
     const QStringList before = d.snapshot();
     ClipboardCommands::pasteEntries(d.history, {item}, 0);
     EXPECT_EQ(d.set.shownEntries()[0].kind, EntryKind::RenamedService);
-    EXPECT_EQ(d.set.shownEntries()[0].AceNr, 4);
+    EXPECT_EQ(d.set.shownEntries()[0].serviceId, 4);
     EXPECT_EQ(d.captions().first(), QStringLiteral("Zweites"));
     d.expectUndoRedo(before, QStringLiteral("Paste 1 entries"));
 }
@@ -274,7 +274,7 @@ TEST(PasteEntries, AProviderBouquetTakesPlainServiceEntriesOnly)
     ClipboardCommands::pasteEntries(d.history, *items, -1);
     const std::vector<BouquetEntry> &entries = d.set.shownEntries();
     ASSERT_EQ(entries.size(), 4U);
-    EXPECT_EQ(entries.back().Name, QStringLiteral("Kabel eins"));
+    EXPECT_EQ(entries.back().name, QStringLiteral("Kabel eins"));
     EXPECT_EQ(entries.back().kind, EntryKind::Service);
     // Edited, the bouquet as the receiver scanned it takes a number of the program's.
     ASSERT_TRUE(d.set.shownBouquet());

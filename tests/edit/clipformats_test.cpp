@@ -15,31 +15,31 @@ namespace {
 Service service(qint32 id, const char *name)
 {
     Service s;
-    s.servSID = 0x6D66;
-    s.servUniq = static_cast<qint32>(0xC00000);
-    s.servTSID = 0x437;
-    s.servNID = 1;
-    s.servType = 1;
-    s.setServName(name);
-    s.setServPackage("ARD");
-    s.servNr = 17;
-    s.servFreq = 11836000;
-    s.servSymb = 27500000;
-    s.setServPol(1);
-    s.setServFEC(3);
-    s.servPos = 192;
-    s.servVPID = 101;
-    s.servAPID = 102;
-    s.servTPID = 104;
-    s.servPPID = 101;
-    s.serv3PID = 106;
-    s.setServC07BSDelay(-1);
-    s.setServc08PCMDelay(7);
-    s.servFlags = 0x41;
-    s.servAceNr = id;
-    s.servSTC = 's';
-    s.setServExtra("0:0");
-    s.setServName(s.servName());
+    s.sid = 0x6D66;
+    s.dvbNamespace = static_cast<qint32>(0xC00000);
+    s.tsid = 0x437;
+    s.onid = 1;
+    s.type = 1;
+    s.setRawName(name);
+    s.setPackage("ARD");
+    s.number = 17;
+    s.frequency = 11836000;
+    s.symbolRate = 27500000;
+    s.setPolarisation(1);
+    s.setFec(3);
+    s.position = 192;
+    s.videoPid = 101;
+    s.audioPid = 102;
+    s.teletextPid = 104;
+    s.pcrPid = 101;
+    s.ac3Pid = 106;
+    s.setAc3Delay(-1);
+    s.setPcmDelay(7);
+    s.flags = 0x41;
+    s.id = id;
+    s.delivery = 's';
+    s.setTransponderExtra("0:0");
+    s.setRawName(s.rawName());
     return s;
 }
 
@@ -52,7 +52,7 @@ ClipItem renamedItem(const Service &s, const char *ownName)
 {
     ClipItem item = serviceItem(s);
     item.entry.kind = EntryKind::RenamedService;
-    item.entry.setDescr(ownName);
+    item.entry.setDescription(ownName);
     return item;
 }
 
@@ -60,8 +60,8 @@ ClipItem markerItem(const char *text)
 {
     ClipItem item;
     item.entry.kind = EntryKind::Marker;
-    item.entry.Name = QString::fromUtf8(text);
-    item.entry.setDescr(text);
+    item.entry.name = QString::fromUtf8(text);
+    item.entry.setDescription(text);
     return item;
 }
 
@@ -69,8 +69,8 @@ ClipItem streamItem()
 {
     ClipItem item;
     item.entry.kind = EntryKind::Stream;
-    item.entry.Name = QStringLiteral("Radio Paradise");
-    item.entry.setDescr("Radio Paradise");
+    item.entry.name = QStringLiteral("Radio Paradise");
+    item.entry.setDescription("Radio Paradise");
     item.entry.setKeptText("4097:0:2:0:0:0:0:0:0:0:http%3a//stream.example/rp.mp3:Radio Paradise");
     return item;
 }
@@ -89,25 +89,25 @@ QByteArray textAt(const QByteArray &block, int offset)
 void expectSameService(const Service &a, const Service &b)
 {
     EXPECT_EQ(a.key(), b.key());
-    EXPECT_EQ(a.servName(), b.servName());
-    EXPECT_EQ(a.servPackage(), b.servPackage());
-    EXPECT_EQ(a.servNr, b.servNr);
-    EXPECT_EQ(a.servFreq, b.servFreq);
-    EXPECT_EQ(a.servSymb, b.servSymb);
-    EXPECT_EQ(a.servPol(), b.servPol());
-    EXPECT_EQ(a.servFEC(), b.servFEC());
-    EXPECT_EQ(a.servPos, b.servPos);
-    EXPECT_EQ(a.servVPID, b.servVPID);
-    EXPECT_EQ(a.servAPID, b.servAPID);
-    EXPECT_EQ(a.servTPID, b.servTPID);
-    EXPECT_EQ(a.servPPID, b.servPPID);
-    EXPECT_EQ(a.serv3PID, b.serv3PID);
-    EXPECT_EQ(a.servC07BSDelay(), b.servC07BSDelay());
-    EXPECT_EQ(a.servc08PCMDelay(), b.servc08PCMDelay());
-    EXPECT_EQ(a.servFlags, b.servFlags);
-    EXPECT_EQ(a.servSTC, b.servSTC);
-    EXPECT_EQ(a.servExtra(), b.servExtra());
-    EXPECT_EQ(a.servCleanName(), b.servCleanName());
+    EXPECT_EQ(a.rawName(), b.rawName());
+    EXPECT_EQ(a.package(), b.package());
+    EXPECT_EQ(a.number, b.number);
+    EXPECT_EQ(a.frequency, b.frequency);
+    EXPECT_EQ(a.symbolRate, b.symbolRate);
+    EXPECT_EQ(a.polarisation(), b.polarisation());
+    EXPECT_EQ(a.fec(), b.fec());
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.videoPid, b.videoPid);
+    EXPECT_EQ(a.audioPid, b.audioPid);
+    EXPECT_EQ(a.teletextPid, b.teletextPid);
+    EXPECT_EQ(a.pcrPid, b.pcrPid);
+    EXPECT_EQ(a.ac3Pid, b.ac3Pid);
+    EXPECT_EQ(a.ac3Delay(), b.ac3Delay());
+    EXPECT_EQ(a.pcmDelay(), b.pcmDelay());
+    EXPECT_EQ(a.flags, b.flags);
+    EXPECT_EQ(a.delivery, b.delivery);
+    EXPECT_EQ(a.transponderExtra(), b.transponderExtra());
+    EXPECT_EQ(a.name(), b.name());
 }
 
 } // namespace
@@ -115,8 +115,8 @@ void expectSameService(const Service &a, const Service &b)
 TEST(ClipBlock, RecordsLieWhereEveryCopyOfTheProgramLooksForThem)
 {
     Service das = service(12, "Das Erste");
-    das.servFlags = 0x40 | 0x80 | 0x200 | 0x01;
-    das.servNew = true;
+    das.flags = 0x40 | 0x80 | 0x200 | 0x01;
+    das.isNew = true;
     const QByteArray block
         = ClipBlock::encode({serviceItem(das), renamedItem(das, "Erstes"), markerItem("News"), streamItem()});
 
@@ -164,33 +164,33 @@ TEST(ClipBlock, DecodingGivesBackWhatTheRecordsCarry)
     const Service das = service(12, "Das Erste");
     ClipItem missing;
     missing.entry.kind = EntryKind::MissingService;
-    missing.entry.Name = QStringLiteral("Old channel");
-    missing.entry.setDescr("Old channel");
-    missing.entry.SID = 77;
+    missing.entry.name = QStringLiteral("Old channel");
+    missing.entry.setDescription("Old channel");
+    missing.entry.sid = 77;
     const std::vector<ClipItem> items = ClipBlock::decode(
         ClipBlock::encode({serviceItem(das), renamedItem(das, "Erstes"), markerItem("News"), missing}));
 
     ASSERT_EQ(items.size(), 4U);
     ASSERT_TRUE(items[0].service);
     expectSameService(*items[0].service, das);
-    EXPECT_EQ(items[0].service->servAceNr, 12);
-    EXPECT_FALSE(items[0].service->servNew);
+    EXPECT_EQ(items[0].service->id, 12);
+    EXPECT_FALSE(items[0].service->isNew);
     EXPECT_EQ(items[0].entry.kind, EntryKind::Service);
-    EXPECT_EQ(items[0].entry.Name, QStringLiteral("Das Erste"));
+    EXPECT_EQ(items[0].entry.name, QStringLiteral("Das Erste"));
     EXPECT_EQ(items[0].entry.serviceKey(), das.key());
 
     EXPECT_EQ(items[1].entry.kind, EntryKind::RenamedService);
-    EXPECT_EQ(items[1].entry.Descr(), "Erstes");
-    EXPECT_EQ(items[1].entry.Name, QStringLiteral("Das Erste"));
+    EXPECT_EQ(items[1].entry.description(), "Erstes");
+    EXPECT_EQ(items[1].entry.name, QStringLiteral("Das Erste"));
 
     EXPECT_EQ(items[2].entry.kind, EntryKind::Marker);
-    EXPECT_EQ(items[2].entry.Name, QStringLiteral("News"));
+    EXPECT_EQ(items[2].entry.name, QStringLiteral("News"));
     EXPECT_FALSE(items[2].service);
 
     // The text of an entry without its service is its description.
     EXPECT_EQ(items[3].entry.kind, EntryKind::MissingService);
-    EXPECT_EQ(items[3].entry.Descr(), "Old channel");
-    EXPECT_EQ(items[3].entry.SID, 77);
+    EXPECT_EQ(items[3].entry.description(), "Old channel");
+    EXPECT_EQ(items[3].entry.sid, 77);
 }
 
 TEST(ClipBlock, LongTextsAreCutAtACharacter)
@@ -201,7 +201,7 @@ TEST(ClipBlock, LongTextsAreCutAtACharacter)
     EXPECT_EQ(textAt(block.mid(4), 20), QByteArray(49, 'a'));
     const std::vector<ClipItem> items = ClipBlock::decode(block);
     ASSERT_EQ(items.size(), 1U);
-    EXPECT_EQ(items[0].service->servName(), QByteArray(49, 'a'));
+    EXPECT_EQ(items[0].service->rawName(), QByteArray(49, 'a'));
 }
 
 // Blocks another program (or a damaged clipboard) may hold. None may crash
@@ -251,7 +251,7 @@ TEST(ClipBlock, DamagedBlocksAreRefusedOrCleaned)
         QList<QByteArray> names;
         for (const ClipItem &item : ClipBlock::decode(c.block)) {
             ASSERT_TRUE(item.service);
-            names.append(item.service->servName());
+            names.append(item.service->rawName());
         }
         EXPECT_EQ(names, c.names);
     }
@@ -265,33 +265,33 @@ TEST(ClipBlock, DamagedBlocksAreRefusedOrCleaned)
     dirty = withText(dirty, 4 + 184, "Mein\r\nErstes\x00");
     const std::vector<ClipItem> items = ClipBlock::decode(dirty);
     ASSERT_EQ(items.size(), 2U);
-    EXPECT_EQ(items[0].service->servPackage(), "ARD");
-    EXPECT_EQ(items[0].service->servName(),
+    EXPECT_EQ(items[0].service->package(), "ARD");
+    EXPECT_EQ(items[0].service->rawName(),
         "\xC2\x86"
         "Eins\xC2\x87");
-    EXPECT_EQ(items[0].entry.Descr(), "MeinErstes");
+    EXPECT_EQ(items[0].entry.description(), "MeinErstes");
 }
 
 TEST(ClipArchive, CarriesWhatTheBlockCannot)
 {
     Service das = service(12, "Das Erste mit einem Namen, der weit länger ist als fünfzig Zeichen");
-    das.servFlags = 0x40 | 0x200;
-    das.servNr.reset();
-    das.setServOtherCache("c:0001ff,C:0600");
-    das.setServKeyExtra(":0");
-    das.setServExtra("2:0:1:0:0:0:1:0:0:0:0:0:0:0:0:0:0:0:0");
+    das.flags = 0x40 | 0x200;
+    das.number.reset();
+    das.setOtherCache("c:0001ff,C:0600");
+    das.setKeyExtra(":0");
+    das.setTransponderExtra("2:0:1:0:0:0:1:0:0:0:0:0:0:0:0:0:0:0:0");
     ClipItem renamed = renamedItem(das, "Erstes");
     renamed.entry.setKeptText("0:0:0:");
     ClipItem subBouquet;
     subBouquet.entry.kind = EntryKind::SubBouquet;
-    subBouquet.entry.Name = QStringLiteral("Kids");
+    subBouquet.entry.name = QStringLiteral("Kids");
     subBouquet.entry.setKeptText("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.kids.tv\" ORDER BY bouquet");
     ClipItem spacer = markerItem("");
-    spacer.entry.EmptyDescriptionLine = true;
+    spacer.entry.emptyDescriptionLine = true;
     ClipItem alternatives;
     alternatives.entry.kind = EntryKind::MissingService;
     alternatives.entry.setKeptText("1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.gone.tv\" ORDER BY bouquet");
-    alternatives.entry.WholeReferenceKept = true;
+    alternatives.entry.wholeReferenceKept = true;
     const std::vector<ClipItem> original {serviceItem(das), renamed, streamItem(), subBouquet, spacer, alternatives};
 
     const std::optional<std::vector<ClipItem>> items = ClipArchive::decode(ClipArchive::encode(original));
@@ -302,17 +302,17 @@ TEST(ClipArchive, CarriesWhatTheBlockCannot)
         const BouquetEntry &a = (*items)[i].entry;
         const BouquetEntry &b = original[i].entry;
         EXPECT_EQ(a.kind, b.kind);
-        EXPECT_EQ(a.Name, b.Name);
+        EXPECT_EQ(a.name, b.name);
         EXPECT_EQ(a.serviceKey(), b.serviceKey());
-        EXPECT_EQ(a.Descr(), b.Descr());
-        EXPECT_EQ(a.KeptText(), b.KeptText());
-        EXPECT_EQ(a.EmptyDescriptionLine, b.EmptyDescriptionLine);
-        EXPECT_EQ(a.WholeReferenceKept, b.WholeReferenceKept);
+        EXPECT_EQ(a.description(), b.description());
+        EXPECT_EQ(a.keptText(), b.keptText());
+        EXPECT_EQ(a.emptyDescriptionLine, b.emptyDescriptionLine);
+        EXPECT_EQ(a.wholeReferenceKept, b.wholeReferenceKept);
         ASSERT_EQ((*items)[i].service.has_value(), original[i].service.has_value());
         if (original[i].service) {
             expectSameService(*(*items)[i].service, *original[i].service);
-            EXPECT_EQ((*items)[i].service->servOtherCache(), das.servOtherCache());
-            EXPECT_EQ((*items)[i].service->servKeyExtra(), das.servKeyExtra());
+            EXPECT_EQ((*items)[i].service->otherCache(), das.otherCache());
+            EXPECT_EQ((*items)[i].service->keyExtra(), das.keyExtra());
         }
     }
 }
@@ -342,17 +342,17 @@ TEST(ClipArchive, DamagedDataIsRefusedWhole)
 TEST(ClipArchive, TextsLoseControlCharacters)
 {
     Service s = service(1, "On\re");
-    s.setServPackage("AR\nD");
-    s.setServNames(s.servName(), QStringLiteral("On\re"));
+    s.setPackage("AR\nD");
+    s.setNames(s.rawName(), QStringLiteral("On\re"));
     ClipItem item = renamedItem(s, "Mein\x00Erstes");
-    item.entry.setDescr(QByteArray("Mein\0Erstes\n", 12));
-    item.entry.Name = QStringLiteral("On\u0085e");
+    item.entry.setDescription(QByteArray("Mein\0Erstes\n", 12));
+    item.entry.name = QStringLiteral("On\u0085e");
     const std::optional<std::vector<ClipItem>> items = ClipArchive::decode(ClipArchive::encode({item}));
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 1U);
-    EXPECT_EQ((*items)[0].entry.Name, QStringLiteral("One"));
-    EXPECT_EQ((*items)[0].entry.Descr(), "MeinErstes");
-    EXPECT_EQ((*items)[0].service->servName(), "One");
-    EXPECT_EQ((*items)[0].service->servPackage(), "ARD");
-    EXPECT_EQ((*items)[0].service->servCleanName(), QStringLiteral("One"));
+    EXPECT_EQ((*items)[0].entry.name, QStringLiteral("One"));
+    EXPECT_EQ((*items)[0].entry.description(), "MeinErstes");
+    EXPECT_EQ((*items)[0].service->rawName(), "One");
+    EXPECT_EQ((*items)[0].service->package(), "ARD");
+    EXPECT_EQ((*items)[0].service->name(), QStringLiteral("One"));
 }

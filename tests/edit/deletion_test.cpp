@@ -36,17 +36,16 @@ struct Fixture
         set.beginServicesLoad(5);
         for (int id = 1; id <= 5; ++id) {
             Service s;
-            s.servSID = id * 10;
-            s.servTSID = 1;
-            s.servNID = 1;
-            s.servType = id == 5 ? 2 : 1;
-            s.servAceNr = id;
-            s.setServNames(names[id - 1], QString::fromLatin1(names[id - 1]));
-            s.servPos = id <= 3 ? 192 : 130;
+            s.sid = id * 10;
+            s.tsid = 1;
+            s.onid = 1;
+            s.type = id == 5 ? 2 : 1;
+            s.id = id;
+            s.setNames(names[id - 1], QString::fromLatin1(names[id - 1]));
+            s.position = id <= 3 ? 192 : 130;
             set.loadService(std::move(s));
         }
         set.endServicesLoad();
-        set.LastAceNr = 5;
         set.namePosition(192, QStringLiteral("Astra"));
         set.addSection(Section::Tv);
         set.addSection(Section::Radio);
@@ -76,15 +75,15 @@ struct Fixture
 
     BouquetEntry entry(int service) const
     {
-        return BouquetEntry::forService(set.services().at(set.services().findAceNr(service)));
+        return BouquetEntry::forService(set.services().at(set.services().findId(service)));
     }
 
     static BouquetEntry marker(const char *text)
     {
         BouquetEntry e;
         e.kind = EntryKind::Marker;
-        e.Name = QString::fromLatin1(text);
-        e.ServType = 64;
+        e.name = QString::fromLatin1(text);
+        e.serviceType = 64;
         return e;
     }
 
@@ -95,7 +94,7 @@ struct Fixture
     {
         QStringList list;
         for (const BouquetEntry &e : set.bouquet(id)->entries)
-            list.append(e.kind == EntryKind::Marker ? QStringLiteral("-") : e.Name);
+            list.append(e.kind == EntryKind::Marker ? QStringLiteral("-") : e.name);
         return list.join(QLatin1Char(' '));
     }
 
@@ -123,13 +122,13 @@ struct Fixture
     {
         QStringList lines;
         for (const Service &s : set.services())
-            lines.append(QStringLiteral("service %1 %2").arg(s.servAceNr).arg(s.servCleanName()));
+            lines.append(QStringLiteral("service %1 %2").arg(s.id).arg(s.name()));
         for (const BouquetSection &section : set.tree().sections()) {
             lines.append(QStringLiteral("section %1").arg(QLatin1Char(section.letter)));
             for (const BouquetNode &n : section.children) {
-                lines.append(QStringLiteral(" %1 %2").arg(n.caption).arg(n.data.SetNr));
+                lines.append(QStringLiteral(" %1 %2").arg(n.caption).arg(n.data.number));
                 for (const BouquetEntry &e : n.entries)
-                    lines.append(QStringLiteral("  %1 %2 %3 %4").arg(e.id.value).arg(e.Name).arg(e.AceNr).arg(e.SetNr));
+                    lines.append(QStringLiteral("  %1 %2 %3 %4").arg(e.id.value).arg(e.name).arg(e.serviceId).arg(e.bouquetNumber));
             }
         }
         const std::optional<BouquetId> shown = set.shownBouquet();
@@ -180,7 +179,7 @@ void addEntryWithoutService(Fixture &f)
 {
     BouquetEntry lost = f.entry(3);
     lost.kind = EntryKind::MissingService;
-    lost.AceNr = 0;
+    lost.serviceId = 0;
     f.set.insertEntries(Beta, 1, {lost});
 }
 
@@ -229,7 +228,7 @@ TEST(DeleteServices, EveryEntryGoesWithItsServiceAndTheCountsAreReported)
     EXPECT_EQ(f.names(Alpha), QStringLiteral("Two - Three"));
     EXPECT_EQ(f.names(Beta), QStringLiteral("Four"));
     EXPECT_EQ(f.set.shownEntries().size(), 3U);
-    EXPECT_EQ(f.set.services().findAceNr(1), -1);
+    EXPECT_EQ(f.set.services().findId(1), -1);
     EXPECT_EQ(f.infoLines().filter(QStringLiteral("deleted")),
         QStringList {QStringLiteral("Service One deleted from services and from 3 bouquet(s)")});
     EXPECT_EQ(f.t.ui.texts(Kind::Information),
@@ -460,7 +459,7 @@ TEST(RemoveEmptyMarkers, AMarkerFollowedByAMarkerGoes)
     ASSERT_EQ(f.names(Alpha), QStringLiteral("- - Four - -"));
     EXPECT_EQ(BouquetDeletion::removeEmptyMarkers(f.history), 2);
     EXPECT_EQ(f.names(Alpha), QStringLiteral("- Four -"));
-    EXPECT_EQ(f.set.bouquet(Alpha)->entries.back().Name, QStringLiteral("c"));
+    EXPECT_EQ(f.set.bouquet(Alpha)->entries.back().name, QStringLiteral("c"));
     EXPECT_EQ(BouquetDeletion::removeEmptyMarkers(f.history), 0);
     EXPECT_EQ(f.history.count(), 1);
 }

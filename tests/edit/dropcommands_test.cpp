@@ -32,13 +32,13 @@ const BouquetId Hotbird {Section::Provider, -1};
 BouquetEntry serviceEntry(int n)
 {
     BouquetEntry e;
-    e.Name = QStringLiteral("S%1").arg(n);
-    e.SID = n;
-    e.Uniq = 0xC00000;
-    e.TSID = 1;
-    e.NID = 1;
-    e.ServType = 1;
-    e.AceNr = n;
+    e.name = QStringLiteral("S%1").arg(n);
+    e.sid = n;
+    e.dvbNamespace = 0xC00000;
+    e.tsid = 1;
+    e.onid = 1;
+    e.serviceType = 1;
+    e.serviceId = n;
     return e;
 }
 
@@ -46,7 +46,7 @@ BouquetEntry renamed(int n, const char *name)
 {
     BouquetEntry e = serviceEntry(n);
     e.kind = EntryKind::RenamedService;
-    e.setDescr(name);
+    e.setDescription(name);
     return e;
 }
 
@@ -54,7 +54,7 @@ BouquetEntry marker(const char *text)
 {
     BouquetEntry e;
     e.kind = EntryKind::Marker;
-    e.Name = QString::fromUtf8(text);
+    e.name = QString::fromUtf8(text);
     return e;
 }
 
@@ -76,17 +76,16 @@ struct Fixture : TestSet
         for (int n = 1; n <= 9; ++n) {
             Service s;
             const BouquetEntry e = serviceEntry(n);
-            s.servSID = e.SID;
-            s.servUniq = e.Uniq;
-            s.servTSID = e.TSID;
-            s.servNID = e.NID;
-            s.servType = e.ServType;
-            s.setServNames(e.Name.toUtf8(), e.Name);
-            s.servAceNr = n;
+            s.sid = e.sid;
+            s.dvbNamespace = e.dvbNamespace;
+            s.tsid = e.tsid;
+            s.onid = e.onid;
+            s.type = e.serviceType;
+            s.setNames(e.name.toUtf8(), e.name);
+            s.id = n;
             set.loadService(std::move(s));
         }
         set.endServicesLoad();
-        set.LastAceNr = 9;
         for (const Section section : {Section::Tv, Section::Radio, Section::Provider})
             set.addSection(section);
         std::vector<BouquetEntry> sport;
@@ -116,17 +115,17 @@ struct Fixture : TestSet
                 lines.append(QStringLiteral("%1 %2 %3 %4 %5")
                                  .arg(QLatin1Char(section.letter))
                                  .arg(node.caption)
-                                 .arg(node.data.SetNr)
-                                 .arg(node.data.FileName)
-                                 .arg(node.data.Locked));
+                                 .arg(node.data.number)
+                                 .arg(node.data.fileName)
+                                 .arg(node.data.locked));
                 for (const BouquetEntry &e : node.entries) {
                     lines.append(QStringLiteral("  #%1 %2 %3 %4 %5 %6 set %7")
                                      .arg(e.id.value)
                                      .arg(QLatin1Char(kindLetter(e.kind)))
-                                     .arg(e.Name, QString::fromUtf8(e.Descr()))
-                                     .arg(e.SID)
-                                     .arg(e.AceNr)
-                                     .arg(e.SetNr));
+                                     .arg(e.name, QString::fromUtf8(e.description()))
+                                     .arg(e.sid)
+                                     .arg(e.serviceId)
+                                     .arg(e.bouquetNumber));
                 }
             }
         }
@@ -188,7 +187,7 @@ TEST(DropServicesOntoDetails, DuplicatesAreAskedAboutOnceUntilNoAndSkipped)
     for (const DuplicateCase &c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        f.set.options.AllowDuplicates = c.allowDuplicates;
+        f.set.changeOptions([&](FileSet::Options &options) { options.allowDuplicates = c.allowDuplicates; });
         f.set.showBouquet(Sport);
         const QStringList before = f.snapshot();
         for (const Ui::Answer answer : c.answers)
@@ -221,7 +220,7 @@ TEST(DropServicesOntoDetails, DuplicatesAreAskedAboutOnceUntilNoAndSkipped)
 TEST(DropServicesOntoBouquet, TheShownBouquetGetsThemOnTopOthersAtTheEnd)
 {
     Fixture f;
-    f.set.options.ShowResultMessages = false;
+    f.set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     f.set.showBouquet(Sport);
     QStringList before = f.snapshot();
     DropCommands::servicesOntoBouquet(f.history, {9, 8}, Sport);
@@ -326,7 +325,7 @@ TEST(CopyEntries, TargetsTakeWhatFitsThemAndRefuseDuplicates)
     QStringList before = f.snapshot();
     EXPECT_EQ(DropCommands::copyEntries(f.history, f.ids(News, {0, 1, 2, 3}), Film), 4);
     EXPECT_EQ(f.rows(Film), f.rows(News));
-    EXPECT_EQ(f.set.bouquet(Film)->entries.at(2).Descr(), QByteArray("My Three"));
+    EXPECT_EQ(f.set.bouquet(Film)->entries.at(2).description(), QByteArray("My Three"));
     EXPECT_TRUE(f.logContains(QStringLiteral("Service My Three added to Bouquet Film")));
     EXPECT_EQ(f.ui.texts(Kind::Information), QStringList {QStringLiteral("4 Services added to Bouquet Film")});
     f.expectUndoRedo(before);
@@ -380,7 +379,7 @@ TEST(DropBouquet, WithinItsSectionItMovesBeforeTheTarget)
         const std::optional<BouquetId> result = DropCommands::dropBouquet(f.history, c.bouquet, c.target);
         QList<qint32> order;
         for (const BouquetNode &node : f.set.tree().section('T')->children)
-            order.append(node.data.SetNr);
+            order.append(node.data.number);
         EXPECT_EQ(order, c.order);
         if (c.order == QList<qint32> {0, 1, 2}) {
             EXPECT_FALSE(result);
@@ -408,7 +407,7 @@ TEST(DropBouquet, IntoAnotherSectionItIsCopiedBeforeTheTargetAndShown)
     EXPECT_EQ(f.set.bouquetPosition(*made), 1);
     const BouquetNode *copy = f.set.bouquet(*made);
     EXPECT_EQ(copy->caption, QStringLiteral("Astra"));
-    EXPECT_EQ(copy->data.FileName, QStringLiteral("userbouquet.ace00.tv"));
+    EXPECT_EQ(copy->data.fileName, QStringLiteral("userbouquet.ace00.tv"));
     EXPECT_EQ(f.rows(*made), texts({"S1"}));
     EXPECT_EQ(f.set.shownBouquet(), made);
     const QString text = QStringLiteral("Bouquet Astra copied from Providers to TV User Bouquets");

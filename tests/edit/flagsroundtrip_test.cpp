@@ -33,7 +33,7 @@ struct Document : TestSet
     {
         ui.queueDirectory(directory);
         loaded = FileSetLoader::openChosen(set, settings);
-        set.options.ShowResultMessages = false;
+        set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     }
 
     bool saveAs(const QString &directory)
@@ -47,14 +47,14 @@ struct Document : TestSet
         QList<ServiceId> ids;
         for (const Service &service : set.services()) {
             if (which(service))
-                ids.append(service.servAceNr);
+                ids.append(service.id);
         }
         return ids;
     }
 
     [[nodiscard]] BouquetId firstTvBouquet() const
     {
-        return {Section::Tv, set.tree().section('T')->children.at(0).data.SetNr};
+        return {Section::Tv, set.tree().section('T')->children.at(0).data.number};
     }
 };
 
@@ -66,22 +66,22 @@ QStringList editedFields(const FileSet &set)
     QStringList lines;
     for (const Service &s : set.services()) {
         lines.append(QStringLiteral("%1 %2:%3:%4:%5:%6 package=%7 flags=%8 lock=%9 freq=%10 pol=%11")
-                         .arg(s.servCleanName())
-                         .arg(s.servSID)
-                         .arg(s.servUniq)
-                         .arg(s.servTSID)
-                         .arg(s.servNID)
-                         .arg(s.servType)
-                         .arg(QString::fromUtf8(s.servPackage()))
-                         .arg(s.servFlags)
-                         .arg(s.servLock)
-                         .arg(s.servFreq)
-                         .arg(s.servPol()));
+                         .arg(s.name())
+                         .arg(s.sid)
+                         .arg(s.dvbNamespace)
+                         .arg(s.tsid)
+                         .arg(s.onid)
+                         .arg(s.type)
+                         .arg(QString::fromUtf8(s.package()))
+                         .arg(s.flags)
+                         .arg(s.lock)
+                         .arg(s.frequency)
+                         .arg(s.polarisation()));
     }
     lines.sort();
     for (const BouquetSection &section : set.tree().sections()) {
         for (const BouquetNode &node : section.children)
-            lines.append(QStringLiteral("bouquet %1 locked=%2").arg(node.caption).arg(node.data.Locked));
+            lines.append(QStringLiteral("bouquet %1 locked=%2").arg(node.caption).arg(node.data.locked));
     }
     lines.append(QString::fromUtf8(ParentalControlFile::write(set)).split(QLatin1Char('\n')));
     return lines;
@@ -134,7 +134,7 @@ TEST(FlagsRoundTrip, SavedEditsOpenAgainAndTouchNothingElse)
         {"keep flag", [&](Document &d) { ServiceFlags::setKeepFlag(d.history, d.services(any), false); }, lamedb},
         {"type",
             [](Document &d) {
-                MassEdits::changeTypeToTv(d.history, d.services([](const Service &s) { return s.servType == 2; }));
+                MassEdits::changeTypeToTv(d.history, d.services([](const Service &s) { return s.type == 2; }));
             },
             {QStringLiteral("lamedb"), QStringLiteral("userbouquet.favourites.radio")}},
         {"package",
@@ -154,9 +154,9 @@ TEST(FlagsRoundTrip, SavedEditsOpenAgainAndTouchNothingElse)
                 d.ui.queueAnswer(Ui::Answer::Yes);
                 d.ui.queueInput(QStringLiteral("65535"));
                 // The services of one transponder: it keeps its tuning data under the new id.
-                const qint32 tsid = d.set.services().at(0).servTSID;
+                const qint32 tsid = d.set.services().at(0).tsid;
                 MassEdits::editTransponderId(
-                    d.history, d.services([tsid](const Service &s) { return s.servTSID == tsid; }));
+                    d.history, d.services([tsid](const Service &s) { return s.tsid == tsid; }));
             },
             lamedb},
         {"DishPro", [&](Document &d) { MassEdits::convertToDishPro(d.history, d.services(any), false); }, lamedb},

@@ -37,7 +37,7 @@ struct Fixture
 
     Fixture()
     {
-        set.options.ShowResultMessages = true;
+        set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = true; });
         set.beginServicesLoad(5);
         addService(1, "Das Erste", "ARD", 192, 1);
         addService(2, "ZDF", "ZDF", 192, 1);
@@ -45,7 +45,6 @@ struct Fixture
         addService(4, "Sky Two", "Sky", 130, 1);
         addService(5, "Radio X", "", 130, 2);
         set.endServicesLoad();
-        set.LastAceNr = 5;
         set.addPosition({192, QStringLiteral("19,2"), QStringLiteral("Astra 1")});
         set.addPosition({130, QStringLiteral("13,0"), QString()});
         set.addSection(Section::Tv);
@@ -63,19 +62,19 @@ struct Fixture
     void addService(qint32 id, const char *name, const char *package, qint32 pos, qint32 type)
     {
         Service s;
-        s.servAceNr = id;
-        s.servSID = id;
-        s.servTSID = 1;
-        s.servNID = 1;
-        s.servType = type;
-        s.setServNames(name, QString::fromLatin1(name));
-        s.setServPackage(package);
-        s.servPos = pos;
-        s.servNr = id;
+        s.id = id;
+        s.sid = id;
+        s.tsid = 1;
+        s.onid = 1;
+        s.type = type;
+        s.setNames(name, QString::fromLatin1(name));
+        s.setPackage(package);
+        s.position = pos;
+        s.number = id;
         set.loadService(std::move(s));
     }
 
-    Service service(qint32 id) const { return set.services().at(set.services().findAceNr(id)); }
+    Service service(qint32 id) const { return set.services().at(set.services().findId(id)); }
 
     void bouquet(BouquetId id, const char *caption, std::initializer_list<qint32> services)
     {
@@ -92,8 +91,8 @@ struct Fixture
         for (const BouquetNode &node : set.tree().section('P')->children) {
             QStringList names;
             for (const BouquetEntry &e : node.entries)
-                names.append(e.Name);
-            lines.append(QStringLiteral("%1 (%2): %3").arg(node.caption).arg(node.data.SetNr).arg(names.join(u',')));
+                names.append(e.name);
+            lines.append(QStringLiteral("%1 (%2): %3").arg(node.caption).arg(node.data.number).arg(names.join(u',')));
         }
         return lines;
     }
@@ -235,29 +234,29 @@ TEST(BouquetGeneration, PrefixSplitsScannedBouquetsByPosition)
 TEST(ServiceNumbering, MarksServicesNoUserBouquetHolds)
 {
     Fixture f;
-    f.set.updateService(1, [](Service &s) { s.servNew = true; });
+    f.set.updateService(1, [](Service &s) { s.isNew = true; });
     EXPECT_EQ(ServiceNumbering::markServicesNotInUserBouquets(f.history, All), 4);
     // Provider bouquets do not count: ZDF is only in two of them.
     for (const auto &[id, marked] : {std::pair {1, false}, {2, true}, {3, true}, {4, true}, {5, true}})
-        EXPECT_EQ(f.service(id).servNew, marked) << id;
+        EXPECT_EQ(f.service(id).isNew, marked) << id;
     EXPECT_EQ(f.information(),
         QStringList(QStringLiteral("4 services were not found in any userbouquet and are marked as New")));
     f.history.undo();
-    EXPECT_TRUE(f.service(1).servNew);
-    EXPECT_FALSE(f.service(2).servNew);
+    EXPECT_TRUE(f.service(1).isNew);
+    EXPECT_FALSE(f.service(2).isNew);
 }
 
 TEST(ServiceNumbering, ClearsTheNewMarkOfTheChosenServices)
 {
     Fixture f;
-    f.set.updateServices({1, 2, 3}, [](Service &s) { s.servNew = true; });
+    f.set.updateServices({1, 2, 3}, [](Service &s) { s.isNew = true; });
     EXPECT_EQ(ServiceNumbering::clearNewFlags(f.history, {2, 3, 4, 3}), 2);
     for (const auto &[id, marked] : {std::pair {1, true}, {2, false}, {3, false}, {4, false}})
-        EXPECT_EQ(f.service(id).servNew, marked) << id;
+        EXPECT_EQ(f.service(id).isNew, marked) << id;
     EXPECT_EQ(f.information(), QStringList(QStringLiteral("\"New\" flag reset for 2 services")));
     EXPECT_EQ(f.history.count(), 1);
     f.history.undo();
-    EXPECT_TRUE(f.service(2).servNew && f.service(3).servNew);
+    EXPECT_TRUE(f.service(2).isNew && f.service(3).isNew);
     // Nothing to clear is no command.
     EXPECT_EQ(ServiceNumbering::clearNewFlags(f.history, {4}), 0);
     EXPECT_EQ(f.history.index(), 0);
@@ -268,14 +267,14 @@ TEST(ServiceNumbering, RenumbersInTheOrderGivenFrom200)
     Fixture f;
     EXPECT_EQ(ServiceNumbering::renumberServices(f.history, {3, 1, 2, 5, 4}), 5);
     for (const auto &[id, number] : {std::pair {3, 200}, {1, 201}, {2, 202}, {5, 203}, {4, 204}})
-        EXPECT_EQ(f.service(id).servNr, number) << id;
+        EXPECT_EQ(f.service(id).number, number) << id;
     EXPECT_EQ(f.history.count(), 1);
     // Numbers that are right already are no change.
     EXPECT_EQ(ServiceNumbering::renumberServices(f.history, {3, 1, 2, 5, 4}), 0);
     EXPECT_EQ(f.history.count(), 1);
     f.history.undo();
     for (const qint32 id : All)
-        EXPECT_EQ(f.service(id).servNr, id);
+        EXPECT_EQ(f.service(id).number, id);
 }
 
 // Generated bouquets are provider bouquets, which the Enigma 1 "bouquets"
@@ -290,12 +289,12 @@ TEST(BouquetGeneration, SavedSetOpensWithTheGeneratedBouquets)
     Settings settings {backend, secrets};
     TestSet edited;
     EditHistory &history = *new EditHistory(edited.set);
-    edited.set.options.ShowResultMessages = false;
+    edited.set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     edited.ui.queueDirectory(source);
     ASSERT_TRUE(FileSetLoader::openChosen(edited.set, settings));
     QList<ServiceId> all;
     for (const Service &s : edited.set.services())
-        all.append(s.servAceNr);
+        all.append(s.id);
     ASSERT_GT(BouquetGeneration::bouquetPerSatellite(history, all), 0);
     QMap<QString, int> made;
     for (const BouquetNode &node : edited.set.tree().section('P')->children) {

@@ -41,7 +41,7 @@ struct Document : TestSet
     [[nodiscard]] EntryId entryNamed(const QString &name) const
     {
         for (const BouquetEntry &entry : set.shownEntries()) {
-            if (entry.Name == name)
+            if (entry.name == name)
                 return entry.id;
         }
         return {};
@@ -91,7 +91,7 @@ TEST(KeptBouquetLines, AreNoEntriesAndGoBackInPlace)
     ASSERT_TRUE(doc.open(in.path()));
     ASSERT_EQ(doc.set.shownFileName(), QStringLiteral("userbouquet.kept.tv"));
     ASSERT_EQ(doc.set.shownEntries().size(), 3U);
-    EXPECT_EQ(doc.set.shownEntries()[1].Name, QStringLiteral("ORF2"));
+    EXPECT_EQ(doc.set.shownEntries()[1].name, QStringLiteral("ORF2"));
     EXPECT_EQ(doc.set.entryCount(Section::Tv), 3);
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Loaded);
     EXPECT_EQ(doc.saved(QStringLiteral("userbouquet.kept.tv")), Bouquet);
@@ -144,5 +144,5 @@ TEST(KeptBouquetLines, FollowTheirEntryThroughEditsAndUndo)
     // A copy of the whole bouquet (into the other section) is a copy of its file.
     const std::optional<BouquetId> copy = DropCommands::dropBouquet(doc.history, kept, {Section::Radio, 0});
     ASSERT_TRUE(copy);
-    EXPECT_EQ(doc.saved(doc.set.bouquet(*copy)->data.FileName), Bouquet);
+    EXPECT_EQ(doc.saved(doc.set.bouquet(*copy)->data.fileName), Bouquet);
 }

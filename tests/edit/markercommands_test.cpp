@@ -30,16 +30,16 @@ QStringList entriesText(const FileSet &set, BouquetId bouquet)
         lines.append(QStringLiteral("%1 %2 %3 %4:%5:%6:%7:%8 %9 %10 %11 %12")
                          .arg(e.id.value)
                          .arg(kindLetter(e.kind))
-                         .arg(e.Name)
-                         .arg(e.SID)
-                         .arg(e.Uniq)
-                         .arg(e.TSID)
-                         .arg(e.NID)
-                         .arg(e.ServType)
-                         .arg(e.SetNr)
-                         .arg(QString::fromUtf8(e.Descr()))
-                         .arg(e.AceNr)
-                         .arg(e.EmptyDescriptionLine));
+                         .arg(e.name)
+                         .arg(e.sid)
+                         .arg(e.dvbNamespace)
+                         .arg(e.tsid)
+                         .arg(e.onid)
+                         .arg(e.serviceType)
+                         .arg(e.bouquetNumber)
+                         .arg(QString::fromUtf8(e.description()))
+                         .arg(e.serviceId)
+                         .arg(e.emptyDescriptionLine));
     }
     return lines;
 }
@@ -70,9 +70,9 @@ TEST(InsertEntriesAtCommand, EntriesLandAtTheirPositionsAndKeepTheirIdsThroughUn
     const QStringList before = entriesText(t.set, Favourites);
     BouquetEntry a;
     a.kind = EntryKind::Marker;
-    a.Name = QStringLiteral("A");
+    a.name = QStringLiteral("A");
     BouquetEntry b = a;
-    b.Name = QStringLiteral("B");
+    b.name = QStringLiteral("B");
     QList<QList<int>> inserted;
     QObject::connect(
         &t.set, &FileSet::entriesInserted, [&](BouquetId, const QList<int> &rows) { inserted.append(rows); });
@@ -105,9 +105,9 @@ TEST(MarkerCommands, InsertMarkerBeforeTheEntryWithTheTrimmedText)
     EXPECT_EQ(t.set.entryPosition(Favourites, *made), 3);
     const BouquetEntry &marker = t.set.shownEntries()[3];
     EXPECT_EQ(marker.kind, EntryKind::Marker);
-    EXPECT_EQ(marker.Name, QStringLiteral("Sport"));
-    EXPECT_EQ(marker.Descr(), QByteArray("Sport"));
-    EXPECT_EQ(marker.AceNr, 0);
+    EXPECT_EQ(marker.name, QStringLiteral("Sport"));
+    EXPECT_EQ(marker.description(), QByteArray("Sport"));
+    EXPECT_EQ(marker.serviceId, 0);
     EXPECT_EQ(t.history.count(), 1);
     t.expectExactUndo(before);
 
@@ -115,7 +115,7 @@ TEST(MarkerCommands, InsertMarkerBeforeTheEntryWithTheTrimmedText)
     t.ui.queueInput(QStringLiteral("   "));
     ASSERT_TRUE(MarkerCommands::insertMarker(t.history, t.idAt(0)));
     EXPECT_EQ(t.set.shownEntries()[0].kind, EntryKind::Marker);
-    EXPECT_EQ(t.set.shownEntries()[0].Name, QString());
+    EXPECT_EQ(t.set.shownEntries()[0].name, QString());
     t.ui.queueInput(std::nullopt);
     EXPECT_FALSE(MarkerCommands::insertMarker(t.history, t.idAt(0)));
     EXPECT_EQ(t.history.count(), 2);
@@ -127,8 +127,8 @@ TEST(MarkerCommands, EditMarkerChangesOnlyMarkers)
     const QStringList before = entriesText(t.set, Favourites);
     t.ui.queueInput(QStringLiteral(" Films "));
     ASSERT_TRUE(MarkerCommands::editMarker(t.history, t.idAt(2)));
-    EXPECT_EQ(t.set.shownEntries()[2].Name, QStringLiteral("Films"));
-    EXPECT_EQ(t.set.shownEntries()[2].Descr(), QByteArray("Films"));
+    EXPECT_EQ(t.set.shownEntries()[2].name, QStringLiteral("Films"));
+    EXPECT_EQ(t.set.shownEntries()[2].description(), QByteArray("Films"));
     EXPECT_EQ(t.history.count(), 1);
     t.expectExactUndo(before);
 
@@ -181,7 +181,7 @@ TEST(MarkerCommands, SatelliteMarkersGoWhereThePositionChangesAndOnlyOnce)
         (QStringList {QStringLiteral("-- Astra 1 --"), QStringLiteral("Das Erste"), QStringLiteral("-- 13,0 --"),
             QStringLiteral("my arte"), QStringLiteral("News"), QStringLiteral("Gone"), QStringLiteral("-- C --"),
             QStringLiteral("Kabel eins")}));
-    EXPECT_EQ(t.set.shownEntries()[6].Descr(), QByteArray("-- C --"));
+    EXPECT_EQ(t.set.shownEntries()[6].description(), QByteArray("-- C --"));
     t.expectExactUndo(before);
 }
 
@@ -190,7 +190,7 @@ TEST(MarkerCommands, PackageMarkersCarryThePackageOfTheLastServiceFound)
     Shown t;
     const char *packages[] = {"ARD", "ARTE", "Kabel", "ZDF"};
     for (qint32 id = 1; id <= 4; ++id)
-        t.set.updateService(id, [&](Service &s) { s.setServPackage(packages[id - 1]); });
+        t.set.updateService(id, [&](Service &s) { s.setPackage(packages[id - 1]); });
     const QStringList before = entriesText(t.set, Favourites);
     // "Gone" has no service: it counts as of ARTE, like the entry before it.
     EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.history), 3);
@@ -247,10 +247,10 @@ TEST(EntryRenaming, RenameAsksPerServiceTopToBottomAndCancelKeepsTheAnswersBefor
             QStringLiteral("Kabel eins")}));
     const BouquetEntry &first = t.set.shownEntries()[0];
     EXPECT_EQ(first.kind, EntryKind::RenamedService);
-    EXPECT_EQ(first.Name, QStringLiteral("Das Erste"));
-    EXPECT_EQ(first.Descr(), QByteArray("ARD HD"));
+    EXPECT_EQ(first.name, QStringLiteral("Das Erste"));
+    EXPECT_EQ(first.description(), QByteArray("ARD HD"));
     EXPECT_EQ(t.set.shownEntries()[1].kind, EntryKind::Service);
-    EXPECT_TRUE(t.set.shownEntries()[1].Descr().isEmpty());
+    EXPECT_TRUE(t.set.shownEntries()[1].description().isEmpty());
     EXPECT_EQ(t.history.count(), 1);
     t.expectExactUndo(before);
 
@@ -278,11 +278,11 @@ TEST(EntryRenaming, FormattingRenamesAndGivesServicesTheirOwnNamesBack)
             QStringLiteral("Gone"), QStringLiteral("Kabel Eins"), QStringLiteral("Das Erste")}));
     const std::vector<BouquetEntry> &rows = t.set.shownEntries();
     EXPECT_EQ(rows[1].kind, EntryKind::RenamedService);
-    EXPECT_EQ(rows[1].Name, QStringLiteral("arte"));
+    EXPECT_EQ(rows[1].name, QStringLiteral("arte"));
     EXPECT_EQ(rows[4].kind, EntryKind::RenamedService);
-    EXPECT_EQ(rows[4].Descr(), QByteArray("Kabel Eins"));
+    EXPECT_EQ(rows[4].description(), QByteArray("Kabel Eins"));
     EXPECT_EQ(rows[5].kind, EntryKind::Service);
-    EXPECT_TRUE(rows[5].Descr().isEmpty());
+    EXPECT_TRUE(rows[5].description().isEmpty());
     EXPECT_EQ(t.history.count(), 1);
     t.expectExactUndo(before);
     EXPECT_EQ(EntryRenaming::formatNames(t.history, all, {QStringLiteral("ARTE")}), 0);
@@ -298,7 +298,7 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     EditHistory &history = *new EditHistory(t.set);
     ASSERT_TRUE(FileSetLoader::load(t.set, QStringLiteral(KESTROW_DEMO_SET_DIR)));
     const BouquetNode &first = t.set.tree().section('T')->children.front();
-    const BouquetId bouquet {Section::Tv, first.data.SetNr};
+    const BouquetId bouquet {Section::Tv, first.data.number};
     const QString caption = first.caption;
     t.set.showBouquet(bouquet);
     ASSERT_GT(MarkerCommands::insertAtSatelliteChanges(history), 0);
@@ -353,8 +353,8 @@ TEST(MarkerCommands, AnEditedTextReplacesTheOneInTheReference)
         ASSERT_TRUE(FileSetLoader::load(t.set, dir.path()));
         const BouquetNode &german = t.set.tree().section('T')->children.at(1);
         ASSERT_EQ(german.caption, QStringLiteral("Deutsch"));
-        t.set.showBouquet({Section::Tv, german.data.SetNr});
-        ASSERT_EQ(t.set.shownEntries().front().Name, QStringLiteral("Inline"));
+        t.set.showBouquet({Section::Tv, german.data.number});
+        ASSERT_EQ(t.set.shownEntries().front().name, QStringLiteral("Inline"));
         t.ui.queueInput(text);
         ASSERT_TRUE(MarkerCommands::editMarker(history, t.set.shownEntries().front().id));
 
@@ -365,7 +365,7 @@ TEST(MarkerCommands, AnEditedTextReplacesTheOneInTheReference)
         ASSERT_TRUE(FileSetLoader::load(again.set, saved.path()));
         const BouquetEntry &marker = again.set.tree().section('T')->children.at(1).entries.front();
         EXPECT_EQ(marker.kind, EntryKind::Marker);
-        EXPECT_EQ(marker.Name, text);
+        EXPECT_EQ(marker.name, text);
     }
 }
 

@@ -19,7 +19,7 @@ struct Edits : SmallBouquetSet
 
     Edits() { set.setState(FileSet::State::Loaded); }
 
-    const Service &service(ServiceId id) const { return set.services().at(set.services().findAceNr(id)); }
+    const Service &service(ServiceId id) const { return set.services().at(set.services().findId(id)); }
 };
 
 TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
@@ -27,15 +27,15 @@ TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
     Edits t;
     t.set.setTypeLists({QStringLiteral("1")}, {QStringLiteral("2")});
     // arte as a radio service, in Favourites (renamed), a second TV bouquet and the scanned provider bouquet.
-    t.set.updateService(2, [](Service &s) { s.servType = 2; });
+    t.set.updateService(2, [](Service &s) { s.type = 2; });
     t.set.appendLoadedBouquet(
         Section::Tv, {QStringLiteral("More"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
     t.addEntry(Section::Tv, 1, 2, "arte", EntryKind::Service);
     for (const BouquetId id : {Favourites, BouquetId {Section::Tv, 1}, Ard}) {
         std::vector<BouquetEntry> entries;
         for (BouquetEntry entry : t.set.bouquet(id)->entries) {
-            if (entry.AceNr == 2) {
-                entry.ServType = 2;
+            if (entry.serviceId == 2) {
+                entry.serviceType = 2;
                 entries.push_back(entry);
             }
         }
@@ -45,27 +45,27 @@ TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
 
     EXPECT_EQ(MassEdits::changeTypeToTv(t.history, {2}), 1);
     EXPECT_EQ(t.history.count(), 1);
-    EXPECT_EQ(t.service(2).servType, 1);
-    EXPECT_EQ(t.set.services().findKey({2, 0xC00000, 0x400, 1, 1}), t.set.services().findAceNr(2));
+    EXPECT_EQ(t.service(2).type, 1);
+    EXPECT_EQ(t.set.services().findKey({2, 0xC00000, 0x400, 1, 1}), t.set.services().findId(2));
     EXPECT_TRUE(t.logContains(QStringLiteral("Service arte set to type TV")));
     // The scanned provider bouquet on show was edited: it takes a number of the program's.
     const BouquetId edited = *t.set.shownBouquet();
     EXPECT_LT(edited.number, 0);
     for (const BouquetId id : {Favourites, BouquetId {Section::Tv, 1}, edited}) {
         for (const BouquetEntry &entry : t.set.bouquet(id)->entries) {
-            if (entry.AceNr == 2) {
-                EXPECT_EQ(entry.ServType, 1) << entry.Name.toStdString();
+            if (entry.serviceId == 2) {
+                EXPECT_EQ(entry.serviceType, 1) << entry.name.toStdString();
             }
         }
     }
 
     t.history.undo();
-    EXPECT_EQ(t.service(2).servType, 2);
+    EXPECT_EQ(t.service(2).type, 2);
     EXPECT_EQ(t.set.shownBouquet(), Ard);
     for (const BouquetId id : {Favourites, BouquetId {Section::Tv, 1}, Ard}) {
         for (const BouquetEntry &entry : t.set.bouquet(id)->entries) {
-            if (entry.AceNr == 2) {
-                EXPECT_EQ(entry.ServType, 2) << entry.Name.toStdString();
+            if (entry.serviceId == 2) {
+                EXPECT_EQ(entry.serviceType, 2) << entry.name.toStdString();
             }
         }
     }
@@ -94,14 +94,14 @@ TEST(MassEdits, NetworkIdGoesToTheServicesOnly)
     t.ui.queueInput(QStringLiteral("133"));
     EXPECT_TRUE(MassEdits::editNetworkId(t.history, {1, 4}));
     EXPECT_EQ(t.ui.texts(Kind::InputText), QStringList {QStringLiteral("Edit network ID\nNetwork ID")});
-    EXPECT_EQ(t.service(1).servNID, 133);
-    EXPECT_EQ(t.service(4).servNID, 133);
-    EXPECT_EQ(t.service(2).servNID, 1);
-    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 133, 1}), t.set.services().findAceNr(4));
-    EXPECT_EQ(t.set.bouquet(Favourites)->entries[0].NID, 1);
+    EXPECT_EQ(t.service(1).onid, 133);
+    EXPECT_EQ(t.service(4).onid, 133);
+    EXPECT_EQ(t.service(2).onid, 1);
+    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 133, 1}), t.set.services().findId(4));
+    EXPECT_EQ(t.set.bouquet(Favourites)->entries[0].onid, 1);
     t.history.undo();
-    EXPECT_EQ(t.service(1).servNID, 1);
-    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findAceNr(4));
+    EXPECT_EQ(t.service(1).onid, 1);
+    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findId(4));
 }
 
 TEST(MassEdits, CancelledDeclinedOrInvalidAnswersChangeNothing)
@@ -129,9 +129,9 @@ TEST(MassEdits, TransponderIdAfterTheWarning)
     t.ui.queueInput(QStringLiteral("1101"));
     EXPECT_TRUE(MassEdits::editTransponderId(t.history, {2, 3}));
     EXPECT_TRUE(t.ui.texts(Kind::Confirm).first().startsWith(QStringLiteral("Transponder Data Change\r\r")));
-    EXPECT_EQ(t.service(2).servTSID, 1101);
-    EXPECT_EQ(t.service(3).servTSID, 1101);
-    EXPECT_EQ(t.service(1).servTSID, 0x400);
+    EXPECT_EQ(t.service(2).tsid, 1101);
+    EXPECT_EQ(t.service(3).tsid, 1101);
+    EXPECT_EQ(t.service(1).tsid, 0x400);
     EXPECT_EQ(t.history.undoText(), QStringLiteral("Edit Transponder ID (TSID)"));
 }
 
@@ -140,10 +140,10 @@ TEST(MassEdits, PackageIsTakenAsTypedWithoutControlCharacters)
     Edits t;
     t.ui.queueInput(QStringLiteral(" Sky  D\n"));
     EXPECT_TRUE(MassEdits::editPackage(t.history, {3, 1}));
-    EXPECT_EQ(t.service(1).servPackage(), QByteArray(" Sky  D"));
-    EXPECT_EQ(t.service(3).servPackage(), QByteArray(" Sky  D"));
+    EXPECT_EQ(t.service(1).package(), QByteArray(" Sky  D"));
+    EXPECT_EQ(t.service(3).package(), QByteArray(" Sky  D"));
     t.history.undo();
-    EXPECT_EQ(t.service(1).servPackage(), QByteArray());
+    EXPECT_EQ(t.service(1).package(), QByteArray());
 }
 
 TEST(MassEdits, BandPlanConversions)
@@ -169,19 +169,19 @@ TEST(MassEdits, BandPlanConversions)
     for (const Case &c : cases) {
         Edits t;
         t.set.updateService(1, [&c](Service &s) {
-            s.servFreq = c.freq;
-            s.setServPol(c.pol);
+            s.frequency = c.freq;
+            s.setPolarisation(c.pol);
         });
         MassEdits::convertToDishPro(t.history, {1}, false);
-        EXPECT_EQ(t.service(1).servFreq, c.dishProFreq) << c.freq;
-        EXPECT_EQ(t.service(1).servPol(), c.dishProPol) << c.freq;
+        EXPECT_EQ(t.service(1).frequency, c.dishProFreq) << c.freq;
+        EXPECT_EQ(t.service(1).polarisation(), c.dishProPol) << c.freq;
         MassEdits::convertToLegacy(t.history, {1}, false);
-        EXPECT_EQ(t.service(1).servFreq, c.legacyFreq) << c.freq;
-        EXPECT_EQ(t.service(1).servPol(), c.legacyPol) << c.freq;
+        EXPECT_EQ(t.service(1).frequency, c.legacyFreq) << c.freq;
+        EXPECT_EQ(t.service(1).polarisation(), c.legacyPol) << c.freq;
         t.history.undo();
         t.history.undo();
-        EXPECT_EQ(t.service(1).servFreq, c.freq);
-        EXPECT_EQ(t.service(1).servPol(), c.pol);
+        EXPECT_EQ(t.service(1).frequency, c.freq);
+        EXPECT_EQ(t.service(1).polarisation(), c.pol);
     }
 }
 
@@ -190,8 +190,8 @@ TEST(MassEdits, EveryShownServiceIsConvertedOnce)
     Edits t;
     // The list names a service twice (as a list sorted anew might); it is converted once.
     EXPECT_EQ(MassEdits::convertToDishPro(t.history, {4, 1, 4, 2}, true), 3);
-    EXPECT_EQ(t.service(4).servFreq, 25600000 - 11494000);
-    EXPECT_EQ(t.service(3).servFreq, 11494000);
+    EXPECT_EQ(t.service(4).frequency, 25600000 - 11494000);
+    EXPECT_EQ(t.service(3).frequency, 11494000);
     EXPECT_EQ(
         t.ui.texts(Kind::Information).join(QLatin1Char('|')).toStdString(), "3 services converted to DishPro format");
     // Nothing left to convert: the set still counts as changed.

@@ -20,7 +20,7 @@ namespace {
 
 const Service &serviceOf(const FileSet &set, ServiceId id)
 {
-    return set.services().at(set.services().findAceNr(id));
+    return set.services().at(set.services().findId(id));
 }
 
 // The services as a save writes them, and every entry's key: what an undo must give back.
@@ -32,11 +32,11 @@ QByteArray snapshot(const FileSet &set)
             for (const BouquetEntry &entry : node.entries)
                 out += QStringLiteral("%1:%2:%3:%4:%5:%6\n")
                            .arg(entry.id.value)
-                           .arg(entry.SID)
-                           .arg(entry.Uniq)
-                           .arg(entry.TSID)
-                           .arg(entry.NID)
-                           .arg(entry.ServType)
+                           .arg(entry.sid)
+                           .arg(entry.dvbNamespace)
+                           .arg(entry.tsid)
+                           .arg(entry.onid)
+                           .arg(entry.serviceType)
                            .toUtf8();
         }
     }
@@ -48,8 +48,8 @@ struct DetailsTest : ::testing::Test
     DetailsTest()
     {
         t.set.updateServices({1, 2, 3, 4}, [](Service &s) {
-            s.setServPackage("Sender");
-            s.setServExtra(":2:0");
+            s.setPackage("Sender");
+            s.setTransponderExtra(":2:0");
         });
     }
 
@@ -79,8 +79,8 @@ TEST_F(DetailsTest, SaveIsRefusedWithTheFirstFailingCheck)
         {"a blank is a name", Mode::Edit, 1, [](Fields &f) { f.name = QStringLiteral(" "); }, {}},
         {"no number", Mode::Edit, 1, [](Fields &f) { f.nr.clear(); }, missing},
         {"no lock chosen", Mode::Edit, 1, [](Fields &f) { f.lock.reset(); }, missing},
-        {"edit needs no namespace", Mode::Edit, 1, [](Fields &f) { f.uniq.clear(); }, {}},
-        {"copy needs a namespace", Mode::Copy, 1, [](Fields &f) { f.uniq.clear(); }, missing},
+        {"edit needs no namespace", Mode::Edit, 1, [](Fields &f) { f.dvbNamespace.clear(); }, {}},
+        {"copy needs a namespace", Mode::Copy, 1, [](Fields &f) { f.dvbNamespace.clear(); }, missing},
         {"copy of a satellite service needs a polarisation", Mode::Copy, 1, [](Fields &f) { f.pol.reset(); }, missing},
         {"copy of a cable service needs none", Mode::Copy, 3,
             [](Fields &f) {
@@ -114,7 +114,7 @@ TEST_F(DetailsTest, SaveIsRefusedWithTheFirstFailingCheck)
         Fields f = c.mode == Mode::New ? ServiceDetails::newFields(t.set) : fieldsOf(c.service);
         if (c.mode == Mode::New) {
             f.position = QStringLiteral("19,2");
-            f.name = f.package = f.type = f.sid = f.tsid = f.nid = f.freq = f.symb = f.uniq = QStringLiteral("1");
+            f.name = f.package = f.type = f.sid = f.tsid = f.onid = f.freq = f.symb = f.dvbNamespace = QStringLiteral("1");
             f.pol = f.fec = 0;
         }
         c.change(f);
@@ -134,8 +134,8 @@ TEST_F(DetailsTest, SaveIsRefusedWithTheFirstFailingCheck)
 TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
 {
     t.set.updateService(1, [](Service &s) {
-        s.servFlags = 0x80 | 0x01;
-        s.setServName(QByteArray("\xC2\x86"
+        s.flags = 0x80 | 0x01;
+        s.setRawName(QByteArray("\xC2\x86"
                                  "Das\xC2\x87 Erste"));
     });
     const QByteArray before = snapshot(t.set);
@@ -149,39 +149,39 @@ TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
     EXPECT_EQ(history.count(), 1);
 
     const Service &s = serviceOf(t.set, 1);
-    EXPECT_EQ(s.servSID, 28106);
+    EXPECT_EQ(s.sid, 28106);
     // Only the K, H and P bits the dialog shows change; an untouched name keeps its marks.
-    EXPECT_EQ(s.servFlags, 0x80 | 0x02);
-    EXPECT_EQ(s.servName(),
+    EXPECT_EQ(s.flags, 0x80 | 0x02);
+    EXPECT_EQ(s.rawName(),
         QByteArray("\xC2\x86"
                    "Das\xC2\x87 Erste"));
-    EXPECT_EQ(s.servPackage(), QByteArray("ARD"));
+    EXPECT_EQ(s.package(), QByteArray("ARD"));
     EXPECT_EQ(t.set.services().size(), 4);
     // The entries that stand for the service follow its new key; the others stay.
-    EXPECT_EQ(t.set.bouquet({Section::Tv, 0})->entries[0].SID, 28106);
-    EXPECT_EQ(t.set.bouquet({Section::Provider, 5})->entries[1].SID, 28106);
-    EXPECT_EQ(t.set.bouquet({Section::Tv, 0})->entries[1].SID, 2);
+    EXPECT_EQ(t.set.bouquet({Section::Tv, 0})->entries[0].sid, 28106);
+    EXPECT_EQ(t.set.bouquet({Section::Provider, 5})->entries[1].sid, 28106);
+    EXPECT_EQ(t.set.bouquet({Section::Tv, 0})->entries[1].sid, 2);
 
     history.undo();
     EXPECT_EQ(snapshot(t.set), before);
     history.redo();
-    EXPECT_EQ(serviceOf(t.set, 1).servSID, 28106);
+    EXPECT_EQ(serviceOf(t.set, 1).sid, 28106);
 }
 
 TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
 {
     const QByteArray before = snapshot(t.set);
-    t.set.LastAceNr = 10;
-    ASSERT_EQ(ServiceDetails::save(history, Mode::Copy, 4, fieldsOf(4)), 11);
+    const ServiceId next = t.set.lastServiceId() + 1;
+    ASSERT_EQ(ServiceDetails::save(history, Mode::Copy, 4, fieldsOf(4)), next);
     ASSERT_EQ(t.set.services().size(), 5);
-    const Service &copy = serviceOf(t.set, 11);
+    const Service &copy = serviceOf(t.set, next);
     EXPECT_EQ(copy.key(), serviceOf(t.set, 4).key());
-    EXPECT_EQ(copy.servName(), QByteArray("ZDF"));
-    EXPECT_EQ(copy.servPos, 192);
+    EXPECT_EQ(copy.rawName(), QByteArray("ZDF"));
+    EXPECT_EQ(copy.position, 192);
     history.undo();
     EXPECT_EQ(snapshot(t.set), before);
 
-    t.set.HighestServiceNr = 4;
+    ASSERT_EQ(t.set.highestServiceNumber(), 4);
     Fields f = ServiceDetails::newFields(t.set);
     EXPECT_EQ(f.nr, QStringLiteral("5"));
     EXPECT_EQ(f.extra, QStringLiteral(":2:0"));
@@ -191,10 +191,10 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
     f.type = QStringLiteral("2");
     f.sid = QStringLiteral("77");
     f.tsid = QStringLiteral("1100");
-    f.nid = QStringLiteral("1");
+    f.onid = QStringLiteral("1");
     f.freq = QStringLiteral("11778");
     f.symb = QStringLiteral("27500");
-    f.uniq = QStringLiteral("8519680");
+    f.dvbNamespace = QStringLiteral("8519680");
     f.nr = QStringLiteral("900");
     f.pol = 1;
     f.fec = 3;
@@ -202,13 +202,13 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
     const std::optional<ServiceId> added = ServiceDetails::save(history, Mode::New, 0, f);
     ASSERT_TRUE(added);
     const Service &fresh = serviceOf(t.set, *added);
-    EXPECT_EQ(fresh.servPos, 130);
-    EXPECT_EQ(fresh.servSTC, 's');
-    EXPECT_EQ(t.set.ServTypeText(fresh.servType), QStringLiteral("Radio"));
-    EXPECT_EQ(fresh.servExtra(), QByteArray(":2:0"));
-    EXPECT_EQ(fresh.servFlags, 4);
-    EXPECT_EQ(fresh.servNr, 900);
-    EXPECT_EQ(t.set.HighestServiceNr, 900);
+    EXPECT_EQ(fresh.position, 130);
+    EXPECT_EQ(fresh.delivery, 's');
+    EXPECT_EQ(t.set.serviceTypeText(fresh.type), QStringLiteral("Radio"));
+    EXPECT_EQ(fresh.transponderExtra(), QByteArray(":2:0"));
+    EXPECT_EQ(fresh.flags, 4);
+    EXPECT_EQ(fresh.number, 900);
+    EXPECT_EQ(t.set.highestServiceNumber(), 900);
     history.undo();
     EXPECT_EQ(snapshot(t.set), before);
     // The numbers the service took are free again: the next new service is
@@ -217,14 +217,14 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
     EXPECT_EQ(ServiceDetails::save(history, Mode::New, 0, f), added);
     history.undo();
     history.redo();
-    EXPECT_EQ(t.set.HighestServiceNr, 900);
+    EXPECT_EQ(t.set.highestServiceNumber(), 900);
 }
 
 TEST_F(DetailsTest, TerrestrialAndCableServicesKeepTheirPositionCodes)
 {
     t.set.updateService(2, [](Service &s) {
-        s.servSTC = 't';
-        s.servPos = 8888;
+        s.delivery = 't';
+        s.position = 8888;
     });
     for (const auto &[id, code] : {std::pair {2, 8888}, std::pair {3, 9999}}) {
         Fields f = fieldsOf(id);
@@ -232,8 +232,8 @@ TEST_F(DetailsTest, TerrestrialAndCableServicesKeepTheirPositionCodes)
         f.position = id == 2 ? QStringLiteral("Terrestrial") : QStringLiteral("Cable");
         f.name = QStringLiteral("renamed");
         ASSERT_TRUE(ServiceDetails::save(history, Mode::Edit, id, f));
-        EXPECT_EQ(serviceOf(t.set, id).servPos, code);
-        EXPECT_EQ(serviceOf(t.set, id).servName(), QByteArray("renamed"));
+        EXPECT_EQ(serviceOf(t.set, id).position, code);
+        EXPECT_EQ(serviceOf(t.set, id).rawName(), QByteArray("renamed"));
     }
 }
 

@@ -29,7 +29,7 @@ struct Flags : SmallBouquetSet
         set.setState(FileSet::State::Loaded);
     }
 
-    const Service &service(ServiceId id) const { return set.services().at(set.services().findAceNr(id)); }
+    const Service &service(ServiceId id) const { return set.services().at(set.services().findId(id)); }
     EntryId row(int at) const { return set.shownEntries()[static_cast<size_t>(at)].id; }
     bool locked(int at) const { return isEntryLocked(set, set.shownEntries()[static_cast<size_t>(at)]); }
     QByteArray lockFile() const { return ParentalControlFile::write(set); }
@@ -42,14 +42,14 @@ TEST(ServiceFlags, ToggleServiceLocksSwapsEachServiceAndUndoes)
     ASSERT_EQ(t.history.count(), 1);
     // One locked, one not: both swap in one step.
     EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.history, {1, 4}), 2);
-    EXPECT_EQ(t.service(1).servLock, 0);
-    EXPECT_EQ(t.service(4).servLock, 1);
+    EXPECT_EQ(t.service(1).lock, 0);
+    EXPECT_EQ(t.service(4).lock, 1);
     EXPECT_FALSE(t.locked(0));
     EXPECT_EQ(t.history.count(), 2);
     EXPECT_EQ(t.history.undoText(), QStringLiteral("Toggle Parental Lock"));
     t.history.undo();
-    EXPECT_EQ(t.service(1).servLock, 1);
-    EXPECT_EQ(t.service(4).servLock, 0);
+    EXPECT_EQ(t.service(1).lock, 1);
+    EXPECT_EQ(t.service(4).lock, 0);
     EXPECT_TRUE(t.locked(0));
 }
 
@@ -59,8 +59,8 @@ TEST(ServiceFlags, AServiceThatIsNotThereStopsTheCommandAfterTheOnesBefore)
     EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.history, {1, 77, 4}), 1);
     EXPECT_EQ(t.ui.texts(Kind::Error).join(QLatin1Char('|')).toStdString(),
         "Internal error finding service for toggle parental lock.\rOperation canceled.");
-    EXPECT_EQ(t.service(1).servLock, 1);
-    EXPECT_EQ(t.service(4).servLock, 0);
+    EXPECT_EQ(t.service(1).lock, 1);
+    EXPECT_EQ(t.service(4).lock, 0);
 
     EXPECT_EQ(ServiceFlags::setKeepFlag(t.history, {77}, true), 0);
     EXPECT_EQ(t.ui.texts(Kind::Error).last(),
@@ -75,14 +75,14 @@ TEST(ServiceFlags, EntryLocksGoToTheServiceOrToAKeptLine)
     // service get lines of their own.
     ServiceFlags::toggleEntryLocks(t.history, {t.row(0), t.row(2), t.row(3)});
     EXPECT_EQ(t.history.count(), 1);
-    EXPECT_EQ(t.service(1).servLock, 1);
+    EXPECT_EQ(t.service(1).lock, 1);
     ASSERT_EQ(t.set.keptLocks().size(), 2);
     const LockEntry &gone = t.set.keptLocks().at(1);
-    EXPECT_EQ(gone.lockI1, 1);
-    EXPECT_EQ(gone.lockI2, 0);
-    EXPECT_EQ(gone.lockSID, 9);
-    EXPECT_EQ(gone.lockUniq, 0xC00000);
-    EXPECT_TRUE(gone.lockString.isEmpty());
+    EXPECT_EQ(gone.referenceType, 1);
+    EXPECT_EQ(gone.referenceFlags, 0);
+    EXPECT_EQ(gone.sid, 9);
+    EXPECT_EQ(gone.dvbNamespace, 0xC00000);
+    EXPECT_TRUE(gone.path.isEmpty());
     for (const int row : {0, 2, 3})
         EXPECT_TRUE(t.locked(row)) << row;
     EXPECT_FALSE(t.locked(1));
@@ -99,7 +99,7 @@ TEST(ServiceFlags, EntryLocksGoToTheServiceOrToAKeptLine)
     t.history.undo();
     t.history.undo();
     EXPECT_EQ(t.set.keptLocks().size(), 0);
-    EXPECT_EQ(t.service(1).servLock, 0);
+    EXPECT_EQ(t.service(1).lock, 0);
     EXPECT_EQ(t.lockFile(), QByteArray());
 }
 
@@ -110,7 +110,7 @@ TEST(ServiceFlags, AnEntryMetTwiceIsToggledTwice)
     ServiceFlags::toggleEntryLocks(t.history, {t.row(0), t.row(5)});
     ServiceFlags::toggleEntryLocks(t.history, {t.row(2), t.row(2)});
     EXPECT_EQ(t.history.count(), 0);
-    EXPECT_EQ(t.service(1).servLock, 0);
+    EXPECT_EQ(t.service(1).lock, 0);
     EXPECT_EQ(t.set.keptLocks().size(), 0);
 }
 
@@ -119,9 +119,9 @@ TEST(ServiceFlags, AStreamIsLockedByItsWholeReference)
     Flags t;
     BouquetEntry stream;
     stream.kind = EntryKind::Stream;
-    stream.Name = QStringLiteral("Radio stream");
-    stream.SID = 0x12;
-    stream.ServType = 1;
+    stream.name = QStringLiteral("Radio stream");
+    stream.sid = 0x12;
+    stream.serviceType = 1;
     stream.setKeptText("4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream");
     t.set.insertEntries(Favourites, -1, {stream});
     ServiceFlags::toggleEntryLocks(t.history, {t.row(5)});
@@ -132,7 +132,7 @@ TEST(ServiceFlags, AStreamIsLockedByItsWholeReference)
 TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)
 {
     Flags t;
-    t.set.options.PathServices = QStringLiteral("/etc/enigma2/");
+    t.set.changeOptions([&](FileSet::Options &options) { options.servicesPath = QStringLiteral("/etc/enigma2/"); });
     EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.history, Favourites));
     EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.history, Ard));
     EXPECT_FALSE(ServiceFlags::toggleBouquetLock(t.history, {Section::Radio, 0}));
@@ -157,7 +157,7 @@ TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)
     EXPECT_EQ(t.history.count(), before + 1);
     t.history.undo();
     EXPECT_EQ(t.lockFile(), locked);
-    EXPECT_TRUE(t.set.bouquet(Favourites)->data.Locked);
+    EXPECT_TRUE(t.set.bouquet(Favourites)->data.locked);
 }
 
 TEST(ServiceFlags, ClearingWithoutLocksReportsNoughtsAndChangesNothing)
@@ -189,15 +189,15 @@ TEST(ServiceFlags, KeepFlagTouchesOnlyBitZero)
     for (const Case &c : cases) {
         Flags t;
         t.set.updateService(2, [&c](Service &s) {
-            s.servFlags = c.flags;
-            s.servNew = true;
+            s.flags = c.flags;
+            s.isNew = true;
         });
         EXPECT_EQ(ServiceFlags::setKeepFlag(t.history, {2}, c.on), 1);
-        EXPECT_EQ(t.service(2).servFlags, c.expected) << c.flags << " " << c.on;
-        EXPECT_TRUE(t.service(2).servNew);
+        EXPECT_EQ(t.service(2).flags, c.expected) << c.flags << " " << c.on;
+        EXPECT_TRUE(t.service(2).isNew);
         EXPECT_TRUE(t.set.hasUnsavedChanges());
         t.history.undo();
-        EXPECT_EQ(t.service(2).servFlags, c.flags);
+        EXPECT_EQ(t.service(2).flags, c.flags);
     }
 }
 
@@ -213,13 +213,13 @@ TEST(LockPrimitives, UndoGivesTheLocksBackAsTheyWere)
     ReplaceKeptLocksCommand replace(t.set, {{1, 0, 1, 8, 1, 1, 1, {}, {}, {}}});
     lock.redo();
     replace.redo();
-    EXPECT_TRUE(t.set.bouquet(Favourites)->data.Locked);
+    EXPECT_TRUE(t.set.bouquet(Favourites)->data.locked);
     EXPECT_EQ(t.set.keptLocks().size(), 1);
     replace.undo();
     lock.undo();
     // Ard was locked before: the command did not change it, so undo leaves it locked.
-    EXPECT_TRUE(t.set.bouquet(Ard)->data.Locked);
-    EXPECT_FALSE(t.set.bouquet(Favourites)->data.Locked);
+    EXPECT_TRUE(t.set.bouquet(Ard)->data.locked);
+    EXPECT_FALSE(t.set.bouquet(Favourites)->data.locked);
     EXPECT_EQ(t.lockFile(), before);
 }
 

@@ -18,7 +18,7 @@ const TransponderKey Other {0x820000, 0x3EF, 1};
 
 const Service &serviceOf(const FileSet &set, ServiceId id)
 {
-    return set.services().at(set.services().findAceNr(id));
+    return set.services().at(set.services().findId(id));
 }
 
 // Every service's tuning data and every entry's key, for the exact undo.
@@ -27,20 +27,20 @@ QStringList snapshot(const FileSet &set)
     QStringList lines;
     for (const Service &s : set.services())
         lines << QStringLiteral("%1 %2:%3:%4 %5 %6 %7 %8 %9 %10")
-                     .arg(s.servAceNr)
-                     .arg(s.servUniq)
-                     .arg(s.servTSID)
-                     .arg(s.servNID)
-                     .arg(s.servFreq)
-                     .arg(s.servSymb)
-                     .arg(s.servPol())
-                     .arg(s.servFEC())
-                     .arg(s.servPos)
-                     .arg(QString::fromUtf8(s.servExtra()));
+                     .arg(s.id)
+                     .arg(s.dvbNamespace)
+                     .arg(s.tsid)
+                     .arg(s.onid)
+                     .arg(s.frequency)
+                     .arg(s.symbolRate)
+                     .arg(s.polarisation())
+                     .arg(s.fec())
+                     .arg(s.position)
+                     .arg(QString::fromUtf8(s.transponderExtra()));
     for (const BouquetSection &section : set.tree().sections()) {
         for (const BouquetNode &node : section.children) {
             for (const BouquetEntry &e : node.entries)
-                lines << QStringLiteral("%1 %2:%3:%4").arg(e.id.value).arg(e.Uniq).arg(e.TSID).arg(e.NID);
+                lines << QStringLiteral("%1 %2:%3:%4").arg(e.id.value).arg(e.dvbNamespace).arg(e.tsid).arg(e.onid);
         }
     }
     return lines;
@@ -53,8 +53,8 @@ struct TransponderTest : ::testing::Test
         // A service on a transponder of its own, kept on it by an entry.
         t.addService(5, "ORF1", 192, 's');
         t.set.updateService(5, [](Service &s) {
-            s.servUniq = Other.uniq;
-            s.servTSID = Other.tsid;
+            s.dvbNamespace = Other.dvbNamespace;
+            s.tsid = Other.tsid;
         });
     }
 
@@ -75,7 +75,7 @@ TEST_F(TransponderTest, SaveIsRefusedWithTheFirstFailingCheck)
     const Case cases[] = {
         {"as shown", 's', [](Fields &) {}, {}},
         {"no position", 's', [](Fields &f) { f.position.clear(); }, missing},
-        {"no namespace", 's', [](Fields &f) { f.uniq.clear(); }, missing},
+        {"no namespace", 's', [](Fields &f) { f.dvbNamespace.clear(); }, missing},
         {"no FEC on a satellite", 's', [](Fields &f) { f.fec.reset(); }, missing},
         {"no FEC on cable", 'c',
             [](Fields &f) {
@@ -110,13 +110,13 @@ TEST_F(TransponderTest, AFrequencyChangeReachesEveryServiceAndNoEntry)
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Information),
         QStringList {QStringLiteral("Transponder data of 4 services changed.")});
     for (const ServiceId id : {1, 2, 3, 4}) {
-        EXPECT_EQ(serviceOf(t.set, id).servFreq, 11523000) << id;
-        EXPECT_EQ(serviceOf(t.set, id).servFEC(), 3) << id;
+        EXPECT_EQ(serviceOf(t.set, id).frequency, 11523000) << id;
+        EXPECT_EQ(serviceOf(t.set, id).fec(), 3) << id;
     }
-    EXPECT_EQ(serviceOf(t.set, 5).servFreq, 11494000);
+    EXPECT_EQ(serviceOf(t.set, 5).frequency, 11494000);
     // A satellite service takes the chosen position; the cable one keeps its own.
-    EXPECT_EQ(serviceOf(t.set, 2).servPos, 192);
-    EXPECT_EQ(serviceOf(t.set, 3).servPos, 0);
+    EXPECT_EQ(serviceOf(t.set, 2).position, 192);
+    EXPECT_EQ(serviceOf(t.set, 3).position, 0);
     EXPECT_EQ(history.count(), 1);
     EXPECT_EQ(history.command(0)->childCount(), 1);
 
@@ -128,7 +128,7 @@ TEST_F(TransponderTest, ANewKeyReKeysServicesAndEntriesAndJoinsAnExistingOneOnly
 {
     const QStringList before = snapshot(t.set);
     Fields f = TransponderEdit::fieldsOf(serviceOf(t.set, 1));
-    f.uniq = QString::number(Other.uniq);
+    f.dvbNamespace = QString::number(Other.dvbNamespace);
     f.tsid = QString::number(Other.tsid);
     t.ui.queueAnswer(Ui::Answer::No);
     EXPECT_FALSE(TransponderEdit::save(history, Astra, 's', f, false));
@@ -146,7 +146,7 @@ TEST_F(TransponderTest, ANewKeyReKeysServicesAndEntriesAndJoinsAnExistingOneOnly
             for (const BouquetEntry &e : node.entries) {
                 if (e.kind == EntryKind::Marker)
                     continue;
-                EXPECT_EQ((TransponderKey {e.Uniq, e.TSID, e.NID}), Other) << e.Name.toStdString();
+                EXPECT_EQ((TransponderKey {e.dvbNamespace, e.tsid, e.onid}), Other) << e.name.toStdString();
             }
         }
     }
@@ -157,7 +157,7 @@ TEST_F(TransponderTest, ANewKeyReKeysServicesAndEntriesAndJoinsAnExistingOneOnly
     f.tsid = QStringLiteral("4242");
     EXPECT_EQ(TransponderEdit::save(history, Astra, 's', f, false), 4);
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).size(), 2);
-    EXPECT_EQ(t.set.bouquet({Section::Provider, 5})->entries[0].TSID, 4242);
+    EXPECT_EQ(t.set.bouquet({Section::Provider, 5})->entries[0].tsid, 4242);
 }
 
 } // namespace

@@ -77,22 +77,22 @@ QStringList treeText(const FileSet &set)
         lines.append(QStringLiteral("section %1").arg(QLatin1Char(section.letter)));
         for (const BouquetNode &node : section.children) {
             lines.append(QStringLiteral(" bouquet %1 %2 %3 %4")
-                             .arg(node.caption, QString::number(node.data.SetNr), node.data.FileName)
-                             .arg(node.data.Locked));
+                             .arg(node.caption, QString::number(node.data.number), node.data.fileName)
+                             .arg(node.data.locked));
             for (const QByteArray &line : node.headLines)
                 lines.append(QStringLiteral("  head ") + QString::fromUtf8(line));
             for (const BouquetEntry &e : node.entries) {
                 for (const QByteArray &line : e.linesBefore())
                     lines.append(QStringLiteral("  before ") + QString::fromUtf8(line));
                 lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8 %9 %10")
-                                 .arg(QString(QLatin1Char(kindLetter(e.kind))), e.Name)
-                                 .arg(e.SID)
-                                 .arg(e.Uniq)
-                                 .arg(e.TSID)
-                                 .arg(e.NID)
-                                 .arg(e.ServType)
-                                 .arg(QString::fromUtf8(e.Descr()), QString::fromUtf8(e.KeptText()))
-                                 .arg(e.AceNr));
+                                 .arg(QString(QLatin1Char(kindLetter(e.kind))), e.name)
+                                 .arg(e.sid)
+                                 .arg(e.dvbNamespace)
+                                 .arg(e.tsid)
+                                 .arg(e.onid)
+                                 .arg(e.serviceType)
+                                 .arg(QString::fromUtf8(e.description()), QString::fromUtf8(e.keptText()))
+                                 .arg(e.serviceId));
             }
             for (const QByteArray &line : node.tailLines)
                 lines.append(QStringLiteral("  tail ") + QString::fromUtf8(line));
@@ -150,7 +150,7 @@ private:
         std::vector<BouquetId> ids;
         for (const BouquetSection &section : m_doc.set.tree().sections()) {
             for (const BouquetNode &node : section.children)
-                ids.push_back({*sectionOf(section.letter), node.data.SetNr});
+                ids.push_back({*sectionOf(section.letter), node.data.number});
         }
         return ids;
     }
@@ -172,7 +172,7 @@ private:
         QList<ServiceId> gone;
         QSet<ServiceId> isGone;
         for (int i = 0; i < 1 + below(30) && set.services().size() > 0; ++i) {
-            const ServiceId id = set.services().at(below(set.services().size())).servAceNr;
+            const ServiceId id = set.services().at(below(set.services().size())).id;
             if (!isGone.contains(id)) {
                 gone.append(id);
                 isGone.insert(id);
@@ -181,7 +181,7 @@ private:
         for (const BouquetId bouquet : bouquets()) {
             std::vector<EntryId> entries;
             for (const BouquetEntry &entry : set.bouquet(bouquet)->entries) {
-                if (entry.refersToService() && isGone.contains(entry.AceNr))
+                if (entry.refersToService() && isGone.contains(entry.serviceId))
                     entries.push_back(entry.id);
             }
             if (!entries.empty())
@@ -227,7 +227,7 @@ private:
         }
         case 3: {
             BouquetNodeData data;
-            if (set.NewUserBouquet(sectionLetter(target.section), data)) {
+            if (set.newUserBouquet(sectionLetter(target.section), data)) {
                 BouquetNode node {QStringLiteral("<new user bouquet>"), data};
                 node.entries = someServices(below(5));
                 new InsertBouquetCommand(set, target.section, below(5), node, command);
@@ -267,8 +267,8 @@ public:
         , m_random(seed)
     {
         // Nothing is asked on the way: duplicates are let in, results not shown.
-        doc.set.options.AllowDuplicates = true;
-        doc.set.options.ShowResultMessages = false;
+        doc.set.changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
+        doc.set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     }
 
     void run(int count)
@@ -285,7 +285,7 @@ private:
         std::vector<BouquetId> ids;
         for (const BouquetSection &section : m_doc.set.tree().sections()) {
             for (const BouquetNode &node : section.children)
-                ids.push_back({*sectionOf(section.letter), node.data.SetNr});
+                ids.push_back({*sectionOf(section.letter), node.data.number});
         }
         return ids[static_cast<size_t>(below(static_cast<int>(ids.size())))];
     }
@@ -295,7 +295,7 @@ private:
         QList<ServiceId> ids;
         const ServiceTable &services = m_doc.set.services();
         for (int i = 0; i < count && services.size() > 0; ++i)
-            ids.append(services.at(below(services.size())).servAceNr);
+            ids.append(services.at(below(services.size())).id);
         return ids;
     }
 
@@ -380,10 +380,10 @@ private:
         case 25: (void)BouquetGeneration::bouquetPerPackage(history, someServices(1 + below(40))); break;
         case 26: {
             const QList<ServiceId> services = someServices(1 + below(40));
-            const int row = set.services().findAceNr(services.first());
+            const int row = set.services().findId(services.first());
             if (row >= 0) {
                 (void)BouquetGeneration::bouquetForPackage(
-                    history, services, CleanServiceName(set.services().at(row).servPackage()));
+                    history, services, CleanServiceName(set.services().at(row).package()));
             }
             break;
         }
@@ -412,9 +412,9 @@ private:
             const QList<ServiceId> ids = someServices(1);
             if (ids.isEmpty())
                 break;
-            const Service &service = set.services().at(set.services().findAceNr(ids.first()));
+            const Service &service = set.services().at(set.services().findId(ids.first()));
             ServiceDetails::Fields fields = ServiceDetails::fieldsOf(service);
-            fields.sid = QString::number(service.servSID + 1 + below(100));
+            fields.sid = QString::number(service.sid + 1 + below(100));
             fields.name = QStringLiteral("edited %1").arg(below(1000));
             fields.pol = fields.pol.value_or(0);
             fields.fec = fields.fec.value_or(0);
@@ -433,22 +433,22 @@ private:
             const QList<ServiceId> ids = someServices(2);
             if (ids.size() < 2)
                 break;
-            const Service &from = set.services().at(set.services().findAceNr(ids.at(0)));
-            const Service &to = set.services().at(set.services().findAceNr(ids.at(1)));
+            const Service &from = set.services().at(set.services().findId(ids.at(0)));
+            const Service &to = set.services().at(set.services().findId(ids.at(1)));
             TransponderEdit::Fields fields = TransponderEdit::fieldsOf(from);
-            fields.uniq = QString::number(to.servUniq);
-            fields.tsid = QString::number(to.servTSID);
-            fields.nid = QString::number(to.servNID);
-            fields.freq = QString::number(from.servFreq + 1);
+            fields.dvbNamespace = QString::number(to.dvbNamespace);
+            fields.tsid = QString::number(to.tsid);
+            fields.onid = QString::number(to.onid);
+            fields.freq = QString::number(from.frequency + 1);
             fields.pol = fields.pol.value_or(0);
             fields.fec = fields.fec.value_or(0);
             if (fields.position.isEmpty())
                 fields.position = QStringLiteral("1,0");
-            const TransponderKey old {from.servUniq, from.servTSID, from.servNID};
-            const TransponderKey key {to.servUniq, to.servTSID, to.servNID};
+            const TransponderKey old {from.dvbNamespace, from.tsid, from.onid};
+            const TransponderKey key {to.dvbNamespace, to.tsid, to.onid};
             if (key != old)
                 m_doc.ui.queueAnswer(Ui::Answer::Yes);
-            (void)TransponderEdit::save(history, old, from.servSTC, fields, false);
+            (void)TransponderEdit::save(history, old, from.delivery, fields, false);
             break;
         }
         case 34: {
@@ -524,7 +524,7 @@ private:
     }
 
     // A key no service of the set has.
-    void giveNewKey(ClipItem &item) { item.service->servSID = item.entry.SID = 0x7A0000 + m_newKeys++; }
+    void giveNewKey(ClipItem &item) { item.service->sid = item.entry.sid = 0x7A0000 + m_newKeys++; }
 
     Document &m_doc;
     std::mt19937 m_random;
@@ -550,8 +550,8 @@ void showScannedProviders(FileSet &set)
 {
     if (const BouquetSection *providers = set.tree().section('P')) {
         for (const BouquetNode &node : providers->children) {
-            if (node.data.SetNr >= 0)
-                set.showBouquet({Section::Provider, node.data.SetNr});
+            if (node.data.number >= 0)
+                set.showBouquet({Section::Provider, node.data.number});
         }
     }
 }

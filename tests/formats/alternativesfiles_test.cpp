@@ -79,9 +79,9 @@ TEST(Alternatives, EntryWithoutItsFileIsAnEntryWithoutAService)
     ASSERT_EQ(entries.size(), 4U);
     EXPECT_EQ(entries[0].kind, EntryKind::Service);
     EXPECT_EQ(entries[1].kind, EntryKind::MissingService);
-    EXPECT_EQ(entries[1].Name, QStringLiteral("Gone"));
+    EXPECT_EQ(entries[1].name, QStringLiteral("Gone"));
     EXPECT_EQ(entries[2].kind, EntryKind::MissingService);
-    EXPECT_EQ(entries[2].Name, QString::fromUtf8(Empty.sliced(9)));
+    EXPECT_EQ(entries[2].name, QString::fromUtf8(Empty.sliced(9)));
     const FileSet::KeptEntryCounts counts = doc.set.keptEntryCounts();
     EXPECT_EQ(counts.withoutService, 2);
     EXPECT_EQ(counts.streams, 0);

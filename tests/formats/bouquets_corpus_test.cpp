@@ -35,11 +35,11 @@ std::unique_ptr<Loaded> load(const QString &path)
 {
     auto loaded = std::make_unique<Loaded>();
     FileSet &set = loaded->t->set;
-    set.options.AcceptServicesVersion4 = true;
+    set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
     const SetDirectory directory(path);
-    set.SetSettingsType(directory.exists(QStringLiteral("lamedb")) ? 3 : 2);
-    if (directory.exists(set.ServicesFileName)) {
-        const ReadResult services = ServicesFile::read(set, directory.path(set.ServicesFileName));
+    set.setVersion(directory.exists(QStringLiteral("lamedb")) ? 3 : 2);
+    if (directory.exists(set.info().servicesFileName)) {
+        const ReadResult services = ServicesFile::read(set, directory.path(set.info().servicesFileName));
         EXPECT_TRUE(services.usable()) << path.toStdString();
     }
     set.addSection(Section::Provider);
@@ -56,18 +56,18 @@ QMap<QString, QByteArray> save(const FileSet &set, const QString &from, const QS
 {
     QMap<QString, QByteArray> files;
     const QDateTime when(QDate(2008, 3, 5), QTime(14, 22, 1));
-    if (const SetDirectory source(from); source.exists(set.ServicesFileName))
-        files.insert(set.ServicesFileName, readFile(source.path(set.ServicesFileName)));
-    if (set.SettingsVersion == 2)
+    if (const SetDirectory source(from); source.exists(set.info().servicesFileName))
+        files.insert(set.info().servicesFileName, readFile(source.path(set.info().servicesFileName)));
+    if (set.info().version == 2)
         files.insert(QStringLiteral("bouquets"), BouquetsFile::write(set, when));
     int markers = 0;
     for (const char section : {'T', 'R'}) {
         const QList<QByteArray> contents = UserBouquets::writeBouquets(set, section, markers);
         const QList<BouquetNode> &nodes = set.tree().section(section)->children;
         for (qsizetype i = 0; i < nodes.size(); ++i)
-            files.insert(nodes[i].data.FileName, contents.value(i));
+            files.insert(nodes[i].data.fileName, contents.value(i));
         files.insert(
-            section == 'T' ? set.TvIndexFileName : set.RadioIndexFileName, UserBouquets::writeIndex(set, section));
+            section == 'T' ? set.info().tvIndexFileName : set.info().radioIndexFileName, UserBouquets::writeIndex(set, section));
     }
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         writeFile(QDir(to).filePath(it.key()), it.value());
@@ -82,7 +82,7 @@ void expectSameBouquets(const FileSet &first, const FileSet &second, const std::
         ASSERT_EQ(a.size(), b.size()) << where << " section " << section;
         for (qsizetype i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].caption, b[i].caption) << where;
-            EXPECT_EQ(a[i].data.FileName, b[i].data.FileName) << where;
+            EXPECT_EQ(a[i].data.fileName, b[i].data.fileName) << where;
             const std::vector<BouquetEntry> &rowsA = a[i].entries;
             const std::vector<BouquetEntry> &rowsB = b[i].entries;
             ASSERT_EQ(rowsA.size(), rowsB.size()) << where << " bouquet " << a[i].caption.toStdString();
@@ -90,10 +90,10 @@ void expectSameBouquets(const FileSet &first, const FileSet &second, const std::
                 const BouquetEntry &x = rowsA[r];
                 const BouquetEntry &y = rowsB[r];
                 EXPECT_EQ(x.kind, y.kind) << where;
-                EXPECT_EQ(x.serviceKey(), y.serviceKey()) << where << " " << x.Name.toStdString();
-                EXPECT_EQ(x.Name, y.Name) << where;
-                EXPECT_EQ(x.Descr(), y.Descr()) << where;
-                EXPECT_EQ(x.AceNr, y.AceNr) << where;
+                EXPECT_EQ(x.serviceKey(), y.serviceKey()) << where << " " << x.name.toStdString();
+                EXPECT_EQ(x.name, y.name) << where;
+                EXPECT_EQ(x.description(), y.description()) << where;
+                EXPECT_EQ(x.serviceId, y.serviceId) << where;
             }
         }
     }

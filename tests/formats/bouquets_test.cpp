@@ -58,13 +58,13 @@ protected:
     void addService(qint32 sid, qint32 uniq, qint32 tsid, qint32 nid, qint32 type, const QByteArray &name)
     {
         Service service;
-        service.servSID = sid;
-        service.servUniq = uniq;
-        service.servTSID = tsid;
-        service.servNID = nid;
-        service.servType = type;
-        service.setServName(name);
-        service.servAceNr = ++set().LastAceNr;
+        service.sid = sid;
+        service.dvbNamespace = uniq;
+        service.tsid = tsid;
+        service.onid = nid;
+        service.type = type;
+        service.setRawName(name);
+        service.id = set().lastServiceId() + 1;
         set().insertServices({service});
     }
 
@@ -73,9 +73,9 @@ protected:
     [[nodiscard]] int readProviders() { return BouquetsFile::read(set(), SetDirectory(dir())).faults; }
 
     [[nodiscard]] const QList<BouquetNode> &children(char section) { return set().tree().section(section)->children; }
-    [[nodiscard]] std::vector<BouquetEntry> entries(char section, qint32 setNr)
+    [[nodiscard]] std::vector<BouquetEntry> entries(char section, qint32 bouquetNumber)
     {
-        const BouquetNode *node = set().bouquet({*sectionOf(section), setNr});
+        const BouquetNode *node = set().bouquet({*sectionOf(section), bouquetNumber});
         return node ? node->entries : std::vector<BouquetEntry>();
     }
     [[nodiscard]] bool logged(const QString &line) const { return m_t->logLines().contains(line); }
@@ -116,38 +116,38 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     ASSERT_EQ(children('T').size(), 1);
     const BouquetNode &node = children('T').first();
     EXPECT_EQ(node.caption, QStringLiteral("News"));
-    EXPECT_EQ(node.data.FileName, QStringLiteral("userbouquet.news.tv"));
-    EXPECT_EQ(node.data.SetNr, 0);
-    EXPECT_EQ(set().IndexEntryPrefix, QByteArray("FROM BOUQUET \""));
-    EXPECT_EQ(set().IndexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
+    EXPECT_EQ(node.data.fileName, QStringLiteral("userbouquet.news.tv"));
+    EXPECT_EQ(node.data.number, 0);
+    EXPECT_EQ(set().info().indexEntryPrefix, QByteArray("FROM BOUQUET \""));
+    EXPECT_EQ(set().info().indexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
 
     const std::vector<BouquetEntry> got = entries('T', 0);
     ASSERT_EQ(got.size(), 7U);
     EXPECT_EQ(got[0].kind, EntryKind::RenamedService);
-    EXPECT_EQ(got[0].ServType, 25);
-    EXPECT_EQ(got[0].Name, QStringLiteral("ABC HD"));
-    EXPECT_EQ(got[0].Descr(), QByteArray("ABC HD"));
-    EXPECT_EQ(got[0].AceNr, 1);
+    EXPECT_EQ(got[0].serviceType, 25);
+    EXPECT_EQ(got[0].name, QStringLiteral("ABC HD"));
+    EXPECT_EQ(got[0].description(), QByteArray("ABC HD"));
+    EXPECT_EQ(got[0].serviceId, 1);
     EXPECT_EQ(got[1].kind, EntryKind::Service);
-    EXPECT_EQ(got[1].Name, QStringLiteral("One"));
-    EXPECT_TRUE(got[1].Descr().isEmpty());
+    EXPECT_EQ(got[1].name, QStringLiteral("One"));
+    EXPECT_TRUE(got[1].description().isEmpty());
     EXPECT_EQ(got[2].kind, EntryKind::MissingService);
-    EXPECT_EQ(got[2].Name, QStringLiteral("Gone but named"));
-    EXPECT_EQ(got[2].Descr(), QByteArray("Gone but named "));
-    EXPECT_EQ(got[2].AceNr, 0);
+    EXPECT_EQ(got[2].name, QStringLiteral("Gone but named"));
+    EXPECT_EQ(got[2].description(), QByteArray("Gone but named "));
+    EXPECT_EQ(got[2].serviceId, 0);
     // Without a description it is shown by its reference.
     EXPECT_EQ(got[3].kind, EntryKind::MissingService);
-    EXPECT_EQ(got[3].Name, QStringLiteral("1:0:1:98:2:3:c00000:0:0:0:"));
+    EXPECT_EQ(got[3].name, QStringLiteral("1:0:1:98:2:3:c00000:0:0:0:"));
     // A marker without text is a spacer.
     EXPECT_EQ(got[4].kind, EntryKind::Marker);
-    EXPECT_TRUE(got[4].Name.isEmpty());
+    EXPECT_TRUE(got[4].name.isEmpty());
     EXPECT_EQ(got[5].kind, EntryKind::Marker);
-    EXPECT_EQ(got[5].Name, QStringLiteral("--- News ---"));
-    EXPECT_EQ(got[5].ServType, 0);
+    EXPECT_EQ(got[5].name, QStringLiteral("--- News ---"));
+    EXPECT_EQ(got[5].serviceType, 0);
     // The receiver's inline marker form keeps its text instead of being dropped as empty.
     EXPECT_EQ(got[6].kind, EntryKind::Marker);
-    EXPECT_EQ(got[6].Name, QStringLiteral("Inline text"));
-    EXPECT_TRUE(got[6].Descr().isEmpty());
+    EXPECT_EQ(got[6].name, QStringLiteral("Inline text"));
+    EXPECT_TRUE(got[6].description().isEmpty());
     EXPECT_EQ(set().keptEntryCounts().withoutService, 2);
 
     EXPECT_TRUE(
@@ -173,7 +173,7 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
 
 TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
 {
-    set().SetSettingsType(2);
+    set().setVersion(2);
     addService(0x283d, Astra, 0x3fb, 1, 25, "ABC");
     addService(0x283e, Astra, 0x3fb, 1, 26, "Hex typed");
     put(QStringLiteral("userbouquets.tv.epl"),
@@ -197,9 +197,9 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
     const std::vector<BouquetEntry> got = entries('T', 0);
     ASSERT_EQ(got.size(), 3U);
     EXPECT_EQ(got[0].kind, EntryKind::Marker);
-    EXPECT_EQ(got[1].ServType, 25);
-    EXPECT_EQ(got[2].ServType, 0x1a);
-    EXPECT_EQ(got[2].Name, QStringLiteral("Hex typed"));
+    EXPECT_EQ(got[1].serviceType, 25);
+    EXPECT_EQ(got[2].serviceType, 0x1a);
+    EXPECT_EQ(got[2].name, QStringLiteral("Hex typed"));
     EXPECT_TRUE(
         logged(QStringLiteral("Warning Reference in TV User Bouquet (userbouquet.dbe00.tv) to bouquet skipped:")));
     EXPECT_TRUE(logged(QStringLiteral("Warning --data: #SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:")));
@@ -212,7 +212,7 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
                    "#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"
                    "#SERVICE: 1:0:26:283e:3fb:1:c00000:0:0:0:\r\n"));
 
-    set().options.PathUserBouquets = QStringLiteral("/var/tuxbox/config/enigma");
+    set().changeOptions([&](FileSet::Options &options) { options.userBouquetsPath = QStringLiteral("/var/tuxbox/config/enigma"); });
     const QByteArray withPath = UserBouquets::writeIndex(set(), 'T');
     EXPECT_EQ(withPath,
         QByteArray("#NAME User - bouquets (TV)\r\n"
@@ -221,7 +221,7 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
                    "/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"));
 
     // No receiver path: bare names, which the reader takes back as well.
-    set().options.PathUserBouquets.clear();
+    set().changeOptions([](FileSet::Options &options) { options.userBouquetsPath.clear(); });
     const QByteArray bare = UserBouquets::writeIndex(set(), 'T');
     EXPECT_EQ(bare,
         QByteArray("#NAME User - bouquets (TV)\r\n"
@@ -232,7 +232,7 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
     resetTree();
     EXPECT_EQ(readTv(), 1);
     ASSERT_EQ(children('T').size(), 1);
-    EXPECT_EQ(children('T').first().data.FileName, QStringLiteral("userbouquet.dbe00.tv"));
+    EXPECT_EQ(children('T').first().data.fileName, QStringLiteral("userbouquet.dbe00.tv"));
 }
 
 struct RejectedCase
@@ -255,7 +255,7 @@ class RejectedEntries : public Bouquets, public ::testing::WithParamInterface<Re
 TEST_P(RejectedEntries, LogsAndCounts)
 {
     const RejectedCase &c = GetParam();
-    set().SetSettingsType(c.version);
+    set().setVersion(c.version);
     put(c.version == 2 ? QStringLiteral("userbouquets.radio.epl") : QStringLiteral("bouquets.radio"),
         c.version == 2 ? QByteArray("#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/x/userbouquet.a.radio\n")
                        : v3Index("User - bouquets (Radio)", {"userbouquet.a.radio"}));
@@ -300,7 +300,7 @@ TEST_F(Bouquets, DuplicatesInABouquetAreKept)
 
     resetTree();
     const qsizetype said = logLines().filter(QStringLiteral("Duplicate")).size();
-    set().options.AllowDuplicates = true;
+    set().changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
     EXPECT_EQ(readTv(), 0);
     EXPECT_EQ(entries('T', 0).size(), 2U);
     EXPECT_EQ(logLines().filter(QStringLiteral("Duplicate")).size(), said);
@@ -341,7 +341,7 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
     EXPECT_EQ(readTv(), 0);
     ASSERT_EQ(children('T').size(), 2);
     // A bouquet keeps its place in the index as number, even after a missing one.
-    EXPECT_EQ(children('T')[1].data.SetNr, 2);
+    EXPECT_EQ(children('T')[1].data.number, 2);
     EXPECT_EQ(logLines(),
         QStringList {QStringLiteral(
             "Warning Bouquet file userbouquet.gone.tv named in bouquets.tv cannot be read: it does not exist")});
@@ -356,8 +356,8 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
     EXPECT_EQ(readRadio(), 0);
     ASSERT_EQ(children('R').size(), 1);
     EXPECT_EQ(children('R').first().caption, QStringLiteral("Favorites"));
-    EXPECT_EQ(children('R').first().data.FileName, QStringLiteral("userbouquet.ace00.radio"));
-    EXPECT_EQ(children('R').first().data.SetNr, 0);
+    EXPECT_EQ(children('R').first().data.fileName, QStringLiteral("userbouquet.ace00.radio"));
+    EXPECT_EQ(children('R').first().data.number, 0);
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'R'),
         QByteArray("#NAME User - bouquets (Radio)\r\n"
                    "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n"));
@@ -370,7 +370,7 @@ TEST_F(Bouquets, BareIndexEntriesWrittenBackBare)
         "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n");
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     EXPECT_EQ(readTv(), 0);
-    EXPECT_TRUE(set().IndexEntryPrefix.isEmpty());
+    EXPECT_TRUE(set().info().indexEntryPrefix.isEmpty());
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
         QByteArray("#NAME Bouquets (TV)\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\n"
                    "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n"));
@@ -401,17 +401,17 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
     ASSERT_EQ(got.size(), 2U);
     EXPECT_EQ(got[1].kind, EntryKind::MissingService);
     EXPECT_EQ(got[0].kind, EntryKind::Service);
-    EXPECT_EQ(got[0].SID, 0x283d);
-    EXPECT_EQ(got[0].ServType, 25);
+    EXPECT_EQ(got[0].sid, 0x283d);
+    EXPECT_EQ(got[0].serviceType, 25);
     ASSERT_EQ(set().alternatives().size(), 1);
     const Alternative &link = set().alternatives().at(0);
-    EXPECT_EQ(link.altBQName, QStringLiteral("A"));
-    EXPECT_EQ(link.altFilename, QByteArray("alternatives.abc.tv"));
-    EXPECT_EQ(link.altSID, 0x283d);
-    EXPECT_EQ(link.altUniq, Astra);
-    EXPECT_EQ(link.altTSID, 0x3fb);
-    EXPECT_EQ(link.altNID, 1);
-    EXPECT_EQ(link.altServType, 25);
+    EXPECT_EQ(link.bouquetName, QStringLiteral("A"));
+    EXPECT_EQ(link.fileName, QByteArray("alternatives.abc.tv"));
+    EXPECT_EQ(link.sid, 0x283d);
+    EXPECT_EQ(link.dvbNamespace, Astra);
+    EXPECT_EQ(link.tsid, 0x3fb);
+    EXPECT_EQ(link.onid, 1);
+    EXPECT_EQ(link.serviceType, 25);
 
     int markers = 0;
     const QByteArray missing
@@ -422,13 +422,13 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
         "#NAME A\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\n" + missing);
 
     // The link holds the old caption: a renamed bouquet writes the plain first service.
-    set().renameBouquet(Section::Tv, children('T')[0].data.SetNr, QStringLiteral("Renamed"));
+    set().renameBouquet(Section::Tv, children('T')[0].data.number, QStringLiteral("Renamed"));
     EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
         "#NAME Renamed\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\n" + missing);
 
     // Version 2 has no alternatives.
-    set().renameBouquet(Section::Tv, children('T')[0].data.SetNr, QStringLiteral("A"));
-    set().SetSettingsType(2);
+    set().renameBouquet(Section::Tv, children('T')[0].data.number, QStringLiteral("A"));
+    set().setVersion(2);
     EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
         "#NAME A\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\n#SERVICE: " + missing.sliced(9));
 }
@@ -436,21 +436,21 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
 TEST_F(Bouquets, UserBouquetLocksAttachedAndTakenOut)
 {
     LockEntry tvLock;
-    tvLock.lockString = "/etc/enigma2/userbouquet.a.tv";
-    tvLock.lockFilename = "userbouquet.a.tv";
+    tvLock.path = "/etc/enigma2/userbouquet.a.tv";
+    tvLock.fileName = "userbouquet.a.tv";
     LockEntry other;
-    other.lockString = "/etc/enigma2/userbouquet.z.tv";
-    other.lockFilename = "userbouquet.z.tv";
+    other.path = "/etc/enigma2/userbouquet.z.tv";
+    other.fileName = "userbouquet.z.tv";
     set().keepLock(other);
     set().keepLock(tvLock);
     put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv", "userbouquet.b.tv"}));
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
-    EXPECT_TRUE(children('T')[0].data.Locked);
-    EXPECT_FALSE(children('T')[1].data.Locked);
+    EXPECT_TRUE(children('T')[0].data.locked);
+    EXPECT_FALSE(children('T')[1].data.locked);
     ASSERT_EQ(set().keptLocks().size(), 1);
-    EXPECT_EQ(set().keptLocks().at(0).lockFilename, QByteArray("userbouquet.z.tv"));
+    EXPECT_EQ(set().keptLocks().at(0).fileName, QByteArray("userbouquet.z.tv"));
 }
 
 TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
@@ -475,14 +475,14 @@ TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
     EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in userbouquet.a.tv skipped: ../alt.tv")));
 
     // Version 2 takes the name after the receiver path; what is left must still be bare.
-    set().SetSettingsType(2);
+    set().setVersion(2);
     resetTree();
     put(QStringLiteral("userbouquets.tv.epl"),
         "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/tuxbox/config/enigma/..\\outside.tv\n"
         "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/x/userbouquet.a.tv\n");
     EXPECT_EQ(readTv(), 0);
     ASSERT_EQ(children('T').size(), 1);
-    EXPECT_EQ(children('T').first().data.FileName, QStringLiteral("userbouquet.a.tv"));
+    EXPECT_EQ(children('T').first().data.fileName, QStringLiteral("userbouquet.a.tv"));
     EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in userbouquets.tv.epl skipped: ..\\outside.tv")));
 }
 
@@ -554,7 +554,7 @@ TEST_F(Bouquets, FileNamesMatchedWithoutCaseWhenNotExact)
     ASSERT_EQ(children('T').size(), 1);
     EXPECT_EQ(children('T').first().caption, QStringLiteral("Ed"));
     // The index's name is kept: it is the name the receiver looks for.
-    EXPECT_EQ(children('T').first().data.FileName, QStringLiteral("userbouquet.ED00.tv"));
+    EXPECT_EQ(children('T').first().data.fileName, QStringLiteral("userbouquet.ED00.tv"));
 }
 
 struct MalformedBouquet
@@ -586,8 +586,8 @@ TEST_P(MalformedBouquets, LoadWithoutHarm)
     EXPECT_EQ(children('T').first().caption, QString::fromUtf8(c.caption));
     EXPECT_EQ(static_cast<int>(entries('T', 0).size()), c.entries);
     for (const BouquetEntry &entry : entries('T', 0)) {
-        EXPECT_FALSE(entry.Descr().contains('\r'));
-        EXPECT_FALSE(entry.Name.contains(QLatin1Char('\r')));
+        EXPECT_FALSE(entry.description().contains('\r'));
+        EXPECT_FALSE(entry.name.contains(QLatin1Char('\r')));
     }
 }
 
@@ -645,8 +645,8 @@ TEST_F(Bouquets, MalformedIndexLines)
     EXPECT_EQ(children('T')[0].caption, QStringLiteral("A"));
     EXPECT_EQ(children('T')[1].caption, QStringLiteral("B"));
     // The first line with both quotes sets the form the save writes.
-    EXPECT_EQ(set().IndexEntryPrefix, QByteArray("FROM BOUQUET \""));
-    EXPECT_EQ(set().IndexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
+    EXPECT_EQ(set().info().indexEntryPrefix, QByteArray("FROM BOUQUET \""));
+    EXPECT_EQ(set().info().indexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
 }
 
 TEST_F(Bouquets, IndexLineWithDisplayNameAfterTheEntry)
@@ -662,9 +662,9 @@ TEST_F(Bouquets, IndexLineWithDisplayNameAfterTheEntry)
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
     ASSERT_EQ(children('T').size(), 2);
-    EXPECT_EQ(children('T')[0].data.FileName, QStringLiteral("userbouquet.a.tv"));
-    EXPECT_EQ(children('T')[1].data.FileName, QStringLiteral("userbouquet.b.tv"));
-    EXPECT_EQ(set().IndexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
+    EXPECT_EQ(children('T')[0].data.fileName, QStringLiteral("userbouquet.a.tv"));
+    EXPECT_EQ(children('T')[1].data.fileName, QStringLiteral("userbouquet.b.tv"));
+    EXPECT_EQ(set().info().indexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
     EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'\n').toStdString();
 }
 
@@ -672,15 +672,15 @@ TEST_F(Bouquets, IndexLineWithDisplayNameAfterTheEntry)
 
 TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)
 {
-    set().SetSettingsType(2);
+    set().setVersion(2);
     addService(0x1, Astra, 0x2, 3, 1, "One");
     addService(0x1a, Astra, 0x2, 3, 26, "Typed");
     LockEntry lock;
-    lock.lockServType = -3;
-    lock.lockSID = 18;
-    lock.lockTSID = 5;
+    lock.serviceType = -3;
+    lock.sid = 18;
+    lock.tsid = 5;
     LockEntry otherLock = lock;
-    otherLock.lockTSID = 77;
+    otherLock.tsid = 77;
     set().keepLock(otherLock);
     set().keepLock(lock);
     put(QStringLiteral("bouquets"),
@@ -702,20 +702,20 @@ TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)
     EXPECT_EQ(readProviders(), 3);
     ASSERT_EQ(children('P').size(), 2);
     EXPECT_EQ(children('P')[0].caption, QStringLiteral("alpha"));
-    EXPECT_EQ(children('P')[0].data.SetNr, -1);
-    EXPECT_FALSE(children('P')[0].data.Locked);
+    EXPECT_EQ(children('P')[0].data.number, -1);
+    EXPECT_FALSE(children('P')[0].data.locked);
     EXPECT_EQ(children('P')[1].caption, QStringLiteral("Zeta"));
-    EXPECT_TRUE(children('P')[1].data.Locked);
-    EXPECT_TRUE(children('P')[1].data.FileName.isEmpty());
+    EXPECT_TRUE(children('P')[1].data.locked);
+    EXPECT_TRUE(children('P')[1].data.fileName.isEmpty());
     ASSERT_EQ(set().keptLocks().size(), 1);
-    EXPECT_EQ(set().keptLocks().at(0).lockTSID, 77);
+    EXPECT_EQ(set().keptLocks().at(0).tsid, 77);
 
     const std::vector<BouquetEntry> got = entries('P', 5);
     ASSERT_EQ(got.size(), 2U);
-    EXPECT_EQ(got[0].Name, QStringLiteral("One"));
+    EXPECT_EQ(got[0].name, QStringLiteral("One"));
     EXPECT_EQ(got[0].kind, EntryKind::Service);
-    EXPECT_EQ(got[0].AceNr, 1);
-    EXPECT_EQ(got[1].ServType, 26);
+    EXPECT_EQ(got[0].serviceId, 1);
+    EXPECT_EQ(got[1].serviceType, 26);
     EXPECT_TRUE(logged(QStringLiteral(
         "Warning Duplicate bouquet not loaded: Zeta type: 1 (1:12582912:2:3 hex: 0001:00c00000:0002:0003)")));
     EXPECT_TRUE(logged(QStringLiteral("Warning Invalid bouquet entry in \"Zeta\" not loaded: SID: 9, Namespace: "
@@ -738,10 +738,10 @@ TEST_F(Bouquets, ProviderBouquetsDuplicatesAllowedAndDefaultNode)
     EXPECT_EQ(readProviders(), 0);
     ASSERT_EQ(children('P').size(), 1);
     EXPECT_EQ(children('P')[0].caption, QStringLiteral("Empty"));
-    EXPECT_EQ(children('P')[0].data.SetNr, 1);
+    EXPECT_EQ(children('P')[0].data.number, 1);
 
     resetTree();
-    set().options.AllowDuplicates = true;
+    set().changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
     put(QStringLiteral("bouquets"), "bouquets\n3\nB\n0001:00c00000:0002:0003:1\n0001:00c00000:0002:0003:1\n/\nend\n");
     EXPECT_EQ(readProviders(), 0);
     EXPECT_EQ(entries('P', 3).size(), 2U);
@@ -755,10 +755,10 @@ TEST_F(Bouquets, ProviderBouquetNumberUsedTwiceGetsItsOwn)
         "bouquets\n4\nA\n0001:00c00000:0002:0003:1\n/\n4\nB\n0002:00c00000:0002:0003:1\n/\nend\n");
     EXPECT_EQ(readProviders(), 1);
     ASSERT_EQ(children('P').size(), 2);
-    EXPECT_EQ(children('P')[0].data.SetNr, 4);
-    EXPECT_EQ(children('P')[1].data.SetNr, -1);
+    EXPECT_EQ(children('P')[0].data.number, 4);
+    EXPECT_EQ(children('P')[1].data.number, -1);
     ASSERT_EQ(entries('P', -1).size(), 1U);
-    EXPECT_EQ(entries('P', -1)[0].Name, QStringLiteral("Two"));
+    EXPECT_EQ(entries('P', -1)[0].name, QStringLiteral("Two"));
     EXPECT_EQ(entries('P', 4).size(), 1U);
 }
 
@@ -880,11 +880,11 @@ TEST_F(Bouquets, EntriesOfTodaysReceiversWrittenBackAsRead)
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].kind, kinds[i]) << i;
     // Shown under the description, else the name the reference carries.
-    EXPECT_EQ(got[0].Name, QStringLiteral("News 24"));
-    EXPECT_EQ(got[1].Name, QStringLiteral("Live"));
-    EXPECT_EQ(got[2].Name, QStringLiteral("Relay"));
-    EXPECT_EQ(got[3].Name, QStringLiteral("subbouquet.kids.tv"));
-    EXPECT_EQ(got[5].Name, QStringLiteral("== Inline =="));
+    EXPECT_EQ(got[0].name, QStringLiteral("News 24"));
+    EXPECT_EQ(got[1].name, QStringLiteral("Live"));
+    EXPECT_EQ(got[2].name, QStringLiteral("Relay"));
+    EXPECT_EQ(got[3].name, QStringLiteral("subbouquet.kids.tv"));
+    EXPECT_EQ(got[5].name, QStringLiteral("== Inline =="));
     EXPECT_EQ(set().keptEntryCounts().streams, 4);
     EXPECT_EQ(set().keptEntryCounts().subBouquets, 1);
     EXPECT_EQ(set().keptEntryCounts().withoutService, 1);
@@ -918,13 +918,13 @@ TEST_F(Bouquets, IndexLinesKeptInPlace)
 
     EXPECT_EQ(readTv(), 0);
     ASSERT_EQ(children('T').size(), 2);
-    EXPECT_EQ(children('T')[1].data.SetNr, 2);
+    EXPECT_EQ(children('T')[1].data.number, 2);
     // A file of the set is never read as a bouquet: a save would write over it.
     EXPECT_TRUE(logged(QStringLiteral("Warning File of the set named as user bouquet in bouquets.tv skipped: lamedb")));
     EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'), index);
 
     // Enigma 1 index lines are the program's own.
-    set().SetSettingsType(2);
+    set().setVersion(2);
     EXPECT_TRUE(UserBouquets::writeIndex(set(), 'T').startsWith("#NAME User - bouquets (TV)\r\n#SERVICE: 4097:7:0:"));
 }
 
@@ -937,7 +937,7 @@ TEST_F(Bouquets, KeptLineOfAMissingFileGivesWayToTheDefaultBouquet)
         "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet\r\n");
     EXPECT_EQ(readTv(), 0);
     EXPECT_EQ(readRadio(), 0);
-    ASSERT_EQ(children('R').first().data.FileName, QStringLiteral("userbouquet.ace00.radio"));
+    ASSERT_EQ(children('R').first().data.fileName, QStringLiteral("userbouquet.ace00.radio"));
     const QByteArray index = UserBouquets::writeIndex(set(), 'T');
     EXPECT_FALSE(index.contains("userbouquet.ace00.radio")) << index.toStdString();
     EXPECT_TRUE(index.contains("userbouquet.gone.tv"));
@@ -977,12 +977,12 @@ TEST_F(Bouquets, SubBouquetFilesKeptWhole)
     EXPECT_EQ(readTv(), 0);
     UserBouquets::readLinkedFiles(set(), SetDirectory(dir()));
 
-    ASSERT_EQ(set().linkedBouquetFiles.size(), 2);
-    EXPECT_EQ(set().linkedBouquetFiles[0].fileName, QStringLiteral("subbouquet.kids.tv"));
-    EXPECT_EQ(set().linkedBouquetFiles[0].content, kids);
-    EXPECT_EQ(set().linkedBouquetFiles[1].caption, QStringLiteral("Toons"));
-    EXPECT_EQ(set().linkedBouquetFiles[1].content, toons);
+    ASSERT_EQ(set().linkedBouquetFiles().size(), 2);
+    EXPECT_EQ(set().linkedBouquetFiles()[0].fileName, QStringLiteral("subbouquet.kids.tv"));
+    EXPECT_EQ(set().linkedBouquetFiles()[0].content, kids);
+    EXPECT_EQ(set().linkedBouquetFiles()[1].caption, QStringLiteral("Toons"));
+    EXPECT_EQ(set().linkedBouquetFiles()[1].content, toons);
     // The entry is shown under the name its file gives it.
-    EXPECT_EQ(entries('T', 0)[0].Name, QStringLiteral("Kids"));
+    EXPECT_EQ(entries('T', 0)[0].name, QStringLiteral("Kids"));
     EXPECT_TRUE(loggedPart(QStringLiteral("Unsafe file name")));
 }

@@ -39,7 +39,7 @@ struct Document : TestSet
     MemorySecretStore secrets;
     Settings settings {backend, secrets};
 
-    Document() { set.options.AcceptServicesVersion4 = true; }
+    Document() { set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; }); }
 
     bool open(const QString &directory, FileSetLoader::Errors *errors = nullptr)
     {
@@ -118,18 +118,18 @@ QStringList bouquetContents(const FileSet &set)
         for (const BouquetNode &node : section->children) {
             lines.append(QStringLiteral("%1 %2 %3 locked=%4")
                              .arg(QLatin1Char(letter))
-                             .arg(node.caption, node.data.FileName)
-                             .arg(node.data.Locked));
+                             .arg(node.caption, node.data.fileName)
+                             .arg(node.data.locked));
             for (const BouquetEntry &e : node.entries) {
                 lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
                                  .arg(QLatin1Char(kindLetter(e.kind)))
-                                 .arg(e.Name)
-                                 .arg(e.SID)
-                                 .arg(e.Uniq)
-                                 .arg(e.TSID)
-                                 .arg(e.NID)
-                                 .arg(e.ServType)
-                                 .arg(QString::fromUtf8(e.Descr())));
+                                 .arg(e.name)
+                                 .arg(e.sid)
+                                 .arg(e.dvbNamespace)
+                                 .arg(e.tsid)
+                                 .arg(e.onid)
+                                 .arg(e.serviceType)
+                                 .arg(QString::fromUtf8(e.description())));
             }
         }
     }
@@ -145,7 +145,7 @@ TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Loaded);
-    EXPECT_EQ(doc.set.SettingsVersion, 3);
+    EXPECT_EQ(doc.set.info().version, 3);
     EXPECT_TRUE(doc.logContains(
         QStringLiteral("Directory ") + QDir::toNativeSeparators(dir.path()) + QStringLiteral(" selected")));
     EXPECT_TRUE(doc.logContains(QStringLiteral("Files loaded")));
@@ -153,7 +153,7 @@ TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
     EXPECT_EQ(captions(doc.set, 'P'), QStringList {QStringLiteral("Empty")});
     EXPECT_EQ(doc.set.shownBouquet()->section, Section::Tv);
     EXPECT_EQ(doc.set.shownEntries().size(), 2u);
-    EXPECT_EQ(doc.set.positions().at(doc.set.positions().find(192)).PosName, QStringLiteral("Astra 19.2E"));
+    EXPECT_EQ(doc.set.positions().at(doc.set.positions().find(192)).name, QStringLiteral("Astra 19.2E"));
     EXPECT_EQ(doc.settings.stringValue(SettingKey::LastUsedDirectory), dir.path());
 }
 
@@ -232,7 +232,7 @@ TEST(FileSetOpen, RefusedDirectoryLeavesTheLoadedSetInPlace)
         Document doc;
         ASSERT_TRUE(doc.open(loaded.path()));
         doc.set.renameBouquet(
-            Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+            Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
         const QStringList contents = bouquetContents(doc.set);
         const int services = doc.set.services().size();
         const QStringList refusedFiles = QDir(refused.path()).entryList(QDir::Files | QDir::Hidden);
@@ -240,8 +240,8 @@ TEST(FileSetOpen, RefusedDirectoryLeavesTheLoadedSetInPlace)
         doc.ui.cancelJobsAt(c.cancelAt);
         EXPECT_FALSE(doc.open(refused.path()));
         doc.ui.cancelJobsAt(std::nullopt);
-        EXPECT_EQ(doc.set.SetDirectory, QDir::cleanPath(loaded.path()));
-        EXPECT_EQ(doc.set.SettingsVersion, 3);
+        EXPECT_EQ(doc.set.info().directory, QDir::cleanPath(loaded.path()));
+        EXPECT_EQ(doc.set.info().version, 3);
         EXPECT_EQ(doc.set.services().size(), services);
         EXPECT_EQ(bouquetContents(doc.set), contents);
         EXPECT_EQ(doc.logContains(QStringLiteral("was cancelled")), c.cancelAt.has_value());
@@ -346,8 +346,8 @@ TEST(FileSetOpen, HeaderDecidesTheVersion)
         "#NAME Old\r\n#SERVICE: 1:0:1:6d66:437:1:c00000:0:0:0:\r\n");
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    EXPECT_EQ(doc.set.SettingsVersion, 2);
-    EXPECT_EQ(doc.set.TvIndexFileName, QStringLiteral("userbouquets.tv.epl"));
+    EXPECT_EQ(doc.set.info().version, 2);
+    EXPECT_EQ(doc.set.info().tvIndexFileName, QStringLiteral("userbouquets.tv.epl"));
     EXPECT_EQ(captions(doc.set, 'T'), QStringList {QStringLiteral("Old")});
 }
 
@@ -360,7 +360,7 @@ TEST(FileSetOpen, VersionFourOffersTheOption)
     writeFile(dir.path() + QStringLiteral("/lamedb"), QByteArray(Lamedb).replace("/3/", "/4/"));
 
     Document refused;
-    refused.set.options.AcceptServicesVersion4 = false;
+    refused.set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = false; });
     refused.settings.setValue(SettingKey::AcceptServicesVersion4, false);
     refused.ui.queueAnswer(Ui::Answer::No);
     EXPECT_FALSE(refused.open(dir.path()));
@@ -372,7 +372,7 @@ TEST(FileSetOpen, VersionFourOffersTheOption)
     EXPECT_FALSE(refused.settings.boolValue(SettingKey::AcceptServicesVersion4));
 
     Document accepted;
-    accepted.set.options.AcceptServicesVersion4 = false;
+    accepted.set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = false; });
     accepted.settings.setValue(SettingKey::AcceptServicesVersion4, false);
     accepted.ui.queueAnswer(Ui::Answer::Yes);
     ASSERT_TRUE(accepted.open(dir.path()));
@@ -394,7 +394,7 @@ TEST(FileSetOpen, UnsavedChangesAreAskedAbout)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     doc.set.setState(FileSet::State::Changed);
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Edited"));
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Edited"));
 
     doc.ui.queueAnswer(Ui::Answer::Cancel);
     EXPECT_FALSE(FileSetLoader::openChosen(doc.set, doc.settings));
@@ -402,7 +402,7 @@ TEST(FileSetOpen, UnsavedChangesAreAskedAbout)
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 
     // "Yes" saves first; a failed save (its directory is gone) stops the open.
-    doc.set.SetDirectory = dir.path() + QStringLiteral("/missing");
+    doc.set.changeInfo([&](SetInfo &info) { info.directory = dir.path() + QStringLiteral("/missing"); });
     doc.ui.queueAnswer(Ui::Answer::Yes);
     EXPECT_FALSE(FileSetLoader::openChosen(doc.set, doc.settings));
     EXPECT_EQ(captions(doc.set, 'T').first(), QStringLiteral("Edited"));
@@ -521,7 +521,7 @@ TEST(FileSetSave, FailedSaveChangesNothing)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings)); // makes the _org files
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
     doc.set.setState(FileSet::State::Changed);
     const auto before = snapshot(dir.path());
 
@@ -747,7 +747,7 @@ TEST(FileSetSave, TodaysSetKeepsEveryFile)
     // Nothing was rejected: the set is as read, not "changed".
     EXPECT_FALSE(errors.any());
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Loaded);
-    EXPECT_TRUE(doc.set.HasLamedb5);
+    EXPECT_TRUE(doc.set.info().hasLamedb5);
     EXPECT_TRUE(doc.logContains(QStringLiteral("Bouquet entries without a service, kept as they are: 1")));
     EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Warning).filter(QStringLiteral("errors")).isEmpty());
 
@@ -768,7 +768,7 @@ TEST(FileSetSave, TodaysSetKeepsEveryFile)
     Document fromFive;
     ASSERT_TRUE(fromFive.open(out.path()));
     ASSERT_EQ(fromFive.set.services().size(), 1);
-    EXPECT_EQ(fromFive.set.services().at(0).servName(), QByteArray("ORF1 "));
+    EXPECT_EQ(fromFive.set.services().at(0).rawName(), QByteArray("ORF1 "));
     EXPECT_EQ(bouquetContents(fromFive.set), bouquetContents(doc.set));
     QTemporaryDir again;
     ASSERT_TRUE(fromFive.saveAs(again.path()));
@@ -830,9 +830,9 @@ TEST(FileSetSave, CorpusRoundTrip)
         int locked1 = 0;
         int locked2 = 0;
         for (const Service &s : first.set.services())
-            locked1 += s.servLock;
+            locked1 += s.lock;
         for (const Service &s : second.set.services())
-            locked2 += s.servLock;
+            locked2 += s.lock;
         EXPECT_EQ(locked2, locked1);
         EXPECT_EQ(second.set.positions().size(), first.set.positions().size());
         ASSERT_TRUE(second.saveAs(out2.path()));
@@ -945,9 +945,9 @@ TEST(FileSetSave, CutAtEveryStepOfTheCommit)
     }
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
     doc.set.renameBouquet(
-        Section::Tv, doc.set.tree().section('T')->children[1].data.SetNr, QStringLiteral("Also renamed"));
+        Section::Tv, doc.set.tree().section('T')->children[1].data.number, QStringLiteral("Also renamed"));
     const auto before = snapshot(dir.path());
 
     FaultyDisk counter;
@@ -1075,7 +1075,7 @@ TEST(FileSetSave, SaveAsCopiesSatellitesInsideTheSave)
     EXPECT_EQ(differences(snapshot(target.path()), before), "");
     EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error).last().contains(QStringLiteral("No space left on device")));
     EXPECT_FALSE(doc.logContains(QStringLiteral("copied from")));
-    EXPECT_EQ(doc.set.SetDirectory, source.path());
+    EXPECT_EQ(doc.set.info().directory, source.path());
 
     // The receiver's list of relayed streams comes along too.
     writeFile(source.filePath(QStringLiteral("whitelist_streamrelay")), "1:0:19:6d66:437:1:c00000:0:0:0:\n");
@@ -1105,7 +1105,7 @@ TEST(FileSetSave, LinksAreWrittenThrough)
 
     Document doc;
     ASSERT_TRUE(doc.open(dir));
-    doc.set.updateService(doc.set.services().at(0).servAceNr, [](Service &service) { service.setServName("ORF1 HD"); });
+    doc.set.updateService(doc.set.services().at(0).id, [](Service &service) { service.setRawName("ORF1 HD"); });
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
 
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/lamedb")).isSymLink());
@@ -1157,7 +1157,7 @@ QMap<QString, QByteArray> crashInTheMiddle(const QString &dir, bool hardLinks)
     writeSmallSet(dir);
     Document doc;
     EXPECT_TRUE(doc.open(dir));
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
     const auto before = snapshot(dir);
     for (int n = 1; n < 100; ++n) {
         restore(dir, before);
@@ -1233,7 +1233,7 @@ TEST(SaveSafety, LinksAtTheNamesOfNewFilesAreNotFollowed)
     writeSmallSet(source.path());
     Document doc;
     ASSERT_TRUE(doc.open(source.path()));
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
 
     FaultyDisk noLinks;
     noLinks.hardLinks = false;
@@ -1264,9 +1264,9 @@ TEST(SaveSafety, TwoSavesIntoOneDirectoryDoNotMix)
     ASSERT_TRUE(second.open(source.path()));
     for (auto [doc, name] : {std::pair {&first, "First"}, std::pair {&second, "Second"}}) {
         for (const BouquetNode &node : doc->set.tree().section('T')->children)
-            doc->set.renameBouquet(Section::Tv, node.data.SetNr, QLatin1String(name) + node.caption);
+            doc->set.renameBouquet(Section::Tv, node.data.number, QLatin1String(name) + node.caption);
         doc->set.updateService(
-            doc->set.services().at(0).servAceNr, [name](Service &service) { service.setServName(name); });
+            doc->set.services().at(0).id, [name](Service &service) { service.setRawName(name); });
     }
     const auto setFiles = [](const QString &dir) {
         auto files = withoutDates(snapshot(dir));
@@ -1308,7 +1308,7 @@ TEST(SaveSafety, BusyDirectoryIsReportedTruly)
     writeSmallSet(dir.path());
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.SetNr, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
     DirectoryLock other(dir.path());
     ASSERT_TRUE(other.acquire());
     const auto before = snapshot(dir.path());

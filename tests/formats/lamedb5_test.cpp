@@ -131,11 +131,11 @@ TEST(Lamedb5, ServicesInBothForms)
         const Service &x = a.set.services().at(row);
         const Service &y = b.set.services().at(row);
         EXPECT_EQ(x.key(), y.key());
-        EXPECT_EQ(x.servName(), y.servName());
-        EXPECT_EQ(x.servPackage(), y.servPackage());
-        EXPECT_EQ(x.servVPID, y.servVPID);
-        EXPECT_EQ(x.servFlags, y.servFlags);
-        EXPECT_EQ(x.servOtherCache(), y.servOtherCache());
+        EXPECT_EQ(x.rawName(), y.rawName());
+        EXPECT_EQ(x.package(), y.package());
+        EXPECT_EQ(x.videoPid, y.videoPid);
+        EXPECT_EQ(x.flags, y.flags);
+        EXPECT_EQ(x.otherCache(), y.otherCache());
     }
 }
 
@@ -196,9 +196,9 @@ TEST(Lamedb5, CorpusFilesMatchTheirServicesDatabase)
             if (row < 0)
                 continue;
             const Service &other = five.set.services().at(row);
-            if (service.servName() == other.servName() && service.servPackage() == other.servPackage()
-                && service.servFlags == other.servFlags && service.servExtra() == other.servExtra()
-                && service.servVPID == other.servVPID)
+            if (service.rawName() == other.rawName() && service.package() == other.package()
+                && service.flags == other.flags && service.transponderExtra() == other.transponderExtra()
+                && service.videoPid == other.videoPid)
                 ++same;
         }
         EXPECT_GT(same, four.set.services().size() * 95 / 100);

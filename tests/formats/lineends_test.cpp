@@ -161,11 +161,11 @@ TEST_P(LineEnds, FilesGoBackWithTheirLineEnds)
     }
 
     BouquetNodeData data;
-    ASSERT_TRUE(doc.set.NewUserBouquet('T', data));
+    ASSERT_TRUE(doc.set.newUserBouquet('T', data));
     doc.set.addBouquet(Section::Tv, BouquetNode {QStringLiteral("New"), data});
     QTemporaryDir again;
     ASSERT_TRUE(doc.saveAs(again.path()));
-    EXPECT_EQ(readFile(QDir(again.path()).filePath(data.FileName)), "#NAME New" + c.newBouquet);
+    EXPECT_EQ(readFile(QDir(again.path()).filePath(data.fileName)), "#NAME New" + c.newBouquet);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, LineEnds,

@@ -31,19 +31,19 @@ struct Locks
     ScriptedUi ui;
     FileSet set {log, messages, ui};
 
-    Locks(int version = 3) { set.SetSettingsType(version); }
+    Locks(int version = 3) { set.setVersion(version); }
 
     // A service of the set with the key of a lock line.
     void addService(qint32 sid, qint32 uniq, qint32 tsid, qint32 nid, qint32 type, qint32 lock = 0)
     {
         Service service;
-        service.servSID = sid;
-        service.servUniq = uniq;
-        service.servTSID = tsid;
-        service.servNID = nid;
-        service.servType = type;
-        service.servLock = lock;
-        service.servAceNr = ++set.LastAceNr;
+        service.sid = sid;
+        service.dvbNamespace = uniq;
+        service.tsid = tsid;
+        service.onid = nid;
+        service.type = type;
+        service.lock = lock;
+        service.id = set.lastServiceId() + 1;
         set.insertServices({service});
     }
 
@@ -55,10 +55,10 @@ struct Locks
     // What a save writes: the services as they stand.
     [[nodiscard]] QByteArray write() const { return ParentalControlFile::write(set); }
 
-    [[nodiscard]] int logCount(const QString &severity) const
+    [[nodiscard]] int logCount(LogSeverity severity) const
     {
         return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
-            [&](const LogEntry &entry) { return entry.Severity == severity; }));
+            [&](const LogEntry &entry) { return entry.severity == severity; }));
     }
 };
 
@@ -92,12 +92,13 @@ TEST(ParentalControlFileTest, FileNameFollowsVersionAndMode)
 {
     Locks v2(2);
     EXPECT_EQ(ParentalControlFile::fileName(v2.set), QStringLiteral("services.locked"));
-    v2.set.BlacklistMode = false; // version 2 knows no whitelist
+    // Version 2 knows no whitelist.
+    v2.set.changeInfo([](SetInfo &info) { info.blacklistMode = false; });
     EXPECT_EQ(ParentalControlFile::fileName(v2.set), QStringLiteral("services.locked"));
 
     Locks v3;
     EXPECT_EQ(ParentalControlFile::fileName(v3.set), QStringLiteral("blacklist"));
-    v3.set.BlacklistMode = false;
+    v3.set.changeInfo([&](SetInfo &info) { info.blacklistMode = false; });
     EXPECT_EQ(ParentalControlFile::fileName(v3.set), QStringLiteral("whitelist"));
 }
 
@@ -128,14 +129,15 @@ TEST(ParentalControlFileTest, SettingsFileChoosesWhitelistInAnyCase)
         writeFile(dir.filePath(QStringLiteral("services.locked")), "Parentallocked Services\n1:0:1:9:A:B:C:0:0:0:\n");
 
         Locks locks(c.version);
-        locks.set.BlacklistMode = !c.blacklist; // the reader decides afresh
+        // The reader decides afresh.
+        locks.set.changeInfo([&](SetInfo &info) { info.blacklistMode = !c.blacklist; });
         QStringList panel4;
         QObject::connect(&locks.set, &FileSet::statusTextChanged, &locks.set, [&](int panel, const QString &text) {
             if (panel == 4)
                 panel4.append(text);
         });
         EXPECT_EQ(ParentalControlFile::read(locks.set, SetDirectory(dir.path())), ReadResult {});
-        EXPECT_EQ(locks.set.BlacklistMode, c.blacklist);
+        EXPECT_EQ(locks.set.info().blacklistMode, c.blacklist);
         if (c.blacklist) {
             EXPECT_TRUE(panel4.isEmpty());
         } else {
@@ -144,7 +146,7 @@ TEST(ParentalControlFileTest, SettingsFileChoosesWhitelistInAnyCase)
 
         ASSERT_EQ(locks.set.keptLocks().size(), 1);
         const qint32 expectedSid = c.version == 2 ? 9 : (c.blacklist ? 1 : 5);
-        EXPECT_EQ(locks.set.keptLocks().at(0).lockSID, expectedSid);
+        EXPECT_EQ(locks.set.keptLocks().at(0).sid, expectedSid);
     }
 }
 
@@ -183,34 +185,34 @@ TEST(ParentalControlFileTest, Version2ReadAndWriteBack)
                                   "4097:7:0:ace00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.ace00.tv\n"
                                   "1:15:fffffffd:12:fffffffe:ffffffff:0:0:0:0:\n");
     EXPECT_EQ(errors, 0);
-    EXPECT_EQ(locks.set.services().at(0).servLock, 1);
-    EXPECT_EQ(locks.set.services().at(1).servLock, 0);
+    EXPECT_EQ(locks.set.services().at(0).lock, 1);
+    EXPECT_EQ(locks.set.services().at(1).lock, 0);
 
     ASSERT_EQ(locks.set.keptLocks().size(), 3);
     const LockEntry &unknown = locks.set.keptLocks().at(0);
-    EXPECT_EQ(unknown.lockServType, 0x19);
-    EXPECT_EQ(unknown.lockSID, 0xABCD);
-    EXPECT_EQ(unknown.lockUniq, 0xC00000);
-    EXPECT_TRUE(unknown.lockString.isEmpty());
+    EXPECT_EQ(unknown.serviceType, 0x19);
+    EXPECT_EQ(unknown.sid, 0xABCD);
+    EXPECT_EQ(unknown.dvbNamespace, 0xC00000);
+    EXPECT_TRUE(unknown.path.isEmpty());
 
     const LockEntry &userBouquet = locks.set.keptLocks().at(1);
-    EXPECT_EQ(userBouquet.lockI1, 4097);
-    EXPECT_EQ(userBouquet.lockI2, 7);
-    EXPECT_EQ(userBouquet.lockString, QByteArray("/var/tuxbox/config/enigma/userbouquet.ace00.tv"));
-    EXPECT_EQ(userBouquet.lockFilename, QByteArray("userbouquet.ace00.tv"));
+    EXPECT_EQ(userBouquet.referenceType, 4097);
+    EXPECT_EQ(userBouquet.referenceFlags, 7);
+    EXPECT_EQ(userBouquet.path, QByteArray("/var/tuxbox/config/enigma/userbouquet.ace00.tv"));
+    EXPECT_EQ(userBouquet.fileName, QByteArray("userbouquet.ace00.tv"));
 
     // What the provider-bouquet reader looks for.
     const LockEntry &provider = locks.set.keptLocks().at(2);
-    EXPECT_EQ(provider.lockI1, 1);
-    EXPECT_EQ(provider.lockI2, 15);
-    EXPECT_EQ(provider.lockServType, -3);
-    EXPECT_EQ(provider.lockSID, 18);
-    EXPECT_EQ(provider.lockTSID, -2);
+    EXPECT_EQ(provider.referenceType, 1);
+    EXPECT_EQ(provider.referenceFlags, 15);
+    EXPECT_EQ(provider.serviceType, -3);
+    EXPECT_EQ(provider.sid, 18);
+    EXPECT_EQ(provider.tsid, -2);
 
     // The bouquet readers attach the two bouquet locks and take them out.
     std::vector<bool> bouquetLocks;
     for (const LockEntry &entry : locks.set.keptLocks())
-        bouquetLocks.push_back(entry.lockI2 != 0);
+        bouquetLocks.push_back(entry.referenceFlags != 0);
     locks.set.removeKeptLocks(bouquetLocks);
     locks.set.addSection(Section::Tv);
     locks.set.appendLoadedBouquet(
@@ -219,7 +221,7 @@ TEST(ParentalControlFileTest, Version2ReadAndWriteBack)
         Section::Tv, BouquetNode {QStringLiteral("Open"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
     locks.set.addSection(Section::Provider);
     locks.set.appendLoadedBouquet(Section::Provider, BouquetNode {QStringLiteral("Changed"), {QString(), -2, true}});
-    locks.set.options.PathServices = QStringLiteral("/var/tuxbox/config/enigma");
+    locks.set.changeOptions([&](FileSet::Options &options) { options.servicesPath = QStringLiteral("/var/tuxbox/config/enigma"); });
 
     EXPECT_EQ(locks.write(),
         QByteArray("Parentallocked Services\n"
@@ -255,7 +257,7 @@ TEST(ParentalControlFileTest, WriterLinesForServicesAndBouquets)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
-        locks.set.options.PathServices = QString::fromLatin1(c.path);
+        locks.set.changeOptions([&](FileSet::Options &options) { options.servicesPath = QString::fromLatin1(c.path); });
         EXPECT_EQ(locks.write(),
             QByteArray("1:0:1:10:20:30:EEEE0000:0:0:0:\n"
                        "1:0:19:12:20:30:FFFF0000:0:0:0:\n")
@@ -281,11 +283,11 @@ TEST(ParentalControlFileTest, KeptLinesWithPathAreWrittenBackWhole)
     for (const QByteArray &line : lines)
         content += line + "\r\n";
     EXPECT_EQ(locks.read(content), 0);
-    EXPECT_EQ(locks.set.services().at(0).servLock, 0);
+    EXPECT_EQ(locks.set.services().at(0).lock, 0);
     ASSERT_EQ(locks.set.keptLocks().size(), 5);
-    EXPECT_EQ(locks.set.keptLocks().at(0).lockFilename, QByteArray("userbouquet.Ace05.tv"));
-    EXPECT_EQ(locks.set.keptLocks().at(3).lockString, QByteArray("/media/My Files/a:b.tv"));
-    EXPECT_EQ(locks.set.keptLocks().at(4).lockFilename, QByteArray("userbouquet.favourites.tv"));
+    EXPECT_EQ(locks.set.keptLocks().at(0).fileName, QByteArray("userbouquet.Ace05.tv"));
+    EXPECT_EQ(locks.set.keptLocks().at(3).path, QByteArray("/media/My Files/a:b.tv"));
+    EXPECT_EQ(locks.set.keptLocks().at(4).fileName, QByteArray("userbouquet.favourites.tv"));
 
     // Written in the lock table's ordering: by SID, namespace, TSID, network id and type.
     EXPECT_EQ(locks.write(),
@@ -381,7 +383,7 @@ TEST(ParentalControlFileTest, RejectedLinesAreLoggedCountedAndDropped)
     EXPECT_EQ(errors, 4);
     EXPECT_EQ(locks.set.keptLocks().size(), 1);
     // Each rejection logs its reason, the source and the line.
-    EXPECT_EQ(locks.logCount(QStringLiteral("Error")), 12);
+    EXPECT_EQ(locks.logCount(LogSeverity::Error), 12);
     EXPECT_EQ(locks.write(), QByteArray("1:0:1:6D66:437:1:C00000:0:0:0:\n"));
 }
 
@@ -453,7 +455,7 @@ TEST(ParentalControlFileTest, CorpusFilesLoadAndWriteBack)
             ++filesSeen;
             Locks locks(file == QLatin1String("services.locked") ? 2 : 3);
             EXPECT_EQ(ParentalControlFile::read(locks.set, SetDirectory(directory)), ReadResult {});
-            EXPECT_TRUE(locks.set.BlacklistMode);
+            EXPECT_TRUE(locks.set.info().blacklistMode);
             // Without services loaded every line is kept; the lines come back as they were.
             EXPECT_EQ(sortedLines(locks.write()), sortedLines(readFile(QDir(directory).filePath(file))));
         }

@@ -35,7 +35,7 @@ struct Document : TestSet
     MemorySecretStore secrets;
     Settings settings {backend, secrets};
 
-    Document() { set.options.AcceptServicesVersion4 = true; }
+    Document() { set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; }); }
 
     bool open(const QString &directory, FileSetLoader::Errors *errors)
     {
@@ -77,10 +77,10 @@ QStringList openWarnings(const TestSet &doc)
 {
     QStringList lines;
     for (const LogEntry &entry : doc.log.entries()) {
-        if (entry.Text == QStringLiteral("Files loaded with errors"))
+        if (entry.text == QStringLiteral("Files loaded with errors"))
             break;
-        if (entry.Severity != QStringLiteral("Info"))
-            lines.append(entry.Severity + QLatin1Char(' ') + entry.Text);
+        if (entry.severity != LogSeverity::Info)
+            lines.append(severityText(entry.severity) + QLatin1Char(' ') + entry.text);
     }
     return lines;
 }

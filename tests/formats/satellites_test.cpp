@@ -27,12 +27,12 @@ struct Satellites
         return SatellitesFile::readTransponderData(set, content, header).faults;
     }
 
-    [[nodiscard]] QStringList logLines(const QString &severity) const
+    [[nodiscard]] QStringList logLines(LogSeverity severity) const
     {
         QStringList lines;
         for (const LogEntry &entry : log.entries()) {
-            if (entry.Severity == severity)
-                lines.append(entry.Text);
+            if (entry.severity == severity)
+                lines.append(entry.text);
         }
         return lines;
     }
@@ -40,15 +40,15 @@ struct Satellites
     void add(const char *name, qint32 pos, qint32 freq, qint32 seqNr)
     {
         SatelliteTransponder record;
-        record.Name = name;
-        record.Flags = "1";
-        record.Pos = pos;
-        record.Freq = freq;
-        record.Symb = 27500000;
-        record.Pol = 0;
-        record.FEC = 3;
-        record.SeqNr = seqNr;
-        set.cdsSatXML.append(record);
+        record.name = name;
+        record.flags = "1";
+        record.position = pos;
+        record.frequency = freq;
+        record.symbolRate = 27500000;
+        record.polarisation = 0;
+        record.fec = 3;
+        record.sequence = seqNr;
+        set.addSatelliteTransponder(record);
     }
 };
 
@@ -96,13 +96,13 @@ TEST(SatellitesFileTest, TakePositionsNamesKnownPositionsAndAddsOthers)
 
     ASSERT_EQ(sats.set.positions().size(), 3);
     const Position &astra = sats.set.positions().at(sats.set.positions().find(192));
-    EXPECT_EQ(astra.PosStr, QStringLiteral("19,2"));
-    EXPECT_EQ(astra.PosName, QStringLiteral("Astra 19.2E"));
+    EXPECT_EQ(astra.text, QStringLiteral("19,2"));
+    EXPECT_EQ(astra.name, QStringLiteral("Astra 19.2E"));
     const Position &empty = sats.set.positions().at(sats.set.positions().find(10));
-    EXPECT_EQ(empty.PosStr, QStringLiteral("1,0"));
+    EXPECT_EQ(empty.text, QStringLiteral("1,0"));
     const Position &west = sats.set.positions().at(sats.set.positions().find(-1190));
-    EXPECT_EQ(west.PosStr, QStringLiteral("-119,0"));
-    EXPECT_EQ(west.PosName, QStringLiteral("Anik F3 & T8 \"West\""));
+    EXPECT_EQ(west.text, QStringLiteral("-119,0"));
+    EXPECT_EQ(west.name, QStringLiteral("Anik F3 & T8 \"West\""));
 }
 
 TEST(SatellitesFileTest, TakePositionsCases)
@@ -139,10 +139,10 @@ TEST(SatellitesFileTest, TakePositionsCases)
         SatellitesFile::takePositionsData(sats.set, c.content);
         QList<qint32> positions;
         for (const Position &p : sats.set.positions())
-            positions.append(p.PosInt);
+            positions.append(p.position);
         EXPECT_EQ(positions, c.positions);
         if (!c.nameOf130.isEmpty()) {
-            EXPECT_EQ(sats.set.positions().at(sats.set.positions().find(130)).PosName, c.nameOf130);
+            EXPECT_EQ(sats.set.positions().at(sats.set.positions().find(130)).name, c.nameOf130);
         }
     }
 }
@@ -153,20 +153,20 @@ TEST(SatellitesFileTest, ReadTranspondersKeepsHeaderAndRecords)
     EXPECT_EQ(sats.read(Sample), 0);
     EXPECT_EQ(sats.header,
         (QList<QByteArray> {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<!--", "\tFile created on Monday", "-->"}));
-    ASSERT_EQ(sats.set.cdsSatXML.size(), 3);
-    const SatelliteTransponder &first = sats.set.cdsSatXML.at(0);
-    EXPECT_EQ(first.Name, QByteArray("Astra 19.2E"));
-    EXPECT_EQ(first.Flags, QByteArray("1"));
-    EXPECT_EQ(first.Pos, 192);
-    EXPECT_EQ(first.Freq, 11778000);
-    EXPECT_EQ(first.Symb, 27500000);
-    EXPECT_EQ(first.Pol, 1);
-    EXPECT_EQ(first.FEC, 3);
-    EXPECT_EQ(first.SeqNr, 0);
-    const SatelliteTransponder &third = sats.set.cdsSatXML.at(2);
-    EXPECT_EQ(third.Name, QByteArray("Anik F3 & T8 \"West\""));
-    EXPECT_EQ(third.Pos, -1190);
-    EXPECT_EQ(third.SeqNr, 2);
+    ASSERT_EQ(sats.set.satelliteTransponders().size(), 3);
+    const SatelliteTransponder &first = sats.set.satelliteTransponders().at(0);
+    EXPECT_EQ(first.name, QByteArray("Astra 19.2E"));
+    EXPECT_EQ(first.flags, QByteArray("1"));
+    EXPECT_EQ(first.position, 192);
+    EXPECT_EQ(first.frequency, 11778000);
+    EXPECT_EQ(first.symbolRate, 27500000);
+    EXPECT_EQ(first.polarisation, 1);
+    EXPECT_EQ(first.fec, 3);
+    EXPECT_EQ(first.sequence, 0);
+    const SatelliteTransponder &third = sats.set.satelliteTransponders().at(2);
+    EXPECT_EQ(third.name, QByteArray("Anik F3 & T8 \"West\""));
+    EXPECT_EQ(third.position, -1190);
+    EXPECT_EQ(third.sequence, 2);
 }
 
 // Write after read: the extra attributes are gone, the empty satellite is not
@@ -247,8 +247,8 @@ TEST(SatellitesFileTest, WriteGroupsRecordsBySatellite)
     EXPECT_EQ(out.count("</sat>"), 4);
 
     // In the editor's order (position, then file order) the two parts of one satellite join.
-    sats.set.cdsSatXML.setOrdering([](const SatelliteTransponder &a, const SatelliteTransponder &b) {
-        return a.Pos != b.Pos ? a.Pos < b.Pos : a.SeqNr < b.SeqNr;
+    sats.set.orderSatelliteTransponders([](const SatelliteTransponder &a, const SatelliteTransponder &b) {
+        return a.position != b.position ? a.position < b.position : a.sequence < b.sequence;
     });
     const QByteArray ordered = SatellitesFile::write(sats.set, header, FirstSave);
     EXPECT_EQ(ordered.count("<sat "), 3);
@@ -276,10 +276,10 @@ TEST(SatellitesFileTest, DuplicatesAreLoggedNotCounted)
     const int skipped = sats.read("<satellites>\n<sat name=\"Astra\" flags=\"1\" position=\"192\">\n" + line + "\n"
         + line + "\n</sat>\n<sat name=\"Other\" flags=\"1\" position=\"235\">\n" + line + "\n</sat>\n</satellites>\n");
     EXPECT_EQ(skipped, 0);
-    ASSERT_EQ(sats.set.cdsSatXML.size(), 2); // the same transponder at another position is no duplicate
-    EXPECT_EQ(sats.set.cdsSatXML.at(1).Pos, 235);
-    EXPECT_EQ(sats.set.cdsSatXML.at(1).SeqNr, 1);
-    EXPECT_EQ(sats.logLines(QStringLiteral("Info")),
+    ASSERT_EQ(sats.set.satelliteTransponders().size(), 2); // the same transponder at another position is no duplicate
+    EXPECT_EQ(sats.set.satelliteTransponders().at(1).position, 235);
+    EXPECT_EQ(sats.set.satelliteTransponders().at(1).sequence, 1);
+    EXPECT_EQ(sats.logLines(LogSeverity::Info),
         (QStringList {QStringLiteral("Duplicate record skipped. Satellite: Astra (192):"),
             QStringLiteral("-->") + QString::fromLatin1(line).trimmed()}));
 }
@@ -319,8 +319,8 @@ TEST(SatellitesFileTest, InvalidTransponderLines)
                       + "\n<transponder frequency=\"9\" symbol_rate=\"2\" polarization=\"1\" "
                         "fec_inner=\"3\"/>\n</sat>\n</satellites>\n"),
             1);
-        EXPECT_EQ(sats.set.cdsSatXML.size(), 1);
-        EXPECT_EQ(sats.logLines(QStringLiteral("Warning")),
+        EXPECT_EQ(sats.set.satelliteTransponders().size(), 1);
+        EXPECT_EQ(sats.logLines(LogSeverity::Warning),
             (QStringList {c.warning, QStringLiteral("--> ") + QString::fromLatin1(c.line)}));
     }
 }
@@ -332,11 +332,11 @@ TEST(SatellitesFileTest, TranspondersWithoutAUsableSatellite)
     const int skipped = sats.read("<satellites>\n" + tp + "<sat name=\"Bad\" flags=\"1\" position=\"west\">\n" + tp + tp
         + "</sat>\n<sat name=\"Good\" flags=\"1\" position=\"1\">\n" + tp + "</sat>\n</satellites>\n");
     EXPECT_EQ(skipped, 3);
-    ASSERT_EQ(sats.set.cdsSatXML.size(), 1);
-    EXPECT_EQ(sats.set.cdsSatXML.at(0).Name, QByteArray("Good"));
-    EXPECT_EQ(sats.logLines(QStringLiteral("Warning")).first(),
+    ASSERT_EQ(sats.set.satelliteTransponders().size(), 1);
+    EXPECT_EQ(sats.set.satelliteTransponders().at(0).name, QByteArray("Good"));
+    EXPECT_EQ(sats.logLines(LogSeverity::Warning).first(),
         QStringLiteral("Invalid satellites.xml record skipped: sat not found"));
-    EXPECT_TRUE(sats.logLines(QStringLiteral("Warning"))
+    EXPECT_TRUE(sats.logLines(LogSeverity::Warning)
                     .contains(QStringLiteral("Invalid satellites.xml record skipped: position is not a whole number")));
 }
 
@@ -350,14 +350,14 @@ TEST(SatellitesFileTest, OtherAttributeOrderAndLastLine)
                         "symbol_rate=\"2848000\" system=\"0\"/>"),
         0);
     EXPECT_EQ(sats.header, QList<QByteArray> {"<?xml version=\"1.0\" ?>"});
-    ASSERT_EQ(sats.set.cdsSatXML.size(), 1);
-    const SatelliteTransponder &record = sats.set.cdsSatXML.at(0);
-    EXPECT_EQ(record.Name, QByteArray("Express 3A (11.0W)"));
-    EXPECT_EQ(record.Pos, -110);
-    EXPECT_EQ(record.Freq, 11459500);
-    EXPECT_EQ(record.Symb, 2848000);
-    EXPECT_EQ(record.Pol, 1);
-    EXPECT_EQ(record.FEC, 2);
+    ASSERT_EQ(sats.set.satelliteTransponders().size(), 1);
+    const SatelliteTransponder &record = sats.set.satelliteTransponders().at(0);
+    EXPECT_EQ(record.name, QByteArray("Express 3A (11.0W)"));
+    EXPECT_EQ(record.position, -110);
+    EXPECT_EQ(record.frequency, 11459500);
+    EXPECT_EQ(record.symbolRate, 2848000);
+    EXPECT_EQ(record.polarisation, 1);
+    EXPECT_EQ(record.fec, 2);
 }
 
 TEST(SatellitesFileTest, MalformedInputNeverBreaksTheReaders)
@@ -405,13 +405,13 @@ TEST(SatellitesFileTest, MalformedInputNeverBreaksTheReaders)
         const int skipped = sats.read(c.content);
         EXPECT_GE(skipped, 0);
         if (c.records >= 0) {
-            EXPECT_EQ(sats.set.cdsSatXML.size(), c.records);
+            EXPECT_EQ(sats.set.satelliteTransponders().size(), c.records);
         }
         // Whatever was read writes and reads back the same.
         const QByteArray written = SatellitesFile::write(sats.set, sats.header, FirstSave);
         Satellites again;
         EXPECT_EQ(again.read(written), 0);
-        EXPECT_EQ(again.set.cdsSatXML.size(), sats.set.cdsSatXML.size());
+        EXPECT_EQ(again.set.satelliteTransponders().size(), sats.set.satelliteTransponders().size());
     }
 }
 
@@ -423,14 +423,14 @@ TEST(SatellitesFileTest, FileFunctionsReadFromDisk)
     sats.header = {"stale"};
     sats.add("Stale", 1, 1, 0);
     EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), ReadResult {});
-    EXPECT_TRUE(sats.set.cdsSatXML.isEmpty());
+    EXPECT_TRUE(sats.set.satelliteTransponders().isEmpty());
     EXPECT_TRUE(sats.header.isEmpty());
     SatellitesFile::takePositions(sats.set, path);
     EXPECT_TRUE(sats.set.positions().isEmpty());
 
     writeFile(path, Sample);
     EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), ReadResult {});
-    EXPECT_EQ(sats.set.cdsSatXML.size(), 3);
+    EXPECT_EQ(sats.set.satelliteTransponders().size(), 3);
     SatellitesFile::takePositions(sats.set, path);
     EXPECT_EQ(sats.set.positions().size(), 3);
 }
@@ -457,9 +457,9 @@ TEST(SatellitesFileTest, CorpusFilesLoadAndWriteBack)
         const QByteArray content = readFile(path);
         Satellites sats;
         EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), ReadResult {});
-        const int duplicates = static_cast<int>(sats.logLines(QStringLiteral("Info")).size() / 2);
-        EXPECT_EQ(sats.set.cdsSatXML.size() + duplicates, content.count("<transponder "));
-        EXPECT_GT(sats.set.cdsSatXML.size(), 0);
+        const int duplicates = static_cast<int>(sats.logLines(LogSeverity::Info).size() / 2);
+        EXPECT_EQ(sats.set.satelliteTransponders().size() + duplicates, content.count("<transponder "));
+        EXPECT_GT(sats.set.satelliteTransponders().size(), 0);
 
         SatellitesFile::takePositions(sats.set, path);
         EXPECT_EQ(sats.set.positions().size(), content.count("<sat "));
@@ -467,12 +467,12 @@ TEST(SatellitesFileTest, CorpusFilesLoadAndWriteBack)
         const QByteArray first = SatellitesFile::write(sats.set, sats.header, FirstSave);
         Satellites reread;
         EXPECT_EQ(reread.read(first), 0);
-        ASSERT_EQ(reread.set.cdsSatXML.size(), sats.set.cdsSatXML.size());
-        for (int row = 0; row < sats.set.cdsSatXML.size(); ++row) {
-            const SatelliteTransponder &a = sats.set.cdsSatXML.at(row);
-            const SatelliteTransponder &b = reread.set.cdsSatXML.at(row);
-            ASSERT_TRUE(a.Name == b.Name && a.Flags == b.Flags && a.Pos == b.Pos && a.Freq == b.Freq && a.Symb == b.Symb
-                && a.Pol == b.Pol && a.FEC == b.FEC && a.SeqNr == b.SeqNr)
+        ASSERT_EQ(reread.set.satelliteTransponders().size(), sats.set.satelliteTransponders().size());
+        for (int row = 0; row < sats.set.satelliteTransponders().size(); ++row) {
+            const SatelliteTransponder &a = sats.set.satelliteTransponders().at(row);
+            const SatelliteTransponder &b = reread.set.satelliteTransponders().at(row);
+            ASSERT_TRUE(a.name == b.name && a.flags == b.flags && a.position == b.position && a.frequency == b.frequency && a.symbolRate == b.symbolRate
+                && a.polarisation == b.polarisation && a.fec == b.fec && a.sequence == b.sequence)
                 << "row " << row;
         }
         QByteArray second = SatellitesFile::write(reread.set, reread.header, SecondSave);

@@ -35,7 +35,7 @@ struct Loaded
 std::unique_ptr<Loaded> load(const QByteArray &data, bool acceptV4 = false)
 {
     auto loaded = std::make_unique<Loaded>();
-    loaded->t.set.options.AcceptServicesVersion4 = acceptV4;
+    loaded->t.set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = acceptV4; });
     loaded->result = ServicesFile::readData(loaded->t.set, data, Path);
     return loaded;
 }
@@ -53,30 +53,30 @@ TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
         Orf + "0001:eeee0000:0001:0002:1:7\nTerra\np:\n"));
     ASSERT_EQ(l->result, ReadResult {});
     FileSet &set = l->t.set;
-    EXPECT_EQ(set.SettingsVersion, 3);
+    EXPECT_EQ(set.info().version, 3);
     ASSERT_EQ(set.services().size(), 2);
     const Service &orf = set.services().at(0);
-    EXPECT_EQ(orf.servSID, 0x6d66);
-    EXPECT_EQ(orf.servUniq, 0xc00000);
-    EXPECT_EQ(orf.servName(), "ORF1");
-    EXPECT_EQ(orf.servPackage(), "ORF");
-    EXPECT_EQ(orf.servVPID, 160);
-    EXPECT_EQ(orf.servAPID, 161);
-    EXPECT_EQ(orf.servFlags, 64);
-    EXPECT_EQ(orf.servPos, 192);
-    EXPECT_EQ(orf.servExtra(), ":2:0");
-    EXPECT_EQ(orf.servAceNr, 1);
-    EXPECT_EQ(set.ServTypeText(orf.servType), QStringLiteral("TV"));
+    EXPECT_EQ(orf.sid, 0x6d66);
+    EXPECT_EQ(orf.dvbNamespace, 0xc00000);
+    EXPECT_EQ(orf.rawName(), "ORF1");
+    EXPECT_EQ(orf.package(), "ORF");
+    EXPECT_EQ(orf.videoPid, 160);
+    EXPECT_EQ(orf.audioPid, 161);
+    EXPECT_EQ(orf.flags, 64);
+    EXPECT_EQ(orf.position, 192);
+    EXPECT_EQ(orf.transponderExtra(), ":2:0");
+    EXPECT_EQ(orf.id, 1);
+    EXPECT_EQ(set.serviceTypeText(orf.type), QStringLiteral("TV"));
     const Service &terra = set.services().at(1);
-    EXPECT_EQ(terra.servUniq, -286392320);
-    EXPECT_EQ(terra.servPos, 8888);
-    EXPECT_EQ(terra.servSTC, 't');
-    EXPECT_EQ(terra.servExtra(), ":0:5:5:3:2:4:4:2:0:0:0");
-    EXPECT_EQ(set.LastAceNr, 2);
-    EXPECT_EQ(set.HighestServiceNr, 7);
+    EXPECT_EQ(terra.dvbNamespace, -286392320);
+    EXPECT_EQ(terra.position, 8888);
+    EXPECT_EQ(terra.delivery, 't');
+    EXPECT_EQ(terra.transponderExtra(), ":0:5:5:3:2:4:4:2:0:0:0");
+    EXPECT_EQ(set.lastServiceId(), 2);
+    EXPECT_EQ(set.highestServiceNumber(), 7);
     ASSERT_TRUE(set.positions().contains(192));
-    EXPECT_EQ(set.positions().at(set.positions().find(192)).PosStr, QStringLiteral("19,2"));
-    EXPECT_EQ(set.positions().at(set.positions().find(8888)).PosName, QStringLiteral("Terrestrial"));
+    EXPECT_EQ(set.positions().at(set.positions().find(192)).text, QStringLiteral("19,2"));
+    EXPECT_EQ(set.positions().at(set.positions().find(8888)).name, QStringLiteral("Terrestrial"));
 }
 
 TEST(ServicesFile, ProviderLines)
@@ -115,10 +115,10 @@ TEST(ServicesFile, ProviderLines)
         const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\n" + c.line + "\n"));
         ASSERT_EQ(l->result, ReadResult {}) << c.line.constData();
         const Service &s = l->t.set.services().at(0);
-        EXPECT_EQ(s.servPackage(), c.package) << c.line.constData();
-        EXPECT_EQ(s.servVPID, c.vpid) << c.line.constData();
-        EXPECT_EQ(s.servFlags, c.flags) << c.line.constData();
-        EXPECT_EQ(s.servOtherCache(), c.other) << c.line.constData();
+        EXPECT_EQ(s.package(), c.package) << c.line.constData();
+        EXPECT_EQ(s.videoPid, c.vpid) << c.line.constData();
+        EXPECT_EQ(s.flags, c.flags) << c.line.constData();
+        EXPECT_EQ(s.otherCache(), c.other) << c.line.constData();
     }
 }
 
@@ -163,11 +163,11 @@ TEST(ServicesFile, KeyLinesOfEveryFormReadAlike)
         if (c.errors > 0)
             continue;
         const Service &s = l->t.set.services().at(0);
-        EXPECT_EQ(s.servSID, c.sid) << c.key.constData();
-        EXPECT_EQ(s.servUniq, 0x00c00000) << c.key.constData();
-        EXPECT_EQ(s.servType, c.type) << c.key.constData();
-        EXPECT_EQ(s.servNr, c.nr) << c.key.constData();
-        EXPECT_EQ(s.servKeyExtra(), c.extra) << c.key.constData();
+        EXPECT_EQ(s.sid, c.sid) << c.key.constData();
+        EXPECT_EQ(s.dvbNamespace, 0x00c00000) << c.key.constData();
+        EXPECT_EQ(s.type, c.type) << c.key.constData();
+        EXPECT_EQ(s.number, c.nr) << c.key.constData();
+        EXPECT_EQ(s.keyExtra(), c.extra) << c.key.constData();
     }
 }
 
@@ -176,9 +176,9 @@ TEST(ServicesFile, ProviderLineWithoutPackageIsLoggedAndKeepsItsEntries)
     const auto l = load(lamedb(Astra, "6d66:00c00000:0437:0001:1:0\nN\nc:000100,f:01\n"));
     ASSERT_EQ(l->result, ReadResult {});
     const Service &s = l->t.set.services().at(0);
-    EXPECT_TRUE(s.servPackage().isEmpty());
-    EXPECT_EQ(s.servVPID, 256);
-    EXPECT_EQ(s.servFlags, 1);
+    EXPECT_TRUE(s.package().isEmpty());
+    EXPECT_EQ(s.videoPid, 256);
+    EXPECT_EQ(s.flags, 1);
     EXPECT_TRUE(l->t.logContains(QStringLiteral("Error reading service N with package line:")));
 }
 
@@ -289,11 +289,11 @@ TEST(ServicesFile, WritesTheFileBack)
         Orf + "6d67:00c00000:0437:0001:1:12\nORF2\np:ORF\n"));
     FileSet &set = l->t.set;
     Service added = set.services().at(0);
-    added.servSID = 0x10;
-    added.servNr.reset();
-    added.servFlags = 0x84; // bit 7 from the file stays
-    added.servNew = true;
-    added.servAceNr = ++set.LastAceNr;
+    added.sid = 0x10;
+    added.number.reset();
+    added.flags = 0x84; // bit 7 from the file stays
+    added.isNew = true;
+    added.id = set.lastServiceId() + 1;
     set.insertServices({added});
     const QByteArray out = save(set);
     EXPECT_EQ(out,
@@ -320,7 +320,7 @@ TEST(ServicesFile, TransponderOfServicesApartIsWrittenOnceFromTheFirst)
         other + Astra, Orf + "6d67:00c00000:0438:0001:1:0\nORF2\np:ORF\n6d68:00c00000:0437:0001:1:0\nORF3\np:ORF\n"));
     ASSERT_EQ(l->result, ReadResult {});
     FileSet &set = l->t.set;
-    ASSERT_TRUE(set.updateService(set.services().at(2).servAceNr, [](Service &s) { s.servFreq = 12000000; }));
+    ASSERT_TRUE(set.updateService(set.services().at(2).id, [](Service &s) { s.frequency = 12000000; }));
     const QByteArray out = save(set);
     EXPECT_TRUE(out.startsWith("eDVB services /3/\ntransponders\n" + Astra + other + "end\nservices\n")) << out.data();
 }
@@ -348,9 +348,9 @@ TEST(ServicesFile, VersionTwoCable)
         "0001:ffff0000:0001:0002:1:0\nK\np:K\n", "eDVB services /2/"));
     ASSERT_EQ(l->result, ReadResult {});
     FileSet &set = l->t.set;
-    EXPECT_EQ(set.SettingsVersion, 2);
+    EXPECT_EQ(set.info().version, 2);
     EXPECT_EQ(set.delivery(), FileSet::Delivery::Cable);
-    EXPECT_EQ(set.services().at(0).servPos, 9999);
+    EXPECT_EQ(set.services().at(0).position, 9999);
     EXPECT_TRUE(save(set).contains("ffff0000:0001:0002\n\tc 346000:6875000:0:3\n/\n"));
 
     const auto shortLine = load(lamedb("ffff0000:0001:0002\n\tc 346000:6875000:0\n/\n", "", "eDVB services /2/"));
@@ -406,20 +406,20 @@ TEST(ServicesFile, CorpusRoundTrip)
             const Service &x = a.services().at(row);
             const Service &y = b.services().at(row);
             ASSERT_TRUE(x.key() == y.key()) << row;
-            EXPECT_EQ(x.servName(), y.servName());
-            EXPECT_EQ(x.servPackage(), y.servPackage());
-            EXPECT_EQ(x.servNr, y.servNr);
-            EXPECT_EQ(x.servFlags, y.servFlags);
-            EXPECT_EQ(x.servVPID, y.servVPID);
-            EXPECT_EQ(x.servAPID, y.servAPID);
-            EXPECT_EQ(x.servTPID, y.servTPID);
-            EXPECT_EQ(x.servPPID, y.servPPID);
-            EXPECT_EQ(x.serv3PID, y.serv3PID);
-            EXPECT_EQ(x.servOtherCache(), y.servOtherCache());
-            EXPECT_EQ(x.servKeyExtra(), y.servKeyExtra());
-            EXPECT_EQ(x.servFreq, y.servFreq);
-            EXPECT_EQ(x.servPos, y.servPos);
-            EXPECT_EQ(x.servExtra(), y.servExtra());
+            EXPECT_EQ(x.rawName(), y.rawName());
+            EXPECT_EQ(x.package(), y.package());
+            EXPECT_EQ(x.number, y.number);
+            EXPECT_EQ(x.flags, y.flags);
+            EXPECT_EQ(x.videoPid, y.videoPid);
+            EXPECT_EQ(x.audioPid, y.audioPid);
+            EXPECT_EQ(x.teletextPid, y.teletextPid);
+            EXPECT_EQ(x.pcrPid, y.pcrPid);
+            EXPECT_EQ(x.ac3Pid, y.ac3Pid);
+            EXPECT_EQ(x.otherCache(), y.otherCache());
+            EXPECT_EQ(x.keyExtra(), y.keyExtra());
+            EXPECT_EQ(x.frequency, y.frequency);
+            EXPECT_EQ(x.position, y.position);
+            EXPECT_EQ(x.transponderExtra(), y.transponderExtra());
         }
         // Transponders in use survive; unused ones are left out of the file.
         EXPECT_EQ(a.transponders().size() - dropped, b.transponders().size());
@@ -438,12 +438,12 @@ TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
               "0002:00c00000:0437:0001:1:0\n Lead\nSky \n"));
     ASSERT_EQ(l->result, ReadResult {});
     const Service &first = l->t.set.services().at(0);
-    EXPECT_EQ(first.servName(), longName);
-    EXPECT_EQ(first.servPackage(), " Package with blanks ");
+    EXPECT_EQ(first.rawName(), longName);
+    EXPECT_EQ(first.package(), " Package with blanks ");
     // A tag inside an entry is the entry's text, never the package.
-    EXPECT_EQ(first.servOtherCache(), "c:03p:Fake");
-    EXPECT_EQ(l->t.set.services().at(1).servName(), " Lead");
-    EXPECT_EQ(l->t.set.services().at(1).servPackage(), "Sky ");
+    EXPECT_EQ(first.otherCache(), "c:03p:Fake");
+    EXPECT_EQ(l->t.set.services().at(1).rawName(), " Lead");
+    EXPECT_EQ(l->t.set.services().at(1).package(), "Sky ");
 
     const QByteArray once = save(l->t.set);
     const auto again = load(once);
@@ -451,10 +451,10 @@ TEST(ServicesFile, NamesPackagesAndEntriesSurviveTheRoundTrip)
     for (int row = 0; row < 2; ++row) {
         const Service &a = l->t.set.services().at(row);
         const Service &b = again->t.set.services().at(row);
-        EXPECT_EQ(a.servName(), b.servName());
-        EXPECT_EQ(a.servPackage(), b.servPackage());
-        EXPECT_EQ(a.servOtherCache(), b.servOtherCache());
-        EXPECT_EQ(a.servFlags, b.servFlags);
+        EXPECT_EQ(a.rawName(), b.rawName());
+        EXPECT_EQ(a.package(), b.package());
+        EXPECT_EQ(a.otherCache(), b.otherCache());
+        EXPECT_EQ(a.flags, b.flags);
     }
     EXPECT_EQ(save(again->t.set), once);
 }
@@ -473,22 +473,22 @@ TEST(ServicesFile, CacheEntriesAndSharedValuesComeBack)
     FileSet &set = l->t.set;
     const Service &a = set.services().at(0);
     const Service &b = set.services().at(1);
-    EXPECT_EQ(a.servVPID, 0x100);
-    EXPECT_EQ(a.servAPID, 0x1FFFF0);
-    EXPECT_EQ(a.serv3PID, 0x104);
-    EXPECT_EQ(a.servC07BSDelay(), 0x12345678);
-    EXPECT_EQ(a.servc08PCMDelay(), 0x28);
-    EXPECT_EQ(a.servPol(), 1);
+    EXPECT_EQ(a.videoPid, 0x100);
+    EXPECT_EQ(a.audioPid, 0x1FFFF0);
+    EXPECT_EQ(a.ac3Pid, 0x104);
+    EXPECT_EQ(a.ac3Delay(), 0x12345678);
+    EXPECT_EQ(a.pcmDelay(), 0x28);
+    EXPECT_EQ(a.polarisation(), 1);
     EXPECT_EQ(&a.shared(), &b.shared());
 
-    set.updateService(a.servAceNr, [](Service &s) {
-        s.setServc08PCMDelay(0);
-        s.setServPackage("ARD");
-        s.setServPol(0);
+    set.updateService(a.id, [](Service &s) {
+        s.setPcmDelay(0);
+        s.setPackage("ARD");
+        s.setPolarisation(0);
     });
-    EXPECT_EQ(b.servc08PCMDelay(), 0x28);
-    EXPECT_EQ(b.servPackage(), "ORF");
-    EXPECT_EQ(b.servPol(), 1);
+    EXPECT_EQ(b.pcmDelay(), 0x28);
+    EXPECT_EQ(b.package(), "ORF");
+    EXPECT_EQ(b.polarisation(), 1);
     const QByteArray out = save(set);
     EXPECT_TRUE(out.contains("\nA\nc:000100,c:011FFFF0,c:020102,c:030103,c:040104,c:0712345678,p:ARD\n"));
     EXPECT_TRUE(out.contains("\nB\n" + entries + ",p:ORF\n"));
@@ -514,8 +514,8 @@ TEST(ServicesFile, TransponderValuesApartByBlanksReadBackAlike)
     const QByteArray once = save(l->t.set);
     EXPECT_TRUE(once.contains("\tc 37800 522000:6900000:2:5:0:d\n")) << once.toStdString();
     const auto again = load(once);
-    EXPECT_EQ(again->t.set.transponders().at(0).tsidSymb, l->t.set.transponders().at(0).tsidSymb);
-    EXPECT_EQ(again->t.set.transponders().at(0).tsidExtra, l->t.set.transponders().at(0).tsidExtra);
+    EXPECT_EQ(again->t.set.transponders().at(0).symbolRate, l->t.set.transponders().at(0).symbolRate);
+    EXPECT_EQ(again->t.set.transponders().at(0).extra, l->t.set.transponders().at(0).extra);
 }
 
 TEST(ServicesFile, CountsTheTranspondersNoServiceUses)

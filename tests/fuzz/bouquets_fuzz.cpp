@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.close();
 
     FuzzDocument doc;
-    doc.set.SetSettingsType(2);
+    doc.set.setVersion(2);
     (void)ServicesFile::readData(doc.set, fuzz::smallServices(2), QStringLiteral("services"));
     doc.set.addSection(Section::Provider);
     (void)BouquetsFile::read(doc.set, SetDirectory(directory));

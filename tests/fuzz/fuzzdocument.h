@@ -23,7 +23,10 @@ struct FuzzDocument
     Settings settings {backend, secrets};
     FileSet set {log, messages, ui};
 
-    explicit FuzzDocument(bool acceptVersion4 = true) { set.options.AcceptServicesVersion4 = acceptVersion4; }
+    explicit FuzzDocument(bool acceptVersion4 = true)
+    {
+        set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = acceptVersion4; });
+    }
 };
 
 } // namespace kestrow

@@ -26,20 +26,20 @@ QStringList summary(const FileSet &set)
 {
     QStringList lines {
         QStringLiteral("version %1 %2 %3 %4")
-            .arg(number(set.SettingsVersion), number(set.ServicesVersion4),
-                QChar::fromLatin1(set.delivery() == FileSet::Delivery::Cable ? 'c' : 's'), number(set.BlacklistMode))};
+            .arg(number(set.info().version), number(set.info().servicesVersion4),
+                QChar::fromLatin1(set.delivery() == FileSet::Delivery::Cable ? 'c' : 's'), number(set.info().blacklistMode))};
     for (const Service &s : set.services()) {
-        QStringList fields {number(s.servSID), number(s.servUniq), number(s.servTSID), number(s.servNID),
-            number(s.servType), QString::fromUtf8(s.servName()), QString::fromUtf8(s.servPackage()),
-            s.servNr ? number(*s.servNr) : QStringLiteral("-"), number(s.servVPID), number(s.servAPID),
-            number(s.servTPID), number(s.servPPID), number(s.serv3PID), number(s.servC07BSDelay()),
-            number(s.servc08PCMDelay()), number(s.servFlags), number(s.servLock), QString::fromUtf8(s.servOtherCache()),
-            QString::fromUtf8(s.servKeyExtra()), QString::fromUtf8(s.servExtra())};
-        const int row = set.transponders().find({s.servUniq, s.servTSID, s.servNID});
+        QStringList fields {number(s.sid), number(s.dvbNamespace), number(s.tsid), number(s.onid),
+            number(s.type), QString::fromUtf8(s.rawName()), QString::fromUtf8(s.package()),
+            s.number ? number(*s.number) : QStringLiteral("-"), number(s.videoPid), number(s.audioPid),
+            number(s.teletextPid), number(s.pcrPid), number(s.ac3Pid), number(s.ac3Delay()),
+            number(s.pcmDelay()), number(s.flags), number(s.lock), QString::fromUtf8(s.otherCache()),
+            QString::fromUtf8(s.keyExtra()), QString::fromUtf8(s.transponderExtra())};
+        const int row = set.transponders().find({s.dvbNamespace, s.tsid, s.onid});
         if (row >= 0) {
             const Transponder &t = set.transponders().at(row);
-            fields << QChar::fromLatin1(t.tsidSTC) << number(t.tsidFreq) << number(t.tsidSymb) << number(t.tsidPol)
-                   << number(t.tsidFEC) << number(t.tsidPos) << QString::fromUtf8(t.tsidExtra);
+            fields << QChar::fromLatin1(t.delivery) << number(t.frequency) << number(t.symbolRate) << number(t.polarisation)
+                   << number(t.fec) << number(t.position) << QString::fromUtf8(t.extra);
         }
         lines.append(QStringLiteral("service ") + fields.join(QLatin1Char('|')));
     }
@@ -50,7 +50,7 @@ QStringList summary(const FileSet &set)
         for (const BouquetNode &node : section->children) {
             lines.append(
                 QStringLiteral("bouquet %1 %2 %3 %4")
-                    .arg(QChar::fromLatin1(letter), node.caption, node.data.FileName, number(node.data.Locked)));
+                    .arg(QChar::fromLatin1(letter), node.caption, node.data.fileName, number(node.data.locked)));
             const auto keptLines = [&lines](const char *where, const QList<QByteArray> &kept) {
                 for (const QByteArray &line : kept)
                     lines.append(QStringLiteral("  %1 %2").arg(QLatin1String(where), QString::fromUtf8(line)));
@@ -60,12 +60,12 @@ QStringList summary(const FileSet &set)
                 keptLines("before", e.linesBefore());
                 // A save numbers the markers anew, across all bouquets.
                 if (e.kind == EntryKind::Marker) {
-                    lines.append(QStringLiteral("  m %1 %2").arg(e.Name, QString::fromUtf8(e.Descr())));
+                    lines.append(QStringLiteral("  m %1 %2").arg(e.name, QString::fromUtf8(e.description())));
                     continue;
                 }
                 lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
-                                 .arg(QChar::fromLatin1(kindLetter(e.kind)), e.Name, number(e.SID), number(e.Uniq),
-                                     number(e.TSID), number(e.NID), number(e.ServType), QString::fromUtf8(e.Descr())));
+                                 .arg(QChar::fromLatin1(kindLetter(e.kind)), e.name, number(e.sid), number(e.dvbNamespace),
+                                     number(e.tsid), number(e.onid), number(e.serviceType), QString::fromUtf8(e.description())));
             }
             keptLines("tail", node.tailLines);
         }
@@ -75,9 +75,9 @@ QStringList summary(const FileSet &set)
     QStringList locks;
     for (const LockEntry &l : set.keptLocks()) {
         locks.append(QStringLiteral("lock %1:%2:%3:%4:%5:%6:%7 %8 %9")
-                         .arg(number(l.lockI1), number(l.lockI2), number(l.lockServType), number(l.lockSID),
-                             number(l.lockTSID), number(l.lockNID), number(l.lockUniq), QString::fromUtf8(l.lockString),
-                             QString::fromUtf8(l.lockFilename)));
+                         .arg(number(l.referenceType), number(l.referenceFlags), number(l.serviceType), number(l.sid),
+                             number(l.tsid), number(l.onid), number(l.dvbNamespace), QString::fromUtf8(l.path),
+                             QString::fromUtf8(l.fileName)));
     }
     locks.sort();
     lines += locks;
@@ -109,11 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     first.ui.setDirectoryAnswer(saved);
     if (!FileSetSaver::SaveAs(first.set, first.settings))
-        fail(QStringLiteral("a set that opened could not be saved"), first.log.entries().back().Text, QString());
+        fail(QStringLiteral("a set that opened could not be saved"), first.log.entries().back().text, QString());
 
     FuzzDocument second;
     if (!open(second, saved))
-        fail(QStringLiteral("the saved set does not open"), QString(), second.log.entries().back().Text);
+        fail(QStringLiteral("the saved set does not open"), QString(), second.log.entries().back().text);
     // Every file both opens read has the line ends the first one found.
     for (auto it = first.set.lineEnds.cbegin(); it != first.set.lineEnds.cend(); ++it) {
         const auto again = second.set.lineEnds.constFind(it.key());

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int version = names.contains(QStringLiteral("userbouquets.tv.epl")) ? 2 : 3;
 
     FuzzDocument doc;
-    doc.set.SetSettingsType(version);
-    (void)ServicesFile::readData(doc.set, fuzz::smallServices(version), doc.set.ServicesFileName);
+    doc.set.setVersion(version);
+    (void)ServicesFile::readData(doc.set, fuzz::smallServices(version), doc.set.info().servicesFileName);
     doc.set.addSection(Section::Provider);
     doc.set.addSection(Section::Tv, Section::Provider);
     (void)UserBouquets::read(doc.set, SetDirectory(directory), 'T');

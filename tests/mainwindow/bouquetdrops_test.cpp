@@ -135,11 +135,11 @@ protected:
         const QSet<ServiceKey> inBouquet = set.serviceKeys(bouquet);
         QList<int> rows;
         for (int row = 0; row < window->lists().servicesModel()->rowCount() && rows.size() < 3; ++row) {
-            const int aceNr = window->lists().servicesModel()->index(row, 0).data(ServicesModel::AceNrRole).toInt();
-            const Service &service = set.services().at(set.services().findAceNr(aceNr));
+            const int serviceId = window->lists().servicesModel()->index(row, 0).data(ServicesModel::ServiceIdRole).toInt();
+            const Service &service = set.services().at(set.services().findId(serviceId));
             if (!inBouquet.contains(service.key())) {
                 rows.append(row);
-                names.append(service.servCleanName());
+                names.append(service.name());
             }
         }
         return rows;
@@ -156,7 +156,7 @@ protected:
 
     [[nodiscard]] BouquetId bouquetOf(const QModelIndex &node) const
     {
-        return {*sectionOf(window->lists().treeModel()->sectionLetter(node)), window->lists().treeModel()->setNr(node)};
+        return {*sectionOf(window->lists().treeModel()->sectionLetter(node)), window->lists().treeModel()->bouquetNumber(node)};
     }
 
     [[nodiscard]] Look look() const
@@ -309,8 +309,8 @@ TEST_F(BouquetDropsTest, ABouquetMovesInTheTree)
 TEST_F(BouquetDropsTest, TheDetailsListScrollsWhileADragStaysNearItsEdges)
 {
     show('T', QStringLiteral("Deutsch"));
-    window->fileSet().options.AllowDuplicates = true;
-    window->fileSet().options.ShowResultMessages = false;
+    window->fileSet().changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
+    window->fileSet().changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     QList<int> all;
     for (int row = 0; row < window->lists().servicesModel()->rowCount(); ++row)
         all.append(row);

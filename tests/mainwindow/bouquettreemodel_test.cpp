@@ -16,7 +16,7 @@ BouquetEntry subBouquet(const QString &name)
 {
     BouquetEntry entry;
     entry.kind = EntryKind::SubBouquet;
-    entry.Name = name;
+    entry.name = name;
     entry.setKeptText("1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.x.tv\" ORDER BY bouquet");
     return entry;
 }

@@ -42,7 +42,7 @@ struct Document : test::SmallBouquetSet
         set.setState(FileSet::State::Loaded);
     }
 
-    [[nodiscard]] const Service &service(ServiceId id) const { return set.services().at(set.services().findAceNr(id)); }
+    [[nodiscard]] const Service &service(ServiceId id) const { return set.services().at(set.services().findId(id)); }
     [[nodiscard]] const Service *serviceWithKey(const ServiceKey &key) const
     {
         const int row = set.services().findKey(key);
@@ -53,14 +53,14 @@ struct Document : test::SmallBouquetSet
 void expectSameService(const Service &a, const Service &b)
 {
     EXPECT_EQ(a.key(), b.key());
-    EXPECT_EQ(a.servName(), b.servName());
-    EXPECT_EQ(a.servPackage(), b.servPackage());
-    EXPECT_EQ(a.servNr, b.servNr);
-    EXPECT_EQ(a.servFreq, b.servFreq);
-    EXPECT_EQ(a.servPos, b.servPos);
-    EXPECT_EQ(a.servFlags, b.servFlags);
-    EXPECT_EQ(a.servSTC, b.servSTC);
-    EXPECT_EQ(a.servCleanName(), b.servCleanName());
+    EXPECT_EQ(a.rawName(), b.rawName());
+    EXPECT_EQ(a.package(), b.package());
+    EXPECT_EQ(a.number, b.number);
+    EXPECT_EQ(a.frequency, b.frequency);
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.flags, b.flags);
+    EXPECT_EQ(a.delivery, b.delivery);
+    EXPECT_EQ(a.name(), b.name());
 }
 
 } // namespace
@@ -74,14 +74,14 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
     from.addService(21, "ProSieben", 192, 's');
     from.set.updateService(21, [](Service &s) {
         // A flag bit the fixed block cannot carry.
-        s.servFlags = 0x40 | 0x100;
-        s.setServPackage("ProSiebenSat.1");
+        s.flags = 0x40 | 0x100;
+        s.setPackage("ProSiebenSat.1");
     });
     from.addEntry(Section::Tv, 0, 21, "ProSieben", EntryKind::Service);
     BouquetEntry stream;
     stream.kind = EntryKind::Stream;
-    stream.Name = QStringLiteral("Radio Paradise");
-    stream.setDescr("Radio Paradise");
+    stream.name = QStringLiteral("Radio Paradise");
+    stream.setDescription("Radio Paradise");
     stream.setKeptText("4097:0:2:0:0:0:0:0:0:0:http%3a//stream.example/rp.mp3:Radio Paradise");
     from.set.insertEntries(Favourites, -1, {stream});
     Document into;
@@ -98,7 +98,7 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
         const Service *pasted = into.serviceWithKey(from.service(id).key());
         ASSERT_TRUE(pasted) << id;
         expectSameService(*pasted, from.service(id));
-        EXPECT_GT(pasted->servAceNr, 4);
+        EXPECT_GT(pasted->id, 4);
     }
 
     // arte under its own name, the marker, ProSieben (now in both sets) and the stream.
@@ -116,14 +116,14 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
     for (size_t i = 0; i < 3; ++i) {
         const BouquetEntry &a = pasted[rowsBefore + i];
         const BouquetEntry &b = source[i == 0 ? 2 : i + 4];
-        SCOPED_TRACE(b.Name.toStdString());
+        SCOPED_TRACE(b.name.toStdString());
         EXPECT_EQ(a.kind, b.kind);
-        EXPECT_EQ(a.Name, b.Name);
-        EXPECT_EQ(a.Descr(), b.Descr());
-        EXPECT_EQ(a.KeptText(), b.KeptText());
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.description(), b.description());
+        EXPECT_EQ(a.keptText(), b.keptText());
         EXPECT_EQ(a.serviceKey(), b.serviceKey());
     }
-    EXPECT_EQ(pasted[rowsBefore + 1].AceNr, into.serviceWithKey(from.service(21).key())->servAceNr);
+    EXPECT_EQ(pasted[rowsBefore + 1].serviceId, into.serviceWithKey(from.service(21).key())->id);
 
     // A copy of the program that knows only the fixed block gets what the
     // block carries: the stream stays behind, the flag bit above bit 6 too.
@@ -135,7 +135,7 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
     items = SystemClipboard::items();
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 3U);
-    EXPECT_EQ((*items)[2].service->servFlags, 0x40);
+    EXPECT_EQ((*items)[2].service->flags, 0x40);
 
     while (into.history.canUndo())
         into.history.undo();
@@ -198,8 +198,8 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
         }
     }
     ASSERT_TRUE(chosen);
-    const QString name = chosen->servCleanName();
-    const int serviceRow = window->servicesView().rowOfAceNr(chosen->servAceNr);
+    const QString name = chosen->name();
+    const int serviceRow = window->servicesView().rowOfService(chosen->id);
     ASSERT_GE(serviceRow, 0);
 
     QGuiApplication::clipboard()->clear();

@@ -60,8 +60,8 @@ protected:
         QModelIndexList rows = window->lists().servicesList()->selectionModel()->selectedRows();
         std::sort(rows.begin(), rows.end());
         for (const QModelIndex &row : rows)
-            s.selectedServices.append(row.data(ServicesModel::AceNrRole).toInt());
-        s.currentService = window->lists().servicesList()->currentIndex().data(ServicesModel::AceNrRole).toInt();
+            s.selectedServices.append(row.data(ServicesModel::ServiceIdRole).toInt());
+        s.currentService = window->lists().servicesList()->currentIndex().data(ServicesModel::ServiceIdRole).toInt();
         const DetailsModel *details = window->lists().detailsModel();
         for (int row = 0; row < details->rowCount(); ++row)
             s.details.append(details->index(row, 0).data().toString());
@@ -81,7 +81,7 @@ protected:
     {
         for (const BouquetNode &node : window->fileSet().tree().section('T')->children) {
             if (node.caption == caption) {
-                const QModelIndex index = window->lists().treeModel()->bouquetIndex('T', node.data.SetNr);
+                const QModelIndex index = window->lists().treeModel()->bouquetIndex('T', node.data.number);
                 window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
                     index, QItemSelectionModel::ClearAndSelect);
                 return;
@@ -96,7 +96,7 @@ protected:
         QItemSelectionModel *selection = window->lists().servicesList()->selectionModel();
         selection->clearSelection();
         for (const qint32 id : ids) {
-            const int row = window->servicesView().rowOfAceNr(id);
+            const int row = window->servicesView().rowOfService(id);
             ASSERT_GE(row, 0);
             selection->setCurrentIndex(window->lists().servicesModel()->index(row, 0),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -130,8 +130,8 @@ TEST_F(DeleteActionsTest, DeletedServicesLeaveTheBouquetOnShowAndUndoBringsTheWi
     const std::vector<BouquetEntry> &shown = window->fileSet().shownEntries();
     ASSERT_GE(shown.size(), 3U);
     // The marker comes first; the two services after it.
-    const QList<qint32> gone {shown[1].AceNr, shown[2].AceNr};
-    const QStringList goneNames {shown[1].Name, shown[2].Name};
+    const QList<qint32> gone {shown[1].serviceId, shown[2].serviceId};
+    const QStringList goneNames {shown[1].name, shown[2].name};
     selectServices(gone);
     window->lists().servicesList()->setFocus();
     const WindowState before = state();
@@ -170,7 +170,7 @@ TEST_F(DeleteActionsTest, DeletedBouquetComesBackOnShowWithUndo)
 {
     QTemporaryDir reference;
     const QMap<QString, QByteArray> asOpened = saveAs(reference);
-    selectServices({window->lists().servicesModel()->index(3, 0).data(ServicesModel::AceNrRole).toInt()});
+    selectServices({window->lists().servicesModel()->index(3, 0).data(ServicesModel::ServiceIdRole).toInt()});
     showTvBouquet(QStringLiteral("Deutsch"));
     window->lists().bouquetTree()->setFocus();
     const WindowState before = state();
@@ -206,7 +206,7 @@ TEST_F(DeleteActionsTest, DeleteSatelliteListsEverySatelliteAndDeletesOnlyListed
 {
     settings.setValue(SettingKey::ConfirmBeforeDelete, false);
     settings.setValue(SettingKey::ShowResultMessages, false);
-    selectServices({window->lists().servicesModel()->index(0, 0).data(ServicesModel::AceNrRole).toInt()});
+    selectServices({window->lists().servicesModel()->index(0, 0).data(ServicesModel::ServiceIdRole).toInt()});
     window->prepareServicesPopup();
     ASSERT_TRUE(actions().services.deleteSatellite->isEnabled());
     window->deleteActions().fillSatelliteMenu();

@@ -35,8 +35,8 @@ protected:
     static BouquetEntry entry(char name)
     {
         BouquetEntry e;
-        e.Name = QString(QLatin1Char(name));
-        e.SID = name;
+        e.name = QString(QLatin1Char(name));
+        e.sid = name;
         return e;
     }
 
@@ -79,7 +79,7 @@ TEST_F(DetailsModelTest, FollowsEveryEditOfTheBouquetWithoutAReset)
     EXPECT_EQ(captions(), QStringLiteral("BAHCxyDEFG"));
 
     BouquetEntry renamed = set.shownEntries()[2];
-    renamed.Name = QStringLiteral("h");
+    renamed.name = QStringLiteral("h");
     set.changeEntry(Shown, renamed);
     EXPECT_EQ(captions(), QStringLiteral("BAhCxyDEFG"));
     EXPECT_EQ(changes.size(), 1);

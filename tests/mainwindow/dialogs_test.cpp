@@ -232,8 +232,8 @@ TEST_F(DialogsTest, JobsRunOffTheGuiThreadAndCancel)
 
 TEST_F(DialogsTest, SavedLogEndsWithTheEntryOfItsSave)
 {
-    t.set.SetDirectory = dir.path();
-    t.set.WriteLog('w', QStringLiteral("Something odd"));
+    t.set.changeInfo([&](SetInfo &info) { info.directory = dir.path(); });
+    t.set.writeLog(LogSeverity::Warning, QStringLiteral("Something odd"));
     FormLog form(t.set, settings);
     // The default extension is added.
     const QString path = dir.filePath(QStringLiteral("my log"));
@@ -258,12 +258,12 @@ TEST_F(DialogsTest, LogWindowFollowsTheKeptEntries)
     FormLog form(t.set, settings);
     const QAbstractItemModel *model = form.grid()->model();
     for (int i = 0; i < ProgramLog::MaxEntries * 2; ++i)
-        t.set.WriteLog('i', QString::number(i));
+        t.set.writeLog(LogSeverity::Info, QString::number(i));
     const ProgramLog &log = t.set.log();
     ASSERT_GT(log.droppedCount(), 0);
     EXPECT_EQ(model->rowCount(), log.size());
-    EXPECT_EQ(model->index(0, 2).data().toString(), log.entries().front().Text);
-    EXPECT_EQ(model->index(model->rowCount() - 1, 2).data().toString(), log.entries().back().Text);
+    EXPECT_EQ(model->index(0, 2).data().toString(), log.entries().front().text);
+    EXPECT_EQ(model->index(model->rowCount() - 1, 2).data().toString(), log.entries().back().text);
 }
 
 TEST(PlainTextTest, MessagesBreakLinesAndTipsShowMarkupLiterally)

@@ -36,29 +36,29 @@ protected:
 TEST_F(FlagActionsTest, PackageFromThePopupAndLocksByKeyAreUndoneWithCtrlZ)
 {
     selectServiceRows({1, 3});
-    const QByteArray package = serviceAt(1).servPackage();
+    const QByteArray package = serviceAt(1).package();
     window->prepareServicesPopup();
     ASSERT_TRUE(actions().services.serviceEdit->isEnabled());
     ASSERT_TRUE(actions().services.editPackage->isEnabled());
     ui.queueInput(QStringLiteral("Mine"));
     actions().services.editPackage->trigger();
-    EXPECT_EQ(serviceAt(1).servPackage(), QByteArray("Mine"));
-    EXPECT_EQ(serviceAt(3).servPackage(), QByteArray("Mine"));
+    EXPECT_EQ(serviceAt(1).package(), QByteArray("Mine"));
+    EXPECT_EQ(serviceAt(3).package(), QByteArray("Mine"));
     EXPECT_EQ(window->lists().servicesModel()->index(1, 1).data().toString(), QStringLiteral("Mine"));
     EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
 
     // Ctrl+L in the list locks both and leaves none selected.
     window->lists().servicesList()->setFocus();
     QTest::keyClick(window->lists().servicesList(), Qt::Key_L, Qt::ControlModifier);
-    EXPECT_EQ(serviceAt(1).servLock, 1);
-    EXPECT_EQ(serviceAt(3).servLock, 1);
+    EXPECT_EQ(serviceAt(1).lock, 1);
+    EXPECT_EQ(serviceAt(3).lock, 1);
     EXPECT_TRUE(window->lists().servicesList()->selectionModel()->selectedRows().isEmpty());
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(serviceAt(1).servLock, 0);
-    EXPECT_EQ(serviceAt(1).servPackage(), QByteArray("Mine"));
+    EXPECT_EQ(serviceAt(1).lock, 0);
+    EXPECT_EQ(serviceAt(1).package(), QByteArray("Mine"));
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(serviceAt(1).servPackage(), package);
+    EXPECT_EQ(serviceAt(1).package(), package);
     EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
 }
 
@@ -66,13 +66,13 @@ TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
 {
     const BouquetNode &first = window->fileSet().tree().section('T')->children.at(0);
     window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
-        window->lists().treeModel()->bouquetIndex('T', first.data.SetNr), QItemSelectionModel::ClearAndSelect);
+        window->lists().treeModel()->bouquetIndex('T', first.data.number), QItemSelectionModel::ClearAndSelect);
     const std::vector<BouquetEntry> &entries = window->fileSet().shownEntries();
     int row = 0;
     while (row < static_cast<int>(entries.size()) && entries[static_cast<size_t>(row)].kind != EntryKind::Service)
         ++row;
     ASSERT_LT(row, static_cast<int>(entries.size()));
-    const qint32 aceNr = entries[static_cast<size_t>(row)].AceNr;
+    const qint32 serviceId = entries[static_cast<size_t>(row)].serviceId;
     QTreeView *lvDet = window->lists().detailsList();
     lvDet->selectionModel()->setCurrentIndex(
         lvDet->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -80,10 +80,10 @@ TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
     QTest::keyClick(lvDet, Qt::Key_Return);
     const QModelIndexList selected = window->lists().servicesList()->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected.first().data(ServicesModel::AceNrRole).toInt(), aceNr);
+    EXPECT_EQ(selected.first().data(ServicesModel::ServiceIdRole).toInt(), serviceId);
 
     // Hidden by the type filter: said so, and nothing is selected.
-    const int type = window->servicesView().serviceAt(selected.first().row())->servType;
+    const int type = window->servicesView().serviceAt(selected.first().row())->type;
     window->servicesView().setFilter(type == 2 ? ServiceTypeFilter::Tv : ServiceTypeFilter::Radio, {}, {});
     lvDet->setFocus();
     QTest::keyClick(lvDet, Qt::Key_Return);

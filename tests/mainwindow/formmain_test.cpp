@@ -77,9 +77,9 @@ protected:
         return window->lists().servicesModel()->index(row, column).data().toString();
     }
 
-    [[nodiscard]] qint32 aceNrOfRow(int row) const
+    [[nodiscard]] qint32 serviceIdOfRow(int row) const
     {
-        return window->lists().servicesModel()->index(row, 0).data(ServicesModel::AceNrRole).toInt();
+        return window->lists().servicesModel()->index(row, 0).data(ServicesModel::ServiceIdRole).toInt();
     }
 
     void clickHeader(QTreeView *view, int column)
@@ -169,11 +169,11 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
 
     // Sorting keeps the selected service selected.
     w.lists().selectServiceRow(100);
-    const qint32 chosen = aceNrOfRow(100);
+    const qint32 chosen = serviceIdOfRow(100);
     clickHeader(w.lists().servicesList(), 5);
     const int row = w.lists().selectedServiceRow();
     ASSERT_GE(row, 0);
-    EXPECT_EQ(aceNrOfRow(row), chosen);
+    EXPECT_EQ(serviceIdOfRow(row), chosen);
     EXPECT_TRUE(w.lists().servicesList()->selectionModel()->isRowSelected(row, {}));
     for (int r = 1; r < total; ++r)
         ASSERT_LE(cell(r - 1, 5).toLongLong(), cell(r, 5).toLongLong()) << r;
@@ -249,7 +249,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     EXPECT_TRUE(w.isWindowModified());
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("[*]")));
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("_lDetName"))->text(), QStringLiteral("Evening"));
-    EXPECT_TRUE(log.entries().back().Text.contains(QStringLiteral("Bouquet Favourites (TV) renamed to Evening")));
+    EXPECT_TRUE(log.entries().back().text.contains(QStringLiteral("Bouquet Favourites (TV) renamed to Evening")));
 
     // Insert opens the new bouquet's caption for editing.
     const int before = static_cast<int>(set.tree().section('T')->children.size());
@@ -259,7 +259,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     ASSERT_EQ(set.tree().section('T')->children.size(), before + 1);
     const BouquetNode added = set.tree().section('T')->children.last();
     EXPECT_EQ(added.caption, QStringLiteral("<new user bouquet>"));
-    EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, added.data.SetNr}));
+    EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, added.data.number}));
     EXPECT_TRUE(w.lists().detailsModel()->rowCount() == 0);
     editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
@@ -276,9 +276,9 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     EXPECT_FALSE(w.mainActions().items().toolBar.save->isEnabled());
     const QByteArray favouritesFile = test::readFile(dir.filePath(QStringLiteral("userbouquet.favourites.tv")));
     EXPECT_TRUE(favouritesFile.startsWith("#NAME Evening")) << favouritesFile.left(40).constData();
-    const QByteArray newFile = test::readFile(dir.filePath(added.data.FileName));
+    const QByteArray newFile = test::readFile(dir.filePath(added.data.fileName));
     EXPECT_TRUE(newFile.startsWith("#NAME Sports")) << newFile.left(40).constData();
-    EXPECT_TRUE(test::readFile(dir.filePath(QStringLiteral("bouquets.tv"))).contains(added.data.FileName.toUtf8()));
+    EXPECT_TRUE(test::readFile(dir.filePath(QStringLiteral("bouquets.tv"))).contains(added.data.fileName.toUtf8()));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("lamedb_org"))));
     // The sort put the ORF bouquet's own entries in order, and the file so.
     QStringList stored;
@@ -339,7 +339,7 @@ TEST_F(FormMainTest, StandardKeysAndSearchWorkFromAnywhereInTheWindow)
     ui.queueDirectory(copy.path());
     QTest::keyClick(w.ePackage(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QFileInfo::exists(QDir(copy.path()).filePath(QStringLiteral("lamedb"))));
-    EXPECT_EQ(w.fileSet().SetDirectory, QDir::cleanPath(copy.path()));
+    EXPECT_EQ(w.fileSet().info().directory, QDir::cleanPath(copy.path()));
 
     QTest::keyClick(w.lists().bouquetTree(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(w.isVisible());

@@ -133,7 +133,7 @@ TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
     EXPECT_EQ(message, QStringLiteral("The specified directory does not exist."));
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(files.contains(QStringLiteral("lamedb"))) << files.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(DemoSet));
+    EXPECT_EQ(w.window->fileSet().info().directory, QDir::cleanPath(DemoSet));
     EXPECT_EQ(w.window->fileSet().services().size(), 30);
     EXPECT_EQ(w.window->fileSet().fileSetState(), FileSet::State::Loaded);
 
@@ -186,9 +186,9 @@ TEST(FormMainOpen, AFailedOpenKeepsTheLoadedSet)
     EXPECT_TRUE(window.windowTitle().contains(QDir::toNativeSeparators(QDir::cleanPath(first.path()))));
 
     const BouquetNodeData bouquet = window.fileSet().tree().section('T')->children.first().data;
-    ASSERT_TRUE(BouquetCommands::renameBouquet(window.history(), {Section::Tv, bouquet.SetNr}, QStringLiteral("Kept")));
+    ASSERT_TRUE(BouquetCommands::renameBouquet(window.history(), {Section::Tv, bouquet.number}, QStringLiteral("Kept")));
     ASSERT_TRUE(window.saveSet());
-    EXPECT_TRUE(test::readFile(first.filePath(bouquet.FileName)).contains("#NAME Kept"));
+    EXPECT_TRUE(test::readFile(first.filePath(bouquet.fileName)).contains("#NAME Kept"));
     EXPECT_EQ(QDir(empty.path()).entryList(QDir::Files), QStringList {QStringLiteral("userbouquets.tv.epl")});
     EXPECT_FALSE(QFileInfo::exists(damaged.filePath(QStringLiteral("lamedb_org"))));
 }
@@ -215,20 +215,20 @@ TEST(FormMainOpen, SetsComeFromDropsAndRecentSets)
     folder.setUrls({QUrl::fromLocalFile(first.path())});
     drop(*w.window, folder, &accepted);
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(first.path()));
+    EXPECT_EQ(w.window->fileSet().info().directory, QDir::cleanPath(first.path()));
 
     QMimeData file;
     file.setUrls({QUrl::fromLocalFile(QDir(second.path()).filePath(QStringLiteral("lamedb")))});
     drop(*w.window, file, &accepted);
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(second.path()));
+    EXPECT_EQ(w.window->fileSet().info().directory, QDir::cleanPath(second.path()));
 
     QMenu *recent = w.window->mainActions().recentSetsMenu();
     ASSERT_EQ(recent->actions().size(), 2);
     EXPECT_TRUE(recent->actions().at(0)->text().contains(QDir::toNativeSeparators(second.path())));
     EXPECT_TRUE(recent->actions().at(1)->text().contains(QDir::toNativeSeparators(first.path())));
     recent->actions().at(1)->trigger();
-    EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(first.path()));
+    EXPECT_EQ(w.window->fileSet().info().directory, QDir::cleanPath(first.path()));
     EXPECT_TRUE(recent->actions().at(0)->text().contains(QDir::toNativeSeparators(first.path())));
 
     const QString gone = second.path();
@@ -236,7 +236,7 @@ TEST(FormMainOpen, SetsComeFromDropsAndRecentSets)
     recent->actions().at(1)->trigger();
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
         QStringList {QStringLiteral("Directory \"%1\" does not exist.").arg(QDir::toNativeSeparators(gone))});
-    EXPECT_EQ(w.window->fileSet().SetDirectory, QDir::cleanPath(first.path()));
+    EXPECT_EQ(w.window->fileSet().info().directory, QDir::cleanPath(first.path()));
     EXPECT_EQ(recent->actions().size(), 1);
 }
 

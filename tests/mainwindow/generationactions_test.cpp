@@ -56,12 +56,12 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
         ++made;
         EXPECT_TRUE(node.caption.startsWith(u'@')) << node.caption.toStdString();
         for (const BouquetEntry &entry : node.entries)
-            EXPECT_EQ(set.ServTypeText(entry.ServType), QStringLiteral("TV")) << entry.Name.toStdString();
+            EXPECT_EQ(set.serviceTypeText(entry.serviceType), QStringLiteral("TV")) << entry.name.toStdString();
     }
     EXPECT_GT(made, 0);
     EXPECT_EQ(
         window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex('P')), before.size() + made);
-    EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, set.tree().section('T')->children.first().data.SetNr}));
+    EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, set.tree().section('T')->children.first().data.number}));
     EXPECT_EQ(ui.count(ScriptedUi::Kind::Information), 1);
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -79,12 +79,12 @@ TEST_F(GenerationActions, ClearNewFlagActsOnTheSelectedServices)
     selectServiceRows({0, 1});
     const QList<ServiceId> selected = window->lists().selectedServices();
     ASSERT_EQ(selected.size(), 2);
-    set.updateServices(selected, [](Service &s) { s.servNew = true; });
+    set.updateServices(selected, [](Service &s) { s.isNew = true; });
     window->prepareServicesPopup();
     ASSERT_TRUE(actions().services.clearNewFlags->isEnabled());
     actions().services.clearNewFlags->trigger();
     for (const ServiceId id : selected)
-        EXPECT_FALSE(set.services().at(set.services().findAceNr(id)).servNew) << id;
+        EXPECT_FALSE(set.services().at(set.services().findId(id)).isNew) << id;
     EXPECT_EQ(window->history().count(), 1);
 }
 

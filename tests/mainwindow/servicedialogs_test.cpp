@@ -38,11 +38,11 @@ protected:
             const Service *service = window->servicesView().serviceAt(row);
             int neighbours = 0;
             for (const Service &other : set.services())
-                neighbours += other.servUniq == service->servUniq && other.servTSID == service->servTSID
-                    && other.servNID == service->servNID;
-            if (neighbours > 1 && service->servSTC == 's') {
+                neighbours += other.dvbNamespace == service->dvbNamespace && other.tsid == service->tsid
+                    && other.onid == service->onid;
+            if (neighbours > 1 && service->delivery == 's') {
                 window->lists().selectServiceRow(row);
-                return service->servAceNr;
+                return service->id;
             }
         }
         return 0;
@@ -57,7 +57,7 @@ protected:
     }
     [[nodiscard]] const Service &serviceOf(ServiceId id) const
     {
-        return window->fileSet().services().at(window->fileSet().services().findAceNr(id));
+        return window->fileSet().services().at(window->fileSet().services().findId(id));
     }
     // The set saved and read back: its services file without the date line.
     QByteArray savedServices()
@@ -92,7 +92,7 @@ TEST_F(ServiceDialogsTest, DetailsRefuseAMissingFieldAndSaveAnEditThatSurvivesTh
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
         QStringList {QStringLiteral("Enter something in all fields marked with a red *!")});
-    EXPECT_EQ(serviceOf(id).servName(), QByteArray("Renamed channel"));
+    EXPECT_EQ(serviceOf(id).rawName(), QByteArray("Renamed channel"));
     EXPECT_EQ(window->history().count(), 1);
     EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
     EXPECT_FALSE(bouquets.isEmpty());
@@ -100,7 +100,7 @@ TEST_F(ServiceDialogsTest, DetailsRefuseAMissingFieldAndSaveAnEditThatSurvivesTh
     // Saved and read again: the one name is all that differs.
     const QByteArray saved = savedServices();
     ASSERT_TRUE(window->openDirectory(setDir.path()));
-    EXPECT_EQ(window->fileSet().services().at(window->fileSet().services().findAceNr(id)).servName(),
+    EXPECT_EQ(window->fileSet().services().at(window->fileSet().services().findId(id)).rawName(),
         QByteArray("Renamed channel"));
     QList<QByteArray> before = original.split('\n');
     QList<QByteArray> after = saved.split('\n');
@@ -128,7 +128,7 @@ TEST_F(ServiceDialogsTest, TransponderDialogChangesEveryServiceOnItAndEscapeChan
         count = field<QLabel>(form, "_lCntServices")->text();
         form.sortServicesByColumn(2);
         QLineEdit *freq = field<QLineEdit>(form, "eFreq");
-        freq->setText(QString::number(shown.servFreq + 1000));
+        freq->setText(QString::number(shown.frequency + 1000));
         field<QPushButton>(form, "bSave")->click();
     });
     window->mainActions().items().services.editTransponder->trigger();
@@ -138,13 +138,13 @@ TEST_F(ServiceDialogsTest, TransponderDialogChangesEveryServiceOnItAndEscapeChan
         QStringList {QStringLiteral("Transponder data of %1 services changed.").arg(listed)});
     int moved = 0;
     for (const Service &service : window->fileSet().services())
-        moved += service.servFreq == shown.servFreq + 1000;
+        moved += service.frequency == shown.frequency + 1000;
     EXPECT_EQ(moved, listed);
 
     // Saved and read again: the services keep the new frequency.
     (void)savedServices();
     ASSERT_TRUE(window->openDirectory(setDir.path()));
-    EXPECT_EQ(serviceOf(id).servFreq, shown.servFreq + 1000);
+    EXPECT_EQ(serviceOf(id).frequency, shown.frequency + 1000);
 }
 
 } // namespace

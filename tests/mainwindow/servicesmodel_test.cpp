@@ -31,14 +31,14 @@ protected:
     static Service service(qint32 id, const QString &name)
     {
         Service s;
-        s.servAceNr = id;
-        s.servSID = id;
-        s.setServNames(name.toUtf8(), name);
-        s.servType = 1;
+        s.id = id;
+        s.sid = id;
+        s.setNames(name.toUtf8(), name);
+        s.type = 1;
         return s;
     }
 
-    [[nodiscard]] qint32 idAt(int row) const { return model.index(row, 0).data(ServicesModel::AceNrRole).toInt(); }
+    [[nodiscard]] qint32 idAt(int row) const { return model.index(row, 0).data(ServicesModel::ServiceIdRole).toInt(); }
 
     test::TestSet t;
     ServicesView view {t.set};
@@ -58,14 +58,14 @@ TEST_F(ServicesModelTest, EditsAreAnnouncedAsRowChangesNeverAsAReset)
     QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
 
     // A flag is no sort key: only its row changes.
-    t.set.updateService(80, [](Service &s) { s.servFlags = 1; });
+    t.set.updateService(80, [](Service &s) { s.flags = 1; });
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
     EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 0);
     EXPECT_EQ(moved.size(), 0);
 
     // Renamed: one row moves.
-    t.set.updateService(80, [](Service &s) { s.setServNames(s.servName(), QStringLiteral("s50x")); });
+    t.set.updateService(80, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("s50x")); });
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(idAt(50), 80);
 
@@ -89,16 +89,16 @@ TEST_F(ServicesModelTest, EditsAreAnnouncedAsRowChangesNeverAsAReset)
     EXPECT_EQ(layouts.size(), 2);
     EXPECT_EQ(model.rowCount(), 80);
     t.set.updateServices(
-        everyOther, [](Service &s) { s.setServNames(s.servName(), QLatin1Char('t') + s.servCleanName()); });
+        everyOther, [](Service &s) { s.setNames(s.rawName(), QLatin1Char('t') + s.name()); });
     EXPECT_EQ(layouts.size(), 3);
     EXPECT_EQ(idAt(79), 2);
 
     // Out of the filter and in again.
     view.setFilter(ServiceTypeFilter::Tv, {}, {});
     resets.clear();
-    t.set.updateService(1, [](Service &s) { s.servType = 2; });
+    t.set.updateService(1, [](Service &s) { s.type = 2; });
     EXPECT_EQ(model.rowCount(), 79);
-    t.set.updateService(1, [](Service &s) { s.servType = 1; });
+    t.set.updateService(1, [](Service &s) { s.type = 1; });
     EXPECT_EQ(model.rowCount(), 80);
     t.set.insertServices({service(81, QStringLiteral("a")), service(82, QStringLiteral("zz"))});
     EXPECT_EQ(idAt(0), 81);
@@ -116,16 +116,16 @@ TEST_F(ServicesModelTest, TheSelectedServiceStaysSelectedAndCurrent)
     table.resize(400, 300);
     table.show();
     const qint32 chosen = 30;
-    const QModelIndex start = model.index(view.rowOfAceNr(chosen), 0);
+    const QModelIndex start = model.index(view.rowOfService(chosen), 0);
     table.selectionModel()->setCurrentIndex(start, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
     const auto expectChosen = [&](const char *what) {
         const QModelIndex current = table.selectionModel()->currentIndex();
         ASSERT_TRUE(current.isValid()) << what;
-        EXPECT_EQ(current.data(ServicesModel::AceNrRole).toInt(), chosen) << what;
+        EXPECT_EQ(current.data(ServicesModel::ServiceIdRole).toInt(), chosen) << what;
         const QModelIndexList rows = table.selectionModel()->selectedRows();
         ASSERT_EQ(rows.size(), 1) << what;
-        EXPECT_EQ(rows.first().data(ServicesModel::AceNrRole).toInt(), chosen) << what;
+        EXPECT_EQ(rows.first().data(ServicesModel::ServiceIdRole).toInt(), chosen) << what;
     };
 
     // Service 70 is listed above service 30.
@@ -142,7 +142,7 @@ TEST_F(ServicesModelTest, TheSelectedServiceStaysSelectedAndCurrent)
     t.set.restoreServices(many);
     expectChosen("many restored");
 
-    t.set.updateService(chosen, [](Service &s) { s.setServNames(s.servName(), QStringLiteral("a")); });
+    t.set.updateService(chosen, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("a")); });
     expectChosen("moved to the top");
     EXPECT_EQ(table.selectionModel()->currentIndex().row(), 0);
 }

@@ -49,7 +49,7 @@ void WindowTest::showFirstTvBouquet()
 {
     const BouquetNode &first = window->fileSet().tree().section('T')->children.front();
     window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
-        window->lists().treeModel()->bouquetIndex('T', first.data.SetNr), QItemSelectionModel::ClearAndSelect);
+        window->lists().treeModel()->bouquetIndex('T', first.data.number), QItemSelectionModel::ClearAndSelect);
 }
 
 void WindowTest::selectDetailsRow(int row)

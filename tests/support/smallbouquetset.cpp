@@ -31,36 +31,36 @@ SmallBouquetSet::SmallBouquetSet()
 void SmallBouquetSet::addService(qint32 number, const char *name, qint32 pos, char stc)
 {
     Service s;
-    s.servAceNr = number;
-    s.servSID = number;
-    s.servUniq = 0xC00000;
-    s.servTSID = 0x400;
-    s.servNID = 1;
-    s.servType = 1;
-    s.setServName(QByteArray(name));
-    s.servPos = pos;
-    s.servSTC = stc;
-    s.servFreq = 11494000;
-    s.servNr = number;
+    s.id = number;
+    s.sid = number;
+    s.dvbNamespace = 0xC00000;
+    s.tsid = 0x400;
+    s.onid = 1;
+    s.type = 1;
+    s.setRawName(QByteArray(name));
+    s.position = pos;
+    s.delivery = stc;
+    s.frequency = 11494000;
+    s.number = number;
     set.insertServices({s});
 }
 
 void SmallBouquetSet::addEntry(
-    Section section, qint32 setNr, qint32 service, const char *name, EntryKind kind, const char *descr)
+    Section section, qint32 bouquetNumber, qint32 service, const char *name, EntryKind kind, const char *descr)
 {
     BouquetEntry e;
-    e.Name = QString::fromUtf8(name);
-    e.setDescr(QByteArray(descr));
+    e.name = QString::fromUtf8(name);
+    e.setDescription(QByteArray(descr));
     e.kind = kind;
     if (kind != EntryKind::Marker) {
-        e.SID = service;
-        e.Uniq = 0xC00000;
-        e.TSID = 0x400;
-        e.NID = 1;
-        e.ServType = 1;
-        e.AceNr = service;
+        e.sid = service;
+        e.dvbNamespace = 0xC00000;
+        e.tsid = 0x400;
+        e.onid = 1;
+        e.serviceType = 1;
+        e.serviceId = service;
     }
-    set.insertEntries({section, setNr}, -1, {e});
+    set.insertEntries({section, bouquetNumber}, -1, {e});
 }
 
 QStringList SmallBouquetSet::captions() const

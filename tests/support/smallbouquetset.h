@@ -17,7 +17,7 @@ struct SmallBouquetSet : TestSet
 
     void addService(qint32 number, const char *name, qint32 pos, char stc);
     void addEntry(
-        Section section, qint32 setNr, qint32 service, const char *name, EntryKind kind, const char *descr = "");
+        Section section, qint32 bouquetNumber, qint32 service, const char *name, EntryKind kind, const char *descr = "");
     // The captions of the entries of the bouquet on show, in its order.
     [[nodiscard]] QStringList captions() const;
 };

@@ -12,14 +12,14 @@ QStringList TestSet::logLines() const
 {
     QStringList lines;
     for (const LogEntry &entry : log.entries())
-        lines.append(entry.Severity + QLatin1Char(' ') + entry.Text);
+        lines.append(severityText(entry.severity) + QLatin1Char(' ') + entry.text);
     return lines;
 }
 
 bool TestSet::logContains(const QString &text) const
 {
     for (const LogEntry &entry : log.entries()) {
-        if (entry.Text.contains(text))
+        if (entry.text.contains(text))
             return true;
     }
     return false;

@@ -69,7 +69,7 @@ TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)
     t.set.addAlternative(Alternative {QStringLiteral("Favourites"), 1, 1, 0x400, 1, 0xC00000, {}});
     const QString alternatives = QStringLiteral("For this service there are alternatives defined on the Dreambox");
     EXPECT_TRUE(tip(0).endsWith(line + QLatin1Char('\r') + alternatives));
-    t.set.SettingsVersion = 2;
+    t.set.changeInfo([&](SetInfo &info) { info.version = 2; });
     EXPECT_FALSE(tip(0).contains(alternatives));
 }
 

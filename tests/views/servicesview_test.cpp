@@ -17,22 +17,22 @@ namespace {
 class ServicesViewTest : public ::testing::Test
 {
 protected:
-    // Adds a service; the number names it in the tests (servAceNr and SID).
+    // Adds a service; the number names it in the tests (id and SID).
     qint32 add(qint32 number, const char *name, const char *package, qint32 type, qint32 pos, char stc = 's')
     {
         Service s;
-        s.servAceNr = number;
-        s.servSID = number;
-        s.servUniq = 0xC00000;
-        s.servTSID = 0x400 + number;
-        s.servNID = 1;
-        s.servType = type;
-        s.setServName(QByteArray(name));
-        s.setServPackage(QByteArray(package));
-        s.servPos = pos;
-        s.servSTC = stc;
-        s.servNr = number * 10;
-        s.servFreq = 11000000 + number;
+        s.id = number;
+        s.sid = number;
+        s.dvbNamespace = 0xC00000;
+        s.tsid = 0x400 + number;
+        s.onid = 1;
+        s.type = type;
+        s.setRawName(QByteArray(name));
+        s.setPackage(QByteArray(package));
+        s.position = pos;
+        s.delivery = stc;
+        s.number = number * 10;
+        s.frequency = 11000000 + number;
         t.set.insertServices({s});
         return number;
     }
@@ -42,7 +42,7 @@ protected:
     {
         std::vector<qint32> numbers;
         for (int row = 0; row < view.rowCount(); ++row)
-            numbers.push_back(view.serviceAt(row)->servAceNr);
+            numbers.push_back(view.serviceAt(row)->id);
         return numbers;
     }
 
@@ -70,7 +70,7 @@ protected:
 TEST_F(ServicesViewTest, ColumnTextsFollowTheServiceKind)
 {
     const auto text = [this](qint32 number, ServiceColumn column) {
-        return ServiceColumns::text(t.set, t.set.services().at(t.set.services().findAceNr(number)), column);
+        return ServiceColumns::text(t.set, t.set.services().at(t.set.services().findId(number)), column);
     };
     EXPECT_EQ(text(1, ServiceColumn::Satellite), QStringLiteral("Astra 1"));
     EXPECT_EQ(text(1, ServiceColumn::Position), QStringLiteral("19,2"));
@@ -98,16 +98,16 @@ TEST_F(ServicesViewTest, ColumnTextsFollowTheServiceKind)
 TEST_F(ServicesViewTest, FlagsTextAndTipNameLockAndNewMark)
 {
     Service s = t.set.services().at(0);
-    s.servLock = 1;
-    s.servFlags = 1 | 128;
-    s.servNew = true;
+    s.lock = 1;
+    s.flags = 1 | 128;
+    s.isNew = true;
     EXPECT_EQ(ServiceColumns::flagsText(s), QStringLiteral("LK New"));
     EXPECT_EQ(ServiceColumns::toolTip(t.set, s),
         QStringLiteral("Parental Lock is On\rService is added by the compare function."));
-    s.servLock = 0;
-    s.servFlags = 128 | 4 | 2;
+    s.lock = 0;
+    s.flags = 128 | 4 | 2;
     EXPECT_EQ(ServiceColumns::flagsText(s), QStringLiteral("HP New"));
-    s.servNew = false;
+    s.isNew = false;
     // Bit 7 of the file is not the program's "New" mark.
     EXPECT_EQ(ServiceColumns::flagsText(s), QStringLiteral("HP"));
     EXPECT_TRUE(ServiceColumns::toolTip(t.set, s).isEmpty());
@@ -147,7 +147,7 @@ TEST_F(ServicesViewTest, TypeSatelliteAndPackageFiltersCombine)
 // are now, also for services read before the lists changed.
 TEST_F(ServicesViewTest, TypeTextsFollowTheTypeLists)
 {
-    const Service &epg = t.set.services().at(t.set.services().findAceNr(4));
+    const Service &epg = t.set.services().at(t.set.services().findId(4));
     EXPECT_EQ(ServiceColumns::text(t.set, epg, ServiceColumn::TypeText), QStringLiteral("Data"));
     t.set.setTypeLists({QStringLiteral("1"), QStringLiteral("12")}, {QStringLiteral("2"), QStringLiteral("4")});
     EXPECT_EQ(ServiceColumns::text(t.set, epg, ServiceColumn::TypeText), QStringLiteral("TV"));
@@ -171,9 +171,9 @@ TEST_F(ServicesViewTest, SortingByColumnsIsAscendingWithTheNameSecond)
         (QList<ServiceField> {ServiceField::Uniq, ServiceField::CleanName}));
 
     view.setFilter(ServiceTypeFilter::Tv, {}, {});
-    EXPECT_EQ(view.rowOfAceNr(3), 2);
-    EXPECT_EQ(view.rowOfAceNr(2), -1);
-    EXPECT_EQ(view.rowOfAceNr(99), -1);
+    EXPECT_EQ(view.rowOfService(3), 2);
+    EXPECT_EQ(view.rowOfService(2), -1);
+    EXPECT_EQ(view.rowOfService(99), -1);
 }
 
 // "Delete Satellite" takes the services of the rows, as filtered.
@@ -231,7 +231,7 @@ TEST_F(ServicesViewTest, TypingFindsTheFirstNameThatBeginsWithTheText)
 {
     view.sortByColumn(ServiceColumn::Name, true);
     EXPECT_EQ(view.findByNameStart(QStringLiteral("CA")), 2);
-    EXPECT_EQ(view.serviceAt(2)->servAceNr, 3);
+    EXPECT_EQ(view.serviceAt(2)->id, 3);
     EXPECT_EQ(view.findByNameStart(QStringLiteral("zz")), -1);
 }
 
@@ -244,35 +244,35 @@ bool listedBefore(
 {
     const auto number = [](const Service &s, ServiceField field) -> qint64 {
         switch (field) {
-        case ServiceField::SID: return s.servSID;
-        case ServiceField::Uniq: return s.servUniq;
-        case ServiceField::TSID: return s.servTSID;
-        case ServiceField::NID: return s.servNID;
-        case ServiceField::Type: return s.servType;
-        case ServiceField::Nr: return s.servNr.value_or(0);
-        case ServiceField::Freq: return s.servFreq;
-        case ServiceField::Symb: return s.servSymb;
-        case ServiceField::Pol: return s.servPol();
-        case ServiceField::FEC: return s.servFEC();
-        case ServiceField::Pos: return s.servPos;
-        case ServiceField::VPID: return s.servVPID;
-        case ServiceField::APID: return s.servAPID;
-        case ServiceField::TPID: return s.servTPID;
-        case ServiceField::PPID: return s.servPPID;
-        case ServiceField::AC3PID: return s.serv3PID;
-        case ServiceField::Flags: return s.servFlags;
+        case ServiceField::SID: return s.sid;
+        case ServiceField::Uniq: return s.dvbNamespace;
+        case ServiceField::TSID: return s.tsid;
+        case ServiceField::NID: return s.onid;
+        case ServiceField::Type: return s.type;
+        case ServiceField::Nr: return s.number.value_or(0);
+        case ServiceField::Freq: return s.frequency;
+        case ServiceField::Symb: return s.symbolRate;
+        case ServiceField::Pol: return s.polarisation();
+        case ServiceField::FEC: return s.fec();
+        case ServiceField::Pos: return s.position;
+        case ServiceField::VPID: return s.videoPid;
+        case ServiceField::APID: return s.audioPid;
+        case ServiceField::TPID: return s.teletextPid;
+        case ServiceField::PPID: return s.pcrPid;
+        case ServiceField::AC3PID: return s.ac3Pid;
+        case ServiceField::Flags: return s.flags;
         default: ADD_FAILURE() << "no number field"; return 0;
         }
     };
     for (const ServiceField field : fields) {
         int c = 0;
         if (field == ServiceField::CleanName)
-            c = QString::compare(a.servCleanName(), b.servCleanName(), Qt::CaseInsensitive);
+            c = QString::compare(a.name(), b.name(), Qt::CaseInsensitive);
         else if (field == ServiceField::Package)
             c = QString::compare(
-                QString::fromUtf8(a.servPackage()), QString::fromUtf8(b.servPackage()), Qt::CaseInsensitive);
+                QString::fromUtf8(a.package()), QString::fromUtf8(b.package()), Qt::CaseInsensitive);
         else if (field == ServiceField::TypeTxt)
-            c = QString::compare(set.ServTypeText(a.servType), set.ServTypeText(b.servType), Qt::CaseInsensitive);
+            c = QString::compare(set.serviceTypeText(a.type), set.serviceTypeText(b.type), Qt::CaseInsensitive);
         else
             c = number(a, field) < number(b, field) ? -1 : (number(b, field) < number(a, field) ? 1 : 0);
         if (c != 0)
@@ -291,8 +291,8 @@ TEST_F(ServicesViewTest, EveryColumnOrdersAscendingAndStable)
         const char *packages[] = {"Sky", "sky", "ORF", "", "Ann's TV"};
         const qint32 id = add(100 + n, names[n % 6], packages[n % 5], n % 7, (n % 4) * 130, "sct"[n % 3]);
         t.set.updateService(id, [n](Service &s) {
-            s.servFreq = n % 9;
-            s.servFlags = n % 3;
+            s.frequency = n % 9;
+            s.flags = n % 3;
         });
     }
     const ServiceTable &table = t.set.services();
@@ -328,11 +328,11 @@ TEST_F(ServicesViewTest, NamesOrderByTheirFoldedText)
     const ServiceTable &table = t.set.services();
     const std::vector<int> &rows = view.rows();
     for (size_t i = 1; i < rows.size(); ++i) {
-        const int c = QString::compare(text::caseFolded(table.at(rows[i - 1]).servCleanName()),
-            text::caseFolded(table.at(rows[i]).servCleanName()), Qt::CaseSensitive);
+        const int c = QString::compare(text::caseFolded(table.at(rows[i - 1]).name()),
+            text::caseFolded(table.at(rows[i]).name()), Qt::CaseSensitive);
         ASSERT_TRUE(c < 0 || (c == 0 && rows[i - 1] < rows[i]))
-            << table.at(rows[i - 1]).servCleanName().toStdString() << " "
-            << table.at(rows[i]).servCleanName().toStdString();
+            << table.at(rows[i - 1]).name().toStdString() << " "
+            << table.at(rows[i]).name().toStdString();
     }
 }
 
@@ -349,12 +349,12 @@ TEST(ServicesViewOrderTest, DeferredOrderEndsAsAFullSort)
     std::vector<Service> services;
     for (int n = 0; n < 11000; ++n) {
         Service s;
-        s.servAceNr = n + 1;
-        s.servSID = n + 1;
-        s.servType = n % 3 == 0 ? 2 : 1;
-        s.setServNames(s.servName(), QString::fromUtf8(names[(n * 7) % 9]) + QString::number(n % 13));
-        s.setServPackage(packages[(n * 5) % 6]);
-        s.servPos = (n % 4) * 130;
+        s.id = n + 1;
+        s.sid = n + 1;
+        s.type = n % 3 == 0 ? 2 : 1;
+        s.setNames(s.rawName(), QString::fromUtf8(names[(n * 7) % 9]) + QString::number(n % 13));
+        s.setPackage(packages[(n * 5) % 6]);
+        s.position = (n % 4) * 130;
         services.push_back(s);
     }
     t.set.insertServices(services);
@@ -364,7 +364,7 @@ TEST(ServicesViewOrderTest, DeferredOrderEndsAsAFullSort)
         std::vector<int> rows;
         for (int position = 0; position < table.size(); ++position) {
             const Service &s = table.at(position);
-            if (v.typeFilter() != ServiceTypeFilter::Tv || t.set.ServTypeText(s.servType) == QLatin1String("TV"))
+            if (v.typeFilter() != ServiceTypeFilter::Tv || t.set.serviceTypeText(s.type) == QLatin1String("TV"))
                 rows.push_back(position);
         }
         std::stable_sort(rows.begin(), rows.end(),
@@ -418,7 +418,7 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         fresh.setFilter(view.typeFilter(), view.satellite(), view.package());
         ASSERT_EQ(view.rows(), fresh.rows()) << what;
         for (int row = 0; row < view.rowCount(); ++row)
-            ASSERT_EQ(view.rowOfAceNr(view.serviceAt(row)->servAceNr), row) << what;
+            ASSERT_EQ(view.rowOfService(view.serviceAt(row)->id), row) << what;
     };
     // By name, and by package (ranked texts) then name; with and without a filter.
     const std::pair<int, ServiceTypeFilter> cases[] = {{0, ServiceTypeFilter::All}, {0, ServiceTypeFilter::Tv},
@@ -430,32 +430,32 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         SCOPED_TRACE(column * 10 + static_cast<int>(typeFilter));
 
         // A flag is no sort key: nothing moves.
-        t.set.updateService(110, [](Service &s) { s.servFlags = 4; });
+        t.set.updateService(110, [](Service &s) { s.flags = 4; });
         same("flag");
         // Renamed: moves down, up, and to where an equal name stands.
-        t.set.updateService(101, [](Service &s) { s.setServNames(s.servName(), QStringLiteral("zzz")); });
+        t.set.updateService(101, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("zzz")); });
         same("down");
-        t.set.updateService(101, [](Service &s) { s.setServNames(s.servName(), QStringLiteral("AAA")); });
+        t.set.updateService(101, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("AAA")); });
         same("up");
-        t.set.updateService(101, [](Service &s) { s.setServNames(s.servName(), QStringLiteral("BETA")); });
+        t.set.updateService(101, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("BETA")); });
         same("tie");
         // Out of the filter and back.
-        t.set.updateService(104, [](Service &s) { s.servType = 2; });
+        t.set.updateService(104, [](Service &s) { s.type = 2; });
         same("filtered out");
-        t.set.updateService(104, [](Service &s) { s.servType = 1; });
+        t.set.updateService(104, [](Service &s) { s.type = 1; });
         same("filtered in");
         // A package text the set has not had yet, and one it has in other case.
         const QByteArray newPackage = "New " + QByteArray::number(nextId);
-        t.set.updateService(105 + column, [&newPackage](Service &s) { s.setServPackage(newPackage); });
+        t.set.updateService(105 + column, [&newPackage](Service &s) { s.setPackage(newPackage); });
         same("new package");
-        t.set.updateService(106 + column, [](Service &s) { s.setServPackage("SKY"); });
+        t.set.updateService(106 + column, [](Service &s) { s.setPackage("SKY"); });
         same("package in other case");
         // Many renamed at once.
         QList<ServiceId> many;
         for (ServiceId id = 100; id < 140; id += 2)
             many.append(id);
         t.set.updateServices(
-            many, [](Service &s) { s.setServNames(s.servName(), s.servCleanName().toUpper() + QLatin1Char('x')); });
+            many, [](Service &s) { s.setNames(s.rawName(), s.name().toUpper() + QLatin1Char('x')); });
         same("many renamed");
 
         // Removed at the top, scattered, and put back.
@@ -473,13 +473,13 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
 
         // New services at the end, in and out of the filter.
         Service radio = t.set.services().at(0);
-        radio.servAceNr = nextId++;
-        radio.servType = 2;
+        radio.id = nextId++;
+        radio.type = 2;
         Service tv = radio;
-        tv.servAceNr = nextId++;
-        tv.setServPackage("Another New");
-        tv.servType = 1;
-        tv.setServNames(tv.servName(), QStringLiteral("alpha"));
+        tv.id = nextId++;
+        tv.setPackage("Another New");
+        tv.type = 1;
+        tv.setNames(tv.rawName(), QStringLiteral("alpha"));
         t.set.insertServices({radio, tv});
         same("inserted");
     }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace kestrow {
+
+// What a set is beyond its tables: where it lives, its settings type and the
+// names and forms of its files, as read and written back.
+struct SetInfo
+{
+    QString directory;
+    // The settings type: 2 for an Enigma 1 set, 3 for an Enigma 2 set.
+    int version = 3;
+    QString servicesFileName = QStringLiteral("lamedb");
+    QString tvIndexFileName = QStringLiteral("bouquets.tv");
+    QString radioIndexFileName = QStringLiteral("bouquets.radio");
+    // The services file was read with the version-4 header and is written back so.
+    bool servicesVersion4 = false;
+    // The set keeps a `lamedb5` beside (or instead of) `lamedb`; a save writes both.
+    bool hasLamedb5 = false;
+    // What the Enigma 2 index files put around a bouquet file's name, as read.
+    QByteArray indexEntryPrefix;
+    QByteArray indexEntrySuffix;
+    // The set's parental control is a blacklist (else a whitelist).
+    bool blacklistMode = true;
+    // Service types counted as TV and as Radio.
+    QStringList tvTypes {QStringLiteral("1"), QStringLiteral("4")};
+    QStringList radioTypes {QStringLiteral("2")};
+    // The line end ("\n" or "\r\n") each file of the set was read with, by
+    // the name the set writes it under: a save gives every file back the
+    // line ends it had. A file not named here takes the writer's own.
+    QHash<QString, QByteArray> lineEnds;
+};
+
+} // namespace kestrow
