@@ -201,7 +201,7 @@ void BM_HistoryOf100Commands(benchmark::State &state)
     QList<ServiceId> all;
     for (const Service &service : l.set.services())
         all.append(service.id);
-    const QList<BouquetNode> &bouquets = l.set.tree().section('T')->children;
+    const QList<BouquetNode> &bouquets = l.set.tree().section(Section::Tv)->children;
     // Nothing is asked: a drop that meets a service already there takes it again.
     l.set.changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
     double heapMB = 0;

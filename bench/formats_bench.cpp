@@ -41,7 +41,10 @@ struct Document
     Settings settings {backend, secrets};
     FileSet set {log, messages, ui};
 
-    Document() { set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; }); }
+    Document()
+    {
+        set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+    }
 };
 
 QString generatedDir()

@@ -78,7 +78,7 @@ void BM_FilterServices(benchmark::State &state)
 void BM_ShowBigBouquet(benchmark::State &state)
 {
     LoadedDocument &l = loaded();
-    const BouquetSection &tv = *l.set.tree().section('T');
+    const BouquetSection &tv = *l.set.tree().section(Section::Tv);
     const qint32 big = tv.children.at(0).data.number;
     const qint32 other = tv.children.at(1).data.number;
     for (auto _ : state) {

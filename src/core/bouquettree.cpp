@@ -2,46 +2,46 @@
 
 namespace kestrow {
 
-QString BouquetTree::sectionCaption(char letter)
+QString BouquetTree::sectionCaption(Section section)
 {
-    switch (letter) {
-    case 'T': return QStringLiteral("TV User Bouquets");
-    case 'R': return QStringLiteral("Radio User Bouquets");
-    default: return QStringLiteral("Providers");
+    switch (section) {
+    case Section::Tv: return QStringLiteral("TV User Bouquets");
+    case Section::Radio: return QStringLiteral("Radio User Bouquets");
+    case Section::Provider: break;
     }
+    return QStringLiteral("Providers");
 }
 
-BouquetSection &BouquetTree::addSection(char letter, char before)
+BouquetSection &BouquetTree::addSection(Section section, std::optional<Section> before)
 {
-    BouquetSection section {letter, sectionCaption(letter), {}, {}, {}};
     qsizetype at = m_sections.size();
     for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        if (m_sections.at(i).letter == before) {
+        if (m_sections.at(i).section == before) {
             at = i;
             break;
         }
     }
-    m_sections.insert(at, section);
+    m_sections.insert(at, BouquetSection {section, sectionCaption(section), {}, {}, {}});
     return m_sections[at];
 }
 
-BouquetSection *BouquetTree::section(char letter)
+BouquetSection *BouquetTree::section(Section section)
 {
-    for (BouquetSection &section : m_sections) {
-        if (section.letter == letter)
-            return &section;
+    for (BouquetSection &candidate : m_sections) {
+        if (candidate.section == section)
+            return &candidate;
     }
     return nullptr;
 }
 
-const BouquetSection *BouquetTree::section(char letter) const
+const BouquetSection *BouquetTree::section(Section section) const
 {
-    return const_cast<BouquetTree *>(this)->section(letter);
+    return const_cast<BouquetTree *>(this)->section(section);
 }
 
-BouquetNode *BouquetTree::node(char letter, qint32 bouquetNumber)
+BouquetNode *BouquetTree::node(Section section, qint32 bouquetNumber)
 {
-    BouquetSection *owner = section(letter);
+    BouquetSection *owner = this->section(section);
     if (!owner)
         return nullptr;
     for (BouquetNode &child : owner->children) {
@@ -51,14 +51,14 @@ BouquetNode *BouquetTree::node(char letter, qint32 bouquetNumber)
     return nullptr;
 }
 
-const BouquetNode *BouquetTree::node(char letter, qint32 bouquetNumber) const
+const BouquetNode *BouquetTree::node(Section section, qint32 bouquetNumber) const
 {
-    return const_cast<BouquetTree *>(this)->node(letter, bouquetNumber);
+    return const_cast<BouquetTree *>(this)->node(section, bouquetNumber);
 }
 
 int BouquetTree::bouquetCount() const
 {
-    if (!section('T') || !section('R') || !section('P'))
+    if (!section(Section::Tv) || !section(Section::Radio) || !section(Section::Provider))
         return 0;
     int count = 0;
     for (const BouquetSection &s : m_sections)

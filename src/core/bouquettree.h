@@ -2,10 +2,12 @@
 
 #include "core/bouquetentry.h"
 #include "core/bouquetnodedata.h"
+#include "core/section.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kestrow {
@@ -42,7 +44,7 @@ struct BouquetNode
 // or "Providers" (P), with its bouquets in tree order.
 struct BouquetSection
 {
-    char letter = 'T';
+    Section section = Section::Tv;
     QString caption;
     QList<BouquetNode> children;
     // The "#NAME" line of the section's Enigma 2 index file and the lines
@@ -58,19 +60,19 @@ struct BouquetSection
 class BouquetTree
 {
 public:
-    static QString sectionCaption(char letter);
+    static QString sectionCaption(Section section);
 
     void clear() { m_sections.clear(); }
-    // Adds a section before the section with the letter `before` (at the end when absent).
-    BouquetSection &addSection(char letter, char before = 0);
+    // Adds a section before the section `before` (at the end without one).
+    BouquetSection &addSection(Section section, std::optional<Section> before = std::nullopt);
 
     [[nodiscard]] const QList<BouquetSection> &sections() const { return m_sections; }
-    [[nodiscard]] BouquetSection *section(char letter);
-    [[nodiscard]] const BouquetSection *section(char letter) const;
+    [[nodiscard]] BouquetSection *section(Section section);
+    [[nodiscard]] const BouquetSection *section(Section section) const;
 
-    // The node of a section with this SetNr, or nullptr.
-    [[nodiscard]] BouquetNode *node(char letter, qint32 bouquetNumber);
-    [[nodiscard]] const BouquetNode *node(char letter, qint32 bouquetNumber) const;
+    // The node of a section with this number, or nullptr.
+    [[nodiscard]] BouquetNode *node(Section section, qint32 bouquetNumber);
+    [[nodiscard]] const BouquetNode *node(Section section, qint32 bouquetNumber) const;
 
     // Sum of the children of the three sections, 0 unless all three exist.
     [[nodiscard]] int bouquetCount() const;

@@ -168,16 +168,15 @@ bool FileSet::validateFields(const QString &sourceLabel, QByteArrayView line, QB
     return true;
 }
 
-bool FileSet::newUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken) const
+bool FileSet::newUserBouquet(Section section, BouquetNodeData &result, const QSet<qint32> &alsoTaken) const
 {
-    const char letter = static_cast<char>(QChar::toUpper(static_cast<char16_t>(section)));
     result.locked = false;
-    const BouquetSection *owner = m_tree.section(letter);
+    const BouquetSection *owner = m_tree.section(section);
     const QList<BouquetNode> none;
     const QList<BouquetNode> &children = owner ? owner->children : none;
 
-    if (letter == 'T' || letter == 'R') {
-        const QString kind = letter == 'T' ? QStringLiteral("tv") : QStringLiteral("radio");
+    if (section == Section::Tv || section == Section::Radio) {
+        const QString kind = section == Section::Tv ? QStringLiteral("tv") : QStringLiteral("radio");
         QSet<QString> fileNames;
         QSet<qint32> numbers = alsoTaken;
         for (const BouquetNode &node : children) {
@@ -210,41 +209,38 @@ bool FileSet::newUserBouquet(char section, BouquetNodeData &result, const QSet<q
             msg(QStringLiteral("No new bouquet possible. Maximum number of 1001 % user bouquets is reached."), {kind}));
         return false;
     }
-    if (letter == 'P') {
-        QSet<qint32> numbers = alsoTaken;
-        for (const BouquetNode &node : children)
-            numbers.insert(node.data.number);
-        for (qint32 bouquetNumber = -1; bouquetNumber >= -999; --bouquetNumber) {
-            if (!numbers.contains(bouquetNumber)) {
-                result.fileName.clear();
-                result.number = bouquetNumber;
-                return true;
-            }
+    QSet<qint32> numbers = alsoTaken;
+    for (const BouquetNode &node : children)
+        numbers.insert(node.data.number);
+    for (qint32 bouquetNumber = -1; bouquetNumber >= -999; --bouquetNumber) {
+        if (!numbers.contains(bouquetNumber)) {
+            result.fileName.clear();
+            result.number = bouquetNumber;
+            return true;
         }
-        m_ui.error(msg(QStringLiteral("No new bouquet possible. Maximum number of 1000 bouquets is reached.")));
-        return false;
     }
+    m_ui.error(msg(QStringLiteral("No new bouquet possible. Maximum number of 1000 bouquets is reached.")));
     return false;
 }
 
 const BouquetNode *FileSet::bouquet(BouquetId id) const
 {
-    return m_tree.node(sectionLetter(id.section), id.number);
+    return m_tree.node(id.section, id.number);
 }
 
 BouquetNode *FileSet::bouquetNode(BouquetId id)
 {
-    return m_tree.node(sectionLetter(id.section), id.number);
+    return m_tree.node(id.section, id.number);
 }
 
 BouquetSection *FileSet::treeSection(Section section)
 {
-    return m_tree.section(sectionLetter(section));
+    return m_tree.section(section);
 }
 
 int FileSet::bouquetPosition(BouquetId id) const
 {
-    const BouquetSection *owner = m_tree.section(sectionLetter(id.section));
+    const BouquetSection *owner = m_tree.section(id.section);
     if (!owner)
         return -1;
     for (qsizetype i = 0; i < owner->children.size(); ++i) {
@@ -256,7 +252,7 @@ int FileSet::bouquetPosition(BouquetId id) const
 
 int FileSet::entryCount(Section section) const
 {
-    const BouquetSection *owner = m_tree.section(sectionLetter(section));
+    const BouquetSection *owner = m_tree.section(section);
     if (!owner)
         return 0;
     size_t count = 0;
@@ -286,7 +282,7 @@ void FileSet::clearBouquets()
 
 void FileSet::addSection(Section section, std::optional<Section> before)
 {
-    m_tree.addSection(sectionLetter(section), before ? sectionLetter(*before) : 0);
+    m_tree.addSection(section, before);
 }
 
 void FileSet::keepIndexLines(
@@ -358,7 +354,7 @@ void FileSet::clearShownBouquet()
 FileSet::KeptEntryCounts FileSet::keptEntryCounts() const
 {
     KeptEntryCounts counts;
-    for (const char letter : {'T', 'R'}) {
+    for (const Section letter : {Section::Tv, Section::Radio}) {
         const BouquetSection *owner = m_tree.section(letter);
         if (!owner)
             continue;
@@ -418,7 +414,8 @@ void FileSet::adopt(FileSet &other)
                                       : (m_info.version == 2 ? msg(QStringLiteral("Satellite")) : QString()));
     emit statusTextChanged(3, QStringLiteral("Settings-type ") + QString::number(m_info.version));
     emit statusTextChanged(4,
-        m_info.blacklistMode ? QStringLiteral("Parental control: Blacklist") : QStringLiteral("Parental control: Whitelist"));
+        m_info.blacklistMode ? QStringLiteral("Parental control: Blacklist")
+                             : QStringLiteral("Parental control: Whitelist"));
     emit shownBouquetChanged();
     tablesRefilled();
 }

@@ -222,7 +222,8 @@ public:
     // A free file name and number for a new bouquet of the section. A command
     // that makes several bouquets before any is in the tree names the numbers
     // it gave out already in `alsoTaken`.
-    [[nodiscard]] bool newUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken = {}) const;
+    [[nodiscard]] bool newUserBouquet(
+        Section section, BouquetNodeData &result, const QSet<qint32> &alsoTaken = {}) const;
 
     // Entries of the user bouquets that the program keeps as read or
     // without their service, counted for the open's summary.

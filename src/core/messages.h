@@ -16,7 +16,8 @@ public:
     [[nodiscard]] const QString &language() const { return m_language; }
 
     // "%" placeholders are filled once each, left to right; "~" becomes a line break.
-    [[nodiscard]] QString formatMessage(const QString &formName, const QString &text, const QStringList &values = {}) const;
+    [[nodiscard]] QString formatMessage(
+        const QString &formName, const QString &text, const QStringList &values = {}) const;
 
     // The translation of a plain text for a form, or the text itself.
     [[nodiscard]] QString translate(const QString &key, const QString &english) const;

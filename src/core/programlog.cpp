@@ -54,8 +54,8 @@ void ProgramLog::add(LogEntry entry)
 
 QString ProgramLog::formatLine(const LogEntry &entry)
 {
-    return severityText(entry.severity).leftJustified(8) + QLatin1Char(' ') + entry.time.leftJustified(19) + QLatin1Char(' ')
-        + entry.text;
+    return severityText(entry.severity).leftJustified(8) + QLatin1Char(' ') + entry.time.leftJustified(19)
+        + QLatin1Char(' ') + entry.text;
 }
 
 QByteArray ProgramLog::toText() const

@@ -28,7 +28,7 @@ enum class ServiceField {
     AC3PID,
     Flags,
     Lock,
-    AceNr,
+    Id,
     TypeTxt,
     STC,
     CleanName,
@@ -110,8 +110,9 @@ public:
     // Row of the service with this identity number, or -1.
     [[nodiscard]] int findId(qint32 serviceId) const
     {
-        return serviceId >= 0 && serviceId < static_cast<qint32>(m_byId.size()) ? m_byId[static_cast<size_t>(serviceId)] - 1
-                                                                           : -1;
+        return serviceId >= 0 && serviceId < static_cast<qint32>(m_byId.size())
+            ? m_byId[static_cast<size_t>(serviceId)] - 1
+            : -1;
     }
 
 private:

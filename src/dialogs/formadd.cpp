@@ -65,7 +65,7 @@ std::optional<FormAdd::Choice> FormAdd::ask(const QString &presetName)
 {
     m_lbBouquets->clear();
     m_numbers.clear();
-    if (const BouquetSection *providers = m_set.tree().section('P')) {
+    if (const BouquetSection *providers = m_set.tree().section(Section::Provider)) {
         for (const BouquetNode &node : providers->children) {
             m_lbBouquets->addItem(node.caption);
             m_numbers.append(node.data.number);

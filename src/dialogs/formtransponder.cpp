@@ -209,9 +209,8 @@ void FormTransponder::fillServices()
     items.reserve(ids.size());
     for (const ServiceId id : ids) {
         const Service &service = m_set.services().at(m_set.services().findId(id));
-        items.append(
-            new ServiceItem(QStringList {CleanServiceName(service.rawName()), CleanServiceName(service.package()),
-                QString::number(service.sid), m_set.serviceTypeText(service.type)}));
+        items.append(new ServiceItem(QStringList {CleanServiceName(service.rawName()),
+            CleanServiceName(service.package()), QString::number(service.sid), m_set.serviceTypeText(service.type)}));
     }
     m_lvTransp->addTopLevelItems(items);
     m_lCntServices->setText(msg(QStringLiteral("% services"), {QString::number(ids.size())}));

@@ -27,34 +27,32 @@ bool BouquetCommands::renameBouquet(EditHistory &history, BouquetId bouquet, con
     return true;
 }
 
-std::optional<qint32> BouquetCommands::insertBouquet(EditHistory &history, char section)
+std::optional<qint32> BouquetCommands::insertBouquet(EditHistory &history, std::optional<Section> section)
 {
     FileSet &set = history.set();
-    const std::optional<Section> owner = sectionOf(section);
-    const BouquetSection *target = set.tree().section(section);
-    if (!owner || !target) {
+    const BouquetSection *target = section ? set.tree().section(*section) : nullptr;
+    if (!target) {
         set.ui().error(set.msg(QStringLiteral(
             "Please first select an entry in the part of the list where the new entry should be added")));
         return std::nullopt;
     }
     BouquetNodeData data;
-    if (!set.newUserBouquet(section, data))
+    if (!set.newUserBouquet(*section, data))
         return std::nullopt;
     data.locked = false;
     auto *command = new InsertBouquetCommand(
-        set, *owner, static_cast<int>(target->children.size()), BouquetNode {newBouquetCaption(section), data});
+        set, *section, static_cast<int>(target->children.size()), BouquetNode {newBouquetCaption(*section), data});
     command->setText(QStringLiteral("Insert new bouquet"));
     history.push(command);
-    set.showBouquet({*owner, data.number});
+    set.showBouquet({*section, data.number});
     return data.number;
 }
 
-void BouquetCommands::sortSection(EditHistory &history, char section)
+void BouquetCommands::sortSection(EditHistory &history, Section section)
 {
     FileSet &set = history.set();
-    const std::optional<Section> owner = sectionOf(section);
     const BouquetSection *target = set.tree().section(section);
-    if (!owner || !target)
+    if (!target)
         return;
     QList<const BouquetNode *> nodes;
     for (const BouquetNode &node : target->children)
@@ -65,9 +63,9 @@ void BouquetCommands::sortSection(EditHistory &history, char section)
     QList<qint32> order;
     for (const BouquetNode *node : nodes)
         order.append(node->data.number);
-    if (order == ReorderBouquetsCommand::numbersOf(set, *owner))
+    if (order == ReorderBouquetsCommand::numbersOf(set, section))
         return;
-    auto *command = new ReorderBouquetsCommand(set, *owner, order);
+    auto *command = new ReorderBouquetsCommand(set, section, order);
     command->setText(QStringLiteral("Sort section alphabetically"));
     history.push(command);
 }
@@ -99,9 +97,9 @@ bool BouquetCommands::sortShownBouquet(EditHistory &history, std::vector<EntryId
     return true;
 }
 
-QString BouquetCommands::newBouquetCaption(char section)
+QString BouquetCommands::newBouquetCaption(Section section)
 {
-    return section == 'P' ? QStringLiteral("<new bouquet>") : QStringLiteral("<new user bouquet>");
+    return section == Section::Provider ? QStringLiteral("<new bouquet>") : QStringLiteral("<new user bouquet>");
 }
 
 } // namespace kestrow

@@ -28,10 +28,10 @@ public:
     // Adds a new bouquet at the end of a section (0: nothing selected, which
     // is an error for the user) and shows it. Returns its number, or nothing
     // when no bouquet was added.
-    [[nodiscard]] static std::optional<qint32> insertBouquet(EditHistory &history, char section);
+    [[nodiscard]] static std::optional<qint32> insertBouquet(EditHistory &history, std::optional<Section> section);
 
     // Sorts the bouquets of a section by caption without regard to case.
-    static void sortSection(EditHistory &history, char section);
+    static void sortSection(EditHistory &history, Section section);
 
     // A click on a heading of the details list: asks when confirmBeforeSort
     // is on, then sorts the bouquet on show (sortShownBouquet). False when
@@ -42,7 +42,7 @@ public:
     // sorted. False without a bouquet on show.
     static bool sortShownBouquet(EditHistory &history, std::vector<EntryId> order);
 
-    [[nodiscard]] static QString newBouquetCaption(char section);
+    [[nodiscard]] static QString newBouquetCaption(Section section);
 };
 
 } // namespace kestrow

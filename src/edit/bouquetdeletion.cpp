@@ -21,7 +21,7 @@ namespace {
 // The first bouquet of a section, or nothing when it has none.
 std::optional<BouquetId> firstBouquet(const FileSet &set, Section section)
 {
-    const BouquetSection *owner = set.tree().section(sectionLetter(section));
+    const BouquetSection *owner = set.tree().section(section);
     if (!owner || owner->children.isEmpty())
         return std::nullopt;
     return BouquetId {section, owner->children.first().data.number};
@@ -29,7 +29,7 @@ std::optional<BouquetId> firstBouquet(const FileSet &set, Section section)
 
 int childCount(const FileSet &set, Section section)
 {
-    const BouquetSection *owner = set.tree().section(sectionLetter(section));
+    const BouquetSection *owner = set.tree().section(section);
     return owner ? static_cast<int>(owner->children.size()) : 0;
 }
 
@@ -120,7 +120,7 @@ std::optional<BouquetId> BouquetDeletion::deleteBouquets(
                                                   "always remain at least one list in each category.")));
             continue;
         }
-        const QString sectionCaption = BouquetTree::sectionCaption(sectionLetter(id.section));
+        const QString sectionCaption = BouquetTree::sectionCaption(id.section);
         if (confirm && !yesToAll) {
             const Ui::Answer answer = set.ui().confirmYesToAll(set.msg(
                 QStringLiteral("Are you sure you want to delete \"%\" from %?"), {node->caption, sectionCaption}));
@@ -198,7 +198,7 @@ std::optional<BouquetId> BouquetDeletion::removeBouquetsByCount(
     EditHistory &history, Section section, int count, bool showResults)
 {
     FileSet &set = history.set();
-    const BouquetSection *owner = set.tree().section(sectionLetter(section));
+    const BouquetSection *owner = set.tree().section(section);
     if (!owner)
         return std::nullopt;
     const int size = static_cast<int>(owner->children.size());
@@ -215,8 +215,8 @@ std::optional<BouquetId> BouquetDeletion::removeBouquetsByCount(
         const BouquetNode &node = owner->children.at(i);
         if (static_cast<qint64>(node.entries.size()) == count) {
             const BouquetId id {section, node.data.number};
-            set.logMsg(
-                LogSeverity::Info, QStringLiteral("Bouquet % with % services removed"), {node.caption, QString::number(count)});
+            set.logMsg(LogSeverity::Info, QStringLiteral("Bouquet % with % services removed"),
+                {node.caption, QString::number(count)});
             new RemoveBouquetCommand(set, id, command);
             shownRemoved = shownRemoved || shown == id;
             --left;
@@ -281,7 +281,7 @@ int BouquetDeletion::removeEntriesWithoutService(EditHistory &history)
         return 0;
     auto *command = new QUndoCommand(set.msg(QStringLiteral("Remove entries without a service")));
     for (const Section section : {Section::Tv, Section::Radio}) {
-        const BouquetSection *owner = set.tree().section(sectionLetter(section));
+        const BouquetSection *owner = set.tree().section(section);
         if (!owner)
             continue;
         for (const BouquetNode &node : owner->children) {
@@ -295,7 +295,8 @@ int BouquetDeletion::removeEntriesWithoutService(EditHistory &history)
         }
     }
     history.push(command);
-    set.logMsg(LogSeverity::Info, QStringLiteral("Bouquet entries without a service removed: %"), {QString::number(count)});
+    set.logMsg(
+        LogSeverity::Info, QStringLiteral("Bouquet entries without a service removed: %"), {QString::number(count)});
     return count;
 }
 

@@ -39,7 +39,7 @@ public:
     explicit GeneratedBouquets(FileSet &set, const std::function<bool(const BouquetNode &)> &reusable = {})
         : m_set(set)
     {
-        if (const BouquetSection *providers = set.tree().section('P')) {
+        if (const BouquetSection *providers = set.tree().section(Section::Provider)) {
             for (const BouquetNode &node : providers->children) {
                 if ((!reusable || reusable(node)) && !m_byCaption.contains(node.caption))
                     m_byCaption.insert(node.caption, node.data.number);
@@ -74,7 +74,7 @@ public:
     [[nodiscard]] std::optional<int> create(const QString &caption)
     {
         BouquetNodeData data;
-        if (!m_set.newUserBouquet('P', data, m_taken))
+        if (!m_set.newUserBouquet(Section::Provider, data, m_taken))
             return std::nullopt;
         m_taken.insert(data.number);
         Target target;
@@ -97,7 +97,7 @@ public:
             && m_set.shownBouquet() == BouquetId {Section::Provider, target.number}) {
             target.renumbered = true;
             BouquetNodeData fresh;
-            if (m_set.newUserBouquet('P', fresh, m_taken)) {
+            if (m_set.newUserBouquet(Section::Provider, fresh, m_taken)) {
                 m_taken.insert(fresh.number);
                 target.oldNumber = target.number;
                 target.number = fresh.number;
@@ -281,7 +281,7 @@ int BouquetGeneration::bouquetForSatellite(
     // Named as the SatPos column of the services list names it.
     const QString positionText = chosen->delivery == 's' ? numbers::formatPosition(position)
         : chosen->delivery == 't'                        ? QStringLiteral("T")
-                                                        : QStringLiteral("C");
+                                                         : QStringLiteral("C");
     GeneratedBouquets bouquets(set);
     std::optional<int> index;
     if (target.existing) {
@@ -305,7 +305,8 @@ int BouquetGeneration::bouquetForSatellite(
             continue;
         const QString caption = bouquets.caption(*index);
         if (!bouquets.add(*index, BouquetEntry::forService(*service))) {
-            set.logMsg(LogSeverity::Warning, QStringLiteral("Create bouquet % for satellite position %: service % already in bouquet %"),
+            set.logMsg(LogSeverity::Warning,
+                QStringLiteral("Create bouquet % for satellite position %: service % already in bouquet %"),
                 {caption, positionText, service->name(), caption});
             continue;
         }
@@ -385,7 +386,7 @@ int BouquetGeneration::bouquetPerPackage(EditHistory &history, const QList<Servi
 int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
 {
     FileSet &set = history.set();
-    const BouquetSection *providers = set.tree().section('P');
+    const BouquetSection *providers = set.tree().section(Section::Provider);
     if (!providers)
         return 0;
 

@@ -28,10 +28,9 @@ void writeService(QDataStream &out, const Service &s)
 {
     writeKey(out, s.sid, s.dvbNamespace, s.tsid, s.onid, s.type);
     out << s.rawName() << s.package() << s.number.has_value() << s.number.value_or(0);
-    out << s.frequency << s.symbolRate << s.polarisation() << s.fec() << s.position << s.videoPid << s.audioPid << s.teletextPid
-        << s.pcrPid << s.ac3Pid << s.ac3Delay() << s.pcmDelay() << s.flags << s.id;
-    out << static_cast<qint8>(s.delivery) << s.transponderExtra() << s.name() << s.otherCache()
-        << s.keyExtra();
+    out << s.frequency << s.symbolRate << s.polarisation() << s.fec() << s.position << s.videoPid << s.audioPid
+        << s.teletextPid << s.pcrPid << s.ac3Pid << s.ac3Delay() << s.pcmDelay() << s.flags << s.id;
+    out << static_cast<qint8>(s.delivery) << s.transponderExtra() << s.name() << s.otherCache() << s.keyExtra();
 }
 
 void readService(QDataStream &in, Service &s)
@@ -48,8 +47,8 @@ void readService(QDataStream &in, Service &s)
     qint32 fec = 0;
     qint32 bsDelay = 0;
     qint32 pcmDelay = 0;
-    in >> s.frequency >> s.symbolRate >> pol >> fec >> s.position >> s.videoPid >> s.audioPid >> s.teletextPid >> s.pcrPid
-        >> s.ac3Pid >> bsDelay >> pcmDelay >> s.flags >> s.id;
+    in >> s.frequency >> s.symbolRate >> pol >> fec >> s.position >> s.videoPid >> s.audioPid >> s.teletextPid
+        >> s.pcrPid >> s.ac3Pid >> bsDelay >> pcmDelay >> s.flags >> s.id;
     qint8 stc = 0;
     QByteArray extra;
     QByteArray otherCache;
@@ -85,7 +84,8 @@ QByteArray ClipArchive::encode(const std::vector<ClipItem> &items)
         const BouquetEntry &e = item.entry;
         out << static_cast<quint8>(e.kind) << e.name;
         writeKey(out, e.sid, e.dvbNamespace, e.tsid, e.onid, e.serviceType);
-        out << e.description() << e.emptyDescriptionLine << e.keptText() << e.wholeReferenceKept << item.service.has_value();
+        out << e.description() << e.emptyDescriptionLine << e.keptText() << e.wholeReferenceKept
+            << item.service.has_value();
         if (item.service)
             writeService(out, *item.service);
     }

@@ -87,7 +87,7 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
     FileSet &set = history.set();
     const BouquetNode &source = *set.bouquet(bouquet);
     BouquetNodeData data;
-    if (!set.newUserBouquet(sectionLetter(target.section), data))
+    if (!set.newUserBouquet(target.section, data))
         return std::nullopt;
     data.locked = source.data.locked;
     // A copy of a whole bouquet is a copy of its file, with the lines it
@@ -104,8 +104,7 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
     }
     const BouquetId made {target.section, data.number};
     const QString text = set.msg(QStringLiteral("Bouquet % copied from % to %"),
-        {source.caption, set.tree().section(sectionLetter(bouquet.section))->caption,
-            set.tree().section(sectionLetter(target.section))->caption});
+        {source.caption, set.tree().section(bouquet.section)->caption, set.tree().section(target.section)->caption});
     auto *command = new QUndoCommand(QStringLiteral("Copy bouquet %1").arg(source.caption));
     new InsertBouquetCommand(set, target.section, set.bouquetPosition(target), std::move(copy), command);
     new ShowBouquetCommand(set, made, command);
@@ -120,8 +119,8 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
 
 bool DropCommands::fitsProviderBouquet(const BouquetEntry &entry)
 {
-    return (entry.kind == EntryKind::Service || entry.kind == EntryKind::MissingService) && entry.description().isEmpty()
-        && !entry.wholeReferenceKept;
+    return (entry.kind == EntryKind::Service || entry.kind == EntryKind::MissingService)
+        && entry.description().isEmpty() && !entry.wholeReferenceKept;
 }
 
 std::vector<EntryId> DropCommands::servicesOntoDetails(

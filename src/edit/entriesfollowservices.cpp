@@ -15,7 +15,7 @@ void EntriesFollowServices::add(EditHistory &history, QUndoCommand *command, con
 {
     FileSet &set = history.set();
     for (const Section section : {Section::Provider, Section::Tv, Section::Radio}) {
-        const BouquetSection *owner = set.tree().section(sectionLetter(section));
+        const BouquetSection *owner = set.tree().section(section);
         if (!owner)
             continue;
         for (const BouquetNode &node : owner->children) {

@@ -204,7 +204,7 @@ int MarkerCommands::insertAtSatelliteChanges(EditHistory &history)
         // their positions.
         const QString shownText = service->delivery == 't' ? QStringLiteral("T")
             : service->delivery == 'c'                     ? QStringLiteral("C")
-                                                          : numbers::formatPosition(service->position);
+                                                           : numbers::formatPosition(service->position);
         const qint32 code = service->delivery == 't' ? 8888 : service->delivery == 'c' ? 9999 : service->position;
         const int row = set.positions().find(code);
         if (row >= 0 && !set.positions().at(row).name.isEmpty())

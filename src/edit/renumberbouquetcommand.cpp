@@ -30,7 +30,7 @@ BouquetId RenumberBouquetCommand::markChanged(EditHistory &history, BouquetId bo
         return bouquet;
     takeListOrder(history, bouquet, parent);
     BouquetNodeData fresh;
-    if (!set.newUserBouquet(sectionLetter(Section::Provider), fresh))
+    if (!set.newUserBouquet(Section::Provider, fresh))
         return bouquet;
     new RenumberBouquetCommand(set, bouquet, fresh.number, parent);
     return {bouquet.section, fresh.number};

@@ -31,7 +31,7 @@ void ReorderBouquetsCommand::undo()
 QList<qint32> ReorderBouquetsCommand::numbersOf(const FileSet &set, Section section)
 {
     QList<qint32> numbers;
-    if (const BouquetSection *owner = set.tree().section(sectionLetter(section))) {
+    if (const BouquetSection *owner = set.tree().section(section)) {
         numbers.reserve(owner->children.size());
         for (const BouquetNode &node : owner->children)
             numbers.append(node.data.number);

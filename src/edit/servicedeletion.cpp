@@ -40,7 +40,7 @@ ServiceEntries entriesOf(const FileSet &set, const QSet<ServiceId> &services)
 {
     ServiceEntries found;
     for (const Section section : {Section::Provider, Section::Tv, Section::Radio}) {
-        const BouquetSection *owner = set.tree().section(sectionLetter(section));
+        const BouquetSection *owner = set.tree().section(section);
         if (!owner)
             continue;
         for (const BouquetNode &node : owner->children) {

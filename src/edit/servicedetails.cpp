@@ -164,8 +164,8 @@ Service ServiceDetails::edited(const Service &base, const Fields &f)
     s.ac3Pid = number(f.ac3pid);
     s.setAc3Delay(number(f.bsDelay));
     s.setPcmDelay(number(f.pcmDelay));
-    s.flags = (base.flags & ~(FlagKeep | FlagHide | FlagUsePids)) | (f.keep ? FlagKeep : 0)
-        | (f.hide ? FlagHide : 0) | (f.usePids ? FlagUsePids : 0);
+    s.flags = (base.flags & ~(FlagKeep | FlagHide | FlagUsePids)) | (f.keep ? FlagKeep : 0) | (f.hide ? FlagHide : 0)
+        | (f.usePids ? FlagUsePids : 0);
     s.dvbNamespace = number(f.dvbNamespace);
     return s;
 }
@@ -184,8 +184,7 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
     if (mode == Mode::Edit) {
         const Service before = set.services().at(row);
         const Service after = edited(before, fields);
-        auto *command
-            = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.name()}, FormName));
+        auto *command = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.name()}, FormName));
         new ChangeServicesCommand(
             set, {shown}, [after](Service &service) { service = after; }, command);
         if (after.key() != before.key()) {
@@ -235,7 +234,7 @@ QStringList ServiceDetails::bouquetsHolding(const FileSet &set, const Service &s
 {
     QStringList lines;
     const ServiceKey key = service.key();
-    for (const char letter : {'T', 'R', 'P'}) {
+    for (const Section letter : {Section::Tv, Section::Radio, Section::Provider}) {
         const BouquetSection *section = set.tree().section(letter);
         if (!section)
             continue;

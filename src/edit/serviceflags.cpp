@@ -62,8 +62,8 @@ int ServiceFlags::toggleServiceLocks(EditHistory &history, const QList<ServiceId
         set, services, QStringLiteral("Internal error finding service for toggle parental lock.\rOperation canceled."));
     if (ids.isEmpty())
         return 0;
-    auto *command = new ChangeServicesCommand(
-        set, ids, [](Service &service) { service.lock = service.lock == 1 ? 0 : 1; });
+    auto *command
+        = new ChangeServicesCommand(set, ids, [](Service &service) { service.lock = service.lock == 1 ? 0 : 1; });
     command->setText(set.msg(QStringLiteral("Toggle Parental Lock")));
     history.push(command);
     return static_cast<int>(ids.size());
@@ -156,10 +156,9 @@ ServiceFlags::ClearedLocks ServiceFlags::clearAllLocks(EditHistory &history, boo
     cleared.services = static_cast<int>(services.size());
     std::vector<BouquetId> bouquets;
     for (const BouquetSection &section : set.tree().sections()) {
-        const std::optional<Section> owner = sectionOf(section.letter);
         for (const BouquetNode &node : section.children) {
-            if (owner && node.data.locked)
-                bouquets.push_back({*owner, node.data.number});
+            if (node.data.locked)
+                bouquets.push_back({section.section, node.data.number});
         }
     }
     cleared.bouquets = static_cast<int>(bouquets.size());
@@ -190,8 +189,8 @@ int ServiceFlags::setKeepFlag(EditHistory &history, const QList<ServiceId> &serv
         set, services, QStringLiteral("Internal error finding service for setting keep flag.\rOperation canceled."));
     if (ids.isEmpty())
         return 0;
-    auto *command = new ChangeServicesCommand(set, ids,
-        [on](Service &service) { service.flags = on ? (service.flags | 0x01) : (service.flags & ~0x01); });
+    auto *command = new ChangeServicesCommand(
+        set, ids, [on](Service &service) { service.flags = on ? (service.flags | 0x01) : (service.flags & ~0x01); });
     command->setText(on ? set.msg(QStringLiteral("Set Keep Flag On")) : set.msg(QStringLiteral("Set Keep Flag Off")));
     history.push(command);
     return static_cast<int>(ids.size());

@@ -22,7 +22,7 @@ int ServiceNumbering::markServicesNotInUserBouquets(EditHistory &history, const 
     std::optional<ProgressSteps> progress;
     progress.emplace(set.ui(), std::max(1, static_cast<int>(services.size())));
     QSet<ServiceId> inUserBouquets;
-    for (const char letter : {'T', 'R'}) {
+    for (const Section letter : {Section::Tv, Section::Radio}) {
         const BouquetSection *section = set.tree().section(letter);
         if (!section)
             continue;

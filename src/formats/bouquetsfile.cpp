@@ -23,7 +23,7 @@ const QString FileName = QStringLiteral("bouquets");
 
 ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
 {
-    if (!set.tree().section('P'))
+    if (!set.tree().section(Section::Provider))
         set.addSection(Section::Provider);
 
     int errors = 0;
@@ -43,9 +43,8 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
 
         // A line with a path names a file, whatever its numbers say.
         LockFinder<qint32> locks(set.keptLocks(), [](const LockEntry &lock) {
-            return lock.serviceType == -3 && lock.sid == 18 && lock.path.isEmpty()
-                ? std::optional<qint32>(lock.tsid)
-                : std::nullopt;
+            return lock.serviceType == -3 && lock.sid == 18 && lock.path.isEmpty() ? std::optional<qint32>(lock.tsid)
+                                                                                   : std::nullopt;
         });
         QSet<qint32> numbersUsed;
         while (i < count) {
@@ -74,14 +73,15 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
             BouquetNode node;
             node.caption = QString::fromUtf8(name);
             node.data.number = *number;
-            node.data.locked
-                = locks.take(*number, [&set, &node] { return ParentalControlFile::bouquetLock(set, 'P', node.data); });
+            node.data.locked = locks.take(
+                *number, [&set, &node] { return ParentalControlFile::bouquetLock(set, Section::Provider, node.data); });
             if (numbersUsed.contains(*number)) {
                 // Two bouquets with one number would share their entries and each
                 // be saved with both lists; the later one gets a number of its own.
                 BouquetNodeData fresh;
-                if (set.newUserBouquet('P', fresh)) {
-                    set.logMsg(LogSeverity::Warning, QStringLiteral("Bouquet number % used twice in %: bouquet \"%\" renumbered to %"),
+                if (set.newUserBouquet(Section::Provider, fresh)) {
+                    set.logMsg(LogSeverity::Warning,
+                        QStringLiteral("Bouquet number % used twice in %: bouquet \"%\" renumbered to %"),
                         {QString::number(*number), label, node.caption, QString::number(fresh.number)});
                     node.data.number = fresh.number;
                     ++errors;
@@ -104,10 +104,12 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
                 }
                 const ServiceKey key {values[0], values[1], values[2], values[3], numbers::parseTypeField(fields[4])};
                 if (!set.options().allowDuplicates && keys.contains(key)) {
-                    set.logMsg(LogSeverity::Warning, QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
-                        {nameAsRead, QString::number(key.type), QString::number(key.sid), QString::number(key.dvbNamespace),
-                            QString::number(key.tsid), QString::number(key.onid), QString::fromUtf8(fields[0]),
-                            QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2]), QString::fromUtf8(fields[3])});
+                    set.logMsg(LogSeverity::Warning,
+                        QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
+                        {nameAsRead, QString::number(key.type), QString::number(key.sid),
+                            QString::number(key.dvbNamespace), QString::number(key.tsid), QString::number(key.onid),
+                            QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2]),
+                            QString::fromUtf8(fields[3])});
                     ++errors;
                     continue;
                 }
@@ -117,8 +119,8 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
                         QStringLiteral(
                             "Invalid bouquet entry in \"%\" not loaded: SID: %, Namespace: %, TSID: %, NID: %, "
                             "Type: %: Service not found."),
-                        {nameAsRead, QString::number(key.sid), QString::number(key.dvbNamespace), QString::number(key.tsid),
-                            QString::number(key.onid), QString::number(key.type)});
+                        {nameAsRead, QString::number(key.sid), QString::number(key.dvbNamespace),
+                            QString::number(key.tsid), QString::number(key.onid), QString::number(key.type)});
                     ++errors;
                     continue;
                 }
@@ -141,7 +143,7 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
         locks.removeTaken(set);
     }
 
-    if (set.tree().section('P')->children.isEmpty())
+    if (set.tree().section(Section::Provider)->children.isEmpty())
         set.appendLoadedBouquet(
             Section::Provider, BouquetNode {QStringLiteral("Empty"), BouquetNodeData {QString(), 1, false}});
     return ReadResult(errors);
@@ -151,7 +153,7 @@ QByteArray BouquetsFile::write(const FileSet &set, const QDateTime &when)
 {
     QByteArray out;
     out += "eDVB bouquets /2/\nbouquets\n";
-    if (const BouquetSection *providers = set.tree().section('P')) {
+    if (const BouquetSection *providers = set.tree().section(Section::Provider)) {
         out.reserve(out.size() + set.entryCount(Section::Provider) * 32 + providers->children.size() * 40);
         for (const BouquetNode &node : providers->children) {
             numbers::appendDecimal(out, node.data.number);

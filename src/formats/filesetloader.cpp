@@ -31,21 +31,24 @@ void reportErrors(FileSet &set, int services, int bouquets, int tv, int radio, i
     set.logMsg(LogSeverity::Warning, QStringLiteral("Files loaded with errors"));
     set.logMsg(LogSeverity::Warning, QStringLiteral("-  errors in services file: %"), {counts.at(0)});
     set.logMsg(LogSeverity::Warning, QStringLiteral("-  errors in bouquets file: %"), {counts.at(1)});
-    set.logMsg(LogSeverity::Warning, QStringLiteral("-  errors in userbouquet.xxxxx.tv file(s) (TV): %"), {counts.at(2)});
-    set.logMsg(LogSeverity::Warning, QStringLiteral("-  errors in userbouquet.xxxxx.radio file(s) (Radio): %"), {counts.at(3)});
+    set.logMsg(
+        LogSeverity::Warning, QStringLiteral("-  errors in userbouquet.xxxxx.tv file(s) (TV): %"), {counts.at(2)});
+    set.logMsg(LogSeverity::Warning, QStringLiteral("-  errors in userbouquet.xxxxx.radio file(s) (Radio): %"),
+        {counts.at(3)});
     if (withoutService != 0)
         set.writeLog(LogSeverity::Warning, QStringLiteral("-  ") + keptWithoutServiceText(set, withoutService));
     set.logMsg(LogSeverity::Warning, QStringLiteral("See earlier logged messages for more details"));
     if (tv != 0 || radio != 0) {
-        set.logMsg(LogSeverity::Warning, QStringLiteral("Explanation of errors found within TV and/or Radio User Bouquet:"));
+        set.logMsg(
+            LogSeverity::Warning, QStringLiteral("Explanation of errors found within TV and/or Radio User Bouquet:"));
         set.logMsg(LogSeverity::Warning,
             QStringLiteral(".. All files are loaded but unsupported  references were found in the TV and/or "
                            "Radio User Bouquet list!"));
         set.logMsg(LogSeverity::Warning,
             QStringLiteral(".. Those references were skipped as they were references to the complete "
                            "services list, the complete bouquets list"));
-        set.logMsg(
-            LogSeverity::Warning, QStringLiteral(".. or a circular reference to User Bouquet itself, probably created by accident"));
+        set.logMsg(LogSeverity::Warning,
+            QStringLiteral(".. or a circular reference to User Bouquet itself, probably created by accident"));
         set.logMsg(LogSeverity::Warning,
             QStringLiteral(".. Although you will loose these unsupported references, you can still go on "
                            "editing and saving."));
@@ -174,7 +177,8 @@ bool FileSetLoader::openDirectory(FileSet &set, Settings &settings, const QStrin
         set.ui().error(set.msg(QStringLiteral("Directory \"%\" contains no file called \"%\".~~You must first use the "
                                               "FTP option to copy all necessary files from the dreambox to your PC."),
             {QDir::toNativeSeparators(directory), missing}));
-        set.logMsg(LogSeverity::Error, QStringLiteral("File % not found in \"%\""), {missing, QDir::toNativeSeparators(directory)});
+        set.logMsg(LogSeverity::Error, QStringLiteral("File % not found in \"%\""),
+            {missing, QDir::toNativeSeparators(directory)});
         return false;
     }
     if (version == 2 && !files.exists(QStringLiteral("bouquets"))) {
@@ -217,7 +221,7 @@ bool FileSetLoader::read(FileSet &set, SetDirectory files, int version, Errors *
     set.adopt(job.document());
     set.setState(FileSet::State::Loaded);
     set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + directory);
-    if (const BouquetSection *tv = set.tree().section('T'); tv && !tv->children.isEmpty())
+    if (const BouquetSection *tv = set.tree().section(Section::Tv); tv && !tv->children.isEmpty())
         set.showBouquet({Section::Tv, tv->children.first().data.number});
 
     const Errors &found = job.errors();
@@ -240,7 +244,8 @@ bool FileSetLoader::read(FileSet &set, SetDirectory files, int version, Errors *
                            "available.~~You might consider to first copy all necessary files from the dreambox to your "
                            "PC with the FTP function."),
             {directory}));
-        set.logMsg(LogSeverity::Warning, QStringLiteral("File % not found in \"%\""), {QStringLiteral("satellites.xml"), directory});
+        set.logMsg(LogSeverity::Warning, QStringLiteral("File % not found in \"%\""),
+            {QStringLiteral("satellites.xml"), directory});
     }
     return true;
 }

@@ -29,7 +29,7 @@ QByteArray withLineEnd(const FileSet &set, const QString &fileName, QByteArray c
     return found == set.info().lineEnds.cend() ? content : setfiles::withLineEnd(std::move(content), *found);
 }
 
-void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &markerCounter, bool &ok)
+void stageUserBouquets(FileSet &set, SaveTransaction &save, Section section, int &markerCounter, bool &ok)
 {
     const BouquetSection *owner = set.tree().section(section);
     const QString directory = QDir::toNativeSeparators(set.info().directory);
@@ -41,21 +41,21 @@ void stageUserBouquets(FileSet &set, SaveTransaction &save, char section, int &m
                 if (QFileInfo::exists(QDir(set.info().directory).filePath(fileName)))
                     save.planBackup(fileName);
                 save.planInstall(fileName,
-                    {section == 'T' ? QStringLiteral("TV User Bouquet % saved in %")
-                                    : QStringLiteral("Radio User Bouquet % saved in %"),
+                    {section == Section::Tv ? QStringLiteral("TV User Bouquet % saved in %")
+                                            : QStringLiteral("Radio User Bouquet % saved in %"),
                         {node.caption, directory}});
                 return staged;
             });
     }
     if (!ok)
         return;
-    const QString index = section == 'T' ? set.info().tvIndexFileName : set.info().radioIndexFileName;
+    const QString index = section == Section::Tv ? set.info().tvIndexFileName : set.info().radioIndexFileName;
     ok = save.stage(index, UserBouquets::writeIndex(set, section));
     if (QFileInfo::exists(QDir(set.info().directory).filePath(index)))
         save.planBackup(index);
     save.planInstall(index,
-        {section == 'T' ? QStringLiteral("TV User Bouquet index file % saved in %")
-                        : QStringLiteral("Radio User Bouquet index file % saved in %"),
+        {section == Section::Tv ? QStringLiteral("TV User Bouquet index file % saved in %")
+                                : QStringLiteral("Radio User Bouquet index file % saved in %"),
             {index, directory}});
 }
 
@@ -111,10 +111,10 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     }
     int markerCounter = 0;
     if (ok)
-        stageUserBouquets(set, save, 'T', markerCounter, ok);
+        stageUserBouquets(set, save, Section::Tv, markerCounter, ok);
     set.ui().setProgress(set.services().size() + set.entryCount(Section::Tv));
     if (ok)
-        stageUserBouquets(set, save, 'R', markerCounter, ok);
+        stageUserBouquets(set, save, Section::Radio, markerCounter, ok);
     // Sub-bouquet and alternatives files go along whole into another
     // directory, so that the set there keeps what the bouquets point to.
     // The program never edits them: in their own directory they stay as
@@ -157,8 +157,8 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     for (const SaveTransaction::LogLine &line : save.logLines())
         set.logMsg(LogSeverity::Info, line.text, line.values);
     if (droppedTransponders != 0)
-        set.logMsg(
-            LogSeverity::Info, QStringLiteral("Transponders no service uses, not saved: %"), {QString::number(droppedTransponders)});
+        set.logMsg(LogSeverity::Info, QStringLiteral("Transponders no service uses, not saved: %"),
+            {QString::number(droppedTransponders)});
     if (!save.skippedLinks().isEmpty()) {
         // A link to nothing is the user's to mend; the rest of the set is
         // saved, and the set stays unsaved until that file is written too.

@@ -18,7 +18,8 @@ void leaveAlone(FileSet &set, const QString &directory, const QString &why)
 {
     const QString shown = QDir::toNativeSeparators(directory);
     const QString path = QDir::toNativeSeparators(QDir(directory).filePath(SaveJournal::fileName()));
-    set.logMsg(LogSeverity::Warning, QStringLiteral("The journal of an interrupted save in % was left as it is: %"), {shown, why});
+    set.logMsg(LogSeverity::Warning, QStringLiteral("The journal of an interrupted save in % was left as it is: %"),
+        {shown, why});
     set.ui().warning(set.msg(QStringLiteral("The directory \"%\" holds the journal of an interrupted save (%), but %.~~"
                                             "The set is opened as its files are now; compare them with their _bak "
                                             "and _org backups, and remove the journal to save into this directory "
@@ -71,8 +72,8 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
                     "before that save, from the backups.~No: leave the directory as it is and do not open it."),
                 {shown}))
             != Ui::Answer::Yes) {
-            set.logMsg(
-                LogSeverity::Warning, QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
+            set.logMsg(LogSeverity::Warning,
+                QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
             return false;
         }
         done = SaveTransaction::undoInterrupted(directory, *journal, files, error);
@@ -85,8 +86,8 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
                            "backups.~Cancel: leave the directory as it is and do not open it."),
             {shown}));
         if (answer == Ui::Answer::Cancel) {
-            set.logMsg(
-                LogSeverity::Warning, QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
+            set.logMsg(LogSeverity::Warning,
+                QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
             return false;
         }
         if (answer == Ui::Answer::Yes) {
@@ -98,7 +99,8 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
         }
     }
     if (!done) {
-        set.logMsg(LogSeverity::Error, QStringLiteral("The interrupted save in % could not be finished or undone: %"), {shown, error});
+        set.logMsg(LogSeverity::Error, QStringLiteral("The interrupted save in % could not be finished or undone: %"),
+            {shown, error});
         set.ui().error(set.msg(
             QStringLiteral("The interrupted save in \"%\" could not be finished or undone:~%~~The set was not opened."),
             {shown, error}));

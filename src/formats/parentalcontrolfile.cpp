@@ -105,9 +105,9 @@ QByteArray servicesPath(const FileSet &set)
 }
 
 // The line of a locked bouquet, without its line end.
-void appendBouquetLine(QByteArray &out, const QByteArray &servicesPath, char section, const BouquetNodeData &bouquet)
+void appendBouquetLine(QByteArray &out, const QByteArray &servicesPath, Section section, const BouquetNodeData &bouquet)
 {
-    if (section == 'P') {
+    if (section == Section::Provider) {
         out.append("1:15:fffffffd:12:");
         numbers::appendHex(out, bouquet.number, 1, false);
         out.append(":ffffffff:0:0:0:0:");
@@ -171,8 +171,7 @@ ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, cons
             const int row = set.services().findKey(
                 ServiceKey {entry.sid, entry.dvbNamespace, entry.tsid, entry.onid, entry.serviceType});
             if (row >= 0) {
-                set.updateLoadedService(
-                    set.services().at(row).id, [](Service &service) { service.lock = 1; });
+                set.updateLoadedService(set.services().at(row).id, [](Service &service) { service.lock = 1; });
                 continue;
             }
         }
@@ -236,14 +235,14 @@ QByteArray ParentalControlFile::write(const FileSet &set)
         for (const BouquetNode &node : section.children) {
             if (!node.data.locked)
                 continue;
-            appendBouquetLine(out, path, section.letter, node.data);
+            appendBouquetLine(out, path, section.section, node.data);
             out.append('\n');
         }
     }
     return out;
 }
 
-LockEntry ParentalControlFile::bouquetLock(const FileSet &set, char section, const BouquetNodeData &bouquet)
+LockEntry ParentalControlFile::bouquetLock(const FileSet &set, Section section, const BouquetNodeData &bouquet)
 {
     QByteArray line;
     appendBouquetLine(line, servicesPath(set), section, bouquet);

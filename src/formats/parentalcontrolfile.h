@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lockentry.h"
+#include "core/section.h"
 #include "formats/readresult.h"
 
 #include <QByteArray>
@@ -35,9 +36,9 @@ public:
     [[nodiscard]] static QByteArray write(const FileSet &set);
 
     // The kept line that reading back the line a save writes for a locked
-    // bouquet gives: a provider bouquet of section 'P', a user bouquet of
+    // bouquet gives: a provider bouquet of section Section::Provider, a user bouquet of
     // any other section.
-    [[nodiscard]] static LockEntry bouquetLock(const FileSet &set, char section, const BouquetNodeData &bouquet);
+    [[nodiscard]] static LockEntry bouquetLock(const FileSet &set, Section section, const BouquetNodeData &bouquet);
 };
 
 } // namespace kestrow

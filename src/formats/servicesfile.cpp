@@ -401,8 +401,8 @@ public:
 
     int find(const TransponderTable &table, const TransponderKey &key)
     {
-        const quint64 mixed
-            = ((quint64(quint32(key.dvbNamespace)) << 32 | quint32(key.tsid)) ^ quint32(key.onid)) * 0x9E3779B97F4A7C15ULL;
+        const quint64 mixed = ((quint64(quint32(key.dvbNamespace)) << 32 | quint32(key.tsid)) ^ quint32(key.onid))
+            * 0x9E3779B97F4A7C15ULL;
         Slot &slot = m_slots[size_t(mixed >> 32) & (m_slots.size() - 1)];
         if (slot.row < 0 || !(slot.key == key))
             slot = {key, table.find(key)};
@@ -698,7 +698,8 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         const TransponderKey transponderKey {keyValues[1], keyValues[2], keyValues[3]};
         const int transponderRow = recentTransponders.find(set.transponders(), transponderKey);
         if (transponderRow < 0) {
-            set.logMsg(LogSeverity::Warning, QStringLiteral("Service without corresponding transponder definition not loaded"));
+            set.logMsg(LogSeverity::Warning,
+                QStringLiteral("Service without corresponding transponder definition not loaded"));
             set.writeLog(LogSeverity::Warning, QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
             set.writeLog(LogSeverity::Warning, QStringLiteral("-- line 2 of 3: ") + QString::fromUtf8(nameLine));
             set.writeLog(LogSeverity::Warning, QStringLiteral("-- line 3 of 3: ") + QString::fromUtf8(providerLine));
@@ -817,8 +818,7 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     // hold half as much again while the rest of the set is in memory too.
     qsizetype expected = transponders.size() * 64 + 256 + CacheLineRoom;
     for (const Service &s : set.services()) {
-        expected
-            += 48 + s.rawNameSize() + s.package().size() + s.otherCache().size() + s.keyExtra().size();
+        expected += 48 + s.rawNameSize() + s.package().size() + s.otherCache().size() + s.keyExtra().size();
         for (const qint32 value : cacheValues(s))
             expected += value != 0 ? 10 : 0;
     }

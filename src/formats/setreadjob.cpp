@@ -70,12 +70,12 @@ void SetReadJob::run()
     if (cancelled())
         return;
     set.addSection(Section::Tv, Section::Provider);
-    m_errors.tv = UserBouquets::read(set, files, 'T').faults;
+    m_errors.tv = UserBouquets::read(set, files, Section::Tv).faults;
     setProgress(6);
     if (cancelled())
         return;
     set.addSection(Section::Radio, Section::Provider);
-    m_errors.radio = UserBouquets::read(set, files, 'R').faults;
+    m_errors.radio = UserBouquets::read(set, files, Section::Radio).faults;
     UserBouquets::readLinkedFiles(set, files);
     setProgress(8);
     m_hasSatellites = files.exists(QStringLiteral("satellites.xml"));

@@ -261,9 +261,9 @@ struct SectionTexts
     QString withoutService;
 };
 
-SectionTexts sectionTexts(char section)
+SectionTexts sectionTexts(Section section)
 {
-    if (section == 'R') {
+    if (section == Section::Radio) {
         return {QStringLiteral("Unsupported reference in Radio User Bouquet (%) to User Bouquet itself skipped:"),
             QStringLiteral("Reference in Radio User Bouquet (%) to bouquet skipped:"),
             QStringLiteral("Unsupported reference in Radio User Bouquet (%) skipped:"),
@@ -321,7 +321,7 @@ struct PendingBouquet
 // Whether a file is one of the bouquets of the tree (either section).
 bool isTreeBouquet(const FileSet &set, const QString &fileName)
 {
-    for (const char letter : {'T', 'R'}) {
+    for (const Section letter : {Section::Tv, Section::Radio}) {
         if (const BouquetSection *section = set.tree().section(letter)) {
             for (const BouquetNode &node : section->children) {
                 if (node.data.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
@@ -359,7 +359,8 @@ void warnUnreadable(const FileSet &set, const SetDirectory &directory, const QSt
     } else {
         reason = set.msg(QStringLiteral("it is not a file"));
     }
-    set.logMsg(LogSeverity::Warning, QStringLiteral("Bouquet file % named in % cannot be read: %"), {fileName, namedIn, reason});
+    set.logMsg(LogSeverity::Warning, QStringLiteral("Bouquet file % named in % cannot be read: %"),
+        {fileName, namedIn, reason});
 }
 
 // An entry's line split ahead of its reading, when it has the plain form.
@@ -394,11 +395,11 @@ bool isUserBouquetFileName(const QString &name, const QString &suffix)
 class SectionReader
 {
 public:
-    SectionReader(FileSet &set, const SetDirectory &directory, char section)
+    SectionReader(FileSet &set, const SetDirectory &directory, Section section)
         : m_set(set)
         , m_directory(directory)
         , m_section(section)
-        , m_sectionId(section == 'R' ? Section::Radio : Section::Tv)
+        , m_sectionId(section == Section::Radio ? Section::Radio : Section::Tv)
         , m_versionTwo(set.info().version == 2)
         , m_texts(sectionTexts(section))
         , m_locks(set.keptLocks(), [](const LockEntry &lock) {
@@ -411,7 +412,8 @@ public:
         if (!m_set.tree().section(m_section))
             m_set.addSection(m_sectionId, Section::Provider);
 
-        const QString indexName = m_section == 'R' ? m_set.info().radioIndexFileName : m_set.info().tvIndexFileName;
+        const QString indexName
+            = m_section == Section::Radio ? m_set.info().radioIndexFileName : m_set.info().tvIndexFileName;
         if (const std::optional<QByteArray> index = m_directory.read(indexName)) {
             m_set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, indexName, *index); });
             readIndex(*index, indexName);
@@ -423,8 +425,8 @@ public:
         // into the index, so it takes its lock line now as it would at the
         // next open.
         if (m_set.tree().section(m_section)->children.isEmpty()) {
-            const QString fileName
-                = m_section == 'R' ? QStringLiteral("userbouquet.ace00.radio") : QStringLiteral("userbouquet.ace00.tv");
+            const QString fileName = m_section == Section::Radio ? QStringLiteral("userbouquet.ace00.radio")
+                                                                 : QStringLiteral("userbouquet.ace00.tv");
             BouquetNode node {QStringLiteral("Favorites"), BouquetNodeData {fileName, 0, false}};
             node.data.locked = takeLock(fileName.toUtf8(), node.data);
             m_set.appendLoadedBouquet(m_sectionId, std::move(node));
@@ -449,14 +451,14 @@ private:
     // none, or when the index is there but cannot be read.
     QByteArray indexOfBouquetFiles(const QString &indexName) const
     {
-        const QString suffix = m_section == 'R' ? QStringLiteral(".radio") : QStringLiteral(".tv");
+        const QString suffix = m_section == Section::Radio ? QStringLiteral(".radio") : QStringLiteral(".tv");
         QByteArray index;
         int found = 0;
         for (const QString &name : m_directory.fileNames()) {
             if (!isUserBouquetFileName(name, suffix))
                 continue;
-            index += m_section == 'R' ? "#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \""
-                                      : "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"";
+            index += m_section == Section::Radio ? "#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \""
+                                                 : "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"";
             index += name.toUtf8();
             index += "\" ORDER BY bouquet\n";
             ++found;
@@ -465,7 +467,8 @@ private:
             return {};
         m_set.logMsg(LogSeverity::Warning, QStringLiteral("No % in %: its bouquets are the % user bouquet files there"),
             {indexName, QDir::toNativeSeparators(m_directory.directory()), QString::number(found)});
-        return (m_section == 'R' ? "#NAME User - bouquets (Radio)\n" : "#NAME User - bouquets (TV)\n") + index;
+        return (m_section == Section::Radio ? "#NAME User - bouquets (Radio)\n" : "#NAME User - bouquets (TV)\n")
+            + index;
     }
 
     void readIndex(QByteArrayView index, const QString &indexName)
@@ -508,14 +511,15 @@ private:
             };
             const QString fileName = QString::fromUtf8(name);
             if (!setfiles::isBareFileName(fileName)) {
-                m_set.logMsg(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"), {indexName, fileName});
+                m_set.logMsg(
+                    LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"), {indexName, fileName});
                 keepLine();
                 continue;
             }
             if (setfiles::isSetFile(fileName)) {
                 // Read as a bouquet, such a file would be written over by a save.
-                m_set.logMsg(LogSeverity::Warning, QStringLiteral("File of the set named as user bouquet in % skipped: %"),
-                    {indexName, fileName});
+                m_set.logMsg(LogSeverity::Warning,
+                    QStringLiteral("File of the set named as user bouquet in % skipped: %"), {indexName, fileName});
                 keepLine();
                 continue;
             }
@@ -531,7 +535,8 @@ private:
             const QString key = onDisk.toLower();
             if (loaded.contains(key) || isTreeBouquet(m_set, onDisk)) {
                 // Loading it twice would give two bouquets that the save writes into one file.
-                m_set.logMsg(LogSeverity::Warning, QStringLiteral("Duplicate user bouquet in % loaded once: %"), {indexName, fileName});
+                m_set.logMsg(LogSeverity::Warning, QStringLiteral("Duplicate user bouquet in % loaded once: %"),
+                    {indexName, fileName});
                 keepLine();
                 continue;
             }
@@ -572,7 +577,8 @@ private:
     {
         QByteArrayView name;
         if (m_versionTwo) {
-            const QByteArrayView ending = m_section == 'R' ? QByteArrayView(".radio") : QByteArrayView(".tv");
+            const QByteArrayView ending
+                = m_section == Section::Radio ? QByteArrayView(".radio") : QByteArrayView(".tv");
             if (!endsWithNoCase(line, ending))
                 return {};
             // The line holds the receiver path; a line without one (written
@@ -637,7 +643,8 @@ private:
         node.data.number = bouquet.bouquetNumber;
         node.data.locked = takeLock(fileName, node.data);
         node.index = std::move(bouquet.index);
-        m_set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, node.data.fileName, bouquet.content); });
+        m_set.changeInfo(
+            [&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, node.data.fileName, bouquet.content); });
         m_firstOfKey.clear();
 
         std::vector<QByteArrayView> &kept = m_kept;
@@ -960,7 +967,8 @@ private:
             return true;
         const QString fileName = QString::fromUtf8(name);
         if (!setfiles::isBareFileName(fileName)) {
-            m_set.logMsg(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"), {node.data.fileName, fileName});
+            m_set.logMsg(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"),
+                {node.data.fileName, fileName});
             return false;
         }
         QString error;
@@ -1003,7 +1011,7 @@ private:
 
     FileSet &m_set;
     const SetDirectory &m_directory;
-    const char m_section;
+    const Section m_section;
     const Section m_sectionId;
     const bool m_versionTwo;
     const SectionTexts m_texts;
@@ -1054,10 +1062,11 @@ AlternativesIndex alternativesIndex(const FileSet &set, const QString *onlyCapti
 // first read), else CR LF as receivers write them.
 QByteArray newBouquetLineEnd(const FileSet &set)
 {
-    for (const char letter : {'T', 'R'}) {
+    for (const Section letter : {Section::Tv, Section::Radio}) {
         if (const BouquetSection *section = set.tree().section(letter)) {
             for (const BouquetNode &node : section->children) {
-                if (const auto found = set.info().lineEnds.constFind(node.data.fileName); found != set.info().lineEnds.cend())
+                if (const auto found = set.info().lineEnds.constFind(node.data.fileName);
+                    found != set.info().lineEnds.cend())
                     return *found;
             }
         }
@@ -1140,9 +1149,9 @@ QByteArray bouquetContent(const FileSet &set, const BouquetNode &node, const Alt
 
 } // namespace
 
-ReadResult UserBouquets::read(FileSet &set, const SetDirectory &directory, char section)
+ReadResult UserBouquets::read(FileSet &set, const SetDirectory &directory, Section section)
 {
-    SectionReader reader(set, directory, section == 'R' ? 'R' : 'T');
+    SectionReader reader(set, directory, section == Section::Radio ? Section::Radio : Section::Tv);
     return ReadResult(reader.run());
 }
 
@@ -1150,7 +1159,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
 {
     // Each file with the file that names it.
     std::deque<std::pair<QByteArray, QString>> wanted;
-    for (const char letter : {'T', 'R'}) {
+    for (const Section letter : {Section::Tv, Section::Radio}) {
         for (const BouquetNode &node : set.tree().section(letter)->children) {
             for (const BouquetEntry &entry : node.entries) {
                 if (entry.kind == EntryKind::SubBouquet)
@@ -1199,7 +1208,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
     // A sub-bouquet without a description is shown under the name its file gives it.
     std::vector<std::pair<BouquetId, BouquetEntry>> named;
     for (const Section section : {Section::Tv, Section::Radio}) {
-        for (const BouquetNode &node : set.tree().section(sectionLetter(section))->children) {
+        for (const BouquetNode &node : set.tree().section(section)->children) {
             for (const BouquetEntry &entry : node.entries) {
                 if (entry.kind != EntryKind::SubBouquet || !entry.description().isEmpty())
                     continue;
@@ -1218,7 +1227,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
     // part of the set: the save leaves them alone, and the log lists them.
     if (set.info().version == 2)
         return;
-    for (const char letter : {'T', 'R'}) {
+    for (const Section letter : {Section::Tv, Section::Radio}) {
         for (const BouquetNode &node : set.tree().section(letter)->children)
             seen.insert(node.data.fileName.toLower());
     }
@@ -1236,7 +1245,7 @@ QByteArray UserBouquets::writeBouquet(const FileSet &set, const BouquetNode &nod
     return bouquetContent(set, node, alternativesIndex(set, &node.caption), markerCounter, newBouquetLineEnd(set));
 }
 
-QList<QByteArray> UserBouquets::writeBouquets(const FileSet &set, char section, int &markerCounter)
+QList<QByteArray> UserBouquets::writeBouquets(const FileSet &set, Section section, int &markerCounter)
 {
     QList<QByteArray> files;
     (void)writeBouquets(set, section, markerCounter, [&files](const BouquetNode &, const QByteArray &content) {
@@ -1246,7 +1255,7 @@ QList<QByteArray> UserBouquets::writeBouquets(const FileSet &set, char section, 
     return files;
 }
 
-bool UserBouquets::writeBouquets(const FileSet &set, char section, int &markerCounter,
+bool UserBouquets::writeBouquets(const FileSet &set, Section section, int &markerCounter,
     const std::function<bool(const BouquetNode &, const QByteArray &)> &take)
 {
     const BouquetSection *owner = set.tree().section(section);
@@ -1261,7 +1270,7 @@ bool UserBouquets::writeBouquets(const FileSet &set, char section, int &markerCo
     return true;
 }
 
-QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
+QByteArray UserBouquets::writeIndex(const FileSet &set, Section section)
 {
     const BouquetSection *owner = set.tree().section(section);
     const bool versionTwo = set.info().version == 2;
@@ -1270,10 +1279,10 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
     if (keptLines && !owner->indexName.isEmpty())
         out = owner->indexName + '\n';
     else
-        out = section == 'R' ? "#NAME User - bouquets (Radio)\n" : "#NAME User - bouquets (TV)\n";
+        out = section == Section::Radio ? "#NAME User - bouquets (Radio)\n" : "#NAME User - bouquets (TV)\n";
     // Made with line feeds, then given the line end the index was read with.
-    const QByteArray lineEnd
-        = set.info().lineEnds.value(section == 'R' ? set.info().radioIndexFileName : set.info().tvIndexFileName, "\r\n");
+    const QByteArray lineEnd = set.info().lineEnds.value(
+        section == Section::Radio ? set.info().radioIndexFileName : set.info().tvIndexFileName, "\r\n");
     if (!owner)
         return setfiles::withLineEnd(out, lineEnd);
     QByteArray path = set.options().userBouquetsPath.toUtf8();
@@ -1284,7 +1293,7 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, char section)
     // that bouquet appear in this list too.
     QList<QByteArray> nowWritten;
     for (const QByteArray &missing : owner->indexMissingFiles) {
-        for (const char letter : {'T', 'R'}) {
+        for (const Section letter : {Section::Tv, Section::Radio}) {
             if (const BouquetSection *other = set.tree().section(letter)) {
                 for (const BouquetNode &node : other->children) {
                     if (node.data.fileName.toUtf8().toLower() == missing)

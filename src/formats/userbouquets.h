@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/section.h"
 #include "formats/readresult.h"
 
 #include <QByteArray>
@@ -21,11 +22,11 @@ struct BouquetNode;
 class UserBouquets
 {
 public:
-    // Reads the index of the section ('T' or 'R') and every bouquet file it
+    // Reads the index of the section (Section::Tv or Section::Radio) and every bouquet file it
     // names, with their entries, into the section (which the caller has made) and
     // the alternatives; attaches the bouquet locks the set keeps; adds "Favorites" when
     // the section stays empty. Gives the number of rejected entries.
-    [[nodiscard]] static ReadResult read(FileSet &set, const SetDirectory &directory, char section);
+    [[nodiscard]] static ReadResult read(FileSet &set, const SetDirectory &directory, Section section);
     // After both sections: reads the sub-bouquet and alternatives files the
     // entries point to (and those they point to in turn) that are no bouquet
     // of the tree, into FileSet::linkedBouquetFiles.
@@ -37,16 +38,16 @@ public:
     // start it at 0.
     [[nodiscard]] static QByteArray writeBouquet(const FileSet &set, const BouquetNode &node, int &markerCounter);
     // Every bouquet file of the section in tree order.
-    [[nodiscard]] static QList<QByteArray> writeBouquets(const FileSet &set, char section, int &markerCounter);
+    [[nodiscard]] static QList<QByteArray> writeBouquets(const FileSet &set, Section section, int &markerCounter);
     // The same, each file handed to take() as soon as it is built, so that a
     // save holds one bouquet file at a time rather than a whole section;
     // stops, giving false, when take() gives false.
-    static bool writeBouquets(const FileSet &set, char section, int &markerCounter,
+    static bool writeBouquets(const FileSet &set, Section section, int &markerCounter,
         const std::function<bool(const BouquetNode &, const QByteArray &)> &take);
 
     // The index file of the section, with the line ends it was read with
     // (CR LF when it is new to the set).
-    [[nodiscard]] static QByteArray writeIndex(const FileSet &set, char section);
+    [[nodiscard]] static QByteArray writeIndex(const FileSet &set, Section section);
 };
 
 } // namespace kestrow

@@ -177,7 +177,7 @@ bool BouquetDrops::treeAccepts(DragSource source, const QPoint &position) const
     const QModelIndex selected = tv->currentIndex();
     const BouquetTreeModel *model = m_lists.treeModel();
     return BouquetTreeModel::isBouquet(selected) && tv->selectionModel()->isSelected(selected)
-        && !(model->sectionLetter(target) == 'P' && model->sectionLetter(selected) == 'P');
+        && !(model->sectionOf(target) == Section::Provider && model->sectionOf(selected) == Section::Provider);
 }
 
 void BouquetDrops::dragMoved(QAbstractItemView *view, QDragMoveEvent *event)
@@ -315,7 +315,7 @@ void BouquetDrops::dropOnTree(DragSource source, const QPoint &position)
     if (!tv->selectionModel()->hasSelection())
         return;
     const QModelIndex targetIndex = tv->indexAt(position);
-    const std::optional<Section> section = sectionOf(model->sectionLetter(targetIndex));
+    const std::optional<Section> section = model->sectionOf(targetIndex);
     if (!section)
         return;
     const BouquetId target {*section, model->bouquetNumber(targetIndex)};
@@ -324,7 +324,7 @@ void BouquetDrops::dropOnTree(DragSource source, const QPoint &position)
     switch (source) {
     case DragSource::Bouquets: {
         const QModelIndex selected = tv->currentIndex();
-        if (const std::optional<Section> from = sectionOf(model->sectionLetter(selected)))
+        if (const std::optional<Section> from = model->sectionOf(selected))
             (void)DropCommands::dropBouquet(m_history, {*from, model->bouquetNumber(selected)}, target);
         break;
     }

@@ -61,7 +61,7 @@ void BouquetTreeModel::reset()
     beginResetModel();
     m_sections.clear();
     for (const BouquetSection &section : m_set.tree().sections()) {
-        SectionNode copy {section.letter, section.caption, {}};
+        SectionNode copy {section.section, section.caption, {}};
         const int row = static_cast<int>(m_sections.size());
         copy.children.reserve(static_cast<size_t>(section.children.size()));
         for (const BouquetNode &node : section.children)
@@ -74,7 +74,7 @@ void BouquetTreeModel::reset()
 int BouquetTreeModel::sectionRow(Section section) const
 {
     for (size_t row = 0; row < m_sections.size(); ++row) {
-        if (m_sections[row].letter == kestrow::sectionLetter(section))
+        if (m_sections[row].section == section)
             return static_cast<int>(row);
     }
     return -1;
@@ -105,7 +105,7 @@ int BouquetTreeModel::rowOf(const Node *node) const
 void BouquetTreeModel::bouquetAdded(Section section, int position)
 {
     const int row = sectionRow(section);
-    const BouquetSection *owner = m_set.tree().section(kestrow::sectionLetter(section));
+    const BouquetSection *owner = m_set.tree().section(section);
     if (row < 0 || !owner || position < 0 || position >= owner->children.size())
         return;
     auto &children = m_sections[static_cast<size_t>(row)].children;
@@ -184,7 +184,7 @@ void BouquetTreeModel::bouquetRenumbered(Section section, qint32 from, qint32 to
 void BouquetTreeModel::bouquetsSorted(Section section)
 {
     const int row = sectionRow(section);
-    const BouquetSection *owner = m_set.tree().section(kestrow::sectionLetter(section));
+    const BouquetSection *owner = m_set.tree().section(section);
     if (row < 0 || !owner)
         return;
     const QModelIndex parent = index(row, 0);
@@ -330,7 +330,8 @@ QVariant BouquetTreeModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return node.caption;
-    case Qt::BackgroundRole: return node.locked ? QVariant(ListColours::locked(m_set.info().blacklistMode)) : QVariant();
+    case Qt::BackgroundRole:
+        return node.locked ? QVariant(ListColours::locked(m_set.info().blacklistMode)) : QVariant();
     default: return {};
     }
 }
@@ -360,7 +361,7 @@ bool BouquetTreeModel::setData(const QModelIndex &index, const QVariant &value, 
 {
     if (role != Qt::EditRole || !isBouquet(index))
         return false;
-    if (const std::optional<Section> section = sectionOf(sectionLetter(index)))
+    if (const std::optional<Section> section = sectionOf(index))
         emit renameRequested({*section, bouquetNumber(index)}, value.toString());
     return true;
 }
@@ -380,16 +381,18 @@ bool BouquetTreeModel::isSection(const QModelIndex &index)
     return index.isValid() && index.internalId() == SectionId;
 }
 
-char BouquetTreeModel::sectionLetter(const QModelIndex &index) const
+std::optional<Section> BouquetTreeModel::sectionOf(const QModelIndex &index) const
 {
     if (!index.isValid())
-        return 0;
+        return std::nullopt;
     size_t row = static_cast<size_t>(index.row());
     if (isBouquet(index))
         row = index.internalId() - 1;
     else if (isSubBouquet(index))
         row = static_cast<size_t>(bouquetNode(index)->sectionRow);
-    return row < m_sections.size() ? m_sections[row].letter : char(0);
+    if (row >= m_sections.size())
+        return std::nullopt;
+    return m_sections[row].section;
 }
 
 qint32 BouquetTreeModel::bouquetNumber(const QModelIndex &index) const
@@ -400,16 +403,16 @@ qint32 BouquetTreeModel::bouquetNumber(const QModelIndex &index) const
     return node ? node->bouquetNumber : 0;
 }
 
-QModelIndex BouquetTreeModel::sectionIndex(char section) const
+QModelIndex BouquetTreeModel::sectionIndex(Section section) const
 {
     for (size_t row = 0; row < m_sections.size(); ++row) {
-        if (m_sections[row].letter == section)
+        if (m_sections[row].section == section)
             return index(static_cast<int>(row), 0);
     }
     return {};
 }
 
-QModelIndex BouquetTreeModel::bouquetIndex(char section, qint32 number) const
+QModelIndex BouquetTreeModel::bouquetIndex(Section section, qint32 number) const
 {
     const QModelIndex parent = sectionIndex(section);
     const int row = parent.isValid() ? bouquetRow(parent.row(), number) : -1;

@@ -43,11 +43,11 @@ public:
     [[nodiscard]] static bool isSection(const QModelIndex &index);
     // A sub-bouquet shown under the bouquet that points to it; it is not edited here.
     [[nodiscard]] static bool isSubBouquet(const QModelIndex &index);
-    // Section letter of a section node or of a bouquet's section; 0 for none.
-    [[nodiscard]] char sectionLetter(const QModelIndex &index) const;
+    // The section of a section node or of a bouquet; nothing for none.
+    [[nodiscard]] std::optional<Section> sectionOf(const QModelIndex &index) const;
     [[nodiscard]] qint32 bouquetNumber(const QModelIndex &index) const;
-    [[nodiscard]] QModelIndex bouquetIndex(char section, qint32 bouquetNumber) const;
-    [[nodiscard]] QModelIndex sectionIndex(char section) const;
+    [[nodiscard]] QModelIndex bouquetIndex(Section section, qint32 bouquetNumber) const;
+    [[nodiscard]] QModelIndex sectionIndex(Section section) const;
 
 signals:
     void renameRequested(kestrow::BouquetId bouquet, const QString &caption);
@@ -64,7 +64,7 @@ private:
     };
     struct SectionNode
     {
-        char letter = 0;
+        Section section = Section::Tv;
         QString caption;
         // Owned one by one: a sub-bouquet's index points to its bouquet's node,
         // which must stay put while bouquets move.

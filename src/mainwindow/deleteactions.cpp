@@ -177,7 +177,7 @@ void DeleteActions::deleteBouquets()
     const BouquetTreeModel *model = m_lists.treeModel();
     std::vector<BouquetId> bouquets;
     for (const QModelIndex &index : m_lists.bouquetTree()->selectionModel()->selectedRows()) {
-        const std::optional<Section> section = sectionOf(model->sectionLetter(index));
+        const std::optional<Section> section = model->sectionOf(index);
         if (BouquetTreeModel::isBouquet(index) && section)
             bouquets.push_back({*section, model->bouquetNumber(index)});
     }
@@ -190,7 +190,7 @@ void DeleteActions::cleanUpBouquets(bool askCount)
     QTreeView *tv = m_lists.bouquetTree();
     const QModelIndex current = tv->currentIndex();
     const std::optional<Section> section = current.isValid() && tv->selectionModel()->isSelected(current)
-        ? sectionOf(m_lists.treeModel()->sectionLetter(current))
+        ? m_lists.treeModel()->sectionOf(current)
         : std::nullopt;
     EditHistory &history = m_history;
     selectBouquet(askCount ? BouquetDeletion::removeBouquetsWithCount(history, section, showResultMessages())
@@ -207,7 +207,7 @@ void DeleteActions::selectBouquet(const std::optional<BouquetId> &bouquet)
     if (!bouquet)
         return;
     QTreeView *tv = m_lists.bouquetTree();
-    const QModelIndex index = m_lists.treeModel()->bouquetIndex(sectionLetter(bouquet->section), bouquet->number);
+    const QModelIndex index = m_lists.treeModel()->bouquetIndex(bouquet->section, bouquet->number);
     if (!index.isValid())
         return;
     // Selecting the bouquet puts it on show.

@@ -97,7 +97,7 @@ void FlagActions::toggleBouquetLock()
     if (!current.isValid() || !BouquetTreeModel::isBouquet(current))
         return;
     const BouquetTreeModel *model = m_lists.treeModel();
-    if (const std::optional<Section> section = sectionOf(model->sectionLetter(current)))
+    if (const std::optional<Section> section = model->sectionOf(current))
         ServiceFlags::toggleBouquetLock(m_history, {*section, model->bouquetNumber(current)});
 }
 

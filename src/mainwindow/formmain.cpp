@@ -519,11 +519,11 @@ void FormMain::connectCommands()
         [this](const QModelIndex &current) { showTreeBouquet(current); });
     connect(m_tv, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         if (BouquetTreeModel::isSection(index))
-            m_collapsedSections.insert(m_treeModel->sectionLetter(index));
+            m_collapsedSections.insert(*m_treeModel->sectionOf(index));
     });
     connect(m_tv, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (BouquetTreeModel::isSection(index))
-            m_collapsedSections.remove(m_treeModel->sectionLetter(index));
+            m_collapsedSections.remove(*m_treeModel->sectionOf(index));
     });
 
     connect(m_cbTVRadio, &QComboBox::currentIndexChanged, this, [this] { applyServiceFilter(); });
@@ -959,8 +959,8 @@ void FormMain::onShownBouquetChanged()
 void FormMain::onTreeReset()
 {
     m_tv->expandAll();
-    for (const char letter : std::as_const(m_collapsedSections))
-        m_tv->collapse(m_treeModel->sectionIndex(letter));
+    for (const Section section : std::as_const(m_collapsedSections))
+        m_tv->collapse(m_treeModel->sectionIndex(section));
     syncTreeSelection();
     updateCounters();
 }
@@ -970,7 +970,7 @@ void FormMain::syncTreeSelection()
     const std::optional<BouquetId> shown = m_set->shownBouquet();
     if (!shown)
         return;
-    const QModelIndex index = m_treeModel->bouquetIndex(sectionLetter(shown->section), shown->number);
+    const QModelIndex index = m_treeModel->bouquetIndex(shown->section, shown->number);
     if (!index.isValid() || m_tv->currentIndex() == index)
         return;
     m_syncingTree = true;
@@ -983,7 +983,7 @@ void FormMain::showTreeBouquet(const QModelIndex &current)
 {
     if (m_syncingTree || !BouquetTreeModel::isBouquet(current))
         return;
-    const std::optional<Section> section = sectionOf(m_treeModel->sectionLetter(current));
+    const std::optional<Section> section = m_treeModel->sectionOf(current);
     if (!section)
         return;
     const BouquetId bouquet {*section, m_treeModel->bouquetNumber(current)};
@@ -997,13 +997,13 @@ void FormMain::showTreeBouquet(const QModelIndex &current)
 void FormMain::insertBouquet()
 {
     const QModelIndex current = m_tv->currentIndex();
-    const char section = current.isValid() && m_tv->selectionModel()->isSelected(current)
-        ? m_treeModel->sectionLetter(current)
-        : char(0);
+    const std::optional<Section> section = current.isValid() && m_tv->selectionModel()->isSelected(current)
+        ? m_treeModel->sectionOf(current)
+        : std::nullopt;
     const std::optional<qint32> number = BouquetCommands::insertBouquet(*m_history, section);
     if (!number)
         return;
-    const QModelIndex index = m_treeModel->bouquetIndex(section, *number);
+    const QModelIndex index = m_treeModel->bouquetIndex(*section, *number);
     if (!index.isValid())
         return;
     m_tv->expand(index.parent());
@@ -1025,16 +1025,15 @@ void FormMain::renameBouquet()
 
 void FormMain::sortSection()
 {
-    const char section = m_treeModel->sectionLetter(m_tv->currentIndex());
-    if (section != 0)
-        BouquetCommands::sortSection(*m_history, section);
+    if (const std::optional<Section> section = m_treeModel->sectionOf(m_tv->currentIndex()))
+        BouquetCommands::sortSection(*m_history, *section);
 }
 
 void FormMain::collapseTree()
 {
     m_tv->collapseAll();
     for (const BouquetSection &section : m_set->tree().sections())
-        m_collapsedSections.insert(section.letter);
+        m_collapsedSections.insert(section.section);
 }
 
 void FormMain::expandTree()
@@ -1084,15 +1083,15 @@ void FormMain::prepareTreePopup()
     }
     const QModelIndex current = selected.isEmpty() ? QModelIndex() : selected.first();
     const bool bouquet = BouquetTreeModel::isBouquet(current);
-    const char section = m_treeModel->sectionLetter(current);
+    const std::optional<Section> section = m_treeModel->sectionOf(current);
     a.enableIf(items.tree.showServices, bouquet);
     a.enableIf(items.tree.rename, bouquet);
     a.enableIf(items.tree.insert, current.isValid());
     a.enableIf(items.tree.deleteBouquets, bouquet);
-    a.enableIf(items.tree.sort, section == 'T' || section == 'R');
+    a.enableIf(items.tree.sort, section == Section::Tv || section == Section::Radio);
     a.enableIf(items.tree.collapseAll, true);
     a.enableIf(items.tree.expandAll, true);
-    a.enableIf(items.tree.prefix, bouquet && section == 'P');
+    a.enableIf(items.tree.prefix, bouquet && section == Section::Provider);
     a.enableIf(items.tree.removeEmpty, true);
     a.enableIf(items.tree.removeSmall, true);
     a.enableIf(items.tree.removeEntriesWithoutService, true);

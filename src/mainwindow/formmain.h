@@ -186,7 +186,7 @@ private:
     bool m_syncingTree = false;
     bool m_shownBefore = false;
     bool m_filterBusy = false;
-    QSet<char> m_collapsedSections;
+    QSet<Section> m_collapsedSections;
 };
 
 } // namespace kestrow

@@ -45,10 +45,10 @@ ServiceId GenerationActions::selectedService() const
 
 void GenerationActions::selectFirstTvBouquet()
 {
-    const BouquetSection *tv = m_history.set().tree().section('T');
+    const BouquetSection *tv = m_history.set().tree().section(Section::Tv);
     if (!tv || tv->children.isEmpty())
         return;
-    const QModelIndex index = m_lists.treeModel()->bouquetIndex('T', tv->children.first().data.number);
+    const QModelIndex index = m_lists.treeModel()->bouquetIndex(Section::Tv, tv->children.first().data.number);
     if (!index.isValid())
         return;
     // Selecting the bouquet puts it on show.
@@ -75,7 +75,7 @@ void GenerationActions::makeBouquetForSatellite()
 void GenerationActions::makeBouquetPerSatellite()
 {
     BouquetGeneration::bouquetPerSatellite(m_history, m_servicesView.servicesInOrder(true));
-    m_lists.bouquetTree()->expand(m_lists.treeModel()->sectionIndex('P'));
+    m_lists.bouquetTree()->expand(m_lists.treeModel()->sectionIndex(Section::Provider));
     selectFirstTvBouquet();
 }
 

@@ -70,11 +70,11 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, S
     case SubItem::NID: return QString::number(entry.onid);
     case SubItem::ServType: return QString::number(entry.serviceType);
     case SubItem::Uniq: return QString::number(entry.dvbNamespace);
-    case SubItem::SetNr: return QString::number(entry.bouquetNumber);
+    case SubItem::BouquetNumber: return QString::number(entry.bouquetNumber);
     case SubItem::Description:
         return entry.kind == EntryKind::RenamedService ? entry.name : CleanServiceName(entry.description());
     case SubItem::Lock: return isEntryLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");
-    case SubItem::AceNr: return QString::number(entry.serviceId);
+    case SubItem::ServiceId: return QString::number(entry.serviceId);
     case SubItem::Kind: return QString(QLatin1Char(kindLetter(entry.kind)));
     }
     return {};
@@ -134,8 +134,8 @@ QString BouquetDetails::toolTip(const FileSet &set, const BouquetEntry &entry, b
         if (s.delivery == 's') {
             const int posRow = set.positions().find(s.position);
             if (posRow >= 0)
-                position = set.msg(QStringLiteral("SatPos % (%)"),
-                    {set.positions().at(posRow).text, set.positions().at(posRow).name});
+                position = set.msg(
+                    QStringLiteral("SatPos % (%)"), {set.positions().at(posRow).text, set.positions().at(posRow).name});
             else
                 position = set.msg(QStringLiteral("SatPos %"), {numbers::formatPosition(s.position)});
         } else if (s.delivery == 't') {
@@ -149,9 +149,9 @@ QString BouquetDetails::toolTip(const FileSet &set, const BouquetEntry &entry, b
             : name;
         tip = set.msg(QStringLiteral("%~%~ChNr %~Package %~%~Frequency % %~%~SID %~Namespace %~TSID %~NID %~Type %"),
             {head, line, s.number ? number(*s.number) : QString(), CleanServiceName(s.package()), position,
-                numbers::formatThousands(s.frequency), s.polarisation() != 0 ? QStringLiteral("V") : QStringLiteral("H"),
-                line, number(entry.sid), number(entry.dvbNamespace), number(entry.tsid), number(entry.onid),
-                number(entry.serviceType)});
+                numbers::formatThousands(s.frequency),
+                s.polarisation() != 0 ? QStringLiteral("V") : QStringLiteral("H"), line, number(entry.sid),
+                number(entry.dvbNamespace), number(entry.tsid), number(entry.onid), number(entry.serviceType)});
         if (isEntryLocked(set, entry))
             tip = set.msg(QStringLiteral("%~Parental Lock ON"), {tip});
     } else if (entry.kind == EntryKind::Marker) {

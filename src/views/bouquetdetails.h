@@ -26,10 +26,10 @@ public:
         NID,
         ServType,
         Uniq,
-        SetNr,
+        BouquetNumber,
         Description,
         Lock,
-        AceNr,
+        ServiceId,
         Kind
     };
     static constexpr int SubItemCount = 12;

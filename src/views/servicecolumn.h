@@ -4,7 +4,7 @@ namespace kestrow {
 
 // The columns of the services list, in the list's order. The first seven
 // are always shown, the others with the option "Show Service Details";
-// AceNr is never shown: it names the service of a row.
+// Id is never shown: it names the service of a row.
 enum class ServiceColumn {
     Name,
     Package,
@@ -27,7 +27,7 @@ enum class ServiceColumn {
     AC3PID,
     Namespace,
     Flags,
-    AceNr,
+    Id,
 };
 
 } // namespace kestrow

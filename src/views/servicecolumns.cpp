@@ -22,7 +22,7 @@ constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignHCenter | Qt::AlignVCenter;
 
-// In the order of ServiceColumn; the hidden AceNr column last.
+// In the order of ServiceColumn; the hidden Id column last.
 const ColumnInfo Columns[ServiceColumns::Count + 1] = {
     {"Service", 100, Left, ServiceField::CleanName},
     {"Package", 100, Left, ServiceField::Package},
@@ -45,7 +45,7 @@ const ColumnInfo Columns[ServiceColumns::Count + 1] = {
     {"3PID", 40, Right, ServiceField::AC3PID},
     {"Namespace", 75, Right, ServiceField::Uniq},
     {"Flags", 40, Left, ServiceField::Flags},
-    {"", 50, Left, ServiceField::AceNr},
+    {"", 50, Left, ServiceField::Id},
 };
 
 const ColumnInfo &infoOf(ServiceColumn column)
@@ -70,7 +70,8 @@ QString ServiceColumns::text(const FileSet &set, const Service &service, Service
     case ServiceColumn::Satellite: return satelliteText(set, service);
     case ServiceColumn::Frequency: return QString::number(service.frequency);
     case ServiceColumn::Polarisation:
-        return isSatellite(service) ? (service.polarisation() != 0 ? QStringLiteral("V") : QStringLiteral("H")) : QString();
+        return isSatellite(service) ? (service.polarisation() != 0 ? QStringLiteral("V") : QStringLiteral("H"))
+                                    : QString();
     case ServiceColumn::SymbolRate: return isSatellite(service) ? QString::number(service.symbolRate) : QString();
     case ServiceColumn::FEC: return isSatellite(service) ? fecText(service.fec()) : QString();
     case ServiceColumn::Position:
@@ -88,7 +89,7 @@ QString ServiceColumns::text(const FileSet &set, const Service &service, Service
     case ServiceColumn::AC3PID: return QString::number(service.ac3Pid);
     case ServiceColumn::Namespace: return QString::number(service.dvbNamespace);
     case ServiceColumn::Flags: return flagsText(service);
-    case ServiceColumn::AceNr: return QString::number(service.id);
+    case ServiceColumn::Id: return QString::number(service.id);
     }
     return {};
 }

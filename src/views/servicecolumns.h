@@ -17,7 +17,7 @@ class FileSet;
 class ServiceColumns
 {
 public:
-    // The columns the list has (AceNr lies beyond them) and the first ones,
+    // The columns the list has (Id lies beyond them) and the first ones,
     // which it always shows.
     static constexpr int Count = 21;
     static constexpr int BasicCount = 7;

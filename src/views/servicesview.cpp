@@ -76,7 +76,7 @@ qint32 numberOf(const Service &s, ServiceField field)
     case ServiceField::AC3PID: return s.ac3Pid;
     case ServiceField::Flags: return s.flags;
     case ServiceField::Lock: return s.lock;
-    case ServiceField::AceNr: return s.id;
+    case ServiceField::Id: return s.id;
     case ServiceField::STC: return s.delivery;
     default: return 0;
     }
@@ -992,7 +992,7 @@ bool ServicesView::rowContains(const Service &service, const QString &text, bool
     // Each column is searched on its own: the joined text of the columns
     // can only match across two of them with a line break in the argument.
     // Every column counts the hidden one that names the service too.
-    const int last = allColumns ? static_cast<int>(ServiceColumn::AceNr) : ServiceColumns::BasicCount - 1;
+    const int last = allColumns ? static_cast<int>(ServiceColumn::Id) : ServiceColumns::BasicCount - 1;
     for (int column = 0; column <= last; ++column) {
         if (ServiceColumns::text(m_set, service, static_cast<ServiceColumn>(column))
                 .contains(text, Qt::CaseInsensitive))

@@ -28,13 +28,13 @@ protected:
             QStringLiteral("/set/lamedb - Transponders"), bytes, QByteArrayView(pattern), SplitReference(bytes));
     }
 
-    void addBouquet(char letter, const QString &fileName, qint32 bouquetNumber)
+    void addBouquet(Section section, const QString &fileName, qint32 bouquetNumber)
     {
-        const Section section = *sectionOf(letter);
-        if (!set.tree().section(letter))
+        if (!set.tree().section(section))
             set.addSection(section);
         set.appendLoadedBouquet(section,
-            {fileName.isEmpty() ? QStringLiteral("Bouquet %1").arg(bouquetNumber) : fileName, {fileName, bouquetNumber, false}});
+            {fileName.isEmpty() ? QStringLiteral("Bouquet %1").arg(bouquetNumber) : fileName,
+                {fileName, bouquetNumber, false}});
     }
 
     static BouquetEntry entry(const char *name, qint32 sid, EntryKind kind = EntryKind::Service)
@@ -167,43 +167,38 @@ TEST_F(FileSetTest, ValidateFieldsChecksEachLetter)
 
 TEST_F(FileSetTest, NewUserBouquetFillsTheFirstGap)
 {
-    addBouquet('T', QStringLiteral("userbouquet.ace00.tv"), 0);
-    addBouquet('T', QStringLiteral("userbouquet.ace02.tv"), 1);
+    addBouquet(Section::Tv, QStringLiteral("userbouquet.ace00.tv"), 0);
+    addBouquet(Section::Tv, QStringLiteral("userbouquet.ace02.tv"), 1);
     BouquetNodeData result {QStringLiteral("old"), 77, true};
-    ASSERT_TRUE(set.newUserBouquet('t', result));
+    ASSERT_TRUE(set.newUserBouquet(Section::Tv, result));
     EXPECT_EQ(result.fileName, QStringLiteral("userbouquet.ace01.tv"));
     EXPECT_EQ(result.number, 2);
     EXPECT_FALSE(result.locked);
 
     // Another section's names and numbers do not count; a kept sub-bouquet file's name does.
     set.addLinkedBouquetFile({QStringLiteral("userbouquet.ace00.radio"), QStringLiteral("Sub"), "#NAME Sub\n"});
-    ASSERT_TRUE(set.newUserBouquet('R', result));
+    ASSERT_TRUE(set.newUserBouquet(Section::Radio, result));
     EXPECT_EQ(result.fileName, QStringLiteral("userbouquet.ace01.radio"));
     EXPECT_EQ(result.number, 0);
 
-    ASSERT_TRUE(set.newUserBouquet('P', result));
+    ASSERT_TRUE(set.newUserBouquet(Section::Provider, result));
     EXPECT_EQ(result.fileName, QString());
     EXPECT_EQ(result.number, -1);
-    addBouquet('P', QString(), 5);
-    addBouquet('P', QString(), -1);
-    addBouquet('P', QString(), -2);
-    ASSERT_TRUE(set.newUserBouquet('P', result));
+    addBouquet(Section::Provider, QString(), 5);
+    addBouquet(Section::Provider, QString(), -1);
+    addBouquet(Section::Provider, QString(), -2);
+    ASSERT_TRUE(set.newUserBouquet(Section::Provider, result));
     EXPECT_EQ(result.number, -3);
 
-    result = {QStringLiteral("kept"), 9, true};
-    EXPECT_FALSE(set.newUserBouquet('X', result));
-    EXPECT_EQ(result.fileName, QStringLiteral("kept"));
-    EXPECT_EQ(result.number, 9);
-    EXPECT_FALSE(result.locked);
     EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(FileSetTest, NewUserBouquetRefusesWhenNoNumberIsFree)
 {
     for (qint32 bouquetNumber = 0; bouquetNumber <= 1000; ++bouquetNumber)
-        addBouquet('T', QStringLiteral("userbouquet.%1.tv").arg(0xACE00 + bouquetNumber, 0, 16), bouquetNumber);
+        addBouquet(Section::Tv, QStringLiteral("userbouquet.%1.tv").arg(0xACE00 + bouquetNumber, 0, 16), bouquetNumber);
     BouquetNodeData result {QStringLiteral("kept"), 42, true};
-    EXPECT_FALSE(set.newUserBouquet('T', result));
+    EXPECT_FALSE(set.newUserBouquet(Section::Tv, result));
     EXPECT_EQ(result.fileName, QStringLiteral("kept"));
     EXPECT_EQ(result.number, 42);
     ASSERT_EQ(ui.count(ScriptedUi::Kind::Error), 1);
@@ -211,8 +206,8 @@ TEST_F(FileSetTest, NewUserBouquetRefusesWhenNoNumberIsFree)
         QStringLiteral("No new bouquet possible. Maximum number of 1001 tv user bouquets is reached."));
 
     for (qint32 bouquetNumber = -1; bouquetNumber >= -999; --bouquetNumber)
-        addBouquet('P', QString(), bouquetNumber);
-    EXPECT_FALSE(set.newUserBouquet('P', result));
+        addBouquet(Section::Provider, QString(), bouquetNumber);
+    EXPECT_FALSE(set.newUserBouquet(Section::Provider, result));
     EXPECT_EQ(result.number, 42);
     EXPECT_EQ(ui.messages().back().text,
         QStringLiteral("No new bouquet possible. Maximum number of 1000 bouquets is reached."));
@@ -225,7 +220,7 @@ TEST_F(FileSetTest, NewUserBouquetRefusesWhenEveryFileNameIsTaken)
         set.appendLoadedBouquet(Section::Radio,
             {QString(), {QStringLiteral("userbouquet.%1.radio").arg(number, 5, 16, QLatin1Char('0')), 0, false}});
     BouquetNodeData result {QStringLiteral("kept"), 42, false};
-    EXPECT_FALSE(set.newUserBouquet('R', result));
+    EXPECT_FALSE(set.newUserBouquet(Section::Radio, result));
     EXPECT_EQ(result.fileName, QStringLiteral("kept"));
     EXPECT_EQ(result.number, 42);
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
@@ -255,8 +250,8 @@ QString rowsText(const QList<int> &rows)
 
 TEST_F(FileSetTest, EntryOperationsAnnounceOnceAndPutBackExactly)
 {
-    addBouquet('T', QStringLiteral("userbouquet.ace00.tv"), 0);
-    addBouquet('T', QStringLiteral("userbouquet.ace01.tv"), 1);
+    addBouquet(Section::Tv, QStringLiteral("userbouquet.ace00.tv"), 0);
+    addBouquet(Section::Tv, QStringLiteral("userbouquet.ace01.tv"), 1);
     const BouquetId tv {Section::Tv, 0};
     const std::vector<EntryId> ids = set.insertEntries(tv, 0,
         {entry("A", 1), entry("B", 2), entry("C", 3), entry("D", 4), entry("E", 5), entry("F", 6, EntryKind::Marker)});
@@ -325,14 +320,14 @@ TEST_F(FileSetTest, EntryOperationsAnnounceOnceAndPutBackExactly)
 TEST_F(FileSetTest, BouquetOperationsPutBackExactly)
 {
     for (qint32 number = 0; number < 3; ++number)
-        addBouquet('T', QStringLiteral("userbouquet.ace0%1.tv").arg(number), number);
-    addBouquet('P', QString(), 5);
+        addBouquet(Section::Tv, QStringLiteral("userbouquet.ace0%1.tv").arg(number), number);
+    addBouquet(Section::Provider, QString(), 5);
     const BouquetId second {Section::Tv, 1};
     set.insertEntries(second, 0, {entry("A", 1), entry("B", 2)});
     set.showBouquet(second);
     const auto order = [this] {
         QStringList list;
-        for (const BouquetNode &node : set.tree().section('T')->children)
+        for (const BouquetNode &node : set.tree().section(Section::Tv)->children)
             list.append(QString::number(node.data.number));
         return list.join(QString());
     };
@@ -370,8 +365,8 @@ TEST_F(FileSetTest, BouquetOperationsPutBackExactly)
 
 TEST_F(FileSetTest, RenumberedBouquetTakesItsEntriesAndTheShowAlong)
 {
-    addBouquet('P', QString(), 5);
-    addBouquet('P', QString(), -1);
+    addBouquet(Section::Provider, QString(), 5);
+    addBouquet(Section::Provider, QString(), -1);
     const BouquetId scanned {Section::Provider, 5};
     set.insertEntries(scanned, 0, {entry("A", 1), entry("B", 2)});
     set.showBouquet(scanned);
@@ -380,7 +375,7 @@ TEST_F(FileSetTest, RenumberedBouquetTakesItsEntriesAndTheShowAlong)
     EXPECT_FALSE(set.renumberBouquet(scanned, 5));
 
     BouquetNodeData fresh;
-    ASSERT_TRUE(set.newUserBouquet('P', fresh));
+    ASSERT_TRUE(set.newUserBouquet(Section::Provider, fresh));
     EXPECT_EQ(fresh.number, -2);
     EXPECT_TRUE(set.renumberBouquet(scanned, fresh.number));
     EXPECT_EQ(set.bouquet(scanned), nullptr);

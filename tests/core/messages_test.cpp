@@ -69,6 +69,6 @@ TEST(formatMessage, EnglishLooksNothingUp)
 {
     Messages messages;
     messages.setLanguage(QStringLiteral("English"), {QStringLiteral("mFormMain.message.Files loaded=Something else")});
-    EXPECT_EQ(
-        messages.formatMessage(QStringLiteral("FormMain"), QStringLiteral("Files loaded")), QStringLiteral("Files loaded"));
+    EXPECT_EQ(messages.formatMessage(QStringLiteral("FormMain"), QStringLiteral("Files loaded")),
+        QStringLiteral("Files loaded"));
 }

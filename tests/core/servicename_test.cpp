@@ -81,7 +81,7 @@ TEST(ServiceName, ADisplayNameSetApartKeepsBothForms)
 {
     Service s;
     s.setNames("\xC2\x86"
-                   "abc\xC2\x87",
+               "abc\xC2\x87",
         QStringLiteral("ABC"));
     EXPECT_EQ(s.name(), QStringLiteral("ABC"));
     expectBytesBack(s,
@@ -109,7 +109,7 @@ TEST(ServiceName, KeptBytesStayWithTheServiceThatSharesValues)
     // A name that follows from its display name leaves the shared values alone.
     Service plain;
     plain.setRawName("\xC2\x86"
-                      "ORF1\xC2\x87");
+                     "ORF1\xC2\x87");
     plain.share(pooled);
     EXPECT_EQ(&plain.shared(), pooled.constData());
     EXPECT_EQ(plain.rawName(),

@@ -92,23 +92,25 @@ TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
     // The change events name the bouquet and its section.
     QStringList events;
     QObject::connect(&t.set, &FileSet::bouquetRenamed, &t.set, [&events](BouquetId bouquet) {
-        events.append(QStringLiteral("renamed %1 %2").arg(sectionLetter(bouquet.section)).arg(bouquet.number));
+        events.append(
+            QStringLiteral("renamed %1 %2").arg(QLatin1Char(sectionLetter(bouquet.section))).arg(bouquet.number));
     });
     QObject::connect(&t.set, &FileSet::bouquetAdded, &t.set, [&events](Section section, int position) {
-        events.append(QStringLiteral("added %1 at %2").arg(sectionLetter(section)).arg(position));
+        events.append(QStringLiteral("added %1 at %2").arg(QLatin1Char(sectionLetter(section))).arg(position));
     });
     QObject::connect(&t.set, &FileSet::bouquetMoved, &t.set, [&events](Section section, int from, int to) {
-        events.append(QStringLiteral("moved %1 %2 to %3").arg(sectionLetter(section)).arg(from).arg(to));
+        events.append(QStringLiteral("moved %1 %2 to %3").arg(QLatin1Char(sectionLetter(section))).arg(from).arg(to));
     });
-    QObject::connect(&t.set, &FileSet::bouquetsMoved, &t.set,
-        [&events](Section section) { events.append(QStringLiteral("sorted %1").arg(sectionLetter(section))); });
+    QObject::connect(&t.set, &FileSet::bouquetsMoved, &t.set, [&events](Section section) {
+        events.append(QStringLiteral("sorted %1").arg(QLatin1Char(sectionLetter(section))));
+    });
 
     t.set.appendLoadedBouquet(Section::Provider, {QStringLiteral("ZDFvision"), {QString(), 7, false}});
     t.set.showBouquet({Section::Provider, 7});
     EXPECT_TRUE(BouquetCommands::renameBouquet(history, {Section::Provider, 7}, QStringLiteral("Alpha")));
     EXPECT_TRUE(t.logContains(QStringLiteral("Bouquet ZDFvision renamed to Alpha")));
     // Providers stay in alphabetical order.
-    EXPECT_EQ(t.set.tree().section('P')->children.first().caption, QStringLiteral("Alpha"));
+    EXPECT_EQ(t.set.tree().section(Section::Provider)->children.first().caption, QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.shownBouquetName(), QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
     EXPECT_FALSE(BouquetCommands::renameBouquet(history, {Section::Provider, 7}, QStringLiteral("Alpha")));
@@ -119,36 +121,36 @@ TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
     EXPECT_EQ(events, (QStringList {QStringLiteral("renamed P 7"), QStringLiteral("moved P 1 to 0")}));
     events.clear();
 
-    EXPECT_FALSE(BouquetCommands::insertBouquet(history, 0).has_value());
+    EXPECT_FALSE(BouquetCommands::insertBouquet(history, std::nullopt).has_value());
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Error),
         QStringList {QStringLiteral(
             "Please first select an entry in the part of the list where the new entry should be added")});
 
-    const std::optional<qint32> tvNumber = BouquetCommands::insertBouquet(history, 'T');
+    const std::optional<qint32> tvNumber = BouquetCommands::insertBouquet(history, Section::Tv);
     ASSERT_TRUE(tvNumber.has_value());
     EXPECT_EQ(*tvNumber, 1);
-    const BouquetNode &added = t.set.tree().section('T')->children.last();
+    const BouquetNode &added = t.set.tree().section(Section::Tv)->children.last();
     EXPECT_EQ(added.caption, QStringLiteral("<new user bouquet>"));
     EXPECT_EQ(added.data.fileName, QStringLiteral("userbouquet.ace01.tv"));
     EXPECT_EQ(t.set.shownBouquet(), (BouquetId {Section::Tv, 1}));
     EXPECT_TRUE(t.set.shownEntries().empty());
 
     EXPECT_EQ(events, QStringList {QStringLiteral("added T at 1")});
-    const std::optional<qint32> providerNumber = BouquetCommands::insertBouquet(history, 'P');
+    const std::optional<qint32> providerNumber = BouquetCommands::insertBouquet(history, Section::Provider);
     ASSERT_TRUE(providerNumber.has_value());
     EXPECT_EQ(*providerNumber, -1);
     QStringList providers;
-    for (const BouquetNode &node : t.set.tree().section('P')->children)
+    for (const BouquetNode &node : t.set.tree().section(Section::Provider)->children)
         providers.append(node.caption);
     EXPECT_EQ(
         providers, (QStringList {QStringLiteral("<new bouquet>"), QStringLiteral("Alpha"), QStringLiteral("ARD")}));
 
     t.set.addBouquet(Section::Tv, {QStringLiteral("alpha"), {QStringLiteral("userbouquet.ace05.tv"), 5, false}});
     events.clear();
-    BouquetCommands::sortSection(history, 'T');
+    BouquetCommands::sortSection(history, Section::Tv);
     EXPECT_EQ(events, QStringList {QStringLiteral("sorted T")});
     QStringList tv;
-    for (const BouquetNode &node : t.set.tree().section('T')->children)
+    for (const BouquetNode &node : t.set.tree().section(Section::Tv)->children)
         tv.append(node.caption);
     EXPECT_EQ(tv,
         (QStringList {QStringLiteral("<new user bouquet>"), QStringLiteral("alpha"), QStringLiteral("Favourites")}));

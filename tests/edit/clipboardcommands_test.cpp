@@ -50,8 +50,10 @@ struct Document : test::SmallBouquetSet
                            : QStringLiteral("shown none"));
         for (const BouquetSection &section : set.tree().sections()) {
             for (const BouquetNode &node : section.children) {
-                lines.append(
-                    QStringLiteral("%1 %2 %3").arg(QLatin1Char(section.letter)).arg(node.caption).arg(node.data.number));
+                lines.append(QStringLiteral("%1 %2 %3")
+                                 .arg(QLatin1Char(sectionLetter(section.section)))
+                                 .arg(node.caption)
+                                 .arg(node.data.number));
                 for (const BouquetEntry &e : node.entries)
                     lines.append(QStringLiteral("  #%1 %2 %3|%4 %5 %6 %7")
                                      .arg(e.id.value)

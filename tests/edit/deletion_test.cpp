@@ -124,11 +124,15 @@ struct Fixture
         for (const Service &s : set.services())
             lines.append(QStringLiteral("service %1 %2").arg(s.id).arg(s.name()));
         for (const BouquetSection &section : set.tree().sections()) {
-            lines.append(QStringLiteral("section %1").arg(QLatin1Char(section.letter)));
+            lines.append(QStringLiteral("section %1").arg(QLatin1Char(sectionLetter(section.section))));
             for (const BouquetNode &n : section.children) {
                 lines.append(QStringLiteral(" %1 %2").arg(n.caption).arg(n.data.number));
                 for (const BouquetEntry &e : n.entries)
-                    lines.append(QStringLiteral("  %1 %2 %3 %4").arg(e.id.value).arg(e.name).arg(e.serviceId).arg(e.bouquetNumber));
+                    lines.append(QStringLiteral("  %1 %2 %3 %4")
+                                     .arg(e.id.value)
+                                     .arg(e.name)
+                                     .arg(e.serviceId)
+                                     .arg(e.bouquetNumber));
             }
         }
         const std::optional<BouquetId> shown = set.shownBouquet();

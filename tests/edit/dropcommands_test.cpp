@@ -113,7 +113,7 @@ struct Fixture : TestSet
         for (const BouquetSection &section : set.tree().sections()) {
             for (const BouquetNode &node : section.children) {
                 lines.append(QStringLiteral("%1 %2 %3 %4 %5")
-                                 .arg(QLatin1Char(section.letter))
+                                 .arg(QLatin1Char(sectionLetter(section.section)))
                                  .arg(node.caption)
                                  .arg(node.data.number)
                                  .arg(node.data.fileName)
@@ -378,7 +378,7 @@ TEST(DropBouquet, WithinItsSectionItMovesBeforeTheTarget)
         const QStringList before = f.snapshot();
         const std::optional<BouquetId> result = DropCommands::dropBouquet(f.history, c.bouquet, c.target);
         QList<qint32> order;
-        for (const BouquetNode &node : f.set.tree().section('T')->children)
+        for (const BouquetNode &node : f.set.tree().section(Section::Tv)->children)
             order.append(node.data.number);
         EXPECT_EQ(order, c.order);
         if (c.order == QList<qint32> {0, 1, 2}) {

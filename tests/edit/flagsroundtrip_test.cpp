@@ -54,7 +54,7 @@ struct Document : TestSet
 
     [[nodiscard]] BouquetId firstTvBouquet() const
     {
-        return {Section::Tv, set.tree().section('T')->children.at(0).data.number};
+        return {Section::Tv, set.tree().section(Section::Tv)->children.at(0).data.number};
     }
 };
 

@@ -88,7 +88,7 @@ struct Fixture
     QStringList providers() const
     {
         QStringList lines;
-        for (const BouquetNode &node : set.tree().section('P')->children) {
+        for (const BouquetNode &node : set.tree().section(Section::Provider)->children) {
             QStringList names;
             for (const BouquetEntry &e : node.entries)
                 names.append(e.name);
@@ -297,7 +297,7 @@ TEST(BouquetGeneration, SavedSetOpensWithTheGeneratedBouquets)
         all.append(s.id);
     ASSERT_GT(BouquetGeneration::bouquetPerSatellite(history, all), 0);
     QMap<QString, int> made;
-    for (const BouquetNode &node : edited.set.tree().section('P')->children) {
+    for (const BouquetNode &node : edited.set.tree().section(Section::Provider)->children) {
         if (node.caption.startsWith(u'@'))
             made.insert(node.caption, static_cast<int>(node.entries.size()));
     }
@@ -310,7 +310,7 @@ TEST(BouquetGeneration, SavedSetOpensWithTheGeneratedBouquets)
     reopened.ui.queueDirectory(target.path());
     ASSERT_TRUE(FileSetLoader::openChosen(reopened.set, settings));
     QMap<QString, int> read;
-    for (const BouquetNode &node : reopened.set.tree().section('P')->children) {
+    for (const BouquetNode &node : reopened.set.tree().section(Section::Provider)->children) {
         if (node.caption.startsWith(u'@'))
             read.insert(node.caption, static_cast<int>(node.entries.size()));
     }

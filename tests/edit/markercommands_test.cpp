@@ -297,7 +297,7 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     Settings settings {backend, secrets};
     EditHistory &history = *new EditHistory(t.set);
     ASSERT_TRUE(FileSetLoader::load(t.set, QStringLiteral(KESTROW_DEMO_SET_DIR)));
-    const BouquetNode &first = t.set.tree().section('T')->children.front();
+    const BouquetNode &first = t.set.tree().section(Section::Tv)->children.front();
     const BouquetId bouquet {Section::Tv, first.data.number};
     const QString caption = first.caption;
     t.set.showBouquet(bouquet);
@@ -321,7 +321,7 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     ASSERT_TRUE(FileSetSaver::SaveAs(t.set, settings));
     test::TestSet again;
     ASSERT_TRUE(FileSetLoader::load(again.set, dir.path()));
-    const BouquetNode &reread = again.set.tree().section('T')->children.front();
+    const BouquetNode &reread = again.set.tree().section(Section::Tv)->children.front();
     EXPECT_EQ(reread.caption, caption);
     QStringList read;
     for (const BouquetEntry &entry : reread.entries)
@@ -351,7 +351,7 @@ TEST(MarkerCommands, AnEditedTextReplacesTheOneInTheReference)
         Settings settings {backend, secrets};
         EditHistory &history = *new EditHistory(t.set);
         ASSERT_TRUE(FileSetLoader::load(t.set, dir.path()));
-        const BouquetNode &german = t.set.tree().section('T')->children.at(1);
+        const BouquetNode &german = t.set.tree().section(Section::Tv)->children.at(1);
         ASSERT_EQ(german.caption, QStringLiteral("Deutsch"));
         t.set.showBouquet({Section::Tv, german.data.number});
         ASSERT_EQ(t.set.shownEntries().front().name, QStringLiteral("Inline"));
@@ -363,7 +363,7 @@ TEST(MarkerCommands, AnEditedTextReplacesTheOneInTheReference)
         ASSERT_TRUE(FileSetSaver::SaveAs(t.set, settings));
         test::TestSet again;
         ASSERT_TRUE(FileSetLoader::load(again.set, saved.path()));
-        const BouquetEntry &marker = again.set.tree().section('T')->children.at(1).entries.front();
+        const BouquetEntry &marker = again.set.tree().section(Section::Tv)->children.at(1).entries.front();
         EXPECT_EQ(marker.kind, EntryKind::Marker);
         EXPECT_EQ(marker.name, text);
     }

@@ -114,7 +114,8 @@ TEST_F(DetailsTest, SaveIsRefusedWithTheFirstFailingCheck)
         Fields f = c.mode == Mode::New ? ServiceDetails::newFields(t.set) : fieldsOf(c.service);
         if (c.mode == Mode::New) {
             f.position = QStringLiteral("19,2");
-            f.name = f.package = f.type = f.sid = f.tsid = f.onid = f.freq = f.symb = f.dvbNamespace = QStringLiteral("1");
+            f.name = f.package = f.type = f.sid = f.tsid = f.onid = f.freq = f.symb = f.dvbNamespace
+                = QStringLiteral("1");
             f.pol = f.fec = 0;
         }
         c.change(f);
@@ -136,7 +137,7 @@ TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
     t.set.updateService(1, [](Service &s) {
         s.flags = 0x80 | 0x01;
         s.setRawName(QByteArray("\xC2\x86"
-                                 "Das\xC2\x87 Erste"));
+                                "Das\xC2\x87 Erste"));
     });
     const QByteArray before = snapshot(t.set);
     Fields f = fieldsOf(1);

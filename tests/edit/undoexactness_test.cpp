@@ -74,7 +74,7 @@ QStringList treeText(const FileSet &set)
 {
     QStringList lines;
     for (const BouquetSection &section : set.tree().sections()) {
-        lines.append(QStringLiteral("section %1").arg(QLatin1Char(section.letter)));
+        lines.append(QStringLiteral("section %1").arg(QLatin1Char(sectionLetter(section.section))));
         for (const BouquetNode &node : section.children) {
             lines.append(QStringLiteral(" bouquet %1 %2 %3 %4")
                              .arg(node.caption, QString::number(node.data.number), node.data.fileName)
@@ -150,7 +150,7 @@ private:
         std::vector<BouquetId> ids;
         for (const BouquetSection &section : m_doc.set.tree().sections()) {
             for (const BouquetNode &node : section.children)
-                ids.push_back({*sectionOf(section.letter), node.data.number});
+                ids.push_back({section.section, node.data.number});
         }
         return ids;
     }
@@ -227,7 +227,7 @@ private:
         }
         case 3: {
             BouquetNodeData data;
-            if (set.newUserBouquet(sectionLetter(target.section), data)) {
+            if (set.newUserBouquet(target.section, data)) {
                 BouquetNode node {QStringLiteral("<new user bouquet>"), data};
                 node.entries = someServices(below(5));
                 new InsertBouquetCommand(set, target.section, below(5), node, command);
@@ -235,7 +235,7 @@ private:
             break;
         }
         case 4: {
-            const BouquetSection *section = set.tree().section(sectionLetter(target.section));
+            const BouquetSection *section = set.tree().section(target.section);
             if (target.section == Section::Provider || section->children.size() > 1)
                 new RemoveBouquetCommand(set, target, command);
             break;
@@ -285,7 +285,7 @@ private:
         std::vector<BouquetId> ids;
         for (const BouquetSection &section : m_doc.set.tree().sections()) {
             for (const BouquetNode &node : section.children)
-                ids.push_back({*sectionOf(section.letter), node.data.number});
+                ids.push_back({section.section, node.data.number});
         }
         return ids[static_cast<size_t>(below(static_cast<int>(ids.size())))];
     }
@@ -348,7 +348,7 @@ private:
             (void)BouquetCommands::renameBouquet(history, anyBouquet(), QStringLiteral("renamed %1").arg(below(1000)));
             break;
         case 11: (void)BouquetCommands::confirmAndSortShownBouquet(history, shuffledShownEntries(), false); break;
-        case 12: BouquetCommands::sortSection(history, sectionLetter(anyBouquet().section)); break;
+        case 12: BouquetCommands::sortSection(history, anyBouquet().section); break;
         case 13: (void)ServiceFlags::toggleServiceLocks(history, someServices(1 + below(30))); break;
         case 14: ServiceFlags::toggleEntryLocks(history, someShownEntries()); break;
         case 15: (void)ServiceFlags::toggleBouquetLock(history, anyBouquet()); break;
@@ -548,7 +548,7 @@ class UndoExactness : public ::testing::TestWithParam<std::string>
 // are compared with every such bouquet shown once.
 void showScannedProviders(FileSet &set)
 {
-    if (const BouquetSection *providers = set.tree().section('P')) {
+    if (const BouquetSection *providers = set.tree().section(Section::Provider)) {
         for (const BouquetNode &node : providers->children) {
             if (node.data.number >= 0)
                 set.showBouquet({Section::Provider, node.data.number});

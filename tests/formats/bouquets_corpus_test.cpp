@@ -45,9 +45,9 @@ std::unique_ptr<Loaded> load(const QString &path)
     set.addSection(Section::Provider);
     loaded->providerErrors = BouquetsFile::read(set, directory).faults;
     set.addSection(Section::Tv, Section::Provider);
-    loaded->tvErrors = UserBouquets::read(set, directory, 'T').faults;
+    loaded->tvErrors = UserBouquets::read(set, directory, Section::Tv).faults;
     set.addSection(Section::Radio, Section::Provider);
-    loaded->radioErrors = UserBouquets::read(set, directory, 'R').faults;
+    loaded->radioErrors = UserBouquets::read(set, directory, Section::Radio).faults;
     return loaded;
 }
 
@@ -61,13 +61,13 @@ QMap<QString, QByteArray> save(const FileSet &set, const QString &from, const QS
     if (set.info().version == 2)
         files.insert(QStringLiteral("bouquets"), BouquetsFile::write(set, when));
     int markers = 0;
-    for (const char section : {'T', 'R'}) {
+    for (const Section section : {Section::Tv, Section::Radio}) {
         const QList<QByteArray> contents = UserBouquets::writeBouquets(set, section, markers);
         const QList<BouquetNode> &nodes = set.tree().section(section)->children;
         for (qsizetype i = 0; i < nodes.size(); ++i)
             files.insert(nodes[i].data.fileName, contents.value(i));
-        files.insert(
-            section == 'T' ? set.info().tvIndexFileName : set.info().radioIndexFileName, UserBouquets::writeIndex(set, section));
+        files.insert(section == Section::Tv ? set.info().tvIndexFileName : set.info().radioIndexFileName,
+            UserBouquets::writeIndex(set, section));
     }
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         writeFile(QDir(to).filePath(it.key()), it.value());
@@ -76,10 +76,10 @@ QMap<QString, QByteArray> save(const FileSet &set, const QString &from, const QS
 
 void expectSameBouquets(const FileSet &first, const FileSet &second, const std::string &where)
 {
-    for (const char section : {'P', 'T', 'R'}) {
+    for (const Section section : {Section::Provider, Section::Tv, Section::Radio}) {
         const QList<BouquetNode> &a = first.tree().section(section)->children;
         const QList<BouquetNode> &b = second.tree().section(section)->children;
-        ASSERT_EQ(a.size(), b.size()) << where << " section " << section;
+        ASSERT_EQ(a.size(), b.size()) << where << " section " << sectionLetter(section);
         for (qsizetype i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].caption, b[i].caption) << where;
             EXPECT_EQ(a[i].data.fileName, b[i].data.fileName) << where;

@@ -68,14 +68,17 @@ protected:
         set().insertServices({service});
     }
 
-    [[nodiscard]] int readTv() { return UserBouquets::read(set(), SetDirectory(dir()), 'T').faults; }
-    [[nodiscard]] int readRadio() { return UserBouquets::read(set(), SetDirectory(dir()), 'R').faults; }
+    [[nodiscard]] int readTv() { return UserBouquets::read(set(), SetDirectory(dir()), Section::Tv).faults; }
+    [[nodiscard]] int readRadio() { return UserBouquets::read(set(), SetDirectory(dir()), Section::Radio).faults; }
     [[nodiscard]] int readProviders() { return BouquetsFile::read(set(), SetDirectory(dir())).faults; }
 
-    [[nodiscard]] const QList<BouquetNode> &children(char section) { return set().tree().section(section)->children; }
-    [[nodiscard]] std::vector<BouquetEntry> entries(char section, qint32 bouquetNumber)
+    [[nodiscard]] const QList<BouquetNode> &children(Section section)
     {
-        const BouquetNode *node = set().bouquet({*sectionOf(section), bouquetNumber});
+        return set().tree().section(section)->children;
+    }
+    [[nodiscard]] std::vector<BouquetEntry> entries(Section section, qint32 bouquetNumber)
+    {
+        const BouquetNode *node = set().bouquet({section, bouquetNumber});
         return node ? node->entries : std::vector<BouquetEntry>();
     }
     [[nodiscard]] bool logged(const QString &line) const { return m_t->logLines().contains(line); }
@@ -113,15 +116,15 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     // Nothing is rejected: the entries without a service and the empty marker
     // stay, and so does the line after the last entry.
     EXPECT_EQ(readTv(), 0);
-    ASSERT_EQ(children('T').size(), 1);
-    const BouquetNode &node = children('T').first();
+    ASSERT_EQ(children(Section::Tv).size(), 1);
+    const BouquetNode &node = children(Section::Tv).first();
     EXPECT_EQ(node.caption, QStringLiteral("News"));
     EXPECT_EQ(node.data.fileName, QStringLiteral("userbouquet.news.tv"));
     EXPECT_EQ(node.data.number, 0);
     EXPECT_EQ(set().info().indexEntryPrefix, QByteArray("FROM BOUQUET \""));
     EXPECT_EQ(set().info().indexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
 
-    const std::vector<BouquetEntry> got = entries('T', 0);
+    const std::vector<BouquetEntry> got = entries(Section::Tv, 0);
     ASSERT_EQ(got.size(), 7U);
     EXPECT_EQ(got[0].kind, EntryKind::RenamedService);
     EXPECT_EQ(got[0].serviceType, 25);
@@ -192,9 +195,9 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
     put(QStringLiteral("userbouquet.dbe01.radio"), "#NAME Not TV\r\n");
 
     EXPECT_EQ(readTv(), 1);
-    ASSERT_EQ(children('T').size(), 1);
-    EXPECT_EQ(children('T').first().caption, QStringLiteral("Canal (19.2°)"));
-    const std::vector<BouquetEntry> got = entries('T', 0);
+    ASSERT_EQ(children(Section::Tv).size(), 1);
+    EXPECT_EQ(children(Section::Tv).first().caption, QStringLiteral("Canal (19.2°)"));
+    const std::vector<BouquetEntry> got = entries(Section::Tv, 0);
     ASSERT_EQ(got.size(), 3U);
     EXPECT_EQ(got[0].kind, EntryKind::Marker);
     EXPECT_EQ(got[1].serviceType, 25);
@@ -205,15 +208,16 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
     EXPECT_TRUE(logged(QStringLiteral("Warning --data: #SERVICE: 1:15:fffffffd:12:1:0:0:0:0:0:")));
 
     int markers = 0;
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), children(Section::Tv).first(), markers),
         QByteArray("#NAME Canal (19.2\xC2\xB0)\r\n"
                    "#SERVICE: 1:64:1:0:0:0:0:0:0:0:\r\n"
                    "#DESCRIPTION: Sport\r\n"
                    "#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"
                    "#SERVICE: 1:0:26:283e:3fb:1:c00000:0:0:0:\r\n"));
 
-    set().changeOptions([&](FileSet::Options &options) { options.userBouquetsPath = QStringLiteral("/var/tuxbox/config/enigma"); });
-    const QByteArray withPath = UserBouquets::writeIndex(set(), 'T');
+    set().changeOptions(
+        [&](FileSet::Options &options) { options.userBouquetsPath = QStringLiteral("/var/tuxbox/config/enigma"); });
+    const QByteArray withPath = UserBouquets::writeIndex(set(), Section::Tv);
     EXPECT_EQ(withPath,
         QByteArray("#NAME User - bouquets (TV)\r\n"
                    "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"
@@ -222,7 +226,7 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
 
     // No receiver path: bare names, which the reader takes back as well.
     set().changeOptions([](FileSet::Options &options) { options.userBouquetsPath.clear(); });
-    const QByteArray bare = UserBouquets::writeIndex(set(), 'T');
+    const QByteArray bare = UserBouquets::writeIndex(set(), Section::Tv);
     EXPECT_EQ(bare,
         QByteArray("#NAME User - bouquets (TV)\r\n"
                    "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:userbouquet.dbe00.tv\r\n"
@@ -231,8 +235,8 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
     put(QStringLiteral("userbouquets.tv.epl"), bare);
     resetTree();
     EXPECT_EQ(readTv(), 1);
-    ASSERT_EQ(children('T').size(), 1);
-    EXPECT_EQ(children('T').first().data.fileName, QStringLiteral("userbouquet.dbe00.tv"));
+    ASSERT_EQ(children(Section::Tv).size(), 1);
+    EXPECT_EQ(children(Section::Tv).first().data.fileName, QStringLiteral("userbouquet.dbe00.tv"));
 }
 
 struct RejectedCase
@@ -261,7 +265,7 @@ TEST_P(RejectedEntries, LogsAndCounts)
                        : v3Index("User - bouquets (Radio)", {"userbouquet.a.radio"}));
     put(QStringLiteral("userbouquet.a.radio"), QByteArray("#NAME A\n") + c.line + "\n");
     EXPECT_EQ(readRadio(), 1);
-    EXPECT_TRUE(entries('R', 0).empty());
+    EXPECT_TRUE(entries(Section::Radio, 0).empty());
     EXPECT_TRUE(logged(QString::fromUtf8(c.message))) << logLines().join(u'\n').toStdString();
     if (*c.dataLine) {
         EXPECT_TRUE(logged(QStringLiteral("Warning ") + QString::fromUtf8(c.dataLine)));
@@ -291,8 +295,8 @@ TEST_F(Bouquets, DuplicatesInABouquetAreKept)
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n");
 
     EXPECT_EQ(readTv(), 0);
-    EXPECT_EQ(entries('T', 0).size(), 2U);
-    EXPECT_EQ(entries('T', 1).size(), 1U);
+    EXPECT_EQ(entries(Section::Tv, 0).size(), 2U);
+    EXPECT_EQ(entries(Section::Tv, 1).size(), 1U);
     EXPECT_TRUE(
         logged(QStringLiteral("Warning Duplicate TV favourite (userbouquet.a.tv) kept as the bouquet file has it")));
     EXPECT_TRUE(logged(
@@ -302,7 +306,7 @@ TEST_F(Bouquets, DuplicatesInABouquetAreKept)
     const qsizetype said = logLines().filter(QStringLiteral("Duplicate")).size();
     set().changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
     EXPECT_EQ(readTv(), 0);
-    EXPECT_EQ(entries('T', 0).size(), 2U);
+    EXPECT_EQ(entries(Section::Tv, 0).size(), 2U);
     EXPECT_EQ(logLines().filter(QStringLiteral("Duplicate")).size(), said);
 }
 
@@ -318,18 +322,18 @@ TEST_F(Bouquets, MarkersNumberedAcrossTvThenRadio)
     ASSERT_EQ(readRadio(), 0);
 
     int counter = 0;
-    const QList<QByteArray> tv = UserBouquets::writeBouquets(set(), 'T', counter);
+    const QList<QByteArray> tv = UserBouquets::writeBouquets(set(), Section::Tv, counter);
     ASSERT_EQ(tv.size(), 2);
     EXPECT_TRUE(tv[0].contains("1:64:1:0:"));
     EXPECT_TRUE(tv[1].contains("1:64:2:0:"));
     EXPECT_TRUE(tv[1].contains("1:64:3:0:"));
-    const QByteArray radio = UserBouquets::writeBouquet(set(), children('R').first(), counter);
+    const QByteArray radio = UserBouquets::writeBouquet(set(), children(Section::Radio).first(), counter);
     EXPECT_TRUE(radio.contains("#SERVICE 1:64:4:0:0:0:0:0:0:0:\n#DESCRIPTION M\n"));
     EXPECT_EQ(counter, 4);
 
     // Numbers go in upper-case hexadecimal.
     counter = 9;
-    EXPECT_TRUE(UserBouquets::writeBouquet(set(), children('R').first(), counter).contains("1:64:A:0:"));
+    EXPECT_TRUE(UserBouquets::writeBouquet(set(), children(Section::Radio).first(), counter).contains("1:64:A:0:"));
 }
 
 TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
@@ -339,14 +343,14 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
-    ASSERT_EQ(children('T').size(), 2);
+    ASSERT_EQ(children(Section::Tv).size(), 2);
     // A bouquet keeps its place in the index as number, even after a missing one.
-    EXPECT_EQ(children('T')[1].data.number, 2);
+    EXPECT_EQ(children(Section::Tv)[1].data.number, 2);
     EXPECT_EQ(logLines(),
         QStringList {QStringLiteral(
             "Warning Bouquet file userbouquet.gone.tv named in bouquets.tv cannot be read: it does not exist")});
     // Every line stays, the one naming the missing file too.
-    EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
+    EXPECT_EQ(UserBouquets::writeIndex(set(), Section::Tv),
         QByteArray("#NAME Bouquets (TV)\n"
                    "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\n"
                    "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet\n"
@@ -354,11 +358,11 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
 
     // The radio index has no file: the section gets its default bouquet.
     EXPECT_EQ(readRadio(), 0);
-    ASSERT_EQ(children('R').size(), 1);
-    EXPECT_EQ(children('R').first().caption, QStringLiteral("Favorites"));
-    EXPECT_EQ(children('R').first().data.fileName, QStringLiteral("userbouquet.ace00.radio"));
-    EXPECT_EQ(children('R').first().data.number, 0);
-    EXPECT_EQ(UserBouquets::writeIndex(set(), 'R'),
+    ASSERT_EQ(children(Section::Radio).size(), 1);
+    EXPECT_EQ(children(Section::Radio).first().caption, QStringLiteral("Favorites"));
+    EXPECT_EQ(children(Section::Radio).first().data.fileName, QStringLiteral("userbouquet.ace00.radio"));
+    EXPECT_EQ(children(Section::Radio).first().data.number, 0);
+    EXPECT_EQ(UserBouquets::writeIndex(set(), Section::Radio),
         QByteArray("#NAME User - bouquets (Radio)\r\n"
                    "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n"));
 }
@@ -371,12 +375,12 @@ TEST_F(Bouquets, BareIndexEntriesWrittenBackBare)
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     EXPECT_EQ(readTv(), 0);
     EXPECT_TRUE(set().info().indexEntryPrefix.isEmpty());
-    EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'),
+    EXPECT_EQ(UserBouquets::writeIndex(set(), Section::Tv),
         QByteArray("#NAME Bouquets (TV)\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\n"
                    "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n"));
     // A bouquet made in the program gets the bare form too.
     set().addBouquet(Section::Tv, BouquetNode {QStringLiteral("New"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
-    EXPECT_TRUE(UserBouquets::writeIndex(set(), 'T')
+    EXPECT_TRUE(UserBouquets::writeIndex(set(), Section::Tv)
                     .endsWith("#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv\n"
                               "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n"));
 }
@@ -397,7 +401,7 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
     // The entry whose file is missing is kept as read, without a service; the
     // bad one fails its check.
     EXPECT_EQ(readTv(), 1);
-    const std::vector<BouquetEntry> got = entries('T', 0);
+    const std::vector<BouquetEntry> got = entries(Section::Tv, 0);
     ASSERT_EQ(got.size(), 2U);
     EXPECT_EQ(got[1].kind, EntryKind::MissingService);
     EXPECT_EQ(got[0].kind, EntryKind::Service);
@@ -416,20 +420,20 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
     int markers = 0;
     const QByteArray missing
         = "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.missing.tv\" ORDER BY bouquet\n";
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), children(Section::Tv).first(), markers),
         "#NAME A\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\n" + missing);
-    EXPECT_EQ(UserBouquets::writeBouquets(set(), 'T', markers).value(0),
+    EXPECT_EQ(UserBouquets::writeBouquets(set(), Section::Tv, markers).value(0),
         "#NAME A\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\n" + missing);
 
     // The link holds the old caption: a renamed bouquet writes the plain first service.
-    set().renameBouquet(Section::Tv, children('T')[0].data.number, QStringLiteral("Renamed"));
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
+    set().renameBouquet(Section::Tv, children(Section::Tv)[0].data.number, QStringLiteral("Renamed"));
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), children(Section::Tv).first(), markers),
         "#NAME Renamed\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\n" + missing);
 
     // Version 2 has no alternatives.
-    set().renameBouquet(Section::Tv, children('T')[0].data.number, QStringLiteral("A"));
+    set().renameBouquet(Section::Tv, children(Section::Tv)[0].data.number, QStringLiteral("A"));
     set().setVersion(2);
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers),
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), children(Section::Tv).first(), markers),
         "#NAME A\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\n#SERVICE: " + missing.sliced(9));
 }
 
@@ -447,8 +451,8 @@ TEST_F(Bouquets, UserBouquetLocksAttachedAndTakenOut)
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
-    EXPECT_TRUE(children('T')[0].data.locked);
-    EXPECT_FALSE(children('T')[1].data.locked);
+    EXPECT_TRUE(children(Section::Tv)[0].data.locked);
+    EXPECT_FALSE(children(Section::Tv)[1].data.locked);
     ASSERT_EQ(set().keptLocks().size(), 1);
     EXPECT_EQ(set().keptLocks().at(0).fileName, QByteArray("userbouquet.z.tv"));
 }
@@ -465,9 +469,9 @@ TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
         "#NAME A\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"../alt.tv\" ORDER BY bouquet\n#DESCRIPTION kept?\n");
 
     EXPECT_EQ(readTv(), 1);
-    ASSERT_EQ(children('T').size(), 1);
-    EXPECT_EQ(children('T').first().caption, QStringLiteral("A"));
-    EXPECT_TRUE(entries('T', 3).empty());
+    ASSERT_EQ(children(Section::Tv).size(), 1);
+    EXPECT_EQ(children(Section::Tv).first().caption, QStringLiteral("A"));
+    EXPECT_TRUE(entries(Section::Tv, 3).empty());
     EXPECT_TRUE(set().alternatives().isEmpty());
     EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in bouquets.tv skipped: ../outside.tv")));
     EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in bouquets.tv skipped: sub/inner.tv")));
@@ -481,8 +485,8 @@ TEST_F(Bouquets, UnsafeFileNamesAreNeverRead)
         "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/tuxbox/config/enigma/..\\outside.tv\n"
         "#SERVICE: 4097:7:0:a:0:0:0:0:0:0:/var/x/userbouquet.a.tv\n");
     EXPECT_EQ(readTv(), 0);
-    ASSERT_EQ(children('T').size(), 1);
-    EXPECT_EQ(children('T').first().data.fileName, QStringLiteral("userbouquet.a.tv"));
+    ASSERT_EQ(children(Section::Tv).size(), 1);
+    EXPECT_EQ(children(Section::Tv).first().data.fileName, QStringLiteral("userbouquet.a.tv"));
     EXPECT_TRUE(logged(QStringLiteral("Warning Unsafe file name in userbouquets.tv.epl skipped: ..\\outside.tv")));
 }
 
@@ -506,8 +510,8 @@ TEST_F(Bouquets, UnreadableBouquetFilesAreNamedInWarnings)
 
     EXPECT_EQ(readTv(), 0);
     UserBouquets::readLinkedFiles(set(), SetDirectory(dir()));
-    ASSERT_EQ(children('T').size(), lockedReadable ? 2 : 1);
-    EXPECT_EQ(children('T').back().caption, QStringLiteral("A"));
+    ASSERT_EQ(children(Section::Tv).size(), lockedReadable ? 2 : 1);
+    EXPECT_EQ(children(Section::Tv).back().caption, QStringLiteral("A"));
 
     const QString prefix = QStringLiteral("Warning Bouquet file ");
     QStringList expected {
@@ -527,7 +531,7 @@ TEST_F(Bouquets, UnreadableBouquetFilesAreNamedInWarnings)
         expected.join(QLatin1Char('\n')).toStdString());
 
     // Every index line is written back, the unreadable ones included.
-    const QByteArray index = UserBouquets::writeIndex(set(), 'T');
+    const QByteArray index = UserBouquets::writeIndex(set(), Section::Tv);
     for (const QByteArray &file : files)
         EXPECT_TRUE(index.contains("\"" + file + "\"")) << file.toStdString();
 }
@@ -540,7 +544,7 @@ TEST_F(Bouquets, BouquetNamedTwiceInTheIndexLoadsOnce)
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n#SERVICE 1:0:1:10:3fb:1:c00000:0:0:0:\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
-    ASSERT_EQ(children('T').size(), 2);
+    ASSERT_EQ(children(Section::Tv).size(), 2);
     EXPECT_EQ(set().entryCount(Section::Tv), 1);
     EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate user bouquet in bouquets.tv loaded once: userbouquet.a.tv")));
     EXPECT_TRUE(logged(QStringLiteral("Warning Duplicate user bouquet in bouquets.tv loaded once: userbouquet.A.tv")));
@@ -551,10 +555,10 @@ TEST_F(Bouquets, FileNamesMatchedWithoutCaseWhenNotExact)
     put(QStringLiteral("Bouquets.TV"), v3Index("x", {"userbouquet.ED00.tv"}));
     put(QStringLiteral("userbouquet.ed00.tv"), "#NAME Ed\n");
     EXPECT_EQ(readTv(), 0);
-    ASSERT_EQ(children('T').size(), 1);
-    EXPECT_EQ(children('T').first().caption, QStringLiteral("Ed"));
+    ASSERT_EQ(children(Section::Tv).size(), 1);
+    EXPECT_EQ(children(Section::Tv).first().caption, QStringLiteral("Ed"));
     // The index's name is kept: it is the name the receiver looks for.
-    EXPECT_EQ(children('T').first().data.fileName, QStringLiteral("userbouquet.ED00.tv"));
+    EXPECT_EQ(children(Section::Tv).first().data.fileName, QStringLiteral("userbouquet.ED00.tv"));
 }
 
 struct MalformedBouquet
@@ -582,10 +586,10 @@ TEST_P(MalformedBouquets, LoadWithoutHarm)
     put(QStringLiteral("bouquets.tv"), v3Index("x", {"userbouquet.a.tv"}));
     put(QStringLiteral("userbouquet.a.tv"), c.content);
     EXPECT_EQ(readTv(), c.errors);
-    ASSERT_EQ(children('T').size(), 1);
-    EXPECT_EQ(children('T').first().caption, QString::fromUtf8(c.caption));
-    EXPECT_EQ(static_cast<int>(entries('T', 0).size()), c.entries);
-    for (const BouquetEntry &entry : entries('T', 0)) {
+    ASSERT_EQ(children(Section::Tv).size(), 1);
+    EXPECT_EQ(children(Section::Tv).first().caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(static_cast<int>(entries(Section::Tv, 0).size()), c.entries);
+    for (const BouquetEntry &entry : entries(Section::Tv, 0)) {
         EXPECT_FALSE(entry.description().contains('\r'));
         EXPECT_FALSE(entry.name.contains(QLatin1Char('\r')));
     }
@@ -641,9 +645,9 @@ TEST_F(Bouquets, MalformedIndexLines)
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
-    ASSERT_EQ(children('T').size(), 2);
-    EXPECT_EQ(children('T')[0].caption, QStringLiteral("A"));
-    EXPECT_EQ(children('T')[1].caption, QStringLiteral("B"));
+    ASSERT_EQ(children(Section::Tv).size(), 2);
+    EXPECT_EQ(children(Section::Tv)[0].caption, QStringLiteral("A"));
+    EXPECT_EQ(children(Section::Tv)[1].caption, QStringLiteral("B"));
     // The first line with both quotes sets the form the save writes.
     EXPECT_EQ(set().info().indexEntryPrefix, QByteArray("FROM BOUQUET \""));
     EXPECT_EQ(set().info().indexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
@@ -661,9 +665,9 @@ TEST_F(Bouquets, IndexLineWithDisplayNameAfterTheEntry)
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     put(QStringLiteral("userbouquet.b.tv"), "#NAME B\n");
     EXPECT_EQ(readTv(), 0);
-    ASSERT_EQ(children('T').size(), 2);
-    EXPECT_EQ(children('T')[0].data.fileName, QStringLiteral("userbouquet.a.tv"));
-    EXPECT_EQ(children('T')[1].data.fileName, QStringLiteral("userbouquet.b.tv"));
+    ASSERT_EQ(children(Section::Tv).size(), 2);
+    EXPECT_EQ(children(Section::Tv)[0].data.fileName, QStringLiteral("userbouquet.a.tv"));
+    EXPECT_EQ(children(Section::Tv)[1].data.fileName, QStringLiteral("userbouquet.b.tv"));
     EXPECT_EQ(set().info().indexEntrySuffix, QByteArray("\" ORDER BY bouquet"));
     EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'\n').toStdString();
 }
@@ -700,17 +704,17 @@ TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)
         "end\n");
 
     EXPECT_EQ(readProviders(), 3);
-    ASSERT_EQ(children('P').size(), 2);
-    EXPECT_EQ(children('P')[0].caption, QStringLiteral("alpha"));
-    EXPECT_EQ(children('P')[0].data.number, -1);
-    EXPECT_FALSE(children('P')[0].data.locked);
-    EXPECT_EQ(children('P')[1].caption, QStringLiteral("Zeta"));
-    EXPECT_TRUE(children('P')[1].data.locked);
-    EXPECT_TRUE(children('P')[1].data.fileName.isEmpty());
+    ASSERT_EQ(children(Section::Provider).size(), 2);
+    EXPECT_EQ(children(Section::Provider)[0].caption, QStringLiteral("alpha"));
+    EXPECT_EQ(children(Section::Provider)[0].data.number, -1);
+    EXPECT_FALSE(children(Section::Provider)[0].data.locked);
+    EXPECT_EQ(children(Section::Provider)[1].caption, QStringLiteral("Zeta"));
+    EXPECT_TRUE(children(Section::Provider)[1].data.locked);
+    EXPECT_TRUE(children(Section::Provider)[1].data.fileName.isEmpty());
     ASSERT_EQ(set().keptLocks().size(), 1);
     EXPECT_EQ(set().keptLocks().at(0).tsid, 77);
 
-    const std::vector<BouquetEntry> got = entries('P', 5);
+    const std::vector<BouquetEntry> got = entries(Section::Provider, 5);
     ASSERT_EQ(got.size(), 2U);
     EXPECT_EQ(got[0].name, QStringLiteral("One"));
     EXPECT_EQ(got[0].kind, EntryKind::Service);
@@ -736,15 +740,15 @@ TEST_F(Bouquets, ProviderBouquetsDuplicatesAllowedAndDefaultNode)
 {
     addService(0x1, Astra, 0x2, 3, 1, "One");
     EXPECT_EQ(readProviders(), 0);
-    ASSERT_EQ(children('P').size(), 1);
-    EXPECT_EQ(children('P')[0].caption, QStringLiteral("Empty"));
-    EXPECT_EQ(children('P')[0].data.number, 1);
+    ASSERT_EQ(children(Section::Provider).size(), 1);
+    EXPECT_EQ(children(Section::Provider)[0].caption, QStringLiteral("Empty"));
+    EXPECT_EQ(children(Section::Provider)[0].data.number, 1);
 
     resetTree();
     set().changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
     put(QStringLiteral("bouquets"), "bouquets\n3\nB\n0001:00c00000:0002:0003:1\n0001:00c00000:0002:0003:1\n/\nend\n");
     EXPECT_EQ(readProviders(), 0);
-    EXPECT_EQ(entries('P', 3).size(), 2U);
+    EXPECT_EQ(entries(Section::Provider, 3).size(), 2U);
 }
 
 TEST_F(Bouquets, ProviderBouquetNumberUsedTwiceGetsItsOwn)
@@ -754,12 +758,12 @@ TEST_F(Bouquets, ProviderBouquetNumberUsedTwiceGetsItsOwn)
     put(QStringLiteral("bouquets"),
         "bouquets\n4\nA\n0001:00c00000:0002:0003:1\n/\n4\nB\n0002:00c00000:0002:0003:1\n/\nend\n");
     EXPECT_EQ(readProviders(), 1);
-    ASSERT_EQ(children('P').size(), 2);
-    EXPECT_EQ(children('P')[0].data.number, 4);
-    EXPECT_EQ(children('P')[1].data.number, -1);
-    ASSERT_EQ(entries('P', -1).size(), 1U);
-    EXPECT_EQ(entries('P', -1)[0].name, QStringLiteral("Two"));
-    EXPECT_EQ(entries('P', 4).size(), 1U);
+    ASSERT_EQ(children(Section::Provider).size(), 2);
+    EXPECT_EQ(children(Section::Provider)[0].data.number, 4);
+    EXPECT_EQ(children(Section::Provider)[1].data.number, -1);
+    ASSERT_EQ(entries(Section::Provider, -1).size(), 1U);
+    EXPECT_EQ(entries(Section::Provider, -1)[0].name, QStringLiteral("Two"));
+    EXPECT_EQ(entries(Section::Provider, 4).size(), 1U);
 }
 
 struct MalformedProviders
@@ -791,7 +795,7 @@ TEST_P(MalformedProviderFiles, LoadWithoutHarm)
     addService(0x1, Astra, 0x2, 3, 1, "One");
     put(QStringLiteral("bouquets"), c.content);
     EXPECT_EQ(readProviders(), c.errors);
-    EXPECT_EQ(children('P').size(), c.bouquets);
+    EXPECT_EQ(children(Section::Provider).size(), c.bouquets);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bouquets, MalformedProviderFiles,
@@ -839,9 +843,9 @@ TEST_F(Bouquets, FiveHundredBouquetsWithAHundredThousandEntries)
 
     EXPECT_EQ(readTv(), 0);
     int markers = 0;
-    const QList<QByteArray> files = UserBouquets::writeBouquets(set(), 'T', markers);
+    const QList<QByteArray> files = UserBouquets::writeBouquets(set(), Section::Tv, markers);
 
-    EXPECT_EQ(children('T').size(), BouquetCount);
+    EXPECT_EQ(children(Section::Tv).size(), BouquetCount);
     EXPECT_EQ(set().entryCount(Section::Tv), BouquetCount * PerBouquet);
     ASSERT_EQ(files.size(), BouquetCount);
     EXPECT_EQ(files[499].count("\n"), PerBouquet + 1);
@@ -872,7 +876,7 @@ TEST_F(Bouquets, EntriesOfTodaysReceiversWrittenBackAsRead)
     put(QStringLiteral("userbouquet.mixed.tv"), bouquet);
 
     EXPECT_EQ(readTv(), 0);
-    const std::vector<BouquetEntry> got = entries('T', 0);
+    const std::vector<BouquetEntry> got = entries(Section::Tv, 0);
     ASSERT_EQ(got.size(), 7U);
     // A service the receiver plays from a URL is a stream too.
     const EntryKind kinds[] = {EntryKind::Stream, EntryKind::Stream, EntryKind::Stream, EntryKind::SubBouquet,
@@ -894,7 +898,7 @@ TEST_F(Bouquets, EntriesOfTodaysReceiversWrittenBackAsRead)
                                       "loaded")));
 
     int markers = 0;
-    EXPECT_EQ(UserBouquets::writeBouquet(set(), children('T').first(), markers), bouquet);
+    EXPECT_EQ(UserBouquets::writeBouquet(set(), children(Section::Tv).first(), markers), bouquet);
 }
 
 // The index keeps what each line says: the radio and hidden flags, markers
@@ -917,15 +921,16 @@ TEST_F(Bouquets, IndexLinesKeptInPlace)
     put(QStringLiteral("lamedb"), "eDVB services /4/\n");
 
     EXPECT_EQ(readTv(), 0);
-    ASSERT_EQ(children('T').size(), 2);
-    EXPECT_EQ(children('T')[1].data.number, 2);
+    ASSERT_EQ(children(Section::Tv).size(), 2);
+    EXPECT_EQ(children(Section::Tv)[1].data.number, 2);
     // A file of the set is never read as a bouquet: a save would write over it.
     EXPECT_TRUE(logged(QStringLiteral("Warning File of the set named as user bouquet in bouquets.tv skipped: lamedb")));
-    EXPECT_EQ(UserBouquets::writeIndex(set(), 'T'), index);
+    EXPECT_EQ(UserBouquets::writeIndex(set(), Section::Tv), index);
 
     // Enigma 1 index lines are the program's own.
     set().setVersion(2);
-    EXPECT_TRUE(UserBouquets::writeIndex(set(), 'T').startsWith("#NAME User - bouquets (TV)\r\n#SERVICE: 4097:7:0:"));
+    EXPECT_TRUE(
+        UserBouquets::writeIndex(set(), Section::Tv).startsWith("#NAME User - bouquets (TV)\r\n#SERVICE: 4097:7:0:"));
 }
 
 // A kept line naming a missing file goes once a bouquet of the set is
@@ -937,8 +942,8 @@ TEST_F(Bouquets, KeptLineOfAMissingFileGivesWayToTheDefaultBouquet)
         "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet\r\n");
     EXPECT_EQ(readTv(), 0);
     EXPECT_EQ(readRadio(), 0);
-    ASSERT_EQ(children('R').first().data.fileName, QStringLiteral("userbouquet.ace00.radio"));
-    const QByteArray index = UserBouquets::writeIndex(set(), 'T');
+    ASSERT_EQ(children(Section::Radio).first().data.fileName, QStringLiteral("userbouquet.ace00.radio"));
+    const QByteArray index = UserBouquets::writeIndex(set(), Section::Tv);
     EXPECT_FALSE(index.contains("userbouquet.ace00.radio")) << index.toStdString();
     EXPECT_TRUE(index.contains("userbouquet.gone.tv"));
 }
@@ -953,10 +958,10 @@ TEST_F(Bouquets, FileNamedByBothIndexesLoadsOnce)
     put(QStringLiteral("userbouquet.r.radio"), "#NAME R\n");
     EXPECT_EQ(readTv(), 0);
     EXPECT_EQ(readRadio(), 0);
-    ASSERT_EQ(children('R').size(), 1);
-    EXPECT_EQ(children('R').first().caption, QStringLiteral("R"));
+    ASSERT_EQ(children(Section::Radio).size(), 1);
+    EXPECT_EQ(children(Section::Radio).first().caption, QStringLiteral("R"));
     EXPECT_TRUE(loggedPart(QStringLiteral("Duplicate user bouquet in bouquets.radio loaded once: userbouquet.a.tv")));
-    EXPECT_TRUE(UserBouquets::writeIndex(set(), 'R').contains("\"userbouquet.a.tv\""));
+    EXPECT_TRUE(UserBouquets::writeIndex(set(), Section::Radio).contains("\"userbouquet.a.tv\""));
 }
 
 // Sub-bouquet files, and the files they point to in turn, are kept whole;
@@ -983,6 +988,6 @@ TEST_F(Bouquets, SubBouquetFilesKeptWhole)
     EXPECT_EQ(set().linkedBouquetFiles()[1].caption, QStringLiteral("Toons"));
     EXPECT_EQ(set().linkedBouquetFiles()[1].content, toons);
     // The entry is shown under the name its file gives it.
-    EXPECT_EQ(entries('T', 0)[0].name, QStringLiteral("Kids"));
+    EXPECT_EQ(entries(Section::Tv, 0)[0].name, QStringLiteral("Kids"));
     EXPECT_TRUE(loggedPart(QStringLiteral("Unsafe file name")));
 }

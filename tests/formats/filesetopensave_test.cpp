@@ -39,7 +39,10 @@ struct Document : TestSet
     MemorySecretStore secrets;
     Settings settings {backend, secrets};
 
-    Document() { set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; }); }
+    Document()
+    {
+        set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+    }
 
     bool open(const QString &directory, FileSetLoader::Errors *errors = nullptr)
     {
@@ -97,7 +100,7 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
     return files;
 }
 
-QStringList captions(const FileSet &set, char letter)
+QStringList captions(const FileSet &set, Section letter)
 {
     QStringList names;
     if (const BouquetSection *section = set.tree().section(letter)) {
@@ -111,13 +114,13 @@ QStringList captions(const FileSet &set, char letter)
 QStringList bouquetContents(const FileSet &set)
 {
     QStringList lines;
-    for (const char letter : {'T', 'R', 'P'}) {
+    for (const Section letter : {Section::Tv, Section::Radio, Section::Provider}) {
         const BouquetSection *section = set.tree().section(letter);
         if (!section)
             continue;
         for (const BouquetNode &node : section->children) {
             lines.append(QStringLiteral("%1 %2 %3 locked=%4")
-                             .arg(QLatin1Char(letter))
+                             .arg(QLatin1Char(sectionLetter(letter)))
                              .arg(node.caption, node.data.fileName)
                              .arg(node.data.locked));
             for (const BouquetEntry &e : node.entries) {
@@ -149,8 +152,8 @@ TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
     EXPECT_TRUE(doc.logContains(
         QStringLiteral("Directory ") + QDir::toNativeSeparators(dir.path()) + QStringLiteral(" selected")));
     EXPECT_TRUE(doc.logContains(QStringLiteral("Files loaded")));
-    EXPECT_EQ(captions(doc.set, 'T'), (QStringList {QStringLiteral("Favourites"), QStringLiteral("Sport")}));
-    EXPECT_EQ(captions(doc.set, 'P'), QStringList {QStringLiteral("Empty")});
+    EXPECT_EQ(captions(doc.set, Section::Tv), (QStringList {QStringLiteral("Favourites"), QStringLiteral("Sport")}));
+    EXPECT_EQ(captions(doc.set, Section::Provider), QStringList {QStringLiteral("Empty")});
     EXPECT_EQ(doc.set.shownBouquet()->section, Section::Tv);
     EXPECT_EQ(doc.set.shownEntries().size(), 2u);
     EXPECT_EQ(doc.set.positions().at(doc.set.positions().find(192)).name, QStringLiteral("Astra 19.2E"));
@@ -232,7 +235,7 @@ TEST(FileSetOpen, RefusedDirectoryLeavesTheLoadedSetInPlace)
         Document doc;
         ASSERT_TRUE(doc.open(loaded.path()));
         doc.set.renameBouquet(
-            Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
+            Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
         const QStringList contents = bouquetContents(doc.set);
         const int services = doc.set.services().size();
         const QStringList refusedFiles = QDir(refused.path()).entryList(QDir::Files | QDir::Hidden);
@@ -268,8 +271,8 @@ TEST(FileSetOpen, BouquetFilesWithoutAnIndexAreTheSectionsBouquets)
 
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    EXPECT_EQ(captions(doc.set, 'T'), (QStringList {QStringLiteral("Favourites"), QStringLiteral("Streams")}));
-    EXPECT_EQ(doc.set.tree().section('T')->children.at(1).entries.size(), 1U);
+    EXPECT_EQ(captions(doc.set, Section::Tv), (QStringList {QStringLiteral("Favourites"), QStringLiteral("Streams")}));
+    EXPECT_EQ(doc.set.tree().section(Section::Tv)->children.at(1).entries.size(), 1U);
     EXPECT_TRUE(doc.logContains(QStringLiteral("No bouquets.tv in ")));
     EXPECT_TRUE(doc.logContains(
         QStringLiteral("User bouquet file userbouquet.extra.radio is not named in bouquets.radio and was left alone")));
@@ -348,7 +351,7 @@ TEST(FileSetOpen, HeaderDecidesTheVersion)
     ASSERT_TRUE(doc.open(dir.path()));
     EXPECT_EQ(doc.set.info().version, 2);
     EXPECT_EQ(doc.set.info().tvIndexFileName, QStringLiteral("userbouquets.tv.epl"));
-    EXPECT_EQ(captions(doc.set, 'T'), QStringList {QStringLiteral("Old")});
+    EXPECT_EQ(captions(doc.set, Section::Tv), QStringList {QStringLiteral("Old")});
 }
 
 // With "Accept version 4 services files" off, a version-4 set offers to
@@ -394,18 +397,19 @@ TEST(FileSetOpen, UnsavedChangesAreAskedAbout)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     doc.set.setState(FileSet::State::Changed);
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Edited"));
+    doc.set.renameBouquet(
+        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Edited"));
 
     doc.ui.queueAnswer(Ui::Answer::Cancel);
     EXPECT_FALSE(FileSetLoader::openChosen(doc.set, doc.settings));
-    EXPECT_EQ(captions(doc.set, 'T').first(), QStringLiteral("Edited"));
+    EXPECT_EQ(captions(doc.set, Section::Tv).first(), QStringLiteral("Edited"));
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 
     // "Yes" saves first; a failed save (its directory is gone) stops the open.
     doc.set.changeInfo([&](SetInfo &info) { info.directory = dir.path() + QStringLiteral("/missing"); });
     doc.ui.queueAnswer(Ui::Answer::Yes);
     EXPECT_FALSE(FileSetLoader::openChosen(doc.set, doc.settings));
-    EXPECT_EQ(captions(doc.set, 'T').first(), QStringLiteral("Edited"));
+    EXPECT_EQ(captions(doc.set, Section::Tv).first(), QStringLiteral("Edited"));
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 }
 
@@ -521,7 +525,8 @@ TEST(FileSetSave, FailedSaveChangesNothing)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings)); // makes the _org files
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(
+        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
     doc.set.setState(FileSet::State::Changed);
     const auto before = snapshot(dir.path());
 
@@ -701,7 +706,7 @@ TEST(FileSetSave, UnsafeBouquetNamesStayInsideTheSet)
         "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace01.tv\" ORDER BY bouquet\r\n");
     Document doc;
     ASSERT_TRUE(doc.open(dir));
-    EXPECT_EQ(captions(doc.set, 'T'), QStringList {QStringLiteral("Sport")});
+    EXPECT_EQ(captions(doc.set, Section::Tv), QStringList {QStringLiteral("Sport")});
     ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
     EXPECT_EQ(readFile(root.path() + QStringLiteral("/outside.tv")),
         QByteArray("#NAME Outside\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n"));
@@ -790,7 +795,7 @@ TEST(FileSetSave, SetsThatNameTheirOwnFilesStillSave)
         "#SERVICE 1:7:2:0:0:0:0:0:0:0:FROM BOUQUET \"bouquets.tv\" ORDER BY bouquet\r\n");
     Document doc;
     ASSERT_TRUE(doc.open(in.path()));
-    EXPECT_EQ(captions(doc.set, 'R'), QStringList {QStringLiteral("Radio")});
+    EXPECT_EQ(captions(doc.set, Section::Radio), QStringList {QStringLiteral("Radio")});
     EXPECT_TRUE(
         doc.logContains(QStringLiteral("Duplicate user bouquet in bouquets.radio loaded once: userbouquet.ace00.tv")));
     EXPECT_TRUE(
@@ -945,9 +950,10 @@ TEST(FileSetSave, CutAtEveryStepOfTheCommit)
     }
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
     doc.set.renameBouquet(
-        Section::Tv, doc.set.tree().section('T')->children[1].data.number, QStringLiteral("Also renamed"));
+        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(
+        Section::Tv, doc.set.tree().section(Section::Tv)->children[1].data.number, QStringLiteral("Also renamed"));
     const auto before = snapshot(dir.path());
 
     FaultyDisk counter;
@@ -1157,7 +1163,8 @@ QMap<QString, QByteArray> crashInTheMiddle(const QString &dir, bool hardLinks)
     writeSmallSet(dir);
     Document doc;
     EXPECT_TRUE(doc.open(dir));
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(
+        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
     const auto before = snapshot(dir);
     for (int n = 1; n < 100; ++n) {
         restore(dir, before);
@@ -1233,7 +1240,8 @@ TEST(SaveSafety, LinksAtTheNamesOfNewFilesAreNotFollowed)
     writeSmallSet(source.path());
     Document doc;
     ASSERT_TRUE(doc.open(source.path()));
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(
+        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
 
     FaultyDisk noLinks;
     noLinks.hardLinks = false;
@@ -1263,10 +1271,9 @@ TEST(SaveSafety, TwoSavesIntoOneDirectoryDoNotMix)
     ASSERT_TRUE(first.open(source.path()));
     ASSERT_TRUE(second.open(source.path()));
     for (auto [doc, name] : {std::pair {&first, "First"}, std::pair {&second, "Second"}}) {
-        for (const BouquetNode &node : doc->set.tree().section('T')->children)
+        for (const BouquetNode &node : doc->set.tree().section(Section::Tv)->children)
             doc->set.renameBouquet(Section::Tv, node.data.number, QLatin1String(name) + node.caption);
-        doc->set.updateService(
-            doc->set.services().at(0).id, [name](Service &service) { service.setRawName(name); });
+        doc->set.updateService(doc->set.services().at(0).id, [name](Service &service) { service.setRawName(name); });
     }
     const auto setFiles = [](const QString &dir) {
         auto files = withoutDates(snapshot(dir));
@@ -1308,7 +1315,8 @@ TEST(SaveSafety, BusyDirectoryIsReportedTruly)
     writeSmallSet(dir.path());
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    doc.set.renameBouquet(Section::Tv, doc.set.tree().section('T')->children[0].data.number, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(
+        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
     DirectoryLock other(dir.path());
     ASSERT_TRUE(other.acquire());
     const auto before = snapshot(dir.path());

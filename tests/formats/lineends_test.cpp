@@ -161,7 +161,7 @@ TEST_P(LineEnds, FilesGoBackWithTheirLineEnds)
     }
 
     BouquetNodeData data;
-    ASSERT_TRUE(doc.set.newUserBouquet('T', data));
+    ASSERT_TRUE(doc.set.newUserBouquet(Section::Tv, data));
     doc.set.addBouquet(Section::Tv, BouquetNode {QStringLiteral("New"), data});
     QTemporaryDir again;
     ASSERT_TRUE(doc.saveAs(again.path()));

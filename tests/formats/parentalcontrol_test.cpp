@@ -221,7 +221,8 @@ TEST(ParentalControlFileTest, Version2ReadAndWriteBack)
         Section::Tv, BouquetNode {QStringLiteral("Open"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
     locks.set.addSection(Section::Provider);
     locks.set.appendLoadedBouquet(Section::Provider, BouquetNode {QStringLiteral("Changed"), {QString(), -2, true}});
-    locks.set.changeOptions([&](FileSet::Options &options) { options.servicesPath = QStringLiteral("/var/tuxbox/config/enigma"); });
+    locks.set.changeOptions(
+        [&](FileSet::Options &options) { options.servicesPath = QStringLiteral("/var/tuxbox/config/enigma"); });
 
     EXPECT_EQ(locks.write(),
         QByteArray("Parentallocked Services\n"

@@ -35,7 +35,10 @@ struct Document : TestSet
     MemorySecretStore secrets;
     Settings settings {backend, secrets};
 
-    Document() { set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; }); }
+    Document()
+    {
+        set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+    }
 
     bool open(const QString &directory, FileSetLoader::Errors *errors)
     {

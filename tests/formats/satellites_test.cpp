@@ -471,8 +471,9 @@ TEST(SatellitesFileTest, CorpusFilesLoadAndWriteBack)
         for (int row = 0; row < sats.set.satelliteTransponders().size(); ++row) {
             const SatelliteTransponder &a = sats.set.satelliteTransponders().at(row);
             const SatelliteTransponder &b = reread.set.satelliteTransponders().at(row);
-            ASSERT_TRUE(a.name == b.name && a.flags == b.flags && a.position == b.position && a.frequency == b.frequency && a.symbolRate == b.symbolRate
-                && a.polarisation == b.polarisation && a.fec == b.fec && a.sequence == b.sequence)
+            ASSERT_TRUE(a.name == b.name && a.flags == b.flags && a.position == b.position && a.frequency == b.frequency
+                && a.symbolRate == b.symbolRate && a.polarisation == b.polarisation && a.fec == b.fec
+                && a.sequence == b.sequence)
                 << "row " << row;
         }
         QByteArray second = SatellitesFile::write(reread.set, reread.header, SecondSave);

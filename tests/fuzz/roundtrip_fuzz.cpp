@@ -24,26 +24,26 @@ QString number(qint64 value)
 // What an open found, as comparable lines.
 QStringList summary(const FileSet &set)
 {
-    QStringList lines {
-        QStringLiteral("version %1 %2 %3 %4")
-            .arg(number(set.info().version), number(set.info().servicesVersion4),
-                QChar::fromLatin1(set.delivery() == FileSet::Delivery::Cable ? 'c' : 's'), number(set.info().blacklistMode))};
+    QStringList lines {QStringLiteral("version %1 %2 %3 %4")
+                           .arg(number(set.info().version), number(set.info().servicesVersion4),
+                               QChar::fromLatin1(set.delivery() == FileSet::Delivery::Cable ? 'c' : 's'),
+                               number(set.info().blacklistMode))};
     for (const Service &s : set.services()) {
-        QStringList fields {number(s.sid), number(s.dvbNamespace), number(s.tsid), number(s.onid),
-            number(s.type), QString::fromUtf8(s.rawName()), QString::fromUtf8(s.package()),
+        QStringList fields {number(s.sid), number(s.dvbNamespace), number(s.tsid), number(s.onid), number(s.type),
+            QString::fromUtf8(s.rawName()), QString::fromUtf8(s.package()),
             s.number ? number(*s.number) : QStringLiteral("-"), number(s.videoPid), number(s.audioPid),
-            number(s.teletextPid), number(s.pcrPid), number(s.ac3Pid), number(s.ac3Delay()),
-            number(s.pcmDelay()), number(s.flags), number(s.lock), QString::fromUtf8(s.otherCache()),
-            QString::fromUtf8(s.keyExtra()), QString::fromUtf8(s.transponderExtra())};
+            number(s.teletextPid), number(s.pcrPid), number(s.ac3Pid), number(s.ac3Delay()), number(s.pcmDelay()),
+            number(s.flags), number(s.lock), QString::fromUtf8(s.otherCache()), QString::fromUtf8(s.keyExtra()),
+            QString::fromUtf8(s.transponderExtra())};
         const int row = set.transponders().find({s.dvbNamespace, s.tsid, s.onid});
         if (row >= 0) {
             const Transponder &t = set.transponders().at(row);
-            fields << QChar::fromLatin1(t.delivery) << number(t.frequency) << number(t.symbolRate) << number(t.polarisation)
-                   << number(t.fec) << number(t.position) << QString::fromUtf8(t.extra);
+            fields << QChar::fromLatin1(t.delivery) << number(t.frequency) << number(t.symbolRate)
+                   << number(t.polarisation) << number(t.fec) << number(t.position) << QString::fromUtf8(t.extra);
         }
         lines.append(QStringLiteral("service ") + fields.join(QLatin1Char('|')));
     }
-    for (const char letter : {'T', 'R', 'P'}) {
+    for (const Section letter : {Section::Tv, Section::Radio, Section::Provider}) {
         const BouquetSection *section = set.tree().section(letter);
         if (!section)
             continue;
@@ -63,9 +63,10 @@ QStringList summary(const FileSet &set)
                     lines.append(QStringLiteral("  m %1 %2").arg(e.name, QString::fromUtf8(e.description())));
                     continue;
                 }
-                lines.append(QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
-                                 .arg(QChar::fromLatin1(kindLetter(e.kind)), e.name, number(e.sid), number(e.dvbNamespace),
-                                     number(e.tsid), number(e.onid), number(e.serviceType), QString::fromUtf8(e.description())));
+                lines.append(
+                    QStringLiteral("  %1 %2 %3:%4:%5:%6:%7 %8")
+                        .arg(QChar::fromLatin1(kindLetter(e.kind)), e.name, number(e.sid), number(e.dvbNamespace),
+                            number(e.tsid), number(e.onid), number(e.serviceType), QString::fromUtf8(e.description())));
             }
             keptLines("tail", node.tailLines);
         }

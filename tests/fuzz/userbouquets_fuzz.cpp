@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ServicesFile::readData(doc.set, fuzz::smallServices(version), doc.set.info().servicesFileName);
     doc.set.addSection(Section::Provider);
     doc.set.addSection(Section::Tv, Section::Provider);
-    (void)UserBouquets::read(doc.set, SetDirectory(directory), 'T');
+    (void)UserBouquets::read(doc.set, SetDirectory(directory), Section::Tv);
     doc.set.addSection(Section::Radio, Section::Provider);
-    (void)UserBouquets::read(doc.set, SetDirectory(directory), 'R');
+    (void)UserBouquets::read(doc.set, SetDirectory(directory), Section::Radio);
     int markers = 0;
-    for (const char section : {'T', 'R'}) {
+    for (const Section section : {Section::Tv, Section::Radio}) {
         (void)UserBouquets::writeBouquets(doc.set, section, markers);
         (void)UserBouquets::writeIndex(doc.set, section);
     }

@@ -108,7 +108,7 @@ protected:
         window->close();
     }
 
-    [[nodiscard]] QModelIndex node(char section, const QString &caption) const
+    [[nodiscard]] QModelIndex node(Section section, const QString &caption) const
     {
         const BouquetTreeModel *model = window->lists().treeModel();
         const QModelIndex parent = model->sectionIndex(section);
@@ -121,7 +121,7 @@ protected:
         return {};
     }
 
-    void show(char section, const QString &caption)
+    void show(Section section, const QString &caption)
     {
         window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
             node(section, caption), QItemSelectionModel::ClearAndSelect);
@@ -135,7 +135,8 @@ protected:
         const QSet<ServiceKey> inBouquet = set.serviceKeys(bouquet);
         QList<int> rows;
         for (int row = 0; row < window->lists().servicesModel()->rowCount() && rows.size() < 3; ++row) {
-            const int serviceId = window->lists().servicesModel()->index(row, 0).data(ServicesModel::ServiceIdRole).toInt();
+            const int serviceId
+                = window->lists().servicesModel()->index(row, 0).data(ServicesModel::ServiceIdRole).toInt();
             const Service &service = set.services().at(set.services().findId(serviceId));
             if (!inBouquet.contains(service.key())) {
                 rows.append(row);
@@ -156,14 +157,14 @@ protected:
 
     [[nodiscard]] BouquetId bouquetOf(const QModelIndex &node) const
     {
-        return {*sectionOf(window->lists().treeModel()->sectionLetter(node)), window->lists().treeModel()->bouquetNumber(node)};
+        return {*window->lists().treeModel()->sectionOf(node), window->lists().treeModel()->bouquetNumber(node)};
     }
 
     [[nodiscard]] Look look() const
     {
         Look result;
         const BouquetTreeModel *model = window->lists().treeModel();
-        for (const char section : {'T', 'R'}) {
+        for (const Section section : {Section::Tv, Section::Radio}) {
             const QModelIndex parent = model->sectionIndex(section);
             for (int row = 0; row < model->rowCount(parent); ++row)
                 result.tree.append(model->index(row, 0, parent).data().toString());
@@ -236,7 +237,7 @@ TEST_F(BouquetDropsTest, ServicesDraggedIntoTheDetailsListUndoToTheSameFiles)
     ui.queueDirectory(saved.path());
     ASSERT_TRUE(window->saveSetAs());
 
-    show('T', QStringLiteral("Deutsch"));
+    show(Section::Tv, QStringLiteral("Deutsch"));
     QStringList names;
     const QList<int> rows = servicesNotIn(*window->fileSet().shownBouquet(), names);
     ASSERT_EQ(rows.size(), 3);
@@ -266,7 +267,7 @@ TEST_F(BouquetDropsTest, ServicesDraggedIntoTheDetailsListUndoToTheSameFiles)
 
 TEST_F(BouquetDropsTest, EntriesMoveWithinTheBouquet)
 {
-    show('T', QStringLiteral("Deutsch"));
+    show(Section::Tv, QStringLiteral("Deutsch"));
     ASSERT_GE(window->lists().detailsModel()->rowCount(), 7);
     selectRows(window->lists().detailsList(), {5, 6});
     const Look before = look();
@@ -289,13 +290,13 @@ TEST_F(BouquetDropsTest, EntriesMoveWithinTheBouquet)
 TEST_F(BouquetDropsTest, ABouquetMovesInTheTree)
 {
     QTreeView *tv = window->lists().bouquetTree();
-    show('T', QStringLiteral("Italia"));
+    show(Section::Tv, QStringLiteral("Italia"));
     const Look before = look();
     ASSERT_EQ(before.tree.indexOf(QStringLiteral("Italia")), 3);
 
     // Onto a section node it cannot go.
-    EXPECT_FALSE(drop(tv, rowPoint(tv, window->lists().treeModel()->sectionIndex('T')), DragSource::Bouquets));
-    ASSERT_TRUE(drop(tv, rowPoint(tv, node('T', before.tree.at(1))), DragSource::Bouquets));
+    EXPECT_FALSE(drop(tv, rowPoint(tv, window->lists().treeModel()->sectionIndex(Section::Tv)), DragSource::Bouquets));
+    ASSERT_TRUE(drop(tv, rowPoint(tv, node(Section::Tv, before.tree.at(1))), DragSource::Bouquets));
 
     const Look after = look();
     QStringList moved = before.tree;
@@ -308,7 +309,7 @@ TEST_F(BouquetDropsTest, ABouquetMovesInTheTree)
 
 TEST_F(BouquetDropsTest, TheDetailsListScrollsWhileADragStaysNearItsEdges)
 {
-    show('T', QStringLiteral("Deutsch"));
+    show(Section::Tv, QStringLiteral("Deutsch"));
     window->fileSet().changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
     window->fileSet().changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     QList<int> all;
@@ -353,9 +354,9 @@ TEST_F(BouquetDropsTest, TheDetailsListScrollsWhileADragStaysNearItsEdges)
 TEST_F(BouquetDropsTest, ServicesAndEntriesDroppedOnOtherBouquetsGoAfterTheirEntries)
 {
     QTreeView *tv = window->lists().bouquetTree();
-    show('T', QStringLiteral("Deutsch"));
-    const BouquetId uk = bouquetOf(node('T', QStringLiteral("UK")));
-    const BouquetId italia = bouquetOf(node('T', QStringLiteral("Italia")));
+    show(Section::Tv, QStringLiteral("Deutsch"));
+    const BouquetId uk = bouquetOf(node(Section::Tv, QStringLiteral("UK")));
+    const BouquetId italia = bouquetOf(node(Section::Tv, QStringLiteral("Italia")));
     const QStringList ukBefore = captions(uk);
     const QStringList italiaBefore = captions(italia);
     QStringList names;
@@ -363,7 +364,7 @@ TEST_F(BouquetDropsTest, ServicesAndEntriesDroppedOnOtherBouquetsGoAfterTheirEnt
     ASSERT_EQ(names.size(), 3);
     const Look before = look();
 
-    ASSERT_TRUE(drop(tv, rowPoint(tv, node('T', QStringLiteral("UK"))), DragSource::Services));
+    ASSERT_TRUE(drop(tv, rowPoint(tv, node(Section::Tv, QStringLiteral("UK"))), DragSource::Services));
     EXPECT_EQ(captions(uk), ukBefore + names);
     const Look after = look();
     EXPECT_TRUE(after.serviceRows.isEmpty());
@@ -376,8 +377,9 @@ TEST_F(BouquetDropsTest, ServicesAndEntriesDroppedOnOtherBouquetsGoAfterTheirEnt
     // never onto a section node.
     selectRows(window->lists().detailsList(), {1, 2});
     const QStringList rows = look().details.mid(1, 2);
-    EXPECT_FALSE(drop(tv, rowPoint(tv, window->lists().treeModel()->sectionIndex('R')), DragSource::Details));
-    ASSERT_TRUE(drop(tv, rowPoint(tv, node('T', QStringLiteral("Italia"))), DragSource::Details));
+    EXPECT_FALSE(
+        drop(tv, rowPoint(tv, window->lists().treeModel()->sectionIndex(Section::Radio)), DragSource::Details));
+    ASSERT_TRUE(drop(tv, rowPoint(tv, node(Section::Tv, QStringLiteral("Italia"))), DragSource::Details));
     EXPECT_EQ(captions(italia), italiaBefore + rows);
     EXPECT_TRUE(look().detailRows.isEmpty());
     window->mainActions().items().menu.undo->trigger();

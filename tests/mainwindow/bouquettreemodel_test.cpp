@@ -39,23 +39,23 @@ TEST(BouquetTreeModelTest, SubBouquetsUnderTheirBouquet)
 
     BouquetTreeModel model(set);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    const QModelIndex b = model.bouquetIndex('T', 1);
+    const QModelIndex b = model.bouquetIndex(Section::Tv, 1);
     ASSERT_TRUE(b.isValid());
-    EXPECT_EQ(model.rowCount(model.bouquetIndex('T', 0)), 0);
+    EXPECT_EQ(model.rowCount(model.bouquetIndex(Section::Tv, 0)), 0);
     ASSERT_EQ(model.rowCount(b), 2);
     const QModelIndex toons = model.index(1, 0, b);
     EXPECT_EQ(toons.data().toString(), QStringLiteral("Toons"));
     EXPECT_TRUE(BouquetTreeModel::isSubBouquet(toons));
     EXPECT_FALSE(BouquetTreeModel::isBouquet(toons));
     EXPECT_EQ(model.parent(toons), b);
-    EXPECT_EQ(model.sectionLetter(toons), 'T');
+    EXPECT_EQ(model.sectionOf(toons), Section::Tv);
     EXPECT_FALSE(model.flags(toons) & Qt::ItemIsEditable);
 
     // One sub-bouquet entry removed: the tree follows.
     const RemovedEntries removed = set.removeEntries({Section::Tv, 1}, {ids.front()});
-    EXPECT_EQ(model.rowCount(model.bouquetIndex('T', 1)), 1);
+    EXPECT_EQ(model.rowCount(model.bouquetIndex(Section::Tv, 1)), 1);
     set.restoreEntries(removed);
-    EXPECT_EQ(model.rowCount(model.bouquetIndex('T', 1)), 2);
+    EXPECT_EQ(model.rowCount(model.bouquetIndex(Section::Tv, 1)), 2);
 }
 
 // Bouquets added, removed, put back, moved, renamed and sorted come as row
@@ -67,7 +67,7 @@ TEST(BouquetTreeModelTest, FollowsBouquetEditsAndKeepsTheSelection)
     set.addSection(Section::Tv);
     set.addSection(Section::Provider);
     for (const char *name : {"B", "C", "D"}) {
-        const qint32 number = static_cast<qint32>(set.tree().section('T')->children.size());
+        const qint32 number = static_cast<qint32>(set.tree().section(Section::Tv)->children.size());
         set.appendLoadedBouquet(Section::Tv,
             {QString::fromLatin1(name), {QStringLiteral("userbouquet.%1.tv").arg(QLatin1String(name)), number, false}});
     }
@@ -79,10 +79,10 @@ TEST(BouquetTreeModelTest, FollowsBouquetEditsAndKeepsTheSelection)
     QTreeView view;
     view.setModel(&model);
     view.expandAll();
-    view.selectionModel()->setCurrentIndex(model.bouquetIndex('T', 2), QItemSelectionModel::ClearAndSelect);
+    view.selectionModel()->setCurrentIndex(model.bouquetIndex(Section::Tv, 2), QItemSelectionModel::ClearAndSelect);
     const auto tvOrder = [&model] {
         QString order;
-        const QModelIndex tv = model.sectionIndex('T');
+        const QModelIndex tv = model.sectionIndex(Section::Tv);
         for (int row = 0; row < model.rowCount(tv); ++row)
             order += model.index(row, 0, tv).data().toString();
         return order;
@@ -95,7 +95,7 @@ TEST(BouquetTreeModelTest, FollowsBouquetEditsAndKeepsTheSelection)
     EXPECT_EQ(current(), QStringLiteral("D"));
     set.restoreBouquet(*removed);
     EXPECT_EQ(tvOrder(), QStringLiteral("BCD"));
-    EXPECT_EQ(view.currentIndex(), model.bouquetIndex('T', 2));
+    EXPECT_EQ(view.currentIndex(), model.bouquetIndex(Section::Tv, 2));
 
     set.moveBouquet({Section::Tv, 2}, 0);
     EXPECT_EQ(tvOrder(), QStringLiteral("DBC"));
@@ -112,9 +112,9 @@ TEST(BouquetTreeModelTest, FollowsBouquetEditsAndKeepsTheSelection)
 
     set.addBouquet(Section::Provider, {QStringLiteral("ZDF"), {QString(), -1, false}});
     set.addBouquet(Section::Provider, {QStringLiteral("ARD"), {QString(), -2, false}});
-    EXPECT_EQ(model.index(0, 0, model.sectionIndex('P')).data().toString(), QStringLiteral("ARD"));
+    EXPECT_EQ(model.index(0, 0, model.sectionIndex(Section::Provider)).data().toString(), QStringLiteral("ARD"));
     set.renameBouquet(Section::Provider, -2, QStringLiteral("ZZ"));
-    EXPECT_EQ(model.index(1, 0, model.sectionIndex('P')).data().toString(), QStringLiteral("ZZ"));
+    EXPECT_EQ(model.index(1, 0, model.sectionIndex(Section::Provider)).data().toString(), QStringLiteral("ZZ"));
     EXPECT_EQ(current(), QStringLiteral("A"));
     EXPECT_EQ(resets.size(), 0);
 }

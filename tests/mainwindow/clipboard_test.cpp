@@ -186,7 +186,7 @@ using ClipboardWindowTest = test::WindowTest;
 TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
 {
     FileSet &set = window->fileSet();
-    const BouquetNode &bouquet = set.tree().section('T')->children.first();
+    const BouquetNode &bouquet = set.tree().section(Section::Tv)->children.first();
     showFirstTvBouquet();
     ASSERT_TRUE(set.shownBouquet());
     const QSet<ServiceKey> present = set.serviceKeys(*set.shownBouquet());

@@ -79,9 +79,9 @@ protected:
     // Shows a TV bouquet by selecting it in the tree.
     void showTvBouquet(const QString &caption)
     {
-        for (const BouquetNode &node : window->fileSet().tree().section('T')->children) {
+        for (const BouquetNode &node : window->fileSet().tree().section(Section::Tv)->children) {
             if (node.caption == caption) {
-                const QModelIndex index = window->lists().treeModel()->bouquetIndex('T', node.data.number);
+                const QModelIndex index = window->lists().treeModel()->bouquetIndex(Section::Tv, node.data.number);
                 window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
                     index, QItemSelectionModel::ClearAndSelect);
                 return;
@@ -186,7 +186,7 @@ TEST_F(DeleteActionsTest, DeletedBouquetComesBackOnShowWithUndo)
     EXPECT_FALSE(after.tree.contains(QStringLiteral("Deutsch")));
     EXPECT_EQ(after.tree.size(), before.tree.size() - 1);
     // The first bouquet of the section is selected and on show.
-    const QString first = window->fileSet().tree().section('T')->children.first().caption;
+    const QString first = window->fileSet().tree().section(Section::Tv)->children.first().caption;
     EXPECT_EQ(after.shown, first);
     EXPECT_EQ(after.treeCurrent, first);
     EXPECT_EQ(after.selectedServices, before.selectedServices);

@@ -88,7 +88,8 @@ TEST_F(DetailsModelTest, FollowsEveryEditOfTheBouquetWithoutAReset)
     set.insertEntries(Other, 0, {entry('z')});
     EXPECT_EQ(model.rowCount(), 10);
     ASSERT_TRUE(set.renumberBouquet(Shown, 7));
-    EXPECT_EQ(model.index(0, 0).data(DetailsModel::SubItemRole + static_cast<int>(BouquetDetails::SubItem::SetNr)),
+    EXPECT_EQ(
+        model.index(0, 0).data(DetailsModel::SubItemRole + static_cast<int>(BouquetDetails::SubItem::BouquetNumber)),
         QStringLiteral("7"));
     set.insertEntries({Section::Tv, 7}, -1, {entry('I')});
     EXPECT_EQ(captions(), QStringLiteral("BAhCxyDEFGI"));

@@ -28,7 +28,7 @@ protected:
         settings.setValue(SettingKey::ConfirmBeforeSort, false);
         WindowTest::SetUp();
         FileSet &set = window->fileSet();
-        if (!set.tree().section('P'))
+        if (!set.tree().section(Section::Provider))
             set.addSection(Section::Provider);
         BouquetNode node {QStringLiteral("Scanned"), {QString(), Scanned.number, false}};
         for (const int row : {1, 3, 2, 0})
@@ -42,7 +42,8 @@ protected:
             [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
         ASSERT_NE(asRead, byName);
         window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
-            window->lists().treeModel()->bouquetIndex('P', Scanned.number), QItemSelectionModel::ClearAndSelect);
+            window->lists().treeModel()->bouquetIndex(Section::Provider, Scanned.number),
+            QItemSelectionModel::ClearAndSelect);
         ASSERT_EQ(set.shownBouquet(), Scanned);
     }
 

@@ -64,9 +64,9 @@ TEST_F(FlagActionsTest, PackageFromThePopupAndLocksByKeyAreUndoneWithCtrlZ)
 
 TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
 {
-    const BouquetNode &first = window->fileSet().tree().section('T')->children.at(0);
+    const BouquetNode &first = window->fileSet().tree().section(Section::Tv)->children.at(0);
     window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
-        window->lists().treeModel()->bouquetIndex('T', first.data.number), QItemSelectionModel::ClearAndSelect);
+        window->lists().treeModel()->bouquetIndex(Section::Tv, first.data.number), QItemSelectionModel::ClearAndSelect);
     const std::vector<BouquetEntry> &entries = window->fileSet().shownEntries();
     int row = 0;
     while (row < static_cast<int>(entries.size()) && entries[static_cast<size_t>(row)].kind != EntryKind::Service)

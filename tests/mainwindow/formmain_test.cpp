@@ -130,7 +130,7 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
     EXPECT_TRUE(w.mainActions().items().menu.saveAs->isEnabled());
     // The first TV user bouquet is shown and selected in the tree.
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("_lDetName"))->text(), QStringLiteral("Favourites (TV)"));
-    EXPECT_EQ(w.lists().bouquetTree()->currentIndex(), w.lists().treeModel()->bouquetIndex('T', 0));
+    EXPECT_EQ(w.lists().bouquetTree()->currentIndex(), w.lists().treeModel()->bouquetIndex(Section::Tv, 0));
     EXPECT_EQ(w.lists().detailsModel()->rowCount(), static_cast<int>(w.fileSet().shownEntries().size()));
     EXPECT_GT(w.lists().detailsModel()->rowCount(), 10);
 
@@ -192,7 +192,7 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
             if (cell(r, column).contains(text, Qt::CaseInsensitive))
                 return true;
         }
-        return ServiceColumns::text(window->fileSet(), *window->servicesView().serviceAt(r), ServiceColumn::AceNr)
+        return ServiceColumns::text(window->fileSet(), *window->servicesView().serviceAt(r), ServiceColumn::Id)
             .contains(text);
     };
     EXPECT_TRUE(rowHas(first, QStringLiteral("orf")));
@@ -214,7 +214,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     FileSet &set = w.fileSet();
 
     // Selecting a bouquet shows its rows.
-    const QModelIndex orf = w.lists().treeModel()->bouquetIndex('T', 2);
+    const QModelIndex orf = w.lists().treeModel()->bouquetIndex(Section::Tv, 2);
     ASSERT_EQ(orf.data().toString(), QStringLiteral("ORF (TV)"));
     clickNode(orf);
     EXPECT_EQ(set.shownBouquetName(), QStringLiteral("ORF (TV)"));
@@ -233,7 +233,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     EXPECT_TRUE(w.mainActions().items().toolBar.save->isEnabled());
 
     // Renaming in place.
-    const QModelIndex favourites = w.lists().treeModel()->bouquetIndex('T', 0);
+    const QModelIndex favourites = w.lists().treeModel()->bouquetIndex(Section::Tv, 0);
     clickNode(favourites);
     w.prepareTreePopup();
     w.mainActions().items().tree.rename->trigger();
@@ -244,7 +244,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     QTest::keyClicks(editor, QStringLiteral("Evening"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(set.tree().node('T', 0)->caption, QStringLiteral("Evening"));
+    EXPECT_EQ(set.tree().node(Section::Tv, 0)->caption, QStringLiteral("Evening"));
     // The title marks the unsaved change.
     EXPECT_TRUE(w.isWindowModified());
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("[*]")));
@@ -252,12 +252,12 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     EXPECT_TRUE(log.entries().back().text.contains(QStringLiteral("Bouquet Favourites (TV) renamed to Evening")));
 
     // Insert opens the new bouquet's caption for editing.
-    const int before = static_cast<int>(set.tree().section('T')->children.size());
+    const int before = static_cast<int>(set.tree().section(Section::Tv)->children.size());
     w.lists().bouquetTree()->setFocus();
     QTest::keyClick(w.lists().bouquetTree(), Qt::Key_Insert);
     QApplication::processEvents();
-    ASSERT_EQ(set.tree().section('T')->children.size(), before + 1);
-    const BouquetNode added = set.tree().section('T')->children.last();
+    ASSERT_EQ(set.tree().section(Section::Tv)->children.size(), before + 1);
+    const BouquetNode added = set.tree().section(Section::Tv)->children.last();
     EXPECT_EQ(added.caption, QStringLiteral("<new user bouquet>"));
     EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, added.data.number}));
     EXPECT_TRUE(w.lists().detailsModel()->rowCount() == 0);
@@ -267,7 +267,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     QTest::keyClicks(editor, QStringLiteral("Sports"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(set.tree().section('T')->children.last().caption, QStringLiteral("Sports"));
+    EXPECT_EQ(set.tree().section(Section::Tv)->children.last().caption, QStringLiteral("Sports"));
     EXPECT_EQ(w.counterText(QStringLiteral("_lBouqT")), QString::number(set.tree().bouquetCount()));
 
     // Save (Ctrl+S) writes the files; the set is then saved.

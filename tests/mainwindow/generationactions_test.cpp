@@ -22,7 +22,7 @@ namespace {
 QStringList providerCaptions(const FileSet &set)
 {
     QStringList captions;
-    for (const BouquetNode &node : set.tree().section('P')->children)
+    for (const BouquetNode &node : set.tree().section(Section::Provider)->children)
         captions.append(node.caption);
     return captions;
 }
@@ -50,7 +50,7 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
     EXPECT_EQ(window->history().count(), 1);
     EXPECT_TRUE(set.hasUnsavedChanges());
     int made = 0;
-    for (const BouquetNode &node : set.tree().section('P')->children) {
+    for (const BouquetNode &node : set.tree().section(Section::Provider)->children) {
         if (before.contains(node.caption))
             continue;
         ++made;
@@ -59,14 +59,16 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
             EXPECT_EQ(set.serviceTypeText(entry.serviceType), QStringLiteral("TV")) << entry.name.toStdString();
     }
     EXPECT_GT(made, 0);
+    EXPECT_EQ(window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex(Section::Provider)),
+        before.size() + made);
     EXPECT_EQ(
-        window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex('P')), before.size() + made);
-    EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, set.tree().section('T')->children.first().data.number}));
+        set.shownBouquet(), (BouquetId {Section::Tv, set.tree().section(Section::Tv)->children.first().data.number}));
     EXPECT_EQ(ui.count(ScriptedUi::Kind::Information), 1);
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(providerCaptions(set), before);
-    EXPECT_EQ(window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex('P')), before.size());
+    EXPECT_EQ(window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex(Section::Provider)),
+        before.size());
     EXPECT_FALSE(set.hasUnsavedChanges());
 }
 

@@ -88,8 +88,7 @@ TEST_F(ServicesModelTest, EditsAreAnnouncedAsRowChangesNeverAsAReset)
     t.set.restoreServices(many);
     EXPECT_EQ(layouts.size(), 2);
     EXPECT_EQ(model.rowCount(), 80);
-    t.set.updateServices(
-        everyOther, [](Service &s) { s.setNames(s.rawName(), QLatin1Char('t') + s.name()); });
+    t.set.updateServices(everyOther, [](Service &s) { s.setNames(s.rawName(), QLatin1Char('t') + s.name()); });
     EXPECT_EQ(layouts.size(), 3);
     EXPECT_EQ(idAt(79), 2);
 

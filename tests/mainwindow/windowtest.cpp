@@ -47,9 +47,9 @@ QStringList WindowTest::details() const
 
 void WindowTest::showFirstTvBouquet()
 {
-    const BouquetNode &first = window->fileSet().tree().section('T')->children.front();
+    const BouquetNode &first = window->fileSet().tree().section(Section::Tv)->children.front();
     window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
-        window->lists().treeModel()->bouquetIndex('T', first.data.number), QItemSelectionModel::ClearAndSelect);
+        window->lists().treeModel()->bouquetIndex(Section::Tv, first.data.number), QItemSelectionModel::ClearAndSelect);
 }
 
 void WindowTest::selectDetailsRow(int row)

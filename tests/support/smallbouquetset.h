@@ -16,8 +16,8 @@ struct SmallBouquetSet : TestSet
     SmallBouquetSet();
 
     void addService(qint32 number, const char *name, qint32 pos, char stc);
-    void addEntry(
-        Section section, qint32 bouquetNumber, qint32 service, const char *name, EntryKind kind, const char *descr = "");
+    void addEntry(Section section, qint32 bouquetNumber, qint32 service, const char *name, EntryKind kind,
+        const char *descr = "");
     // The captions of the entries of the bouquet on show, in its order.
     [[nodiscard]] QStringList captions() const;
 };

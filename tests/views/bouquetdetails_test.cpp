@@ -48,8 +48,8 @@ TEST_F(BouquetDetailsTest, RowsShowTheEntryLayout)
     EXPECT_EQ(item(4, BouquetDetails::SubItem::PositionText), QStringLiteral("C"));
     // Locked through a parental-control line of its own.
     EXPECT_EQ(item(4, BouquetDetails::SubItem::Lock), QStringLiteral("1"));
-    EXPECT_EQ(item(4, BouquetDetails::SubItem::AceNr), QStringLiteral("3"));
-    EXPECT_EQ(item(4, BouquetDetails::SubItem::SetNr), QStringLiteral("0"));
+    EXPECT_EQ(item(4, BouquetDetails::SubItem::ServiceId), QStringLiteral("3"));
+    EXPECT_EQ(item(4, BouquetDetails::SubItem::BouquetNumber), QStringLiteral("0"));
 }
 
 TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)

@@ -90,7 +90,7 @@ TEST_F(ServicesViewTest, ColumnTextsFollowTheServiceKind)
         EXPECT_TRUE(text(7, column).isEmpty()) << static_cast<int>(column);
     }
     EXPECT_EQ(text(3, ServiceColumn::ChannelNumber), QStringLiteral("30"));
-    EXPECT_EQ(text(3, ServiceColumn::AceNr), QStringLiteral("3"));
+    EXPECT_EQ(text(3, ServiceColumn::Id), QStringLiteral("3"));
     EXPECT_EQ(ServiceColumns::fecText(9), QStringLiteral("invalid"));
     EXPECT_EQ(ServiceColumns::fecText(5), QStringLiteral("7/8"));
 }
@@ -269,8 +269,7 @@ bool listedBefore(
         if (field == ServiceField::CleanName)
             c = QString::compare(a.name(), b.name(), Qt::CaseInsensitive);
         else if (field == ServiceField::Package)
-            c = QString::compare(
-                QString::fromUtf8(a.package()), QString::fromUtf8(b.package()), Qt::CaseInsensitive);
+            c = QString::compare(QString::fromUtf8(a.package()), QString::fromUtf8(b.package()), Qt::CaseInsensitive);
         else if (field == ServiceField::TypeTxt)
             c = QString::compare(set.serviceTypeText(a.type), set.serviceTypeText(b.type), Qt::CaseInsensitive);
         else
@@ -331,8 +330,7 @@ TEST_F(ServicesViewTest, NamesOrderByTheirFoldedText)
         const int c = QString::compare(text::caseFolded(table.at(rows[i - 1]).name()),
             text::caseFolded(table.at(rows[i]).name()), Qt::CaseSensitive);
         ASSERT_TRUE(c < 0 || (c == 0 && rows[i - 1] < rows[i]))
-            << table.at(rows[i - 1]).name().toStdString() << " "
-            << table.at(rows[i]).name().toStdString();
+            << table.at(rows[i - 1]).name().toStdString() << " " << table.at(rows[i]).name().toStdString();
     }
 }
 
@@ -454,8 +452,7 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         QList<ServiceId> many;
         for (ServiceId id = 100; id < 140; id += 2)
             many.append(id);
-        t.set.updateServices(
-            many, [](Service &s) { s.setNames(s.rawName(), s.name().toUpper() + QLatin1Char('x')); });
+        t.set.updateServices(many, [](Service &s) { s.setNames(s.rawName(), s.name().toUpper() + QLatin1Char('x')); });
         same("many renamed");
 
         // Removed at the top, scattered, and put back.
