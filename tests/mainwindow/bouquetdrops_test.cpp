@@ -279,7 +279,8 @@ TEST_F(BouquetDropsTest, EntriesMoveWithinTheBouquet)
     moved.move(5, 2);
     moved.move(6, 3);
     EXPECT_EQ(after.details, moved);
-    EXPECT_TRUE(after.detailRows.isEmpty());
+    // The moved entries stay selected where they went.
+    EXPECT_EQ(after.detailRows, (QList<int> {2, 3}));
     expectUndoAndRedo(before, after);
 
     // A bouquet is no drop for the details list.
