@@ -24,6 +24,7 @@
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/detailssorting.h"
+#include "mainwindow/editreport.h"
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
@@ -91,6 +92,8 @@ constexpr int BodyMargin = (DefaultWidth - DefaultPanelL - DefaultPanelRL - Defa
 constexpr int DetailsColumnWidths[] = {95, 40, 46};
 constexpr int DetailsColumnMinimum[] = {25, 10, 10};
 const int StatusPanelWidths[] = {100, 340, 60, 90, 160, 65};
+// How long the status bar tells what an edit did.
+constexpr int StatusMessageTime = 15000;
 
 // A value of the window layout: only read, its default not written.
 int layoutValue(Settings &settings, const QString &name, int defaultValue)
@@ -455,6 +458,20 @@ void FormMain::buildStatusBar()
         "locked "
         "services are shown in red,~with Whitelist all allowed services are shown in green."))));
     m_statusPanels[5]->setToolTip(QStringLiteral("Kestrow, the settings editor for Enigma receivers"));
+    // A message shows where the profile panels are, which come back after it.
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (message.isEmpty()) {
+            m_statusPanels[0]->show();
+            m_statusPanels[1]->show();
+        }
+    });
+}
+
+void FormMain::showStatusMessage(const QString &text)
+{
+    m_statusPanels[0]->hide();
+    m_statusPanels[1]->hide();
+    statusBar()->showMessage(text, StatusMessageTime);
 }
 
 void FormMain::connectCommands()
@@ -488,6 +505,7 @@ void FormMain::connectCommands()
     m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
     m_clipboardActions = new ClipboardActions(a, *m_lists, *m_history, m_settings, this);
     new MarkerActions(a, *m_lists, *m_history, m_settings, this);
+    connect(new EditReport(*m_history, this), &EditReport::reported, this, &FormMain::showStatusMessage);
 
     // The title marks unsaved changes the desktop's way ("[*]" shows as "*").
     connect(m_set.get(), &FileSet::fileSetStateChanged, this, [this](FileSet::State state) {

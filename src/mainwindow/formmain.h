@@ -122,6 +122,8 @@ private:
     void showProfilePanels();
     void applyColours(int display, int splitter);
     void setStatusPanel(int panel, const QString &text);
+    // Tells in the status bar what was done, for a while.
+    void showStatusMessage(const QString &text);
     // Puts the set on show first in Recent sets.
     void rememberSet();
     void fillRecentSets();

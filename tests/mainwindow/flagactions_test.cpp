@@ -9,6 +9,7 @@
 #include "views/servicesview.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -47,14 +48,15 @@ TEST_F(FlagActionsTest, PackageFromThePopupAndLocksByKeyAreUndoneWithCtrlZ)
     EXPECT_EQ(window->lists().servicesModel()->index(1, 1).data().toString(), QStringLiteral("Mine"));
     EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
 
-    // Ctrl+L in the list locks both; they stay selected for the next key:
-    // Ctrl+L again unlocks them.
+    // Ctrl+L in the list locks both and says so (the result boxes are off);
+    // they stay selected for the next key: Ctrl+L again unlocks them.
     QTreeView *lvServ = window->lists().servicesList();
     lvServ->setFocus();
     QTest::keyClick(lvServ, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(serviceAt(1).servLock, 1);
     EXPECT_EQ(serviceAt(3).servLock, 1);
     EXPECT_EQ(MainLists::selectedRows(lvServ), (QList<int> {1, 3}));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Toggle Parental Lock: 2 services changed"));
     QTest::keyClick(lvServ, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(serviceAt(1).servLock, 0);
     EXPECT_EQ(serviceAt(3).servLock, 0);
