@@ -385,7 +385,8 @@ void MainActions::buildMenuBar(QMenuBar *bar)
     import->setObjectName(QStringLiteral("Import1"));
     add(import,
         {items.importUserBouquets, items.importSatcoDx, items.importExportedServices, items.importExportedBouquets});
-    QMenu *exportMenu = bar->addMenu(QStringLiteral("&Export"));
+    // Each menu has an access key of its own: Alt+E opens Edit, Alt+X Export.
+    QMenu *exportMenu = bar->addMenu(QStringLiteral("E&xport"));
     exportMenu->setObjectName(QStringLiteral("Export1"));
     add(exportMenu, {items.exportServices, items.exportBouquets, items.exportSatcoDx});
     QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
