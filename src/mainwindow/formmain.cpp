@@ -26,6 +26,7 @@
 #include "mainwindow/detailssorting.h"
 #include "mainwindow/editreport.h"
 #include "mainwindow/elidedlabel.h"
+#include "mainwindow/fillingcolumn.h"
 #include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
 #include "mainwindow/listcolours.h"
@@ -56,6 +57,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QSplitter>
 #include <QStatusBar>
@@ -359,11 +361,12 @@ void FormMain::buildLayout()
     m_lvDet->setContextMenuPolicy(Qt::CustomContextMenu);
     m_lvDet->header()->setSectionsMovable(false);
     m_lvDet->header()->setSectionsClickable(true);
-    m_lvDet->header()->setStretchLastSection(true);
     m_lvDet->header()->setMinimumSectionSize(10);
     m_detailsModel = new DetailsModel(*m_set, this);
     m_detailsSorting = new DetailsSorting(*m_history, *m_detailsModel, this);
     m_lvDet->setModel(m_detailsModel);
+    // The names take what the list has to spare; Type and Satpos keep their widths.
+    m_detailsNames = new FillingColumn(m_lvDet, static_cast<int>(DetailsColumn::Service), this);
     middle->addWidget(m_lvDet, 1);
     auto *middleFooter = new QHBoxLayout;
     middleFooter->addWidget(new QLabel(QStringLiteral("Items in list:"), m_panelRL));
@@ -400,8 +403,9 @@ void FormMain::buildLayout()
     rightFooter->addStretch(1);
     right->addLayout(rightFooter);
 
+    // A wider window widens the services and the entries alike; the tree keeps its width.
     m_splitter1->setStretchFactor(0, 1);
-    m_splitter1->setStretchFactor(1, 0);
+    m_splitter1->setStretchFactor(1, 1);
     m_splitter2->setStretchFactor(0, 1);
     m_splitter2->setStretchFactor(1, 0);
     setCentralWidget(panelB);
@@ -582,7 +586,8 @@ void FormMain::readWindowState()
     const int panelRR = std::max(layoutValue(m_settings, QStringLiteral("PanelRR.Width"), DefaultPanelRR), 30);
     const int panelRL = std::max(layoutValue(m_settings, QStringLiteral("PanelRL.Width"), DefaultPanelRL), 30);
     // The panes get exactly their stored widths when the window is as wide
-    // as when they were stored; what differs goes to the services pane.
+    // as when they were stored; what differs goes to the services and the
+    // entries.
     m_splitter1->setSizes({panelL, panelRL + SplitterWidth + panelRR});
     m_splitter2->setSizes({panelRL, panelRR});
 
@@ -633,8 +638,12 @@ void FormMain::writeWindowState()
         if (width > 0)
             m_settings.setValue(QStringLiteral("lvServ.%1.Width").arg(column), width);
     }
-    for (int column = 0; column < 3; ++column)
-        m_settings.setValue(QStringLiteral("lvDet.%1.Width").arg(column), m_lvDet->columnWidth(column));
+    for (int column = 0; column < 3; ++column) {
+        // The names keep the width of their own, not what a wide window gave them.
+        const int width = column == static_cast<int>(DetailsColumn::Service) ? m_detailsNames->width()
+                                                                             : m_lvDet->columnWidth(column);
+        m_settings.setValue(QStringLiteral("lvDet.%1.Width").arg(column), width);
+    }
     if (m_saveTvRadio)
         m_settings.setValue(SettingKey::TvAndRadioServicesSelection, m_cbTVRadio->currentIndex());
 }
@@ -843,7 +852,31 @@ void FormMain::showEvent(QShowEvent *event)
         return;
     m_shownBefore = true;
     // Only a shown window knows its frame; the frame must fit on the screen too.
-    QTimer::singleShot(0, this, [this] { FormPosition::fitOntoScreen(*this); });
+    QTimer::singleShot(0, this, &FormMain::fitFrameOntoScreen);
+}
+
+void FormMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager frames the window after it is shown and tells the
+    // frame's size later still: the title bar and the borders it adds must
+    // fit on the screen as well. The user's own moves leave the frame as it is.
+    if (m_shownBefore && frameMargins() != m_fittedFrame)
+        fitFrameOntoScreen();
+}
+
+void FormMain::fitFrameOntoScreen()
+{
+    m_fittedFrame = frameMargins();
+    FormPosition::fitOntoScreen(*this);
+}
+
+QMargins FormMain::frameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom()};
 }
 
 void FormMain::closeEvent(QCloseEvent *event)
