@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QStyle>
@@ -106,6 +107,8 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
     auto *completer = new QCompleter(directories, this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_eDir->setCompleter(completer);
+    // While the completions are open they have the keys.
+    completer->popup()->installEventFilter(this);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lDirMessage"));
     m_message->setTextFormat(Qt::PlainText);
@@ -290,14 +293,33 @@ void FormSelDir::eDirEnter()
     // Enter on the directory already shown takes it, as OK does.
     if (path == m_current && QFileInfo(path).isDir())
         accept();
-    else if (QFileInfo(path).isDir())
+    else if (QFileInfo(path).isDir() || (m_allowNew && created(path)))
         showDirectory(path);
-    else
+    else if (!m_allowNew)
         showMessage(msg(QStringLiteral("The specified directory does not exist.")));
+}
+
+bool FormSelDir::created(const QString &path)
+{
+    if (m_ui.confirm(msg(QStringLiteral("The specified directory does not exist. Create it?"))) != Ui::Answer::Yes)
+        return false;
+    if (!QDir().mkpath(path)) {
+        m_ui.error(msg(QStringLiteral("Unable to create directory. Check the name.")));
+        return false;
+    }
+    return true;
 }
 
 bool FormSelDir::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == m_eDir->completer()->popup()) {
+        // Enter in the completions puts the chosen one into the path field
+        // and closes them; then it goes to the path, as Enter in the field does.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            QMetaObject::invokeMethod(this, &FormSelDir::eDirEnter, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() == QEvent::KeyPress && (watched == m_eDir || watched == m_dlb)) {
         const auto *press = static_cast<QKeyEvent *>(event);
         // A path typed or pasted while the list has the focus goes into the path field.
@@ -338,12 +360,8 @@ void FormSelDir::accept()
             showMessage(msg(QStringLiteral("The specified directory does not exist.")));
             return;
         }
-        if (m_ui.confirm(msg(QStringLiteral("The specified directory does not exist. Create it?"))) != Ui::Answer::Yes)
+        if (!created(path))
             return;
-        if (!QDir().mkpath(path)) {
-            m_ui.error(msg(QStringLiteral("Unable to create directory. Check the name.")));
-            return;
-        }
     }
     m_chosen = path;
     QDialog::accept();

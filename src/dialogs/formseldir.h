@@ -21,7 +21,7 @@ class Ui;
 // click selects a directory, a double click or Enter goes into it, a letter
 // typed in the list selects the directory that begins with it, and a path
 // typed or pasted there goes into the path field. With the choice of a new
-// directory a path that does not exist is created on request.
+// directory a path that does not exist is created on request (Enter or OK).
 class FormSelDir : public QDialog
 {
     Q_OBJECT
@@ -50,9 +50,12 @@ private:
     void dlbSelect(QListWidgetItem *item);
     void dlbEnter(QListWidgetItem *item);
     void dcbChange(int index);
-    // Goes to the typed path, or takes it when the lists show it already;
-    // says so when it is not a directory.
+    // Goes to the typed path, or takes it when the lists show it already.
+    // A path that is not a directory is created on request where the choice
+    // of a new directory is allowed; otherwise the dialog says it is not there.
     void eDirEnter();
+    // Asks whether to create the directory and creates it; says why it could not.
+    [[nodiscard]] bool created(const QString &path);
     void fillFiles(const QString &directory);
     void showMessage(const QString &text);
     // The typed text as an absolute path: "~" is the home directory, a

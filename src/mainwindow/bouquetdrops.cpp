@@ -295,8 +295,10 @@ void BouquetDrops::dropOnDetails(DragSource source, const QPoint &position)
     const ViewSelection before = viewSelection();
     const int indexBefore = m_history.index();
     if (source == DragSource::Details) {
-        (void)DropCommands::moveEntries(m_history, m_lists.selectedEntries(), row);
-        lvDet->selectionModel()->clearSelection();
+        // The moved entries stay selected where they went.
+        const std::vector<EntryId> moved = m_lists.selectedEntries();
+        if (DropCommands::moveEntries(m_history, moved, row))
+            selectEntries(moved, before.currentEntry);
     } else {
         const QList<ServiceId> services = m_lists.selectedServices();
         lvDet->selectionModel()->clearSelection();

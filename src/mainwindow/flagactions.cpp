@@ -79,9 +79,9 @@ void FlagActions::toggleServiceLocks()
     const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
+    // The services stay selected, so that the next key (Ctrl+L again,
+    // Delete) acts on them too.
     ServiceFlags::toggleServiceLocks(m_history, ids);
-    // Each service is deselected when it is done.
-    clearServiceSelection();
 }
 
 void FlagActions::toggleEntryLocks()

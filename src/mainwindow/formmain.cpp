@@ -24,7 +24,9 @@
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/detailssorting.h"
+#include "mainwindow/editreport.h"
 #include "mainwindow/elidedlabel.h"
+#include "mainwindow/fillingcolumn.h"
 #include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
 #include "mainwindow/listcolours.h"
@@ -55,6 +57,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QSplitter>
 #include <QStatusBar>
@@ -91,6 +94,8 @@ constexpr int BodyMargin = (DefaultWidth - DefaultPanelL - DefaultPanelRL - Defa
 constexpr int DetailsColumnWidths[] = {95, 40, 46};
 constexpr int DetailsColumnMinimum[] = {25, 10, 10};
 const int StatusPanelWidths[] = {100, 340, 60, 90, 160, 65};
+// How long the status bar tells what an edit did.
+constexpr int StatusMessageTime = 15000;
 
 // A value of the window layout: only read, its default not written.
 int layoutValue(Settings &settings, const QString &name, int defaultValue)
@@ -356,11 +361,12 @@ void FormMain::buildLayout()
     m_lvDet->setContextMenuPolicy(Qt::CustomContextMenu);
     m_lvDet->header()->setSectionsMovable(false);
     m_lvDet->header()->setSectionsClickable(true);
-    m_lvDet->header()->setStretchLastSection(true);
     m_lvDet->header()->setMinimumSectionSize(10);
     m_detailsModel = new DetailsModel(*m_set, this);
     m_detailsSorting = new DetailsSorting(*m_history, *m_detailsModel, this);
     m_lvDet->setModel(m_detailsModel);
+    // The names take what the list has to spare; Type and Satpos keep their widths.
+    m_detailsNames = new FillingColumn(m_lvDet, static_cast<int>(DetailsColumn::Service), this);
     middle->addWidget(m_lvDet, 1);
     auto *middleFooter = new QHBoxLayout;
     middleFooter->addWidget(new QLabel(QStringLiteral("Items in list:"), m_panelRL));
@@ -397,8 +403,9 @@ void FormMain::buildLayout()
     rightFooter->addStretch(1);
     right->addLayout(rightFooter);
 
+    // A wider window widens the services and the entries alike; the tree keeps its width.
     m_splitter1->setStretchFactor(0, 1);
-    m_splitter1->setStretchFactor(1, 0);
+    m_splitter1->setStretchFactor(1, 1);
     m_splitter2->setStretchFactor(0, 1);
     m_splitter2->setStretchFactor(1, 0);
     setCentralWidget(panelB);
@@ -455,6 +462,20 @@ void FormMain::buildStatusBar()
         "locked "
         "services are shown in red,~with Whitelist all allowed services are shown in green."))));
     m_statusPanels[5]->setToolTip(QStringLiteral("Kestrow, the settings editor for Enigma receivers"));
+    // A message shows where the profile panels are, which come back after it.
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (message.isEmpty()) {
+            m_statusPanels[0]->show();
+            m_statusPanels[1]->show();
+        }
+    });
+}
+
+void FormMain::showStatusMessage(const QString &text)
+{
+    m_statusPanels[0]->hide();
+    m_statusPanels[1]->hide();
+    statusBar()->showMessage(text, StatusMessageTime);
 }
 
 void FormMain::connectCommands()
@@ -488,6 +509,7 @@ void FormMain::connectCommands()
     m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
     m_clipboardActions = new ClipboardActions(a, *m_lists, *m_history, m_settings, this);
     new MarkerActions(a, *m_lists, *m_history, m_settings, this);
+    connect(new EditReport(*m_history, this), &EditReport::reported, this, &FormMain::showStatusMessage);
 
     // The title marks unsaved changes the desktop's way ("[*]" shows as "*").
     connect(m_set.get(), &FileSet::fileSetStateChanged, this, [this](FileSet::State state) {
@@ -564,7 +586,8 @@ void FormMain::readWindowState()
     const int panelRR = std::max(layoutValue(m_settings, QStringLiteral("PanelRR.Width"), DefaultPanelRR), 30);
     const int panelRL = std::max(layoutValue(m_settings, QStringLiteral("PanelRL.Width"), DefaultPanelRL), 30);
     // The panes get exactly their stored widths when the window is as wide
-    // as when they were stored; what differs goes to the services pane.
+    // as when they were stored; what differs goes to the services and the
+    // entries.
     m_splitter1->setSizes({panelL, panelRL + SplitterWidth + panelRR});
     m_splitter2->setSizes({panelRL, panelRR});
 
@@ -615,8 +638,12 @@ void FormMain::writeWindowState()
         if (width > 0)
             m_settings.setValue(QStringLiteral("lvServ.%1.Width").arg(column), width);
     }
-    for (int column = 0; column < 3; ++column)
-        m_settings.setValue(QStringLiteral("lvDet.%1.Width").arg(column), m_lvDet->columnWidth(column));
+    for (int column = 0; column < 3; ++column) {
+        // The names keep the width of their own, not what a wide window gave them.
+        const int width = column == static_cast<int>(DetailsColumn::Service) ? m_detailsNames->width()
+                                                                             : m_lvDet->columnWidth(column);
+        m_settings.setValue(QStringLiteral("lvDet.%1.Width").arg(column), width);
+    }
     if (m_saveTvRadio)
         m_settings.setValue(SettingKey::TvAndRadioServicesSelection, m_cbTVRadio->currentIndex());
 }
@@ -827,7 +854,31 @@ void FormMain::showEvent(QShowEvent *event)
         return;
     m_shownBefore = true;
     // Only a shown window knows its frame; the frame must fit on the screen too.
-    QTimer::singleShot(0, this, [this] { FormPosition::fitOntoScreen(*this); });
+    QTimer::singleShot(0, this, &FormMain::fitFrameOntoScreen);
+}
+
+void FormMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager frames the window after it is shown and tells the
+    // frame's size later still: the title bar and the borders it adds must
+    // fit on the screen as well. The user's own moves leave the frame as it is.
+    if (m_shownBefore && frameMargins() != m_fittedFrame)
+        fitFrameOntoScreen();
+}
+
+void FormMain::fitFrameOntoScreen()
+{
+    m_fittedFrame = frameMargins();
+    FormPosition::fitOntoScreen(*this);
+}
+
+QMargins FormMain::frameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom()};
 }
 
 void FormMain::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 #include "views/servicesview.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QSet>
 
 #include <memory>
@@ -28,6 +29,7 @@ class DetailsModel;
 class DetailsSorting;
 class DialogUi;
 class EditHistory;
+class FillingColumn;
 class FormLog;
 class MainActions;
 class MainLists;
@@ -84,6 +86,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -122,6 +125,8 @@ private:
     void showProfilePanels();
     void applyColours(int display, int splitter);
     void setStatusPanel(int panel, const QString &text);
+    // Tells in the status bar what was done, for a while.
+    void showStatusMessage(const QString &text);
     // Puts the set on show first in Recent sets.
     void rememberSet();
     void fillRecentSets();
@@ -133,6 +138,10 @@ private:
     void showTreeBouquet(const QModelIndex &current);
     void fillSatelliteFilter();
     void restoreServiceSelection(qint32 serviceId);
+    // Puts the frame wholly on the screen, as far as the frame is known.
+    void fitFrameOntoScreen();
+    // What the window manager's frame adds at each side.
+    [[nodiscard]] QMargins frameMargins() const;
 
     Settings &m_settings;
     ProgramLog &m_log;
@@ -164,6 +173,7 @@ private:
     QFrame *m_panelRR = nullptr;
     ServicesListView *m_lvServ = nullptr;
     QTreeView *m_lvDet = nullptr;
+    FillingColumn *m_detailsNames = nullptr;
     QTreeView *m_tv = nullptr;
     QComboBox *m_cbTVRadio = nullptr;
     QComboBox *m_cbSatName = nullptr;
@@ -185,6 +195,8 @@ private:
 
     bool m_syncingTree = false;
     bool m_shownBefore = false;
+    // The frame the window was last fitted with.
+    QMargins m_fittedFrame;
     bool m_filterBusy = false;
     QSet<Section> m_collapsedSections;
 };

@@ -50,13 +50,13 @@ QIcon arrowIcon(bool down)
     return icon;
 }
 
-// The standard key of the platform; where a platform has none, the key
-// the other platforms use.
-void setStandardKeys(QAction *action, QKeySequence::StandardKey key, const QKeySequence &otherwise)
+// The standard keys of the platform, and beside them the key the other
+// platforms use, which the program's texts name.
+void setStandardKeys(QAction *action, QKeySequence::StandardKey key, const QKeySequence &named)
 {
     QList<QKeySequence> keys = QKeySequence::keyBindings(key);
-    if (keys.isEmpty())
-        keys.append(otherwise);
+    if (!keys.contains(named))
+        keys.append(named);
     action->setShortcuts(keys);
 }
 
@@ -240,7 +240,7 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     details.renameEntries = item(m_puDet, QStringLiteral("Renameserviceinbouquet1"),
         QStringLiteral("Rename service in this bouquet"), QStringLiteral("Ctrl+R"));
     details.formatNames = item(m_puDet, QStringLiteral("Renameserviceto1"),
-        QStringLiteral("Format servicename automatically"), QStringLiteral("Ctrl+F"));
+        QStringLiteral("Format servicename automatically"), QStringLiteral("Ctrl+Shift+F"));
 
     // Tree popup.
     m_puTV = popup(QStringLiteral("puTV"));
@@ -268,10 +268,10 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     setStandardKeys(menu.save, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     setStandardKeys(menu.saveAs, QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     setStandardKeys(menu.exit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    // Searching works wherever the focus is in the window; a list that has a
-    // Ctrl+F of its own takes the key first (ShortcutOverride).
-    menu.search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    menu.repeatSearch->setShortcut(QKeySequence(Qt::Key_F3));
+    // Find and Find again search the services list wherever the focus is in
+    // the window: people press them expecting a search, never an edit.
+    setStandardKeys(menu.search, QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F));
+    setStandardKeys(menu.repeatSearch, QKeySequence::FindNext, QKeySequence(Qt::Key_F3));
 
     // The commands a loaded set switches on ("loaded" and "changed" enable
     // them, "off" disables them); the two Saves also need unsaved changes.
@@ -385,7 +385,8 @@ void MainActions::buildMenuBar(QMenuBar *bar)
     import->setObjectName(QStringLiteral("Import1"));
     add(import,
         {items.importUserBouquets, items.importSatcoDx, items.importExportedServices, items.importExportedBouquets});
-    QMenu *exportMenu = bar->addMenu(QStringLiteral("&Export"));
+    // Each menu has an access key of its own: Alt+E opens Edit, Alt+X Export.
+    QMenu *exportMenu = bar->addMenu(QStringLiteral("E&xport"));
     exportMenu->setObjectName(QStringLiteral("Export1"));
     add(exportMenu, {items.exportServices, items.exportBouquets, items.exportSatcoDx});
     QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));

@@ -19,12 +19,15 @@ namespace kestrow {
 
 namespace {
 
-// Ctrl+R and Ctrl+F in the details list, whatever the keyboard layout adds.
+// Ctrl+R and Ctrl+Shift+F in the details list, whatever the keyboard layout
+// adds. Ctrl+F stays the window's Find: a key that rewrites names must not
+// be the one people press to search.
 std::optional<int> listKey(const QKeyEvent *key)
 {
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
-        return std::nullopt;
-    if (key->key() == Qt::Key_R || key->key() == Qt::Key_F)
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier && key->key() == Qt::Key_R)
+        return key->key();
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && key->key() == Qt::Key_F)
         return key->key();
     return std::nullopt;
 }
@@ -104,7 +107,7 @@ bool MarkerActions::eventFilter(QObject *watched, QEvent *event)
     const std::optional<int> key = listKey(static_cast<QKeyEvent *>(event));
     if (!key)
         return QObject::eventFilter(watched, event);
-    // The list's own keys go before the window's shortcuts (Ctrl+F searches elsewhere).
+    // The list's own keys go before any shortcut of the window.
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();
         return true;

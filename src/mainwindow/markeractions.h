@@ -16,8 +16,8 @@ class MainLists;
 class Settings;
 
 // The details list's marker and naming commands: the popup items, Ctrl+R
-// and Ctrl+F in the list, and a double click on a marker, which edits its
-// text. Each reads the selection and runs its command.
+// and Ctrl+Shift+F in the list, and a double click on a marker, which edits
+// its text. Each reads the selection and runs its command.
 class MarkerActions : public QObject
 {
     Q_OBJECT

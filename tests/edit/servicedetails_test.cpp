@@ -244,7 +244,7 @@ TEST_F(DetailsTest, NamespaceIsCalculatedFromTheTransponderFields)
     {
         char kind;
         const char *tsid;
-        const char *nid;
+        const char *onid;
         const char *position;
         const char *freq;
         QString expected;
@@ -259,7 +259,7 @@ TEST_F(DetailsTest, NamespaceIsCalculatedFromTheTransponderFields)
     for (const Case &c : cases) {
         EXPECT_EQ(
             ServiceDetails::calculateNamespace(t.set, ServiceDetails::FormName, c.kind, QString::fromLatin1(c.tsid),
-                QString::fromLatin1(c.nid), QString::fromLatin1(c.position), QString::fromLatin1(c.freq)),
+                QString::fromLatin1(c.onid), QString::fromLatin1(c.position), QString::fromLatin1(c.freq)),
             c.expected)
             << c.position << " " << c.tsid;
     }

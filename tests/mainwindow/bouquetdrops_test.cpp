@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -280,7 +281,9 @@ TEST_F(BouquetDropsTest, EntriesMoveWithinTheBouquet)
     moved.move(5, 2);
     moved.move(6, 3);
     EXPECT_EQ(after.details, moved);
-    EXPECT_TRUE(after.detailRows.isEmpty());
+    // The moved entries stay selected where they went.
+    EXPECT_EQ(after.detailRows, (QList<int> {2, 3}));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Move entries in Deutsch: 2 entries moved"));
     expectUndoAndRedo(before, after);
 
     // A bouquet is no drop for the details list.

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -153,6 +154,68 @@ TEST_F(DialogsTest, SelectDirectoryListSelectsOnClickAndEntersOnDoubleClickOrEnt
     });
     EXPECT_FALSE(form.SelectDirectory(gone, false));
     EXPECT_EQ(startedAt, QDir::homePath());
+}
+
+// Enter in the path field goes to the path at the first press, also while
+// the list of completions is open and one of them is chosen in it. Where a
+// new directory may be chosen (Save as), Enter on a path that is not there
+// offers to create it and goes there; Enter again takes it.
+TEST_F(DialogsTest, SelectDirectoryEnterInThePathFieldActsAtOnceAndCreates)
+{
+    const QDir root(dir.path());
+    for (const char *name : {"albatross", "alpha"})
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(name)));
+    const auto path = [&root](const char *name) { return QDir::cleanPath(root.filePath(QString::fromLatin1(name))); };
+    FormSelDir form(settings, t.messages, t.ui);
+    QString chosen = dir.path();
+    QStringList entered;
+    t.ui.queueAnswer(Ui::Answer::Yes);
+    // The checks stop at the first failure; the dialog closes all the same.
+    const auto enter = [&] {
+        auto *eDir = form.findChild<QLineEdit *>(QStringLiteral("eDir"));
+        QAbstractItemView *completions = eDir->completer()->popup();
+        // The completions come once the file system has been read, which
+        // happens meanwhile: the user types on.
+        const auto type = [&](const QString &text, bool completed) {
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                eDir->setFocus();
+                eDir->clear();
+                QTest::keyClicks(eDir, QDir::toNativeSeparators(text));
+                if (!completed || QTest::qWaitFor([completions] { return completions->isVisible(); }, 250))
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(type(path("albatross"), true));
+        QTest::keyClick(completions, Qt::Key_Return);
+        QApplication::processEvents();
+        entered.append(form.currentDirectory());
+
+        ASSERT_TRUE(type(path("alp"), true));
+        QTest::keyClick(completions, Qt::Key_Down);
+        QTest::keyClick(completions, Qt::Key_Return);
+        QApplication::processEvents();
+        entered.append(form.currentDirectory());
+
+        type(path("made/here"), false);
+        QTest::keyClick(completions->isVisible() ? static_cast<QWidget *>(completions) : eDir, Qt::Key_Return);
+        QApplication::processEvents();
+        entered.append(form.currentDirectory());
+        QTest::keyClick(eDir, Qt::Key_Return);
+    };
+    whenShown([&] {
+        enter();
+        if (form.isVisible())
+            form.findChild<QPushButton *>(QStringLiteral("bCancel"))->click();
+    });
+    const bool taken = form.SelectDirectory(chosen, true);
+    EXPECT_EQ(entered.join(QLatin1Char('|')).toStdString(),
+        QStringList({path("albatross"), path("alpha"), path("made/here")}).join(QLatin1Char('|')).toStdString());
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(chosen, path("made/here"));
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+    EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm),
+        QStringList(QStringLiteral("The specified directory does not exist. Create it?")));
 }
 
 // The progress window opens centred on the main window and steps aside for

@@ -9,6 +9,7 @@
 #include "views/servicesview.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -47,19 +48,35 @@ TEST_F(FlagActionsTest, PackageFromThePopupAndLocksByKeyAreUndoneWithCtrlZ)
     EXPECT_EQ(window->lists().servicesModel()->index(1, 1).data().toString(), QStringLiteral("Mine"));
     EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
 
-    // Ctrl+L in the list locks both and leaves none selected.
-    window->lists().servicesList()->setFocus();
-    QTest::keyClick(window->lists().servicesList(), Qt::Key_L, Qt::ControlModifier);
+    // Ctrl+L in the list locks both and says so (the result boxes are off);
+    // they stay selected for the next key: Ctrl+L again unlocks them.
+    QTreeView *lvServ = window->lists().servicesList();
+    lvServ->setFocus();
+    QTest::keyClick(lvServ, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(serviceAt(1).lock, 1);
     EXPECT_EQ(serviceAt(3).lock, 1);
-    EXPECT_TRUE(window->lists().servicesList()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(MainLists::selectedRows(lvServ), (QList<int> {1, 3}));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Toggle Parental Lock: 2 services changed"));
+    QTest::keyClick(lvServ, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(serviceAt(1).lock, 0);
+    EXPECT_EQ(serviceAt(3).lock, 0);
 
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(serviceAt(1).lock, 1);
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(serviceAt(1).lock, 0);
     EXPECT_EQ(serviceAt(1).package(), QByteArray("Mine"));
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(serviceAt(1).package(), package);
     EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
+
+    // Delete, too, finds them selected.
+    const QList<ServiceId> selected = window->lists().selectedServices();
+    ASSERT_EQ(selected, (QList<ServiceId> {serviceAt(1).id, serviceAt(3).id}));
+    ui.queueAnswer(Ui::Answer::Yes);
+    QTest::keyClick(lvServ, Qt::Key_Delete);
+    for (const ServiceId id : selected)
+        EXPECT_LT(window->fileSet().services().findId(id), 0) << id;
 }
 
 TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)

@@ -22,6 +22,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenuBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -369,5 +371,25 @@ TEST_F(FormMainTest, EveryActionHasAnObjectNameOfItsOwn)
         EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
         EXPECT_FALSE(names.contains(action->objectName())) << action->objectName().toStdString();
         names.insert(action->objectName());
+    }
+}
+
+// Each menu of the menu bar has an access key of its own: Alt+E opens Edit
+// and never Export in turn.
+TEST_F(FormMainTest, MenusHaveAccessKeysOfTheirOwn)
+{
+    QMap<QString, QString> menus;
+    for (const QAction *menu : window->menuBar()->actions()) {
+        const QString key = QKeySequence::mnemonic(menu->text()).toString();
+        EXPECT_FALSE(key.isEmpty()) << menu->text().toStdString();
+        EXPECT_FALSE(menus.contains(key)) << key.toStdString() << " opens " << menus.value(key).toStdString() << " and "
+                                          << menu->text().toStdString();
+        menus.insert(key, menu->text());
+    }
+    for (const auto &[key, menu] : {std::pair {Qt::Key_E, "Edit1"}, std::pair {Qt::Key_X, "Export1"}}) {
+        QTest::keyClick(window.get(), key, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        EXPECT_EQ(QApplication::activePopupWidget()->objectName().toStdString(), menu);
+        QApplication::activePopupWidget()->close();
     }
 }

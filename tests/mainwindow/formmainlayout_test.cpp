@@ -26,6 +26,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 using namespace kestrow;
 
@@ -152,8 +153,41 @@ TEST(FormMainLayout, WindowIsFittedOntoTheScreen)
         EXPECT_TRUE(screenArea().contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
         if (c.width == 0) {
             EXPECT_EQ(run.window->size(), QSize(907, 567));
+            // Fitting follows the frame, never the user: a window moved partly
+            // off the screen stays where it was put.
+            run.window->move(900, 400);
+            QApplication::processEvents();
+            EXPECT_EQ(run.window->pos(), QPoint(900, 400));
         }
     }
+}
+
+// A maximised window widens the services and the entries, and in the
+// entries list the names: Type and Satpos keep their widths, the tree keeps
+// its width.
+TEST(FormMainLayout, EntriesAndTheirNamesGrowWithTheWindow)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Kestrow.ini"));
+    std::optional<ProgramRun> run(std::in_place, ini);
+    const QTreeView *details = run->window->lists().detailsList();
+    const std::array<int, 3> panes = run->paneWidths();
+    const std::array<int, 3> columns {details->columnWidth(0), details->columnWidth(1), details->columnWidth(2)};
+
+    run->window->showMaximized();
+    QTRY_VERIFY(run->window->width() > 1200);
+    const std::array<int, 3> wider = run->paneWidths();
+    EXPECT_GT(wider.at(0), panes.at(0));
+    EXPECT_GT(wider.at(1), panes.at(1) + 100);
+    EXPECT_EQ(wider.at(2), panes.at(2));
+    EXPECT_EQ(details->columnWidth(1), columns.at(1));
+    EXPECT_EQ(details->columnWidth(2), columns.at(2));
+    EXPECT_GT(details->columnWidth(0), columns.at(0) + 100);
+    EXPECT_EQ(details->columnWidth(0) + columns.at(1) + columns.at(2), details->viewport()->width());
+
+    // The names keep their own width for the next start.
+    run.reset();
+    EXPECT_EQ(QSettingsBackend(ini).value(QStringLiteral("lvDet.0.Width")).value_or(0).toInt(), columns.at(0));
 }
 
 // However narrow the window, the status-bar panels lie side by side.

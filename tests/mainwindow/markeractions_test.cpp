@@ -5,9 +5,13 @@
 #include "mainwindow/mainactions.h"
 #include "mainwindow/mainlists.h"
 #include "mainwindow/windowtest.h"
+#include "mainwindow/servicesmodel.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -57,22 +61,62 @@ TEST_F(MarkerActionsTest, InsertMarkerFromThePopupAndCtrlZTakesItBack)
     EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
 }
 
-TEST_F(MarkerActionsTest, CtrlRAndCtrlFInTheDetailsListNameTheSelectedService)
+// Ctrl+R names the selected entries in this bouquet and Ctrl+Shift+F
+// formats their names, saying so in the status bar. Find (Ctrl+F) and Find
+// again (F3) search the services list from here as from anywhere and leave
+// every name as it is.
+TEST_F(MarkerActionsTest, CtrlRAndCtrlShiftFNameTheEntriesAndFindOnlySearches)
 {
+    QTreeView *lvDet = window->lists().detailsList();
     selectDetailsRow(1);
-    const QString name = details().at(1);
     ui.queueInput(QStringLiteral("My own name"));
-    QTest::keyClick(window->lists().detailsList(), Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(details().at(1), QStringLiteral("My own name"));
+    QTest::keyClick(lvDet, Qt::Key_R, Qt::ControlModifier);
+    const QStringList named = details();
+    EXPECT_EQ(named.at(1), QStringLiteral("My own name"));
     ASSERT_EQ(ui.count(ScriptedUi::Kind::InputText), 1);
 
-    // Ctrl+F formats here, with the word list of the options, instead of
-    // searching the services list.
     settings.setWordList({QStringLiteral("OWN")});
-    QTest::keyClick(window->lists().detailsList(), Qt::Key_F, Qt::ControlModifier);
+    const auto withNamed = [](QList<QKeySequence> keys, const QKeySequence &named) {
+        if (!keys.contains(named))
+            keys.prepend(named);
+        return keys;
+    };
+    const QList<QKeySequence> finds
+        = withNamed(QKeySequence::keyBindings(QKeySequence::Find), QKeySequence(Qt::CTRL | Qt::Key_F));
+    const QList<QKeySequence> findsAgain
+        = withNamed(QKeySequence::keyBindings(QKeySequence::FindNext), QKeySequence(Qt::Key_F3));
+    for (const QKeySequence &key : finds + findsAgain) {
+        SCOPED_TRACE(key.toString().toStdString());
+        if (finds.contains(key))
+            ui.queueInput(QStringLiteral("ZDF"));
+        lvDet->setFocus();
+        QTest::keySequence(lvDet, key);
+        EXPECT_EQ(details(), named);
+        const int found = window->lists().selectedServiceRow();
+        ASSERT_GE(found, 0);
+        QStringList cells;
+        for (int column = 0; column < window->lists().servicesModel()->columnCount(); ++column)
+            cells.append(window->lists().servicesModel()->index(found, column).data().toString());
+        EXPECT_TRUE(cells.join(QLatin1Char('|')).contains(QStringLiteral("ZDF")))
+            << cells.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(ui.count(ScriptedUi::Kind::InputText), 1 + finds.size());
+    // The last thing done is still the rename.
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Rename service in this bouquet: 1 entry changed"));
+
+    selectDetailsRow(1);
+    lvDet->selectionModel()->select(
+        window->lists().detailsModel()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(lvDet, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(details().at(1), QStringLiteral("My OWN Name"));
-    EXPECT_EQ(ui.count(ScriptedUi::Kind::InputText), 1);
+    EXPECT_EQ(details().at(2), QStringLiteral("Zdf Hd"));
+    EXPECT_EQ(
+        window->statusBar()->currentMessage(), QStringLiteral("Format servicename automatically: 2 entries changed"));
+    // The message shows where the profile panels were.
+    EXPECT_FALSE(window->statusBar()->findChild<QLabel *>(QStringLiteral("sbPanel1"))->isVisible());
+
     window->history().undo();
-    window->history().undo();
-    EXPECT_EQ(details().at(1), name);
+    EXPECT_EQ(details(), named);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+        QStringLiteral("Undo Format servicename automatically: 2 entries changed"));
 }
