@@ -158,6 +158,8 @@ public:
     }
 
     [[nodiscard]] qsizetype size() const { return m_size; }
+    // The bytes written so far; valid until the next write.
+    [[nodiscard]] QByteArrayView written() const { return {m_at, m_size}; }
 
     // The bytes written; the writer is empty afterwards.
     QByteArray take()

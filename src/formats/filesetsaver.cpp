@@ -91,12 +91,15 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
         // The services file is the biggest of the set: it goes once staged,
         // before the bouquets are written.
         // Every file goes back with the line ends it was read with.
-        const QByteArray services = ServicesFile::write(set, now, &droppedTransponders);
+        const bool withLamedb5 = set.info().hasLamedb5 && set.info().version != 2;
+        QByteArray lamedb5;
+        const QByteArray services
+            = ServicesFile::write(set, now, &droppedTransponders, withLamedb5 ? &lamedb5 : nullptr);
         ok = save.stage(set.info().servicesFileName, withLineEnd(set, set.info().servicesFileName, services));
         save.planInstall(set.info().servicesFileName, {QStringLiteral("services saved in %"), {directory}});
-        if (set.info().hasLamedb5 && set.info().version != 2) {
+        if (withLamedb5) {
             const QString name = QString::fromLatin1(Lamedb5File::FileName);
-            ok = ok && save.stage(name, withLineEnd(set, name, Lamedb5File::fromServicesFile(services)));
+            ok = ok && save.stage(name, withLineEnd(set, name, std::move(lamedb5)));
             save.planBackup(name);
             save.planInstall(name, {QStringLiteral("% saved in %"), {name, directory}});
         }

@@ -7,6 +7,7 @@
 #include "core/reference.h"
 #include "core/text.h"
 #include "core/transpondertable.h"
+#include "formats/lamedb5writer.h"
 #include "formats/linereader.h"
 #include "formats/setfiles.h"
 
@@ -546,6 +547,71 @@ void addSatellitePosition(FileSet &set, qint32 pos)
         set.addPosition({pos, numbers::formatPosition(pos), numbers::formatPosition(pos)});
 }
 
+// The service blocks; with `lamedb5`, each also as its record there. The
+// loop is made twice, so that a save without `lamedb5` does not pay for
+// keeping track of where each line begins.
+template<bool WithLamedb5>
+void writeServices(ByteWriter &out, const FileSet &set, Lamedb5Writer *five)
+{
+    qint64 n = 0;
+    for (const Service &s : set.services()) {
+        [[maybe_unused]] const qsizetype keyFrom = out.size();
+        char *at = out.room(KeyLineRoom + s.keyExtra().size());
+        at = ByteWriter::putHex(at, s.sid, 4, true);
+        *at++ = ':';
+        at = ByteWriter::putHex(at, s.dvbNamespace, 8, true);
+        *at++ = ':';
+        at = ByteWriter::putHex(at, s.tsid, 4, true);
+        *at++ = ':';
+        at = ByteWriter::putHex(at, s.onid, 4, true);
+        *at++ = ':';
+        at = ByteWriter::putDecimal(at, s.type);
+        *at++ = ':';
+        at = ByteWriter::putDecimal(at, s.number.has_value() ? *s.number : n + 201);
+        at = ByteWriter::put(at, s.keyExtra());
+        *at++ = '\n';
+        out.advanceTo(at);
+        [[maybe_unused]] const qsizetype nameFrom = out.size();
+        s.appendRawName(out);
+        [[maybe_unused]] const qsizetype nameTo = out.size();
+        at = out.room(CacheLineRoom + s.otherCache().size() + s.package().size());
+        *at++ = '\n';
+        if (s.flags != 0) {
+            at = ByteWriter::put(at, "f:");
+            at = ByteWriter::putHex(at, s.flags, 4, true);
+            *at++ = ',';
+        }
+        const std::array<qint32, 7> values = cacheValues(s);
+        for (size_t i = 0; i < cacheTags.size(); ++i) {
+            if (values[i] != 0) {
+                at = ByteWriter::put(at, cacheTags[i]);
+                at = ByteWriter::putHex(at, values[i], 4, true);
+                *at++ = ',';
+            }
+        }
+        if (!s.otherCache().isEmpty()) {
+            at = ByteWriter::put(at, s.otherCache());
+            *at++ = ',';
+        }
+        [[maybe_unused]] const qsizetype entriesTo = at - out.written().data();
+        at = ByteWriter::put(at, "p:");
+        at = ByteWriter::put(at, s.package());
+        *at++ = '\n';
+        out.advanceTo(at);
+        if constexpr (WithLamedb5) {
+            // The key's fixed values hold five ":"; the seventh value is
+            // there when the fields kept after them hold another.
+            const QByteArray &keyExtra = s.keyExtra();
+            const bool sourceId = std::find(keyExtra.cbegin(), keyExtra.cend(), ':') != keyExtra.cend();
+            const QByteArrayView written = out.written();
+            five->addService(written.sliced(keyFrom, nameFrom - 1 - keyFrom), sourceId,
+                written.sliced(nameFrom, nameTo - nameFrom), written.sliced(nameTo + 1, entriesTo - nameTo - 1),
+                s.otherCache(), s.package());
+        }
+        ++n;
+    }
+}
+
 } // namespace
 
 ReadResult ServicesFile::read(FileSet &set, const QString &path)
@@ -767,7 +833,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     return ReadResult(errors);
 }
 
-QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *droppedTransponders)
+QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *droppedTransponders, QByteArray *lamedb5)
 {
     // A service of a terrestrial or cable transponder holds a position of its
     // own (8888, 9999); the transponder keeps the value its line gave it.
@@ -823,6 +889,10 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
             expected += value != 0 ? 10 : 0;
     }
     ByteWriter out(expected);
+    // `lamedb5` takes each record from the lines just written.
+    std::optional<Lamedb5Writer> five;
+    if (lamedb5)
+        five.emplace(expected);
     if (set.info().version == 2)
         out += "eDVB services /2/\n";
     else
@@ -830,11 +900,13 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
     out += "transponders\n";
     for (const int row : order) {
         const Transponder &t = transponders.at(row);
+        const qsizetype keyFrom = out.size();
         numbers::appendHex(out, t.dvbNamespace, 8, false);
         out += ':';
         numbers::appendHex(out, t.tsid, 4, false);
         out += ':';
         numbers::appendHex(out, t.onid, 4, false);
+        const qsizetype keyTo = out.size();
         out += "\n\t";
         // The short cable form is for cable transponders: a version-2 set that
         // also holds satellite ones keeps them as they are.
@@ -868,55 +940,22 @@ QByteArray ServicesFile::write(const FileSet &set, const QDateTime &when, int *d
             numbers::appendDecimal(out, t.frequency);
             out += t.extra;
         }
+        if (five) {
+            const QByteArrayView written = out.written();
+            five->addTransponder(written.sliced(keyFrom, keyTo - keyFrom), written.sliced(keyTo + 1));
+        }
         out += "\n/\n";
     }
     out += "end\nservices\n";
-    qint64 n = 0;
-    for (const Service &s : set.services()) {
-        char *at = out.room(KeyLineRoom + s.keyExtra().size());
-        at = ByteWriter::putHex(at, s.sid, 4, true);
-        *at++ = ':';
-        at = ByteWriter::putHex(at, s.dvbNamespace, 8, true);
-        *at++ = ':';
-        at = ByteWriter::putHex(at, s.tsid, 4, true);
-        *at++ = ':';
-        at = ByteWriter::putHex(at, s.onid, 4, true);
-        *at++ = ':';
-        at = ByteWriter::putDecimal(at, s.type);
-        *at++ = ':';
-        at = ByteWriter::putDecimal(at, s.number.has_value() ? *s.number : n + 201);
-        at = ByteWriter::put(at, s.keyExtra());
-        *at++ = '\n';
-        out.advanceTo(at);
-        s.appendRawName(out);
-        at = out.room(CacheLineRoom + s.otherCache().size() + s.package().size());
-        *at++ = '\n';
-        if (s.flags != 0) {
-            at = ByteWriter::put(at, "f:");
-            at = ByteWriter::putHex(at, s.flags, 4, true);
-            *at++ = ',';
-        }
-        const std::array<qint32, 7> values = cacheValues(s);
-        for (size_t i = 0; i < cacheTags.size(); ++i) {
-            if (values[i] != 0) {
-                at = ByteWriter::put(at, cacheTags[i]);
-                at = ByteWriter::putHex(at, values[i], 4, true);
-                *at++ = ',';
-            }
-        }
-        if (!s.otherCache().isEmpty()) {
-            at = ByteWriter::put(at, s.otherCache());
-            *at++ = ',';
-        }
-        at = ByteWriter::put(at, "p:");
-        at = ByteWriter::put(at, s.package());
-        *at++ = '\n';
-        out.advanceTo(at);
-        ++n;
-    }
+    if (five)
+        writeServices<true>(out, set, &*five);
+    else
+        writeServices<false>(out, set, nullptr);
     out += "end\n";
     out += setfiles::editedComment(when);
     out += '\n';
+    if (five)
+        *lamedb5 = five->take();
     return out.take();
 }
 

@@ -25,9 +25,11 @@ public:
 
     // The file content: the services and the transponders they use. The
     // caller writes it and logs the save. droppedTransponders receives how
-    // many transponders of the set no service uses (they are left out).
+    // many transponders of the set no service uses (they are left out);
+    // lamedb5 receives the content of that file for the same records,
+    // written in the same pass.
     [[nodiscard]] static QByteArray write(
-        const FileSet &set, const QDateTime &when, int *droppedTransponders = nullptr);
+        const FileSet &set, const QDateTime &when, int *droppedTransponders = nullptr, QByteArray *lamedb5 = nullptr);
 };
 
 } // namespace kestrow

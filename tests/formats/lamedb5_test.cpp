@@ -18,16 +18,31 @@ QByteArray lamedb(const QByteArray &transponders, const QByteArray &services)
     return "eDVB services /4/\ntransponders\n" + transponders + "end\nservices\n" + services + "end\n";
 }
 
-// The records of a `lamedb5` without its comment lines.
-QByteArray records(const QByteArray &lamedb5)
+// The records of a `lamedb5` without its comment lines: those of
+// transponders, of services or both.
+QByteArray records(const QByteArray &lamedb5, QByteArrayView tag = {})
 {
     QByteArray out;
     for (const QByteArray &line : lamedb5.split('\n')) {
-        if (line.startsWith("t:") || line.startsWith("s:"))
+        if (tag.isEmpty() ? line.startsWith("t:") || line.startsWith("s:") : line.startsWith(tag))
             out += line + '\n';
     }
     return out;
 }
+
+// The `lamedb5` a save writes beside `lamedb`: the services file is read
+// into a set, and both files are written from that.
+QByteArray savedLamedb5(const QByteArray &lamedb)
+{
+    TestSet t;
+    EXPECT_EQ(ServicesFile::readData(t.set, lamedb, QStringLiteral("lamedb")), ReadResult {});
+    QByteArray five;
+    (void)ServicesFile::write(t.set, QDateTime(), nullptr, &five);
+    return five;
+}
+
+// A service on the transponder 00c00000:0437:0001, which it keeps saved.
+const QByteArray OneService = "0001:00c00000:0437:0001:1:0:0\nN\np:\n";
 
 struct TransponderCase
 {
@@ -40,6 +55,7 @@ struct ServiceCase
 {
     const char *what;
     QByteArray key;
+    QByteArray name;
     QByteArray entries;
     QByteArray lamedb5;
 };
@@ -64,10 +80,10 @@ TEST(Lamedb5, TranspondersInBothForms)
     };
     for (const TransponderCase &c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray four = lamedb("00c00000:0437:0001\n\t" + c.lamedb + "\n/\n", {});
+        const QByteArray transponder = "00c00000:0437:0001\n\t" + c.lamedb + "\n/\n";
         const QByteArray five = "t:00c00000:0437:0001," + c.lamedb5 + "\n";
-        EXPECT_EQ(records(Lamedb5File::fromServicesFile(four)), five);
-        EXPECT_EQ(Lamedb5File::toServicesFile(five), four);
+        EXPECT_EQ(records(savedLamedb5(lamedb(transponder, OneService)), "t:"), five);
+        EXPECT_EQ(Lamedb5File::toServicesFile(five), lamedb(transponder, {}));
     }
 }
 
@@ -88,43 +104,36 @@ TEST(Lamedb5, SatelliteValuesPastThePilot)
     };
     for (const TransponderCase &c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray five
-            = Lamedb5File::fromServicesFile(lamedb("00c00000:0437:0001\n\t" + c.lamedb + "\n/\n", {}));
-        EXPECT_EQ(records(five), "t:00c00000:0437:0001," + c.lamedb5 + "\n");
-        EXPECT_TRUE(five.endsWith("# done. 1 channels and 0 services\n"));
+        const QByteArray five = savedLamedb5(lamedb("00c00000:0437:0001\n\t" + c.lamedb + "\n/\n", OneService));
+        EXPECT_EQ(records(five, "t:"), "t:00c00000:0437:0001," + c.lamedb5 + "\n");
+        EXPECT_TRUE(five.endsWith("# done. 1 channels and 1 services\n"));
     }
-    // A block without a usable line is neither written nor counted.
-    const QByteArray five = Lamedb5File::fromServicesFile(lamedb("00c00000:0437:0001\n\ts\n/\n", {}));
+    // A transponder no service uses is neither written nor counted.
+    const QByteArray five = savedLamedb5(lamedb("00c00000:0437:0001\n\ts 1:2:3:4:5:6:7\n/\n", {}));
     EXPECT_EQ(records(five), "");
     EXPECT_TRUE(five.endsWith("# done. 0 channels and 0 services\n"));
 }
 
 TEST(Lamedb5, ServicesInBothForms)
 {
-    const QByteArray four = lamedb({},
-        "0070:00300000:0004:0001:1:0:0\nRTL\np:,c:001a21,C:0e00\n"
-        "6d66:00c00000:0437:0001:1:0\nSay \"Hi\", all\nf:0040,c:0000A0,p:ORF, \"1\"\n");
-    const QByteArray five = Lamedb5File::fromServicesFile(four);
+    const QByteArray four
+        = lamedb("00300000:0004:0001\n\ts 1:2:3:4:5:6:7\n/\n00c00000:0437:0001\n\ts 1:2:3:4:5:6:7\n/\n",
+            "0070:00300000:0004:0001:1:0:0\nRTL\np:,c:001a21,C:0e00\n"
+            "6d66:00c00000:0437:0001:1:0\nSay \"Hi\", all\nf:0040,c:0000A0,p:ORF, \"1\"\n");
+    const QByteArray five = savedLamedb5(four);
     // The package goes first and only when there is one; the source id is always there.
-    EXPECT_EQ(records(five),
-        "s:0070:00300000:0004:0001:1:0:0,\"RTL\",c:001a21,C:0e00\n"
-        "s:6d66:00c00000:0437:0001:1:0:0,\"Say \"Hi\", all\",p:ORF, \"1\",f:0040,c:0000A0\n");
+    EXPECT_EQ(records(five, "s:"),
+        "s:0070:00300000:0004:0001:1:0:0,\"RTL\",c:001A21,C:0e00\n"
+        "s:6D66:00C00000:0437:0001:1:0:0,\"Say \"Hi\", all\",p:ORF, \"1\",f:0040,c:0000A0\n");
     EXPECT_TRUE(five.startsWith("eDVB services /5/\n"));
-    EXPECT_TRUE(five.endsWith("# done. 0 channels and 2 services\n"));
+    EXPECT_TRUE(five.endsWith("# done. 2 channels and 2 services\n"));
 
     // Read back, the services carry the same values.
     TestSet a;
     TestSet b;
-    ASSERT_EQ(ServicesFile::readData(a.set,
-                  lamedb("00300000:0004:0001\n\ts 1:2:3:4:5:6:7\n/\n"
-                         "00c00000:0437:0001\n\ts 1:2:3:4:5:6:7\n/\n",
-                      four.sliced(four.indexOf("services\n") + 9).chopped(4)),
-                  QStringLiteral("lamedb")),
-        ReadResult {});
-    const QByteArray withTransponders
-        = "t:00300000:0004:0001,s:1:2:3:4:5:6:7\nt:00c00000:0437:0001,s:1:2:3:4:5:6:7\n" + records(five);
-    ASSERT_EQ(ServicesFile::readData(b.set, Lamedb5File::toServicesFile(withTransponders), QStringLiteral("lamedb5")),
-        ReadResult {});
+    ASSERT_EQ(ServicesFile::readData(a.set, four, QStringLiteral("lamedb")), ReadResult {});
+    ASSERT_EQ(
+        ServicesFile::readData(b.set, Lamedb5File::toServicesFile(five), QStringLiteral("lamedb5")), ReadResult {});
     ASSERT_EQ(a.set.services().size(), 2);
     ASSERT_EQ(b.set.services().size(), 2);
     for (int row = 0; row < 2; ++row) {
@@ -140,35 +149,41 @@ TEST(Lamedb5, ServicesInBothForms)
 }
 
 // The first package goes first; the other entries keep their order, an
-// entry beginning where "," is followed by a tag and ":".
+// entry beginning where "," is followed by a tag and ":". What the reader
+// keeps as read (a package that was not last, entries it has no field for)
+// goes as the `lamedb` beside it holds it, and a carriage return ending a
+// name or a package as a reader of that file takes it.
 TEST(Lamedb5, ServiceKeysAndEntries)
 {
     const QByteArray key = "0070:00300000:0004:0001:1:0:0";
     const ServiceCase cases[] = {
-        {"no entries", key, "", "s:" + key + ",\"N\""},
-        {"only an empty package", key, "p:", "s:" + key + ",\"N\""},
-        {"package alone", key, "p:ORF", "s:" + key + ",\"N\",p:ORF"},
-        {"package between entries", key, "c:001a21,p:A,C:0e00", "s:" + key + ",\"N\",p:A,c:001a21,C:0e00"},
-        {"two packages", key, "c:01,p:A,p:B", "s:" + key + ",\"N\",p:A,c:01,p:B"},
-        {"an empty package before another", key, "p:,p:B", "s:" + key + ",\"N\",p:B"},
-        {"entry after the package", key, "f:01,p:Tom,c:Jerry", "s:" + key + ",\"N\",p:Tom,f:01,c:Jerry"},
-        {"list beginning with an entry's comma", key, ",c:01,p:A", "s:" + key + ",\"N\",p:A,c:01"},
-        {"list beginning with another comma", key, ",x", "s:" + key + ",\"N\",,x"},
-        {"comma at the end", key, "p:A,", "s:" + key + ",\"N\",p:A,"},
-        {"p inside an entry", key, "cp:1,p:Y", "s:" + key + ",\"N\",p:Y,cp:1"},
-        {"p ending the list", key, "c:01,p", "s:" + key + ",\"N\",c:01,p"},
-        {"unknown entry and an empty package", key, "x,p:", "s:" + key + ",\"N\",x"},
-        {"eight key values", "0001:00640000:03E8:0001:1:0:0:5", "p:A", "s:0001:00640000:03E8:0001:1:0:0:5,\"N\",p:A"},
-        {"six key values", "12345678:1:2:3:4:5", "", "s:12345678:1:2:3:4:5:0,\"N\""},
-        {"six key values and bytes like \":\" with the high bit", "\xba\xba\xba\xba\xba\xba\xba\xba:1:2:3:4:5", "",
-            "s:\xba\xba\xba\xba\xba\xba\xba\xba:1:2:3:4:5:0,\"N\""},
-        {"short key with seven values", QByteArray(6, ':'), "", "s:" + QByteArray(6, ':') + ",\"N\""},
-        {"short key with six values", QByteArray(5, ':'), "", "s:" + QByteArray(5, ':') + ":0,\"N\""},
+        {"no entries", key, "N", "", "s:" + key + ",\"N\""},
+        {"only an empty package", key, "N", "p:", "s:" + key + ",\"N\""},
+        {"package alone", key, "N", "p:ORF", "s:" + key + ",\"N\",p:ORF"},
+        {"package between entries", key, "N", "c:001a21,p:A,C:0e00", "s:" + key + ",\"N\",p:A,c:001A21,C:0e00"},
+        {"two packages", key, "N", "c:01,p:A,p:B", "s:" + key + ",\"N\",p:A,c:01,p:B"},
+        {"an empty package before another", key, "N", "p:,p:B", "s:" + key + ",\"N\",p:B"},
+        {"entry after the package", key, "N", "f:01,p:Tom,c:Jerry", "s:" + key + ",\"N\",p:Tom,f:0001,c:Jerry"},
+        {"list beginning with an entry's comma", key, "N", ",c:01,p:A", "s:" + key + ",\"N\",c:01,p:A"},
+        {"list beginning with another comma", key, "N", ",x", "s:" + key + ",\"N\",p:,x"},
+        {"comma at the end", key, "N", "p:A,", "s:" + key + ",\"N\",p:A,"},
+        {"p inside an entry", key, "N", "cp:1,p:Y", "s:" + key + ",\"N\",p:cp:1,p:Y"},
+        {"p ending the list", key, "N", "c:01,p", "s:" + key + ",\"N\",c:01,p"},
+        {"unknown entry and an empty package", key, "N", "x,p:", "s:" + key + ",\"N\",p:x,p:"},
+        {"entries without a field of their own", key, "N", "p:X,c:090010,C:0d05,c:070005,c:080003",
+            "s:" + key + ",\"N\",p:X,c:070005,c:080003,c:090010,C:0d05"},
+        {"a name and a package ending in a carriage return", key, "N\r\r", "p:ORF\r\r", "s:" + key + ",\"N\",p:ORF"},
+        {"a quote and a comma in the name", key, "\"A\", p:B", "p:C", "s:" + key + ",\"\"A\", p:B\",p:C"},
+        {"eight key values", "0001:00640000:03E8:0001:1:0:0:5", "N", "p:A",
+            "s:0001:00640000:03E8:0001:1:0:0:5,\"N\",p:A"},
+        {"six key values", "12345678:1:2:3:4:5", "N", "", "s:12345678:00000001:0002:0003:4:5:0,\"N\""},
     };
     for (const ServiceCase &c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray five = Lamedb5File::fromServicesFile(lamedb({}, c.key + "\nN\n" + c.entries + "\n"));
-        EXPECT_EQ(records(five), c.lamedb5 + "\n");
+        const QList<QByteArray> fields = c.key.split(':');
+        const QByteArray transponder = fields[1] + ':' + fields[2] + ':' + fields[3] + "\n\ts 1:2:3:4:5:6:7\n/\n";
+        const QByteArray five = savedLamedb5(lamedb(transponder, c.key + '\n' + c.name + '\n' + c.entries + '\n'));
+        EXPECT_EQ(records(five, "s:"), c.lamedb5 + "\n");
     }
 }
 

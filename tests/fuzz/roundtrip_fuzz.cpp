@@ -48,9 +48,9 @@ QStringList summary(const FileSet &set)
         if (!section)
             continue;
         for (const BouquetNode &node : section->children) {
-            lines.append(
-                QStringLiteral("bouquet %1 %2 %3 %4")
-                    .arg(QChar::fromLatin1(letter), node.caption, node.data.fileName, number(node.data.locked)));
+            lines.append(QStringLiteral("bouquet %1 %2 %3 %4")
+                             .arg(QChar::fromLatin1(sectionLetter(letter)), node.caption, node.data.fileName,
+                                 number(node.data.locked)));
             const auto keptLines = [&lines](const char *where, const QList<QByteArray> &kept) {
                 for (const QByteArray &line : kept)
                     lines.append(QStringLiteral("  %1 %2").arg(QLatin1String(where), QString::fromUtf8(line)));
@@ -116,9 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!open(second, saved))
         fail(QStringLiteral("the saved set does not open"), QString(), second.log.entries().back().text);
     // Every file both opens read has the line ends the first one found.
-    for (auto it = first.set.lineEnds.cbegin(); it != first.set.lineEnds.cend(); ++it) {
-        const auto again = second.set.lineEnds.constFind(it.key());
-        if (again != second.set.lineEnds.cend() && *again != *it)
+    for (auto it = first.set.info().lineEnds.cbegin(); it != first.set.info().lineEnds.cend(); ++it) {
+        const auto again = second.set.info().lineEnds.constFind(it.key());
+        if (again != second.set.info().lineEnds.cend() && *again != *it)
             fail(QStringLiteral("%1 was saved with other line ends").arg(it.key()), QString::fromLatin1(it->toHex()),
                 QString::fromLatin1(again->toHex()));
     }
