@@ -37,7 +37,7 @@ QByteArray savedLamedb5(const QByteArray &lamedb)
     TestSet t;
     EXPECT_EQ(ServicesFile::readData(t.set, lamedb, QStringLiteral("lamedb")), ReadResult {});
     QByteArray five;
-    (void)ServicesFile::write(t.set, QDateTime(), nullptr, &five);
+    (void)ServicesFile::write(t.set, QDateTime(QDate(2024, 3, 5), QTime(14, 22)), nullptr, &five);
     return five;
 }
 
