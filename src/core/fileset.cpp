@@ -166,7 +166,8 @@ bool FileSet::ValidateFields(const QString &sourceLabel, QByteArrayView line, QB
     return true;
 }
 
-bool FileSet::NewUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken) const
+bool FileSet::NewUserBouquet(
+    char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken, const QSet<QString> &alsoTakenFiles) const
 {
     const char letter = static_cast<char>(QChar::toUpper(static_cast<char16_t>(section)));
     result.Locked = false;
@@ -176,7 +177,7 @@ bool FileSet::NewUserBouquet(char section, BouquetNodeData &result, const QSet<q
 
     if (letter == 'T' || letter == 'R') {
         const QString kind = letter == 'T' ? QStringLiteral("tv") : QStringLiteral("radio");
-        QSet<QString> fileNames;
+        QSet<QString> fileNames = alsoTakenFiles;
         QSet<qint32> numbers = alsoTaken;
         for (const BouquetNode &node : children) {
             fileNames.insert(node.data.FileName);

@@ -208,8 +208,16 @@ public:
 
     // A free file name and number for a new bouquet of the section. A command
     // that makes several bouquets before any is in the tree names the numbers
-    // it gave out already in `alsoTaken`.
-    [[nodiscard]] bool NewUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken = {}) const;
+    // and file names it gave out already in `alsoTaken` and `alsoTakenFiles`.
+    [[nodiscard]] bool NewUserBouquet(char section, BouquetNodeData &result, const QSet<qint32> &alsoTaken = {},
+        const QSet<QString> &alsoTakenFiles = {}) const;
+    // Whether the bouquets of a section may be given entries. A save of an
+    // Enigma 2 set writes no provider bouquets file, so entries put under
+    // its Providers would be lost without a word.
+    [[nodiscard]] bool takesEntries(Section section) const
+    {
+        return section != Section::Provider || SettingsVersion == 2;
+    }
 
     // Entries of the user bouquets that the program keeps as read or
     // without their service, counted for the open's summary.

@@ -40,6 +40,8 @@ ClipboardActions::ClipboardActions(
     m_lists.detailsList()->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardActions::updatePasteItems);
     connect(&m_history.set(), &FileSet::fileSetStateChanged, this, &ClipboardActions::updatePasteItems);
+    connect(&m_history.set(), &FileSet::shownBouquetChanged, this, &ClipboardActions::updatePasteItems);
+    connect(&m_history.set(), &FileSet::setReplaced, this, &ClipboardActions::updatePasteItems);
     connect(m_lists.servicesList()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &ClipboardActions::updatePasteItems);
     updatePasteItems();
@@ -53,7 +55,11 @@ bool ClipboardActions::servicesPasteEnabled() const
 
 bool ClipboardActions::detailsPasteEnabled() const
 {
-    return m_history.set().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems();
+    // Not into provider bouquets the save would not keep.
+    const FileSet &set = m_history.set();
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    return set.fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
+        && (!shown || set.takesEntries(shown->section));
 }
 
 void ClipboardActions::updatePasteItems()

@@ -70,7 +70,12 @@ protected:
 
     [[nodiscard]] int readTv() { return UserBouquets::read(set(), SetDirectory(dir()), 'T').faults; }
     [[nodiscard]] int readRadio() { return UserBouquets::read(set(), SetDirectory(dir()), 'R').faults; }
-    [[nodiscard]] int readProviders() { return BouquetsFile::read(set(), SetDirectory(dir())).faults; }
+    // An Enigma 1 set's file: an Enigma 2 set does not read it.
+    [[nodiscard]] int readProviders()
+    {
+        set().SetSettingsType(2);
+        return BouquetsFile::read(set(), SetDirectory(dir())).faults;
+    }
 
     [[nodiscard]] const QList<BouquetNode> &children(char section) { return set().tree().section(section)->children; }
     [[nodiscard]] std::vector<BouquetEntry> entries(char section, qint32 setNr)
