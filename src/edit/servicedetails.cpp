@@ -189,15 +189,23 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
             = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.servCleanName()}, FormName));
         new ChangeServicesCommand(
             set, {shown}, [after](Service &service) { service = after; }, command);
-        if (after.key() != before.key()) {
-            EntriesFollowServices::add(history, command, [&after, shown](BouquetEntry &entry) {
+        // The entries standing for the service name it as reading the set
+        // again would: by its key and its name.
+        const bool rekeyed = after.key() != before.key();
+        const bool renamed = after.servCleanName() != before.servCleanName();
+        if (rekeyed || renamed) {
+            EntriesFollowServices::add(history, command, [&after, shown, rekeyed, renamed](BouquetEntry &entry) {
                 if (entry.AceNr != shown)
                     return false;
-                entry.SID = after.servSID;
-                entry.Uniq = after.servUniq;
-                entry.TSID = after.servTSID;
-                entry.NID = after.servNID;
-                entry.ServType = after.servType;
+                if (rekeyed) {
+                    entry.SID = after.servSID;
+                    entry.Uniq = after.servUniq;
+                    entry.TSID = after.servTSID;
+                    entry.NID = after.servNID;
+                    entry.ServType = after.servType;
+                }
+                if (renamed && (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService))
+                    entry.Name = after.servCleanName();
                 return true;
             });
         }
