@@ -456,6 +456,7 @@ QList<ServiceId> FileSet::insertServices(std::vector<Service> services)
     for (Service &service : services) {
         ids.append(service.servAceNr);
         LastAceNr = std::max(LastAceNr, service.servAceNr);
+        knowPositionOf(service);
         m_services.append(std::move(service));
     }
     if (!ids.isEmpty())
@@ -514,6 +515,18 @@ void FileSet::namePosition(qint32 pos, const QString &name)
         m_positions.update(row, [&name](Position &position) { position.PosName = name; });
     else
         m_positions.insert(Position {pos, numbers::formatPosition(pos), name});
+}
+
+void FileSet::knowPosition(char stc, qint32 pos)
+{
+    if (m_positions.contains(pos))
+        return;
+    if (stc == 's')
+        m_positions.insert(Position {pos, numbers::formatPosition(pos), numbers::formatPosition(pos)});
+    else if (stc == 't')
+        m_positions.insert(Position {pos, QStringLiteral("Ter"), QStringLiteral("Terrestrial")});
+    else
+        m_positions.insert(Position {pos, QStringLiteral("Cab"), QStringLiteral("Cable")});
 }
 
 void FileSet::keepLock(LockEntry lock)

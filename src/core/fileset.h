@@ -121,6 +121,7 @@ public:
         if (row < 0)
             return false;
         m_services.update(row, change);
+        knowPositionOf(m_services.at(row));
         emit servicesChanged({id});
         return true;
     }
@@ -141,6 +142,8 @@ public:
         }
         // One pass over the records: a change of many keys indexes them once.
         m_services.updateRows(rows, change);
+        for (const int row : rows)
+            knowPositionOf(m_services.at(row));
         if (!changed.isEmpty())
             emit servicesChanged(changed);
     }
@@ -155,6 +158,12 @@ public:
     void addPosition(Position position);
     // Gives a position its name, adding the position when it is not known.
     void namePosition(qint32 pos, const QString &name);
+    // Adds the position of a transponder or service of a kind ('s' satellite,
+    // 't' terrestrial, 'c' cable) unless it is known: a satellite's named by
+    // its number ("19,2") until satellites.xml names it, the others as
+    // "Terrestrial" and "Cable". Services added or changed in the set have
+    // their positions added so, as reading the set again would.
+    void knowPosition(char stc, qint32 pos);
 
     // Parental-control lines not tied to a loaded service or bouquet, kept
     // as read and written back.
@@ -394,6 +403,13 @@ private:
     std::optional<BouquetId> m_shown;
     quint32 m_lastEntryId = 0;
 
+    // Terrestrial and cable services of a set read from files are at 8888 and 9999.
+    void knowPositionOf(const Service &service)
+    {
+        const char stc = service.servSTC;
+        if (stc == 's' || (stc == 't' && service.servPos == 8888) || (stc == 'c' && service.servPos == 9999))
+            knowPosition(stc, service.servPos);
+    }
     [[nodiscard]] BouquetNode *bouquetNode(BouquetId id);
     [[nodiscard]] BouquetSection *treeSection(Section section);
     // Merges entries into a bouquet at the positions they are to have

@@ -532,20 +532,6 @@ private:
     QByteArray m_last; // services of one transponder mostly follow each other
 };
 
-// The first transponder or service of a position names it; the others
-// need not format it again.
-void addPosition(FileSet &set, qint32 pos, const QString &text, const QString &name)
-{
-    if (!set.positions().contains(pos))
-        set.addPosition({pos, text, name});
-}
-
-void addSatellitePosition(FileSet &set, qint32 pos)
-{
-    if (!set.positions().contains(pos))
-        set.addPosition({pos, numbers::formatPosition(pos), numbers::formatPosition(pos)});
-}
-
 } // namespace
 
 ReadResult ServicesFile::read(FileSet &set, const QString &path)
@@ -642,7 +628,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         if (from > line.data() && from < end)
             transponder.tsidExtra = QByteArrayView(from, end - from).toByteArray();
         if (transponder.tsidSTC == 's')
-            addSatellitePosition(set, transponder.tsidPos);
+            set.knowPosition('s', transponder.tsidPos);
         set.addTransponder(std::move(transponder));
         (void)lines.next();
     }
@@ -751,10 +737,10 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             service.servPos = transponder.tsidPos;
         } else if (transponder.tsidSTC == 't') {
             service.servPos = 8888;
-            addPosition(set, 8888, QStringLiteral("Ter"), QStringLiteral("Terrestrial"));
+            set.knowPosition('t', 8888);
         } else {
             service.servPos = 9999;
-            addPosition(set, 9999, QStringLiteral("Cab"), QStringLiteral("Cable"));
+            set.knowPosition('c', 9999);
             // A version-2 set is a cable set by the services it holds: a cable
             // transponder no service uses is not saved, and would not make the
             // saved set a cable set either.
