@@ -323,34 +323,50 @@ void FileSet::appendLoadedBouquet(Section section, BouquetNode node)
     owner->children.insert(at, std::move(node));
 }
 
+const BouquetNode *FileSet::shownNode() const
+{
+    return m_shown ? bouquet(*m_shown) : shownSubBouquet();
+}
+
 const std::vector<BouquetEntry> &FileSet::shownEntries() const
 {
     static const std::vector<BouquetEntry> none;
-    const BouquetNode *node = m_shown ? bouquet(*m_shown) : nullptr;
+    const BouquetNode *node = shownNode();
     return node ? node->entries : none;
 }
 
 QString FileSet::shownBouquetName() const
 {
-    const BouquetNode *node = m_shown ? bouquet(*m_shown) : nullptr;
+    const BouquetNode *node = shownNode();
     return node ? node->caption : QString();
 }
 
 QString FileSet::shownFileName() const
 {
-    const BouquetNode *node = m_shown ? bouquet(*m_shown) : nullptr;
+    const BouquetNode *node = shownNode();
     return node ? node->data.FileName : QString();
 }
 
 void FileSet::showBouquet(BouquetId id)
 {
+    m_shownSubBouquet.reset();
     m_shown = bouquet(id) ? std::optional<BouquetId>(id) : std::nullopt;
     emit shownBouquetChanged();
 }
 
 void FileSet::clearShownBouquet()
 {
+    m_shownSubBouquet.reset();
     m_shown.reset();
+    emit shownBouquetChanged();
+}
+
+void FileSet::showSubBouquet(BouquetNode node)
+{
+    m_shown.reset();
+    // Ids of their own, so that the list keeps its selection by them.
+    takeIn(node.entries.begin(), node.entries.end(), node.data.SetNr);
+    m_shownSubBouquet = std::move(node);
     emit shownBouquetChanged();
 }
 
@@ -422,6 +438,7 @@ void FileSet::adopt(FileSet &other)
     swap(m_tree, other.m_tree);
     swap(m_lastEntryId, other.m_lastEntryId);
     m_shown.reset();
+    m_shownSubBouquet.reset();
     emit statusTextChanged(2,
         m_delivery == Delivery::Cable ? msg(QStringLiteral("Cable"))
                                       : (SettingsVersion == 2 ? msg(QStringLiteral("Satellite")) : QString()));

@@ -261,14 +261,22 @@ public:
 
     // The bouquet whose entries the details list shows.
     [[nodiscard]] std::optional<BouquetId> shownBouquet() const { return m_shown; }
-    // Its entries; none when no bouquet is on show.
+    // Its entries (or those of the sub-bouquet on show); none when nothing is on show.
     [[nodiscard]] const std::vector<BouquetEntry> &shownEntries() const;
     [[nodiscard]] QString shownBouquetName() const;
     [[nodiscard]] QString shownFileName() const;
     // Makes a bouquet the one on show; the bouquet stays as it is.
     void showBouquet(BouquetId id);
-    // Forgets the bouquet on show.
+    // Forgets the bouquet (or sub-bouquet) on show.
     void clearShownBouquet();
+    // Shows the entries of a sub-bouquet file, which the program keeps as
+    // read: no bouquet is on show meanwhile, so no command edits them.
+    void showSubBouquet(BouquetNode node);
+    // The sub-bouquet on show, or nullptr.
+    [[nodiscard]] const BouquetNode *shownSubBouquet() const
+    {
+        return m_shownSubBouquet ? &*m_shownSubBouquet : nullptr;
+    }
 
     // Takes in the set another document read, as a whole: its tables, tree
     // and set information; what this one held goes to `other`. Announced as
@@ -401,6 +409,7 @@ private:
     Table<Alternative> m_alternatives;
     BouquetTree m_tree;
     std::optional<BouquetId> m_shown;
+    std::optional<BouquetNode> m_shownSubBouquet;
     quint32 m_lastEntryId = 0;
 
     // Terrestrial and cable services of a set read from files are at 8888 and 9999.
@@ -410,6 +419,8 @@ private:
         if (stc == 's' || (stc == 't' && service.servPos == 8888) || (stc == 'c' && service.servPos == 9999))
             knowPosition(stc, service.servPos);
     }
+    // The bouquet or sub-bouquet on show, or nullptr.
+    [[nodiscard]] const BouquetNode *shownNode() const;
     [[nodiscard]] BouquetNode *bouquetNode(BouquetId id);
     [[nodiscard]] BouquetSection *treeSection(Section section);
     // Merges entries into a bouquet at the positions they are to have

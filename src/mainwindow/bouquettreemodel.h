@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bouquetid.h"
+#include "core/entryid.h"
 
 #include <QAbstractItemModel>
 #include <QList>
@@ -47,6 +48,10 @@ public:
     [[nodiscard]] char sectionLetter(const QModelIndex &index) const;
     [[nodiscard]] qint32 setNr(const QModelIndex &index) const;
     [[nodiscard]] QModelIndex bouquetIndex(char section, qint32 setNr) const;
+    // The file a sub-bouquet node stands for; empty for other nodes.
+    [[nodiscard]] QString subBouquetFile(const QModelIndex &index) const;
+    // The node of the sub-bouquet a bouquet's entry points to, or an invalid index.
+    [[nodiscard]] QModelIndex subBouquetIndex(BouquetId bouquet, EntryId entry) const;
     [[nodiscard]] QModelIndex sectionIndex(char section) const;
 
 signals:

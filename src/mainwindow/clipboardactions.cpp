@@ -55,11 +55,11 @@ bool ClipboardActions::servicesPasteEnabled() const
 
 bool ClipboardActions::detailsPasteEnabled() const
 {
-    // Not into provider bouquets the save would not keep.
+    // Not into provider bouquets the save would not keep, nor into a (read-only) sub-bouquet.
     const FileSet &set = m_history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
     return set.fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
-        && (!shown || set.takesEntries(shown->section));
+        && (!shown || set.takesEntries(shown->section)) && !set.shownSubBouquet();
 }
 
 void ClipboardActions::updatePasteItems()
@@ -92,7 +92,8 @@ void ClipboardActions::pasteServices()
 void ClipboardActions::copyEntries(bool cut)
 {
     const std::vector<EntryId> ids = m_lists.selectedEntries();
-    if (ids.empty())
+    // Nothing is cut from a sub-bouquet on show, which is read-only.
+    if (ids.empty() || (cut && !m_history.set().shownBouquet()))
         return;
     if (cut)
         (void)ClipboardCommands::cutEntries(m_history, ids);
