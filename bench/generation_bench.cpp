@@ -22,7 +22,8 @@ LoadedSet &loaded()
 }
 
 // Every service of the list into the bouquet of its package: 100,000
-// entries in a few new provider bouquets.
+// entries in a few new user bouquets (the set is an Enigma 2 set, which
+// has no provider bouquets).
 void BM_GenerateBouquetsPerPackage(benchmark::State &state)
 {
     LoadedSet &l = loaded();

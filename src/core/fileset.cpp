@@ -168,7 +168,8 @@ bool FileSet::validateFields(const QString &sourceLabel, QByteArrayView line, QB
     return true;
 }
 
-bool FileSet::newUserBouquet(Section section, BouquetNodeData &result, const QSet<qint32> &alsoTaken) const
+bool FileSet::newUserBouquet(
+    Section section, BouquetNodeData &result, const QSet<qint32> &alsoTaken, const QSet<QString> &alsoTakenFiles) const
 {
     result.locked = false;
     const BouquetSection *owner = m_tree.section(section);
@@ -177,7 +178,7 @@ bool FileSet::newUserBouquet(Section section, BouquetNodeData &result, const QSe
 
     if (section == Section::Tv || section == Section::Radio) {
         const QString kind = section == Section::Tv ? QStringLiteral("tv") : QStringLiteral("radio");
-        QSet<QString> fileNames;
+        QSet<QString> fileNames = alsoTakenFiles;
         QSet<qint32> numbers = alsoTaken;
         for (const BouquetNode &node : children) {
             fileNames.insert(node.data.fileName);
@@ -320,34 +321,50 @@ void FileSet::appendLoadedBouquet(Section section, BouquetNode node)
     owner->children.insert(at, std::move(node));
 }
 
+const BouquetNode *FileSet::shownNode() const
+{
+    return m_shown ? bouquet(*m_shown) : shownSubBouquet();
+}
+
 const std::vector<BouquetEntry> &FileSet::shownEntries() const
 {
     static const std::vector<BouquetEntry> none;
-    const BouquetNode *node = m_shown ? bouquet(*m_shown) : nullptr;
+    const BouquetNode *node = shownNode();
     return node ? node->entries : none;
 }
 
 QString FileSet::shownBouquetName() const
 {
-    const BouquetNode *node = m_shown ? bouquet(*m_shown) : nullptr;
+    const BouquetNode *node = shownNode();
     return node ? node->caption : QString();
 }
 
 QString FileSet::shownFileName() const
 {
-    const BouquetNode *node = m_shown ? bouquet(*m_shown) : nullptr;
+    const BouquetNode *node = shownNode();
     return node ? node->data.fileName : QString();
 }
 
 void FileSet::showBouquet(BouquetId id)
 {
+    m_shownSubBouquet.reset();
     m_shown = bouquet(id) ? std::optional<BouquetId>(id) : std::nullopt;
     emit shownBouquetChanged();
 }
 
 void FileSet::clearShownBouquet()
 {
+    m_shownSubBouquet.reset();
     m_shown.reset();
+    emit shownBouquetChanged();
+}
+
+void FileSet::showSubBouquet(BouquetNode node)
+{
+    m_shown.reset();
+    // Ids of their own, so that the list keeps its selection by them.
+    takeIn(node.entries.begin(), node.entries.end(), node.data.number);
+    m_shownSubBouquet = std::move(node);
     emit shownBouquetChanged();
 }
 
@@ -409,6 +426,7 @@ void FileSet::adopt(FileSet &other)
     swap(m_tree, other.m_tree);
     swap(m_lastEntryId, other.m_lastEntryId);
     m_shown.reset();
+    m_shownSubBouquet.reset();
     emit statusTextChanged(2,
         m_delivery == Delivery::Cable ? msg(QStringLiteral("Cable"))
                                       : (m_info.version == 2 ? msg(QStringLiteral("Satellite")) : QString()));
@@ -445,6 +463,7 @@ InsertedServices FileSet::insertServices(std::vector<Service> services)
     for (Service &service : services) {
         inserted.ids.append(service.id);
         countService(service);
+        knowPositionOf(service);
         m_services.append(std::move(service));
     }
     if (!inserted.ids.isEmpty())
@@ -532,6 +551,18 @@ void FileSet::namePosition(qint32 pos, const QString &name)
         m_positions.update(row, [&name](Position &position) { position.name = name; });
     else
         m_positions.insert(Position {pos, numbers::formatPosition(pos), name});
+}
+
+void FileSet::knowPosition(char stc, qint32 pos)
+{
+    if (m_positions.contains(pos))
+        return;
+    if (stc == 's')
+        m_positions.insert(Position {pos, numbers::formatPosition(pos), numbers::formatPosition(pos)});
+    else if (stc == 't')
+        m_positions.insert(Position {pos, QStringLiteral("Ter"), QStringLiteral("Terrestrial")});
+    else
+        m_positions.insert(Position {pos, QStringLiteral("Cab"), QStringLiteral("Cable")});
 }
 
 void FileSet::keepLock(LockEntry lock)

@@ -134,6 +134,7 @@ public:
         if (row < 0)
             return false;
         m_services.update(row, change);
+        knowPositionOf(m_services.at(row));
         emit servicesChanged({id});
         return true;
     }
@@ -154,6 +155,8 @@ public:
         }
         // One pass over the records: a change of many keys indexes them once.
         m_services.updateRows(rows, change);
+        for (const int row : rows)
+            knowPositionOf(m_services.at(row));
         if (!changed.isEmpty())
             emit servicesChanged(changed);
     }
@@ -168,6 +171,12 @@ public:
     void addPosition(Position position);
     // Gives a position its name, adding the position when it is not known.
     void namePosition(qint32 pos, const QString &name);
+    // Adds the position of a transponder or service of a kind ('s' satellite,
+    // 't' terrestrial, 'c' cable) unless it is known: a satellite's named by
+    // its number ("19,2") until satellites.xml names it, the others as
+    // "Terrestrial" and "Cable". Services added or changed in the set have
+    // their positions added so, as reading the set again would.
+    void knowPosition(char stc, qint32 pos);
 
     // Parental-control lines not tied to a loaded service or bouquet, kept
     // as read and written back.
@@ -221,9 +230,16 @@ public:
 
     // A free file name and number for a new bouquet of the section. A command
     // that makes several bouquets before any is in the tree names the numbers
-    // it gave out already in `alsoTaken`.
-    [[nodiscard]] bool newUserBouquet(
-        Section section, BouquetNodeData &result, const QSet<qint32> &alsoTaken = {}) const;
+    // and file names it gave out already in `alsoTaken` and `alsoTakenFiles`.
+    [[nodiscard]] bool newUserBouquet(Section section, BouquetNodeData &result, const QSet<qint32> &alsoTaken = {},
+        const QSet<QString> &alsoTakenFiles = {}) const;
+    // Whether the bouquets of a section may be given entries. A save of an
+    // Enigma 2 set writes no provider bouquets file, so entries put under
+    // its Providers would be lost without a word.
+    [[nodiscard]] bool takesEntries(Section section) const
+    {
+        return section != Section::Provider || m_info.version == 2;
+    }
 
     // Entries of the user bouquets that the program keeps as read or
     // without their service, counted for the open's summary.
@@ -258,14 +274,22 @@ public:
 
     // The bouquet whose entries the details list shows.
     [[nodiscard]] std::optional<BouquetId> shownBouquet() const { return m_shown; }
-    // Its entries; none when no bouquet is on show.
+    // Its entries (or those of the sub-bouquet on show); none when nothing is on show.
     [[nodiscard]] const std::vector<BouquetEntry> &shownEntries() const;
     [[nodiscard]] QString shownBouquetName() const;
     [[nodiscard]] QString shownFileName() const;
     // Makes a bouquet the one on show; the bouquet stays as it is.
     void showBouquet(BouquetId id);
-    // Forgets the bouquet on show.
+    // Forgets the bouquet (or sub-bouquet) on show.
     void clearShownBouquet();
+    // Shows the entries of a sub-bouquet file, which the program keeps as
+    // read: no bouquet is on show meanwhile, so no command edits them.
+    void showSubBouquet(BouquetNode node);
+    // The sub-bouquet on show, or nullptr.
+    [[nodiscard]] const BouquetNode *shownSubBouquet() const
+    {
+        return m_shownSubBouquet ? &*m_shownSubBouquet : nullptr;
+    }
 
     // Takes in the set another document read, as a whole: its tables, tree
     // and set information (the options and satellites stay the program's);
@@ -407,8 +431,18 @@ private:
     Table<Alternative> m_alternatives;
     BouquetTree m_tree;
     std::optional<BouquetId> m_shown;
+    std::optional<BouquetNode> m_shownSubBouquet;
     quint32 m_lastEntryId = 0;
 
+    // Terrestrial and cable services of a set read from files are at 8888 and 9999.
+    void knowPositionOf(const Service &service)
+    {
+        const char stc = service.delivery;
+        if (stc == 's' || (stc == 't' && service.position == 8888) || (stc == 'c' && service.position == 9999))
+            knowPosition(stc, service.position);
+    }
+    // The bouquet or sub-bouquet on show, or nullptr.
+    [[nodiscard]] const BouquetNode *shownNode() const;
     [[nodiscard]] BouquetNode *bouquetNode(BouquetId id);
     // Raises the counters a new service of the set moves.
     void countService(const Service &service);

@@ -64,18 +64,26 @@ QString FormAdd::msg(const QString &text, const QStringList &values) const
 std::optional<FormAdd::Choice> FormAdd::ask(const QString &presetName)
 {
     m_lbBouquets->clear();
-    m_numbers.clear();
-    if (const BouquetSection *providers = m_set.tree().section(Section::Provider)) {
-        for (const BouquetNode &node : providers->children) {
-            m_lbBouquets->addItem(node.caption);
-            m_numbers.append(node.data.number);
+    m_bouquets.clear();
+    m_captions.clear();
+    const QList<Section> sections = m_set.takesEntries(Section::Provider)
+        ? QList<Section> {Section::Provider}
+        : QList<Section> {Section::Tv, Section::Radio};
+    for (const Section section : sections) {
+        const BouquetSection *owner = m_set.tree().section(section);
+        if (!owner)
+            continue;
+        for (const BouquetNode &node : owner->children) {
+            m_lbBouquets->addItem(section == Section::Provider
+                    ? node.caption
+                    : node.caption + QStringLiteral(" (") + owner->caption + QLatin1Char(')'));
+            m_bouquets.append({section, node.data.number});
+            m_captions.append(node.caption);
         }
     }
     m_eBouquet->setText(presetName);
-    const QList<QListWidgetItem *> same
-        = m_lbBouquets->findItems(presetName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!presetName.isEmpty() && !same.isEmpty()) {
-        m_lbBouquets->setCurrentItem(same.first());
+    if (const qsizetype same = m_captions.indexOf(presetName); !presetName.isEmpty() && same >= 0) {
+        m_lbBouquets->setCurrentRow(static_cast<int>(same));
         m_eBouquet->clear();
     }
     FormPosition::restore(*this, m_settings, FormName);
@@ -83,7 +91,10 @@ std::optional<FormAdd::Choice> FormAdd::ask(const QString &presetName)
         return std::nullopt;
     if (!m_eBouquet->text().isEmpty())
         return Choice {std::nullopt, m_eBouquet->text()};
-    return Choice {m_numbers.value(m_lbBouquets->currentRow()), {}};
+    const int row = m_lbBouquets->currentRow();
+    if (row < 0 || row >= m_bouquets.size())
+        return std::nullopt;
+    return Choice {m_bouquets.at(row), {}};
 }
 
 void FormAdd::accept()
@@ -94,7 +105,7 @@ void FormAdd::accept()
         m_set.ui().error(msg(QStringLiteral("No selection made and no new Bouquet name provided!")));
         return;
     }
-    if (!name.isEmpty() && !m_lbBouquets->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) {
+    if (!name.isEmpty() && m_captions.contains(name)) {
         m_set.ui().error(msg(QStringLiteral("Bouquet % already exists, enter a different name or leave the new name "
                                             "blank and click on a existing bouquet."),
             {name}));

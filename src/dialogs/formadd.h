@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/bouquetid.h"
+
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,8 +16,10 @@ namespace kestrow {
 class FileSet;
 class Settings;
 
-// "Add to bouquet": a new provider bouquet by name, or one of the existing
-// ones. It only asks; the command that follows makes the bouquet.
+// "Add to bouquet": a new bouquet by name, or one of the existing ones: the
+// provider bouquets of an Enigma 1 set, the TV and Radio user bouquets of an
+// Enigma 2 set (whose save writes no provider bouquets). It only asks; the
+// command that follows makes the bouquet.
 class FormAdd : public QDialog
 {
     Q_OBJECT
@@ -22,10 +27,10 @@ class FormAdd : public QDialog
 public:
     FormAdd(FileSet &set, Settings &settings, QWidget *parent = nullptr);
 
-    // The user's choice: a provider bouquet's number, or a new name.
+    // The user's choice: an existing bouquet, or a new name.
     struct Choice
     {
-        std::optional<qint32> existing;
+        std::optional<BouquetId> existing;
         QString newName;
     };
 
@@ -45,7 +50,10 @@ private:
     Settings &m_settings;
     QLineEdit *m_eBouquet = nullptr;
     QListWidget *m_lbBouquets = nullptr;
-    QList<qint32> m_numbers;
+    // The bouquets listed, and their captions (the list shows a user
+    // bouquet with its section, as both sections may have one name).
+    QList<BouquetId> m_bouquets;
+    QStringList m_captions;
 };
 
 } // namespace kestrow

@@ -74,7 +74,7 @@ bool BouquetCommands::confirmAndSortShownBouquet(
     EditHistory &history, std::vector<EntryId> order, bool confirmBeforeSort)
 {
     FileSet &set = history.set();
-    if (set.shownEntries().empty())
+    if (!set.shownBouquet() || set.shownEntries().empty())
         return false;
     if (confirmBeforeSort
         && set.ui().confirm(set.msg(QStringLiteral("Are you sure you want to sort the services within this bouquet?")))

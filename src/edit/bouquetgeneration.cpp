@@ -19,6 +19,7 @@
 #include <QUndoCommand>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -29,9 +30,9 @@ namespace kestrow {
 
 namespace {
 
-// The provider bouquets one command fills, with the entries it adds to
-// each. Nothing touches the set until the command is built: the numbers of
-// new bouquets are kept here so that each gets one of its own.
+// The bouquets one command fills, with the entries it adds to each.
+// Nothing touches the set until the command is built: the numbers and file
+// names of new bouquets are kept here so that each gets one of its own.
 class GeneratedBouquets
 {
 public:
@@ -39,46 +40,54 @@ public:
     explicit GeneratedBouquets(FileSet &set, const std::function<bool(const BouquetNode &)> &reusable = {})
         : m_set(set)
     {
-        if (const BouquetSection *providers = set.tree().section(Section::Provider)) {
-            for (const BouquetNode &node : providers->children) {
-                if ((!reusable || reusable(node)) && !m_byCaption.contains(node.caption))
-                    m_byCaption.insert(node.caption, node.data.number);
+        for (const Section section : {Section::Tv, Section::Radio, Section::Provider}) {
+            const BouquetSection *owner = set.tree().section(section);
+            if (!owner)
+                continue;
+            QHash<QString, qint32> &byCaption = m_byCaption[index(section)];
+            for (const BouquetNode &node : owner->children) {
+                if ((!reusable || reusable(node)) && !byCaption.contains(node.caption))
+                    byCaption.insert(node.caption, node.data.number);
             }
         }
     }
 
-    // The bouquet with exactly this caption, or nothing.
-    [[nodiscard]] std::optional<int> withCaption(const QString &caption)
+    // The bouquet of the section with exactly this caption, or nothing.
+    [[nodiscard]] std::optional<int> withCaption(Section section, const QString &caption)
     {
-        const auto found = m_byCaption.constFind(caption);
-        if (found == m_byCaption.cend())
+        const QHash<QString, qint32> &byCaption = m_byCaption[index(section)];
+        const auto found = byCaption.constFind(caption);
+        if (found == byCaption.cend())
             return std::nullopt;
-        return existing(*found);
+        return existing({section, *found});
     }
 
-    [[nodiscard]] int existing(qint32 number)
+    [[nodiscard]] int existing(BouquetId id)
     {
-        const auto known = m_byNumber.constFind(number);
-        if (known != m_byNumber.cend())
+        const auto known = m_byId.constFind(id);
+        if (known != m_byId.cend())
             return *known;
-        const BouquetNode *node = m_set.bouquet({Section::Provider, number});
+        const BouquetNode *node = m_set.bouquet(id);
         Target target;
-        target.number = number;
+        target.id = id;
         target.caption = node ? node->caption : QString();
         if (node)
-            target.keys = m_set.serviceKeys({Section::Provider, number});
+            target.keys = m_set.serviceKeys(id);
         return append(std::move(target));
     }
 
-    // A new bouquet, or nothing when no number is free (the user was told).
-    [[nodiscard]] std::optional<int> create(const QString &caption)
+    // A new bouquet, or nothing when no number or file name is free (the user was told).
+    [[nodiscard]] std::optional<int> create(Section section, const QString &caption)
     {
         BouquetNodeData data;
-        if (!m_set.newUserBouquet(Section::Provider, data, m_taken))
+        if (!m_set.newUserBouquet(section, data, m_taken[index(section)], m_takenFiles))
             return std::nullopt;
-        m_taken.insert(data.number);
+        m_taken[index(section)].insert(data.number);
+        if (!data.fileName.isEmpty())
+            m_takenFiles.insert(data.fileName);
         Target target;
-        target.number = data.number;
+        target.id = {section, data.number};
+        target.fileName = data.fileName;
         target.caption = caption;
         target.isNew = true;
         return append(std::move(target));
@@ -93,14 +102,15 @@ public:
         target.keys.insert(entry.serviceKey());
         // A scanned bouquet on show counts as edited, as any other change
         // of it in the list, and takes a number of the program's.
-        if (!target.isNew && !target.renumbered && target.number >= 0
-            && m_set.shownBouquet() == BouquetId {Section::Provider, target.number}) {
+        if (!target.isNew && !target.renumbered && target.id.section == Section::Provider && target.id.number >= 0
+            && m_set.shownBouquet() == target.id) {
             target.renumbered = true;
+            QSet<qint32> &taken = m_taken[this->index(Section::Provider)];
             BouquetNodeData fresh;
-            if (m_set.newUserBouquet(Section::Provider, fresh, m_taken)) {
-                m_taken.insert(fresh.number);
-                target.oldNumber = target.number;
-                target.number = fresh.number;
+            if (m_set.newUserBouquet(Section::Provider, fresh, taken)) {
+                taken.insert(fresh.number);
+                target.oldNumber = target.id.number;
+                target.id.number = fresh.number;
             }
         }
         entry.id = {};
@@ -110,13 +120,9 @@ public:
     }
 
     [[nodiscard]] const QString &caption(int index) const { return m_targets[static_cast<size_t>(index)].caption; }
-    [[nodiscard]] qint32 number(int index) const { return m_targets[static_cast<size_t>(index)].number; }
+    [[nodiscard]] BouquetId id(int index) const { return m_targets[static_cast<size_t>(index)].id; }
     [[nodiscard]] bool isNew(int index) const { return m_targets[static_cast<size_t>(index)].isNew; }
     [[nodiscard]] int added() const { return m_added; }
-    [[nodiscard]] bool anyNew() const
-    {
-        return std::any_of(m_targets.begin(), m_targets.end(), [](const Target &t) { return t.isNew; });
-    }
 
     // The children that make the bouquets and add the entries. The
     // renumbering of a bouquet comes before what is added to it.
@@ -127,16 +133,17 @@ public:
                 continue;
             const BouquetId scanned {Section::Provider, *target.oldNumber};
             RenumberBouquetCommand::takeListOrder(history, scanned, parent);
-            new RenumberBouquetCommand(m_set, scanned, target.number, parent);
+            new RenumberBouquetCommand(m_set, scanned, target.id.number, parent);
         }
         for (Target &target : m_targets) {
             if (target.isNew) {
-                BouquetNode node {target.caption, {QString(), target.number, false}};
+                BouquetNode node {target.caption, {target.fileName, target.id.number, false}};
                 node.entries = std::move(target.entries);
-                new InsertBouquetCommand(m_set, Section::Provider, 0, std::move(node), parent);
+                // Providers are kept in order of caption; user bouquets go to the end of their section.
+                new InsertBouquetCommand(
+                    m_set, target.id.section, std::numeric_limits<int>::max(), std::move(node), parent);
             } else if (!target.entries.empty()) {
-                new InsertEntriesCommand(
-                    m_set, {Section::Provider, target.number}, -1, std::move(target.entries), parent);
+                new InsertEntriesCommand(m_set, target.id, -1, std::move(target.entries), parent);
             }
         }
     }
@@ -144,7 +151,8 @@ public:
 private:
     struct Target
     {
-        qint32 number = 0;
+        BouquetId id;
+        QString fileName;
         QString caption;
         bool isNew = false;
         bool renumbered = false;
@@ -153,21 +161,43 @@ private:
         std::vector<BouquetEntry> entries;
     };
 
+    [[nodiscard]] static size_t index(Section section) { return static_cast<size_t>(section); }
+
     int append(Target target)
     {
         const int index = static_cast<int>(m_targets.size());
-        m_byNumber.insert(target.number, index);
+        m_byId.insert(target.id, index);
         m_targets.push_back(std::move(target));
         return index;
     }
 
     FileSet &m_set;
-    QHash<QString, qint32> m_byCaption;
-    QHash<qint32, int> m_byNumber;
-    QSet<qint32> m_taken;
+    std::array<QHash<QString, qint32>, 3> m_byCaption;
+    QHash<BouquetId, int> m_byId;
+    std::array<QSet<qint32>, 3> m_taken;
+    QSet<QString> m_takenFiles;
     std::vector<Target> m_targets;
     int m_added = 0;
 };
+
+// The section a generated entry for a service goes to: the Providers of an
+// Enigma 1 set. An Enigma 2 set has no provider bouquets file, so there a
+// radio service goes to a Radio user bouquet and any other to a TV one.
+Section sectionFor(const FileSet &set, const Service &service)
+{
+    if (set.takesEntries(Section::Provider))
+        return Section::Provider;
+    return set.serviceTypeText(service.type) == QLatin1String("Radio") ? Section::Radio : Section::Tv;
+}
+
+// A bouquet named in a result message; user bouquets, which both sections
+// may have under one name, with their section.
+QString namedInResult(const FileSet &set, Section section, const QString &name)
+{
+    if (section == Section::Provider)
+        return name;
+    return name + QStringLiteral(" (") + set.tree().section(section)->caption + QLatin1Char(')');
+}
 
 const Service *serviceOf(const FileSet &set, ServiceId id)
 {
@@ -183,8 +213,8 @@ struct PerNameTexts
     bool foldCase;
 };
 
-// Puts each service into the bouquet `nameOf` names for it, made when no
-// provider bouquet has that caption. Returns the entries added.
+// Puts each service into the bouquet `nameOf` names for it, made when its
+// section has no bouquet with that caption. Returns the entries added.
 template<typename NameOf>
 int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, NameOf nameOf, const PerNameTexts &texts,
     const QString &commandText, QStringList *newNames)
@@ -192,8 +222,8 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, N
     FileSet &set = history.set();
     GeneratedBouquets bouquets(set);
     // Name (case-folded when the names are compared without regard to
-    // case) to bouquet; -1 for a name whose bouquet could not be made.
-    QHash<QString, int> byName;
+    // case) to bouquet, per section; -1 for a name whose bouquet could not be made.
+    std::array<QHash<QString, int>, 3> byName;
     const LogLine duplicate(set, texts.duplicate);
     const LogLine added(set, QStringLiteral("Service % added to bouquet % (%)"));
     std::optional<ProgressSteps> progress;
@@ -209,16 +239,18 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, N
         if (!wanted)
             continue;
         const QString &name = *wanted;
+        const Section section = sectionFor(set, *service);
+        QHash<QString, int> &known = byName[static_cast<size_t>(section)];
         const QString listed = texts.foldCase ? name.toCaseFolded() : name;
-        auto found = byName.find(listed);
-        if (found == byName.end()) {
-            std::optional<int> target = bouquets.withCaption(name);
+        auto found = known.find(listed);
+        if (found == known.end()) {
+            std::optional<int> target = bouquets.withCaption(section, name);
             if (!target) {
-                target = bouquets.create(name);
+                target = bouquets.create(section, name);
                 if (target && newNames)
-                    newNames->append(name);
+                    newNames->append(namedInResult(set, section, name));
             }
-            found = byName.insert(listed, target.value_or(-1));
+            found = known.insert(listed, target.value_or(-1));
         }
         const int target = *found;
         if (target < 0)
@@ -227,8 +259,8 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, N
             duplicate.write(LogSeverity::Warning, {service->name(), bouquets.caption(target)});
             continue;
         }
-        added.write(
-            LogSeverity::Info, {service->name(), bouquets.caption(target), QString::number(bouquets.number(target))});
+        added.write(LogSeverity::Info,
+            {service->name(), bouquets.caption(target), QString::number(bouquets.id(target).number)});
     }
     if (bouquets.added() > 0) {
         auto *command = new QUndoCommand(commandText);
@@ -283,17 +315,31 @@ int BouquetGeneration::bouquetForSatellite(
         : chosen->delivery == 't'                        ? QStringLiteral("T")
                                                          : QStringLiteral("C");
     GeneratedBouquets bouquets(set);
-    std::optional<int> index;
-    if (target.existing) {
-        if (!set.bouquet({Section::Provider, *target.existing}))
-            return 0;
-        index = bouquets.existing(*target.existing);
-    } else {
-        index = bouquets.create(target.newName);
-    }
-    if (!index)
+    // The bouquet of each section the services go to, made when first
+    // needed: one section in an Enigma 1 set, in an Enigma 2 set TV and
+    // Radio under one name. -1 for a bouquet that could not be made.
+    std::array<std::optional<int>, 3> targets;
+    const auto targetIn = [&](Section section) {
+        std::optional<int> &index = targets[static_cast<size_t>(section)];
+        if (index)
+            return *index;
+        if (target.existing && target.existing->section == section) {
+            index = bouquets.existing(*target.existing);
+            return *index;
+        }
+        const QString name = target.existing ? set.bouquet(*target.existing)->caption : target.newName;
+        std::optional<int> found = bouquets.withCaption(section, name);
+        if (!found)
+            found = bouquets.create(section, name);
+        index = found.value_or(-1);
+        return *index;
+    };
+    if (target.existing && !set.bouquet(*target.existing))
         return 0;
-    const bool isNew = bouquets.isNew(*index);
+    const Section chosenSection = sectionFor(set, *chosen);
+    const int first = targetIn(chosenSection);
+    if (first < 0)
+        return 0;
     std::optional<ProgressSteps> progress;
     if (services.size() > 1)
         progress.emplace(set.ui(), static_cast<int>(services.size()));
@@ -303,31 +349,36 @@ int BouquetGeneration::bouquetForSatellite(
         const Service *service = serviceOf(set, id);
         if (!service || service->position != position)
             continue;
-        const QString caption = bouquets.caption(*index);
-        if (!bouquets.add(*index, BouquetEntry::forService(*service))) {
+        const int index = targetIn(sectionFor(set, *service));
+        if (index < 0)
+            continue;
+        const QString caption = bouquets.caption(index);
+        if (!bouquets.add(index, BouquetEntry::forService(*service))) {
             set.logMsg(LogSeverity::Warning,
                 QStringLiteral("Create bouquet % for satellite position %: service % already in bouquet %"),
                 {caption, positionText, service->name(), caption});
             continue;
         }
         set.logMsg(LogSeverity::Info,
-            isNew ? QStringLiteral("Service % added to new bouquet %") : QStringLiteral("Service % added to bouquet %"),
+            bouquets.isNew(index) ? QStringLiteral("Service % added to new bouquet %")
+                                  : QStringLiteral("Service % added to bouquet %"),
             {service->name(), caption});
     }
     const int added = bouquets.added();
+    const bool isNew = bouquets.isNew(first);
     if (added > 0 || isNew) {
         auto *command = new QUndoCommand(set.msg(QStringLiteral("Make Bouquet for satellite %"), {positionText}));
-        const qint32 number = bouquets.number(*index);
+        const BouquetId made = bouquets.id(first);
         bouquets.build(history, command);
-        // The bouquet made in the dialog is the one on show afterwards.
+        // The bouquet made in the dialog (for the chosen service's kind) is the one on show afterwards.
         if (isNew)
-            new ShowBouquetCommand(set, {Section::Provider, number}, command);
+            new ShowBouquetCommand(set, made, command);
         history.push(command);
     }
     progress.reset();
     if (set.options().showResultMessages) {
         set.ui().information(set.msg(
-            QStringLiteral("% Services added to Bouquet %"), {QString::number(added), bouquets.caption(*index)}));
+            QStringLiteral("% Services added to Bouquet %"), {QString::number(added), bouquets.caption(first)}));
     }
     return added;
 }
@@ -399,10 +450,12 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
     };
     std::vector<Scanned> scanned;
     int entriesBefore = 0;
+    // The bouquets it would make could not be saved in an Enigma 2 set.
+    const bool splits = set.takesEntries(Section::Provider);
     for (int i = 0; i < providers->children.size(); ++i) {
         const BouquetNode &node = providers->children.at(i);
         entriesBefore += static_cast<int>(node.entries.size());
-        if (node.data.number >= 0 && !node.entries.empty())
+        if (splits && node.data.number >= 0 && !node.entries.empty())
             scanned.push_back({i, &node});
     }
     std::stable_sort(scanned.begin(), scanned.end(),
@@ -451,9 +504,9 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
                 continue;
             auto found = byName.constFind(name);
             if (found == byName.cend()) {
-                std::optional<int> target = bouquets.withCaption(name);
+                std::optional<int> target = bouquets.withCaption(Section::Provider, name);
                 if (!target) {
-                    target = bouquets.create(name);
+                    target = bouquets.create(Section::Provider, name);
                     if (!target) {
                         refused.insert(name);
                         continue;

@@ -13,20 +13,26 @@ namespace kestrow {
 class EditHistory;
 class FileSet;
 
-// Provider bouquets made from the services: one for a satellite or a
-// package, one for each satellite or package, and the split of the
-// receiver's scanned bouquets by satellite position. Each function logs
-// what it does, tells the result and pushes its work as one command on the
-// history (none when nothing changes). The services are given in the order
-// the list shows them, which is the order they are visited in.
+// Bouquets made from the services: one for a satellite or a package, one
+// for each satellite or package, and the split of the receiver's scanned
+// bouquets by satellite position. An Enigma 1 set gets provider bouquets.
+// An Enigma 2 set, whose save writes no provider bouquets, gets TV and Radio
+// user bouquets instead: each service goes to the bouquet of its kind, so a
+// name with services of both kinds gives one bouquet in each section. Each
+// function logs what it does, tells the result and pushes its work as one
+// command on the history (none when nothing changes). The services are
+// given in the order the list shows them, which is the order they are
+// visited in.
 class BouquetGeneration
 {
 public:
-    // The provider bouquet "Make Bouquet for this satellite" fills: an
-    // existing one, or a new one with this caption (the Add dialog's answer).
+    // The bouquet "Make Bouquet for this satellite" fills: an existing one,
+    // or a new one with this caption (the Add dialog's answer). In an
+    // Enigma 2 set the services of the other kind go to the bouquet of the
+    // other section with the same caption, made when there is none.
     struct Target
     {
-        std::optional<qint32> existing;
+        std::optional<BouquetId> existing;
         QString newName;
     };
 
@@ -39,8 +45,8 @@ public:
     [[nodiscard]] static QString positionPrefix(qint32 position);
 
     // Puts every service among `services` at the position of `selected`
-    // into the target bouquet. A new target is made and shown. Returns how
-    // many services were added.
+    // into the target bouquet. A new target is made and the one for the
+    // kind of `selected` shown. Returns how many services were added.
     static int bouquetForSatellite(
         EditHistory &history, const QList<ServiceId> &services, ServiceId selected, const Target &target);
     // One bouquet per satellite for the services. Returns the entries added.
@@ -53,8 +59,9 @@ public:
 
     // Splits every provider bouquet the receiver scanned into one bouquet
     // per satellite position of its services, named by the position prefix
-    // and the bouquet's name, and removes the scanned bouquet. Returns how
-    // many bouquets were made.
+    // and the bouquet's name, and removes the scanned bouquet; in an
+    // Enigma 2 set there is nothing to split. Returns how many bouquets
+    // were made.
     static int prefixProviderBouquets(EditHistory &history);
 };
 

@@ -172,7 +172,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
 {
     FileSet &set = history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
-    if (!shown)
+    if (!shown || !set.takesEntries(shown->section))
         return {};
     const QString caption = set.shownBouquetName();
     const bool provider = shown->section == Section::Provider;

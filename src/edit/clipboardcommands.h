@@ -47,8 +47,8 @@ public:
     static QList<ServiceId> pasteServices(EditHistory &history, const std::vector<ClipItem> &items);
     // Inserts the items into the bouquet on show before the row `position`
     // (the end when out of range), adding the services the set does not
-    // have. A provider bouquet takes plain service entries only. Returns
-    // the new entries.
+    // have. A provider bouquet takes plain service entries only, and none
+    // in a set whose save writes no provider bouquets. Returns the new entries.
     static std::vector<EntryId> pasteEntries(EditHistory &history, const std::vector<ClipItem> &items, int position);
 };
 

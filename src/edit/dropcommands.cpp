@@ -32,7 +32,7 @@ std::vector<EntryId> addServices(
 {
     FileSet &set = history.set();
     const BouquetNode *node = set.bouquet(target);
-    if (!node)
+    if (!node || !set.takesEntries(target.section))
         return {};
     const QString caption = node->caption;
     DuplicateRule rule(set, target, caption);
@@ -85,6 +85,8 @@ std::optional<BouquetId> moveBouquet(EditHistory &history, BouquetId bouquet, Bo
 std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, BouquetId target)
 {
     FileSet &set = history.set();
+    if (!set.takesEntries(target.section))
+        return std::nullopt;
     const BouquetNode &source = *set.bouquet(bouquet);
     BouquetNodeData data;
     if (!set.newUserBouquet(target.section, data))
@@ -170,6 +172,8 @@ int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &
         moveEntries(history, entries, -1);
         return 0;
     }
+    if (!set.takesEntries(target.section))
+        return 0;
     const QString caption = node->caption;
     DuplicateRule rule(set, target, caption);
     std::vector<BouquetEntry> copies;

@@ -18,7 +18,8 @@ class EditHistory;
 // list or the bouquet tree does. Each function asks what it must (the
 // duplicate question) before anything changes, writes the log lines and the
 // result message, and pushes the whole drop as one command on the history;
-// nothing is pushed when nothing changes.
+// nothing is pushed when nothing changes. Nothing is added to a section
+// that takes no entries (FileSet::takesEntries).
 class DropCommands
 {
 public:

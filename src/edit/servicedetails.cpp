@@ -187,15 +187,23 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
         auto *command = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.name()}, FormName));
         new ChangeServicesCommand(
             set, {shown}, [after](Service &service) { service = after; }, command);
-        if (after.key() != before.key()) {
-            EntriesFollowServices::add(history, command, [&after, shown](BouquetEntry &entry) {
+        // The entries standing for the service name it as reading the set
+        // again would: by its key and its name.
+        const bool rekeyed = after.key() != before.key();
+        const bool renamed = after.name() != before.name();
+        if (rekeyed || renamed) {
+            EntriesFollowServices::add(history, command, [&after, shown, rekeyed, renamed](BouquetEntry &entry) {
                 if (entry.serviceId != shown)
                     return false;
-                entry.sid = after.sid;
-                entry.dvbNamespace = after.dvbNamespace;
-                entry.tsid = after.tsid;
-                entry.onid = after.onid;
-                entry.serviceType = after.type;
+                if (rekeyed) {
+                    entry.sid = after.sid;
+                    entry.dvbNamespace = after.dvbNamespace;
+                    entry.tsid = after.tsid;
+                    entry.onid = after.onid;
+                    entry.serviceType = after.type;
+                }
+                if (renamed && (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService))
+                    entry.name = after.name();
                 return true;
             });
         }

@@ -72,6 +72,9 @@ int ServiceFlags::toggleServiceLocks(EditHistory &history, const QList<ServiceId
 void ServiceFlags::toggleEntryLocks(EditHistory &history, const std::vector<EntryId> &entries)
 {
     FileSet &set = history.set();
+    // A sub-bouquet on show is read-only.
+    if (!set.shownBouquet())
+        return;
     const std::vector<BouquetEntry> &shown = set.shownEntries();
     QHash<EntryId, size_t> positions;
     for (size_t i = 0; i < shown.size(); ++i)

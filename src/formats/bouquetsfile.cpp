@@ -28,7 +28,10 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
 
     int errors = 0;
     const QString label = QDir::toNativeSeparators(directory.path(FileName));
-    const std::optional<QByteArray> content = directory.read(FileName);
+    const bool enigma2 = set.info().version != 2;
+    if (enigma2 && directory.exists(FileName))
+        set.logMsg(LogSeverity::Info, QStringLiteral("File % is no part of an Enigma 2 set and was not read"), {label});
+    const std::optional<QByteArray> content = enigma2 ? std::nullopt : directory.read(FileName);
     if (content) {
         set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, FileName, *content); });
         std::vector<QByteArrayView> lines;

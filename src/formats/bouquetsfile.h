@@ -19,7 +19,9 @@ public:
     // Reads the file of the directory into the Providers section (which the
     // caller has made) with their entries, takes the provider-bouquet locks out of
     // the kept lock lines, sorts the bouquets by name and adds the "Empty" bouquet when
-    // there is none. Gives the number of rejected lines.
+    // there is none. Gives the number of rejected lines. An Enigma 2 set has no such
+    // file: one found there is left unread (its save writes none, and would lose
+    // what was read), and the set gets the "Empty" bouquet.
     [[nodiscard]] static ReadResult read(FileSet &set, const SetDirectory &directory);
 
     // The whole file for the Providers section as it stands, LF line ends.

@@ -533,20 +533,6 @@ private:
     QByteArray m_last; // services of one transponder mostly follow each other
 };
 
-// The first transponder or service of a position names it; the others
-// need not format it again.
-void addPosition(FileSet &set, qint32 pos, const QString &text, const QString &name)
-{
-    if (!set.positions().contains(pos))
-        set.addPosition({pos, text, name});
-}
-
-void addSatellitePosition(FileSet &set, qint32 pos)
-{
-    if (!set.positions().contains(pos))
-        set.addPosition({pos, numbers::formatPosition(pos), numbers::formatPosition(pos)});
-}
-
 // The service blocks; with `lamedb5`, each also as its record there. The
 // loop is made twice, so that a save without `lamedb5` does not pay for
 // keeping track of where each line begins.
@@ -708,7 +694,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         if (from > line.data() && from < end)
             transponder.extra = QByteArrayView(from, end - from).toByteArray();
         if (transponder.delivery == 's')
-            addSatellitePosition(set, transponder.position);
+            set.knowPosition('s', transponder.position);
         set.addTransponder(std::move(transponder));
         (void)lines.next();
     }
@@ -816,10 +802,10 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             service.position = transponder.position;
         } else if (transponder.delivery == 't') {
             service.position = 8888;
-            addPosition(set, 8888, QStringLiteral("Ter"), QStringLiteral("Terrestrial"));
+            set.knowPosition('t', 8888);
         } else {
             service.position = 9999;
-            addPosition(set, 9999, QStringLiteral("Cab"), QStringLiteral("Cable"));
+            set.knowPosition('c', 9999);
             // A version-2 set is a cable set by the services it holds: a cable
             // transponder no service uses is not saved, and would not make the
             // saved set a cable set either.

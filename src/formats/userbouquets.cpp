@@ -1149,6 +1149,104 @@ QByteArray bouquetContent(const FileSet &set, const BouquetNode &node, const Alt
 
 } // namespace
 
+namespace {
+
+const LinkedBouquetFile *linkedFile(const FileSet &set, QByteArrayView fileName)
+{
+    const QString name = QString::fromUtf8(fileName);
+    for (const LinkedBouquetFile &file : set.linkedBouquetFiles()) {
+        if (file.fileName.compare(name, Qt::CaseInsensitive) == 0)
+            return &file;
+    }
+    return nullptr;
+}
+
+// The numbers of the fields after "#SERVICE", the reference type and the
+// flags (the service type and the four numbers of the key); false when one
+// is missing or no hexadecimal number.
+bool keyNumbers(const ReferenceFields &fields, qint32 (&values)[EntryFieldCount])
+{
+    if (fields.size() < static_cast<qsizetype>(EntryFieldCount))
+        return false;
+    for (size_t i = 3; i < EntryFieldCount; ++i) {
+        const std::optional<qint32> value = numbers::parseHex(fields.at(static_cast<qsizetype>(i)));
+        if (!value)
+            return false;
+        values[i] = *value;
+    }
+    return true;
+}
+
+// An entry of a sub-bouquet file as the details list shows it.
+BouquetEntry entryToShow(const FileSet &set, QByteArrayView line, const std::optional<QByteArrayView> &description)
+{
+    BouquetEntry entry;
+    const QByteArrayView reference = referenceText(line);
+    if (description)
+        entry.setDescription(description->toByteArray());
+    const auto keptAsRead = [&](EntryKind kind, const QString &name) {
+        entry.kind = kind;
+        entry.setKeptText(reference.toByteArray());
+        entry.name = description ? CleanServiceName(text::trimmed(*description)) : name;
+        return entry;
+    };
+    const auto stream = [&] {
+        const QByteArrayView name = streamName(reference);
+        return keptAsRead(EntryKind::Stream, CleanServiceName(name.isEmpty() ? reference : name));
+    };
+    ReferenceFields fields = SplitReference(line);
+    qint32 values[EntryFieldCount] = {};
+    if (!keyNumbers(fields, values) || !is(fields.at(1), "1"))
+        return stream();
+    if (is(fields.at(2), "7")) {
+        const QByteArray fileName = linkedFileName(reference);
+        const LinkedBouquetFile *file = linkedFile(set, fileName);
+        return keptAsRead(EntryKind::SubBouquet, file ? file->caption : QString::fromUtf8(fileName));
+    }
+    if (is(fields.at(2), "64")) {
+        entry.kind = EntryKind::Marker;
+        entry.name = CleanServiceName(text::trimmed(description ? *description : inlineText(reference)));
+        return entry;
+    }
+    const bool versionTwo = set.info().version == 2;
+    if (!versionTwo && is(fields.at(2), "134")) {
+        // An alternatives entry stands for the first service its file lists.
+        const LinkedBouquetFile *file = linkedFile(set, linkedFileName(reference));
+        std::optional<QByteArrayView> listed;
+        if (file) {
+            LineReader lines(file->content);
+            (void)lines.next();
+            listed = lines.next();
+        }
+        if (listed)
+            fields = SplitReference(*listed);
+        if (!listed || !keyNumbers(fields, values)) {
+            entry.wholeReferenceKept = true;
+            return keptAsRead(EntryKind::MissingService, CleanServiceName(reference));
+        }
+    } else if (!is(fields.at(2), "0") || playsFromUrl(textAfterColons(reference, ServiceFieldsWritten))) {
+        return stream();
+    }
+    entry.sid = values[4];
+    entry.tsid = values[5];
+    entry.onid = values[6];
+    entry.dvbNamespace = values[7];
+    entry.serviceType = versionTwo ? numbers::parseTypeField(fields.at(3)) : values[3];
+    const int row = set.services().findKey(entry.serviceKey());
+    if (row < 0) {
+        entry.kind = EntryKind::MissingService;
+        entry.name = description ? CleanServiceName(text::trimmed(*description)) : CleanServiceName(reference);
+        return entry;
+    }
+    const Service &service = set.services().at(row);
+    entry.kind = description ? EntryKind::RenamedService : EntryKind::Service;
+    entry.name = service.name();
+    entry.serviceId = service.id;
+    return entry;
+}
+
+} // namespace
+
 ReadResult UserBouquets::read(FileSet &set, const SetDirectory &directory, Section section)
 {
     SectionReader reader(set, directory, section == Section::Radio ? Section::Radio : Section::Tv);
@@ -1345,6 +1443,36 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, Section section)
     if (keptLines)
         appendLines(owner->indexTrailer);
     return setfiles::withLineEnd(out, lineEnd);
+}
+
+BouquetNode UserBouquets::subBouquet(const FileSet &set, const QString &fileName)
+{
+    BouquetNode node;
+    node.caption = fileName;
+    node.data.fileName = fileName;
+    const LinkedBouquetFile *file = linkedFile(set, fileName.toUtf8());
+    if (!file)
+        return node;
+    node.caption = file->caption;
+    node.data.fileName = file->fileName;
+    std::vector<QByteArrayView> lines;
+    LineReader reader(file->content);
+    while (const auto line = reader.next())
+        lines.push_back(*line);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QByteArrayView line = lines[i];
+        // "#SERVICE" counts only as a word of its own, as when a bouquet is read.
+        if (!beginsWith(line, "#SERVICE")
+            || (line.size() > 8 && line.at(8) != ':' && line.at(8) != ' ' && line.at(8) != '\t'))
+            continue;
+        std::optional<QByteArrayView> description;
+        if (i + 1 < lines.size() && beginsWith(lines[i + 1], "#DESCRIPTION")) {
+            if (const QByteArrayView text = descriptionText(lines[i + 1]); !text.isEmpty())
+                description = text;
+        }
+        node.entries.push_back(entryToShow(set, line, description));
+    }
+    return node;
 }
 
 } // namespace kestrow

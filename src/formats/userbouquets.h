@@ -31,6 +31,11 @@ public:
     // entries point to (and those they point to in turn) that are no bouquet
     // of the tree, into FileSet::linkedBouquetFiles.
     static void readLinkedFiles(FileSet &set, const SetDirectory &directory);
+    // A sub-bouquet file the set keeps (FileSet::linkedBouquetFiles) as a
+    // bouquet to show: its name and entries, each of the kind reading a user
+    // bouquet gives it, without the checks and messages of an open. Without
+    // the file, a bouquet of that name without entries.
+    [[nodiscard]] static BouquetNode subBouquet(const FileSet &set, const QString &fileName);
 
     // One bouquet file, with the line ends it was read with (one new to the
     // set: those of the set's first bouquet file, else CR LF). markerCounter

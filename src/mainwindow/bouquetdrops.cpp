@@ -163,7 +163,11 @@ bool BouquetDrops::eventFilter(QObject *watched, QEvent *event)
 
 bool BouquetDrops::detailsAccept(DragSource source) const
 {
-    return source != DragSource::Bouquets && m_history.set().shownBouquet().has_value();
+    // Rows move within any bouquet; services go only where the save keeps them.
+    const FileSet &set = m_history.set();
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    return source != DragSource::Bouquets && shown
+        && (source == DragSource::Details || set.takesEntries(shown->section));
 }
 
 bool BouquetDrops::treeAccepts(DragSource source, const QPoint &position) const
@@ -172,10 +176,13 @@ bool BouquetDrops::treeAccepts(DragSource source, const QPoint &position) const
     const QModelIndex target = tv->indexAt(position);
     if (!BouquetTreeModel::isBouquet(target))
         return false;
+    const BouquetTreeModel *model = m_lists.treeModel();
+    const std::optional<Section> section = model->sectionOf(target);
+    if (!section || !m_history.set().takesEntries(*section))
+        return false;
     if (source != DragSource::Bouquets)
         return true;
     const QModelIndex selected = tv->currentIndex();
-    const BouquetTreeModel *model = m_lists.treeModel();
     return BouquetTreeModel::isBouquet(selected) && tv->selectionModel()->isSelected(selected)
         && !(model->sectionOf(target) == Section::Provider && model->sectionOf(selected) == Section::Provider);
 }

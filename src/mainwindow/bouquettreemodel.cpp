@@ -1,6 +1,7 @@
 #include "mainwindow/bouquettreemodel.h"
 
 #include "core/fileset.h"
+#include "core/reference.h"
 #include "mainwindow/dragpayload.h"
 #include "mainwindow/listcolours.h"
 
@@ -417,6 +418,41 @@ QModelIndex BouquetTreeModel::bouquetIndex(Section section, qint32 number) const
     const QModelIndex parent = sectionIndex(section);
     const int row = parent.isValid() ? bouquetRow(parent.row(), number) : -1;
     return row >= 0 ? index(row, 0, parent) : QModelIndex();
+}
+
+QString BouquetTreeModel::subBouquetFile(const QModelIndex &index) const
+{
+    if (!isSubBouquet(index))
+        return {};
+    const Node *owner = bouquetNode(index);
+    const std::optional<Section> section = sectionOf(index);
+    const BouquetNode *node = owner && section ? m_set.bouquet({*section, owner->bouquetNumber}) : nullptr;
+    if (!node)
+        return {};
+    // The node's row counts the bouquet's sub-bouquet entries in their order.
+    int row = 0;
+    for (const BouquetEntry &entry : node->entries) {
+        if (entry.kind == EntryKind::SubBouquet && row++ == index.row())
+            return QString::fromUtf8(linkedFileName(entry.keptText()));
+    }
+    return {};
+}
+
+QModelIndex BouquetTreeModel::subBouquetIndex(BouquetId bouquet, EntryId entry) const
+{
+    const BouquetNode *node = m_set.bouquet(bouquet);
+    const QModelIndex parent = bouquetIndex(bouquet.section, bouquet.number);
+    if (!node || !parent.isValid())
+        return {};
+    int row = 0;
+    for (const BouquetEntry &each : node->entries) {
+        if (each.kind != EntryKind::SubBouquet)
+            continue;
+        if (each.id == entry)
+            return index(row, 0, parent);
+        ++row;
+    }
+    return {};
 }
 
 } // namespace kestrow

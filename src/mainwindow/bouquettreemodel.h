@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bouquetid.h"
+#include "core/entryid.h"
 
 #include <QAbstractItemModel>
 #include <QList>
@@ -47,6 +48,10 @@ public:
     [[nodiscard]] std::optional<Section> sectionOf(const QModelIndex &index) const;
     [[nodiscard]] qint32 bouquetNumber(const QModelIndex &index) const;
     [[nodiscard]] QModelIndex bouquetIndex(Section section, qint32 bouquetNumber) const;
+    // The file a sub-bouquet node stands for; empty for other nodes.
+    [[nodiscard]] QString subBouquetFile(const QModelIndex &index) const;
+    // The node of the sub-bouquet a bouquet's entry points to, or an invalid index.
+    [[nodiscard]] QModelIndex subBouquetIndex(BouquetId bouquet, EntryId entry) const;
     [[nodiscard]] QModelIndex sectionIndex(Section section) const;
 
 signals:

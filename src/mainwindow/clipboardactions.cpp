@@ -40,6 +40,8 @@ ClipboardActions::ClipboardActions(
     m_lists.detailsList()->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardActions::updatePasteItems);
     connect(&m_history.set(), &FileSet::fileSetStateChanged, this, &ClipboardActions::updatePasteItems);
+    connect(&m_history.set(), &FileSet::shownBouquetChanged, this, &ClipboardActions::updatePasteItems);
+    connect(&m_history.set(), &FileSet::setReplaced, this, &ClipboardActions::updatePasteItems);
     connect(m_lists.servicesList()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &ClipboardActions::updatePasteItems);
     updatePasteItems();
@@ -53,7 +55,11 @@ bool ClipboardActions::servicesPasteEnabled() const
 
 bool ClipboardActions::detailsPasteEnabled() const
 {
-    return m_history.set().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems();
+    // Not into provider bouquets the save would not keep, nor into a (read-only) sub-bouquet.
+    const FileSet &set = m_history.set();
+    const std::optional<BouquetId> shown = set.shownBouquet();
+    return set.fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
+        && (!shown || set.takesEntries(shown->section)) && !set.shownSubBouquet();
 }
 
 void ClipboardActions::updatePasteItems()
@@ -86,7 +92,8 @@ void ClipboardActions::pasteServices()
 void ClipboardActions::copyEntries(bool cut)
 {
     const std::vector<EntryId> ids = m_lists.selectedEntries();
-    if (ids.empty())
+    // Nothing is cut from a sub-bouquet on show, which is read-only.
+    if (ids.empty() || (cut && !m_history.set().shownBouquet()))
         return;
     if (cut)
         (void)ClipboardCommands::cutEntries(m_history, ids);

@@ -361,7 +361,8 @@ QVariant DetailsModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags DetailsModel::flags(const QModelIndex &index) const
 {
     const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+    // The rows of a sub-bouquet on show are read-only: they are not dragged.
+    return index.isValid() && m_bouquet ? flags | Qt::ItemIsDragEnabled : flags;
 }
 
 QStringList DetailsModel::mimeTypes() const

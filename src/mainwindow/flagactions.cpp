@@ -48,8 +48,10 @@ FlagActions::FlagActions(MainActions &actions, MainLists &lists, const ServicesV
 
     m_lists.servicesList()->installEventFilter(this);
     m_lists.detailsList()->installEventFilter(this);
-    connect(m_lists.detailsList(), &QTreeView::doubleClicked, this, [this] {
-        if (m_settings.intValue(SettingKey::ZapKey) != 0)
+    connect(m_lists.detailsList(), &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
+        // A double click opens a sub-bouquet (FormMain) instead.
+        const BouquetEntry *entry = index.isValid() ? m_lists.detailsModel()->entryAt(index.row()) : nullptr;
+        if (m_settings.intValue(SettingKey::ZapKey) != 0 && !(entry && entry->kind == EntryKind::SubBouquet))
             locateInServices();
     });
 }

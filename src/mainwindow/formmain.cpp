@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "core/programlog.h"
+#include "core/reference.h"
 #include "core/settings.h"
 #include "core/ui.h"
 #include "dialogs/dialogui.h"
@@ -16,6 +17,7 @@
 #include "edit/edithistory.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
+#include "formats/userbouquets.h"
 #include "mainwindow/bouquetdrops.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/clipboardactions.h"
@@ -539,6 +541,7 @@ void FormMain::connectCommands()
     connect(m_treeModel, &QAbstractItemModel::modelReset, this, &FormMain::onTreeReset);
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { showTreeBouquet(current); });
+    connect(m_lvDet, &QAbstractItemView::doubleClicked, this, &FormMain::showEntrySubBouquet);
     connect(m_tv, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         if (BouquetTreeModel::isSection(index))
             m_collapsedSections.insert(*m_treeModel->sectionOf(index));
@@ -991,8 +994,9 @@ void FormMain::showServiceDetailColumns()
 void FormMain::onShownBouquetChanged()
 {
     const std::optional<BouquetId> shown = m_set->shownBouquet();
-    m_lDetName->setText(shown ? m_set->shownBouquetName() : QStringLiteral(". . ."));
-    m_lDetName->setToolTip(shown ? PlainText::toolTip(BouquetDetails::nameHint(*m_set)) : QString());
+    const bool anyShown = shown || m_set->shownSubBouquet();
+    m_lDetName->setText(anyShown ? m_set->shownBouquetName() : QStringLiteral(". . ."));
+    m_lDetName->setToolTip(anyShown ? PlainText::toolTip(BouquetDetails::nameHint(*m_set)) : QString());
     m_detailsTitle->setText(BouquetDetails::paneCaption(*m_set));
     // Provider bouquets get no markers or renamed entries.
     const bool provider = shown && shown->section == Section::Provider;
@@ -1032,6 +1036,10 @@ void FormMain::syncTreeSelection()
 
 void FormMain::showTreeBouquet(const QModelIndex &current)
 {
+    if (!m_syncingTree && BouquetTreeModel::isSubBouquet(current)) {
+        showSubBouquet(m_treeModel->subBouquetFile(current));
+        return;
+    }
     if (m_syncingTree || !BouquetTreeModel::isBouquet(current))
         return;
     const std::optional<Section> section = m_treeModel->sectionOf(current);
@@ -1043,6 +1051,44 @@ void FormMain::showTreeBouquet(const QModelIndex &current)
     m_ui->setBusy(true);
     m_set->showBouquet(bouquet);
     m_ui->setBusy(false);
+}
+
+void FormMain::showSubBouquet(const QString &fileName)
+{
+    for (const Section letter : {Section::Tv, Section::Radio}) {
+        const BouquetSection *section = m_set->tree().section(letter);
+        if (!section)
+            continue;
+        for (const BouquetNode &node : section->children) {
+            if (node.data.fileName.compare(fileName, Qt::CaseInsensitive) != 0)
+                continue;
+            const QModelIndex index = m_treeModel->bouquetIndex(letter, node.data.number);
+            m_tv->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            m_tv->scrollTo(index);
+            return;
+        }
+    }
+    m_ui->setBusy(true);
+    m_set->showSubBouquet(UserBouquets::subBouquet(*m_set, fileName));
+    m_ui->setBusy(false);
+}
+
+void FormMain::showEntrySubBouquet(const QModelIndex &index)
+{
+    const BouquetEntry *entry = index.isValid() ? m_detailsModel->entryAt(index.row()) : nullptr;
+    if (!entry || entry->kind != EntryKind::SubBouquet)
+        return;
+    // Under the bouquet on show the tree has a node for it.
+    if (const std::optional<BouquetId> shown = m_set->shownBouquet()) {
+        const QModelIndex node = m_treeModel->subBouquetIndex(*shown, entry->id);
+        if (node.isValid()) {
+            m_tv->expand(node.parent());
+            m_tv->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+            m_tv->scrollTo(node);
+            return;
+        }
+    }
+    showSubBouquet(QString::fromUtf8(linkedFileName(entry->keptText())));
 }
 
 void FormMain::insertBouquet()
@@ -1161,21 +1207,23 @@ void FormMain::prepareDetailsPopup()
         const BouquetEntry *entry = m_detailsModel->entryAt(m_lvDet->selectionModel()->selectedRows().first().row());
         marker = entry && entry->kind == EntryKind::Marker;
     }
-    a.enableIf(items.details.deleteEntries, selected > 0);
-    a.enableIf(items.details.sort, rows > 1);
-    a.enableIf(items.details.cut, selected > 0);
+    // A sub-bouquet on show is read-only: its entries are copied and located, nothing else.
+    const bool editable = !m_set->shownSubBouquet();
+    a.enableIf(items.details.deleteEntries, editable && selected > 0);
+    a.enableIf(items.details.sort, editable && rows > 1);
+    a.enableIf(items.details.cut, editable && selected > 0);
     a.enableIf(items.details.copy, selected > 0);
     a.enableIf(items.details.paste, m_clipboardActions->detailsPasteEnabled());
     a.enableIf(items.details.locateService, selected == 1);
-    a.enableIf(items.details.toggleLock, selected > 0);
-    a.enableIf(items.details.insertMarker, selected == 1);
-    a.enableIf(items.details.editMarker, selected == 1 && marker);
-    a.enableIf(items.details.autoInsertMarkers, selected == 1);
-    a.enableIf(items.details.markSatelliteChanges, selected == 1);
-    a.enableIf(items.details.markPackageChanges, selected == 1);
-    a.enableIf(items.details.removeEmptyMarkers, selected == 1);
-    a.enableIf(items.details.renameEntries, selected > 0);
-    a.enableIf(items.details.formatNames, selected > 0);
+    a.enableIf(items.details.toggleLock, editable && selected > 0);
+    a.enableIf(items.details.insertMarker, editable && selected == 1);
+    a.enableIf(items.details.editMarker, editable && selected == 1 && marker);
+    a.enableIf(items.details.autoInsertMarkers, editable && selected == 1);
+    a.enableIf(items.details.markSatelliteChanges, editable && selected == 1);
+    a.enableIf(items.details.markPackageChanges, editable && selected == 1);
+    a.enableIf(items.details.removeEmptyMarkers, editable && selected == 1);
+    a.enableIf(items.details.renameEntries, editable && selected > 0);
+    a.enableIf(items.details.formatNames, editable && selected > 0);
 }
 
 void FormMain::prepareServicesPopup()

@@ -136,6 +136,11 @@ private:
     void onTreeReset();
     void syncTreeSelection();
     void showTreeBouquet(const QModelIndex &current);
+    // Shows the bouquet a sub-bouquet entry points to: a bouquet of the tree
+    // there, any other file read-only in the details list.
+    void showSubBouquet(const QString &fileName);
+    // A double click on a sub-bouquet entry of the details list shows it.
+    void showEntrySubBouquet(const QModelIndex &index);
     void fillSatelliteFilter();
     void restoreServiceSelection(qint32 serviceId);
     // Puts the frame wholly on the screen, as far as the frame is known.

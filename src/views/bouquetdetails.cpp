@@ -190,8 +190,13 @@ QString BouquetDetails::toolTip(const FileSet &set, const BouquetEntry &entry, b
 QString BouquetDetails::nameHint(const FileSet &set)
 {
     const std::optional<BouquetId> shown = set.shownBouquet();
-    if (!shown)
-        return {};
+    if (!shown) {
+        // A sub-bouquet has a file but no number.
+        if (!set.shownSubBouquet())
+            return {};
+        return QStringLiteral("Bouquet name: ") + set.shownBouquetName() + QLatin1Char('\r')
+            + QStringLiteral("Filename: ") + set.shownFileName();
+    }
     const QString name = set.shownBouquetName();
     const QString number = QString::number(shown->number);
     if (shown->section != Section::Provider) {
@@ -208,7 +213,7 @@ QString BouquetDetails::paneCaption(const FileSet &set)
 {
     const std::optional<BouquetId> shown = set.shownBouquet();
     if (!shown)
-        return set.msg(QStringLiteral("Details"));
+        return set.msg(set.shownSubBouquet() ? QStringLiteral("Bouquet details") : QStringLiteral("Details"));
     switch (shown->section) {
     case Section::Tv: return set.msg(QStringLiteral("TV User Bouquet details"));
     case Section::Radio: return set.msg(QStringLiteral("Radio User Bouquet details"));

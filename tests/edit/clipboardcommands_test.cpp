@@ -269,6 +269,8 @@ TEST(PasteEntries, DuplicatesAreAskedAboutAndSkipped)
 TEST(PasteEntries, AProviderBouquetTakesPlainServiceEntriesOnly)
 {
     Document d;
+    // Provider bouquets with entries are an Enigma 1 set's.
+    d.set.setVersion(2);
     std::optional<std::vector<ClipItem>> items = ClipboardCommands::entriesItems(d.set, d.rows(Favourites, {1, 2, 4}));
     ASSERT_TRUE(items);
     d.set.showBouquet(Ard);

@@ -63,15 +63,16 @@ BouquetNode bouquetOf(const char *caption, qint32 number, const char *file, std:
     return BouquetNode {QString::fromUtf8(caption), {QString::fromUtf8(file), number, false}, {}, std::move(entries)};
 }
 
-// A small opened set: services S1 to S9; TV bouquets Sport (S1 to S7),
-// News (S1, a marker, S3 renamed, S4) and Film (empty); the radio bouquet
-// Music; the provider bouquets Astra (as scanned, S1) and Hotbird (S2).
+// A small opened Enigma 1 set: services S1 to S9; TV bouquets Sport (S1 to
+// S7), News (S1, a marker, S3 renamed, S4) and Film (empty); the radio
+// bouquet Music; the provider bouquets Astra (as scanned, S1) and Hotbird (S2).
 struct Fixture : TestSet
 {
     EditHistory &history = *new EditHistory(set);
 
     Fixture()
     {
+        set.setVersion(2);
         set.beginServicesLoad(9);
         for (int n = 1; n <= 9; ++n) {
             Service s;

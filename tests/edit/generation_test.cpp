@@ -3,6 +3,8 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "edit/bouquetgeneration.h"
+#include "edit/clipboardcommands.h"
+#include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "edit/reorderentriescommand.h"
 #include "edit/servicenumbering.h"
@@ -11,7 +13,10 @@
 #include "support/testset.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -25,10 +30,11 @@ constexpr BouquetId Favourites {Section::Tv, 0};
 constexpr BouquetId Canal {Section::Provider, 3};
 constexpr BouquetId OwnZdf {Section::Provider, -1};
 
-// Five services: Das Erste and ZDF on Astra 1 (192), Sky One at the unnamed
-// position 3300, Sky Two and Radio X at 130 (known, without a name). TV:
-// Favourites (Das Erste); Providers: "Canal" as the receiver scanned it
-// (Sky Two, Das Erste, ZDF) and "ZDF" made in the program (ZDF).
+// An Enigma 1 set of five services: Das Erste and ZDF on Astra 1 (192), Sky
+// One at the unnamed position 3300, Sky Two and Radio X at 130 (known,
+// without a name). TV: Favourites (Das Erste); Providers: "Canal" as the
+// receiver scanned it (Sky Two, Das Erste, ZDF) and "ZDF" made in the
+// program (ZDF).
 struct Fixture
 {
     TestSet t;
@@ -37,7 +43,8 @@ struct Fixture
 
     Fixture()
     {
-        set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = true; });
+        set.setVersion(2);
+        set.changeOptions([](FileSet::Options &options) { options.showResultMessages = true; });
         set.beginServicesLoad(5);
         addService(1, "Das Erste", "ARD", 192, 1);
         addService(2, "ZDF", "ZDF", 192, 1);
@@ -171,7 +178,7 @@ TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
     EXPECT_EQ(f.set.shownBouquet(), Favourites);
 
     // An existing bouquet that holds them already gets nothing.
-    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 2, {Canal.number, {}}), 0);
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 2, {Canal, {}}), 0);
     EXPECT_TRUE(f.t.logContains(QStringLiteral(
         "Create bouquet Canal for satellite position 19,2: service Das Erste already in bouquet Canal")));
     EXPECT_FALSE(f.history.canUndo());
@@ -183,7 +190,7 @@ TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
         const std::vector<EntryId> ids = ReorderEntriesCommand::idsOf(f.set, Canal);
         return std::vector<EntryId> {ids[1], ids[0], ids[2]};
     });
-    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 3, {Canal.number, {}}), 1);
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 3, {Canal, {}}), 1);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("Canal (-2): Das Erste,Sky Two,ZDF,Sky One")));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Sky One added to bouquet Canal")));
     // Undone, it is as the receiver scanned it again.
@@ -315,6 +322,182 @@ TEST(BouquetGeneration, SavedSetOpensWithTheGeneratedBouquets)
             read.insert(node.caption, static_cast<int>(node.entries.size()));
     }
     EXPECT_EQ(read, made);
+}
+
+// The demo set, an Enigma 2 set, in a directory of its own.
+struct DemoSet
+{
+    QTemporaryDir dir;
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    TestSet t;
+    FileSet &set = t.set;
+    EditHistory &history = *new EditHistory(set);
+
+    DemoSet()
+    {
+        QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            EXPECT_TRUE(QFile::copy(path, QDir(dir.path()).filePath(QFileInfo(path).fileName())));
+        }
+        set.changeOptions([](FileSet::Options &options) { options.showResultMessages = false; });
+        EXPECT_TRUE(FileSetLoader::load(set, dir.path()));
+    }
+
+    [[nodiscard]] QList<ServiceId> all() const
+    {
+        QList<ServiceId> ids;
+        for (const Service &s : set.services())
+            ids.append(s.id);
+        return ids;
+    }
+    [[nodiscard]] ServiceId named(const char *name) const
+    {
+        for (const Service &s : set.services()) {
+            if (s.name() == QLatin1String(name))
+                return s.id;
+        }
+        ADD_FAILURE() << "no service " << name;
+        return 0;
+    }
+    [[nodiscard]] BouquetId bouquet(Section section, const char *caption) const
+    {
+        for (const BouquetNode &node : set.tree().section(section)->children) {
+            if (node.caption == QLatin1String(caption))
+                return {section, node.data.number};
+        }
+        ADD_FAILURE() << "no bouquet " << caption;
+        return {};
+    }
+};
+
+// The bouquets of a section as "caption: entry names".
+QStringList bouquetLines(const FileSet &set, Section section)
+{
+    QStringList lines;
+    for (const BouquetNode &node : set.tree().section(section)->children) {
+        QStringList names;
+        for (const BouquetEntry &e : node.entries)
+            names.append(e.name);
+        lines.append(node.caption + QStringLiteral(": ") + names.join(u','));
+    }
+    return lines;
+}
+
+// An Enigma 2 set has no provider bouquets file: what the commands make are
+// TV and Radio user bouquets, each service in the one of its kind, and they
+// are there when the saved set is opened again.
+TEST(BouquetGeneration, EnigmaTwoSetGetsUserBouquetsThatTheSavedSetKeeps)
+{
+    const QString astra19 = QStringLiteral("@Astra 1KR/1L/1M/1N (19.2E): ");
+    const QString hotBird = QStringLiteral("@Hot Bird 13B/13C/13E (13.0E): ");
+    const QString astra28 = QStringLiteral("@Astra 2E/2F/2G (28.2E): ");
+    const QString tv19 = QStringLiteral("Das Erste HD,ZDF HD,3sat HD,arte HD,ORF1 HD,ORF2W HD,ServusTV HD");
+    const QString radio19 = QStringLiteral("Deutschlandfunk,Bayern 1,SWR3");
+    struct Case
+    {
+        const char *command;
+        std::function<int(DemoSet &)> run;
+        QStringList tv;
+        QStringList radio;
+        // The bouquet on show afterwards, when the command shows one.
+        std::optional<std::pair<Section, QString>> shown;
+    };
+    const Case cases[] = {
+        {"per satellite", [](DemoSet &d) { return BouquetGeneration::bouquetPerSatellite(d.history, d.all()); },
+            {astra19 + tv19,
+                hotBird
+                    + QStringLiteral("Rai 1 HD,Rai 2 HD,Rai 3 HD,TV5MONDE Europe,Euronews,BBC World News,TVP Polonia"),
+                astra28 + QStringLiteral("BBC One HD,BBC Two HD,ITV1 HD,Channel 4 HD,More4,Film4,E4")},
+            {astra19 + radio19, hotBird + QStringLiteral("Rai Radio 1,Rai Radio 2,Radio Maria"),
+                astra28 + QStringLiteral("BBC Radio 1,BBC Radio 2,BBC Radio 4")},
+            std::nullopt},
+        {"for a package",
+            [](DemoSet &d) { return BouquetGeneration::bouquetForPackage(d.history, d.all(), QStringLiteral("ARD")); },
+            {QStringLiteral("ARD: Das Erste HD,ORF1 HD")}, {QStringLiteral("ARD: Bayern 1")}, std::nullopt},
+        {"for a satellite, new name",
+            [](DemoSet &d) {
+                return BouquetGeneration::bouquetForSatellite(
+                    d.history, d.all(), d.named("Bayern 1"), {std::nullopt, QStringLiteral("Astra")});
+            },
+            {QStringLiteral("Astra: ") + tv19}, {QStringLiteral("Astra: ") + radio19},
+            std::pair {Section::Radio, QStringLiteral("Astra")}},
+        // The TV services are in Deutsch already; the Radio ones get a bouquet of that name.
+        {"for a satellite, existing bouquet",
+            [](DemoSet &d) {
+                return BouquetGeneration::bouquetForSatellite(
+                    d.history, d.all(), d.named("ZDF HD"), {d.bouquet(Section::Tv, "Deutsch"), {}});
+            },
+            {}, {QStringLiteral("Deutsch: ") + radio19}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        DemoSet d;
+        const QStringList tvBefore = bouquetLines(d.set, Section::Tv);
+        const QStringList radioBefore = bouquetLines(d.set, Section::Radio);
+        const QStringList providersBefore = bouquetLines(d.set, Section::Provider);
+        ASSERT_EQ(providersBefore, QStringList(QStringLiteral("Empty: ")));
+
+        EXPECT_GT(c.run(d), 0);
+        EXPECT_EQ(bouquetLines(d.set, Section::Tv), tvBefore + c.tv);
+        EXPECT_EQ(bouquetLines(d.set, Section::Radio), radioBefore + c.radio);
+        EXPECT_EQ(bouquetLines(d.set, Section::Provider), providersBefore);
+        if (c.shown) {
+            ASSERT_TRUE(d.set.shownBouquet());
+            EXPECT_EQ(d.set.shownBouquet()->section, c.shown->first);
+            EXPECT_EQ(d.set.shownBouquetName(), c.shown->second);
+        }
+        EXPECT_EQ(d.history.count(), 1);
+
+        ASSERT_TRUE(FileSetSaver::Save(d.set, d.settings));
+        TestSet reopened;
+        ASSERT_TRUE(FileSetLoader::load(reopened.set, d.dir.path()));
+        for (const Section section : {Section::Tv, Section::Radio, Section::Provider})
+            EXPECT_EQ(bouquetLines(reopened.set, section), bouquetLines(d.set, section)) << sectionLetter(section);
+
+        // One command: one undo takes it all back.
+        d.history.undo();
+        EXPECT_EQ(bouquetLines(d.set, Section::Tv), tvBefore);
+        EXPECT_EQ(bouquetLines(d.set, Section::Radio), radioBefore);
+    }
+}
+
+// Whatever reaches the Providers of an Enigma 2 set would be gone after the
+// save: no command puts entries there, also not into provider bouquets a
+// set brought from Enigma 1 (switched to version 3).
+TEST(BouquetGeneration, ProvidersOfAnEnigmaTwoSetTakeNoEntries)
+{
+    Fixture f;
+    f.set.setVersion(3);
+    f.set.changeOptions([](FileSet::Options &options) { options.showResultMessages = false; });
+    const std::pair<const char *, std::function<void()>> paths[] = {
+        {"services onto a provider bouquet", [&f] { (void)DropCommands::servicesOntoBouquet(f.history, All, OwnZdf); }},
+        {"services onto the provider bouquet on show",
+            [&f] {
+                f.set.showBouquet(OwnZdf);
+                (void)DropCommands::servicesOntoDetails(f.history, All, 0);
+            }},
+        {"entries onto a provider bouquet",
+            [&f] {
+                f.set.showBouquet(Favourites);
+                (void)DropCommands::copyEntries(f.history, {f.set.shownEntries().front().id}, OwnZdf);
+            }},
+        {"a user bouquet into the Providers", [&f] { (void)DropCommands::dropBouquet(f.history, Favourites, OwnZdf); }},
+        {"a paste into the provider bouquet on show",
+            [&f] {
+                f.set.showBouquet(OwnZdf);
+                (void)ClipboardCommands::pasteEntries(f.history, *ClipboardCommands::servicesItems(f.set, {1, 3}), 0);
+            }},
+        {"the split by position", [&f] { (void)BouquetGeneration::prefixProviderBouquets(f.history); }},
+    };
+    const QStringList before = f.providers();
+    for (const auto &[path, run] : paths) {
+        run();
+        EXPECT_EQ(f.providers(), before) << path;
+        EXPECT_EQ(f.history.count(), 0) << path;
+    }
 }
 
 } // namespace

@@ -391,8 +391,10 @@ private:
             const QList<ServiceId> services = someServices(1 + below(40));
             BouquetGeneration::Target target;
             const BouquetId bouquet = anyBouquet();
-            if (bouquet.section == Section::Provider && below(2) == 0)
-                target.existing = bouquet.number;
+            // The Add dialog offers the provider bouquets of an Enigma 1 set, the user bouquets of an Enigma 2 one.
+            const bool offered = (bouquet.section == Section::Provider) == set.takesEntries(Section::Provider);
+            if (offered && below(2) == 0)
+                target.existing = bouquet;
             else
                 target.newName = QStringLiteral("@made %1").arg(below(1000));
             (void)BouquetGeneration::bouquetForSatellite(history, services, services.first(), target);

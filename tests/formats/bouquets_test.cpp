@@ -70,7 +70,12 @@ protected:
 
     [[nodiscard]] int readTv() { return UserBouquets::read(set(), SetDirectory(dir()), Section::Tv).faults; }
     [[nodiscard]] int readRadio() { return UserBouquets::read(set(), SetDirectory(dir()), Section::Radio).faults; }
-    [[nodiscard]] int readProviders() { return BouquetsFile::read(set(), SetDirectory(dir())).faults; }
+    // An Enigma 1 set's file: an Enigma 2 set does not read it.
+    [[nodiscard]] int readProviders()
+    {
+        set().setVersion(2);
+        return BouquetsFile::read(set(), SetDirectory(dir())).faults;
+    }
 
     [[nodiscard]] const QList<BouquetNode> &children(Section section)
     {

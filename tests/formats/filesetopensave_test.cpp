@@ -159,6 +159,38 @@ TEST(FileSetOpen, OpensAndShowsTheFirstTvBouquet)
     EXPECT_EQ(doc.settings.stringValue(SettingKey::LastUsedDirectory), dir.path());
 }
 
+// Enigma 2 receivers have no provider bouquets file, and the save of an
+// Enigma 2 set writes none: one lying in the set's directory is not read,
+// so the set shows nothing the saved set would not have, and a save there
+// keeps the file as its backup.
+TEST(FileSetOpen, ProviderBouquetsFileOfAnEnigmaTwoSetIsNotRead)
+{
+    QTemporaryDir dir;
+    QTemporaryDir saved;
+    writeSmallSet(dir.path());
+    const QByteArray stray = "eDVB bouquets /2/\nbouquets\n5\nORF\n6d66:00c00000:0437:0001:1\n/\nend\n";
+    writeFile(dir.filePath(QStringLiteral("bouquets")), stray);
+    Document first;
+    ASSERT_TRUE(first.open(dir.path()));
+    EXPECT_EQ(captions(first.set, Section::Provider), QStringList {QStringLiteral("Empty")});
+    EXPECT_EQ(first.set.entryCount(Section::Provider), 0);
+    EXPECT_FALSE(first.set.hasUnsavedChanges());
+    EXPECT_TRUE(
+        first.logContains(QStringLiteral("File ") + QDir::toNativeSeparators(dir.filePath(QStringLiteral("bouquets")))
+            + QStringLiteral(" is no part of an Enigma 2 set and was not read")));
+
+    ASSERT_TRUE(first.saveAs(saved.path()));
+    Document second;
+    ASSERT_TRUE(second.open(saved.path()));
+    EXPECT_EQ(bouquetContents(second.set), bouquetContents(first.set));
+
+    Document inPlace;
+    ASSERT_TRUE(inPlace.open(dir.path()));
+    ASSERT_TRUE(FileSetSaver::Save(inPlace.set, inPlace.settings));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("bouquets"))));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("bouquets_org"))), stray);
+}
+
 TEST(FileSetOpen, RefusesDirectoriesWithoutTheirFiles)
 {
     // The missing services file is named after the version the other files show.

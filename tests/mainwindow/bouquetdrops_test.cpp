@@ -390,4 +390,34 @@ TEST_F(BouquetDropsTest, ServicesAndEntriesDroppedOnOtherBouquetsGoAfterTheirEnt
     EXPECT_EQ(look().detailRows, (QList<int> {1, 2}));
 }
 
+// The demo set is an Enigma 2 set, whose save writes no provider bouquets:
+// its Providers take neither services nor entries nor a bouquet, by drag or
+// by paste.
+TEST_F(BouquetDropsTest, ProvidersOfAnEnigmaTwoSetTakeNothing)
+{
+    QTreeView *tv = window->lists().bouquetTree();
+    QTreeView *lvDet = window->lists().detailsList();
+    const QModelIndex empty = node(Section::Provider, QStringLiteral("Empty"));
+    show(Section::Tv, QStringLiteral("Deutsch"));
+    selectRows(window->lists().servicesList(), {0, 1});
+    EXPECT_FALSE(drop(tv, rowPoint(tv, empty), DragSource::Services));
+    selectRows(lvDet, {1, 2});
+    EXPECT_FALSE(drop(tv, rowPoint(tv, empty), DragSource::Details));
+    EXPECT_FALSE(drop(tv, rowPoint(tv, empty), DragSource::Bouquets));
+
+    show(Section::Provider, QStringLiteral("Empty"));
+    EXPECT_FALSE(drop(lvDet, QPoint(5, 5), DragSource::Services));
+    window->lists().servicesList()->setFocus();
+    QTest::keyClick(window->lists().servicesList(), Qt::Key_C, Qt::ControlModifier);
+    window->prepareDetailsPopup();
+    EXPECT_FALSE(window->mainActions().items().details.paste->isEnabled());
+    lvDet->setFocus();
+    QTest::keyClick(lvDet, Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_TRUE(
+        window->fileSet().bouquet(bouquetOf(node(Section::Provider, QStringLiteral("Empty"))))->entries.empty());
+    EXPECT_EQ(window->history().count(), 0);
+    EXPECT_EQ(window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex(Section::Provider)), 1);
+}
+
 } // namespace

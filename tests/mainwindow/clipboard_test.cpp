@@ -3,6 +3,7 @@
 #include "edit/edithistory.h"
 #include "edit/systemclipboard.h"
 #include "mainwindow/bouquettreemodel.h"
+#include "mainwindow/deleteactions.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
@@ -11,11 +12,14 @@
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
 #include "support/smallbouquetset.h"
+#include "views/servicecolumn.h"
 #include "views/servicesview.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeView>
@@ -233,4 +237,43 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
 
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(actions().details.paste->isEnabled());
+}
+
+// Services pasted from a set that knows a satellite this one does not show
+// that satellite as the saved set opened again does, by its position
+// ("23,5"): in the list, the satellite filter and the Delete Satellite submenu.
+TEST_F(ClipboardWindowTest, PastedServicesOfAnUnknownSatelliteShowItsPosition)
+{
+    Document from;
+    from.addService(30, "Eins", 235, 's');
+    from.addService(31, "Zwei", 235, 's');
+    ASSERT_TRUE(ClipboardCommands::copyServices(from.set, {30, 31}));
+    const auto shown = [this] {
+        QStringList texts;
+        for (int row = 0; row < window->lists().servicesModel()->rowCount(); ++row) {
+            const QModelIndex index = window->lists().servicesModel()->index(row, 0);
+            if (index.data().toString() == QLatin1String("Eins"))
+                texts.append(index.siblingAtColumn(static_cast<int>(ServiceColumn::Satellite)).data().toString());
+        }
+        window->cbSatName()->showPopup();
+        window->cbSatName()->hidePopup();
+        for (int item = 1; item < window->cbSatName()->count(); ++item)
+            texts.append(QStringLiteral("filter ") + window->cbSatName()->itemText(item));
+        window->deleteActions().fillSatelliteMenu();
+        for (const QAction *item : actions().services.deleteSatellite->menu<QMenu *>()->actions())
+            texts.append(QStringLiteral("delete ") + item->text());
+        return texts;
+    };
+
+    selectServiceRows({0});
+    QTest::keyClick(window->lists().servicesList(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(window->fileSet().services().size(), 32);
+    const QStringList pasted = shown();
+    EXPECT_TRUE(pasted.contains(QStringLiteral("23,5"))) << pasted.join(u'|').toStdString();
+    EXPECT_TRUE(pasted.contains(QStringLiteral("filter 23,5")));
+    EXPECT_TRUE(pasted.contains(QStringLiteral("delete 23,5")));
+
+    ASSERT_TRUE(window->saveSet());
+    ASSERT_TRUE(window->openDirectory(setDir.path()));
+    EXPECT_EQ(shown(), pasted);
 }

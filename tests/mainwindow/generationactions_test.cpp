@@ -1,3 +1,4 @@
+#include "dialogs/formadd.h"
 #include "edit/edithistory.h"
 #include "mainwindow/bouquettreemodel.h"
 #include "mainwindow/formmain.h"
@@ -10,7 +11,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -19,23 +24,26 @@ using namespace kestrow;
 
 namespace {
 
-QStringList providerCaptions(const FileSet &set)
+using GenerationActions = test::WindowTest;
+
+QStringList bouquetCaptions(const FileSet &set, Section section)
 {
     QStringList captions;
-    for (const BouquetNode &node : set.tree().section(Section::Provider)->children)
+    for (const BouquetNode &node : set.tree().section(section)->children)
         captions.append(node.caption);
     return captions;
 }
 
-using GenerationActions = test::WindowTest;
-
 // "Make Bouquet for each satellite" from the services popup with the list
-// filtered to TV: only the listed services go into the new bouquets, the
-// first TV bouquet is shown afterwards, and Ctrl+Z takes it all back.
+// filtered to TV: the demo set is an Enigma 2 set, whose save writes no
+// provider bouquets, so the listed services go into new TV user bouquets;
+// the first TV bouquet is shown afterwards, and Ctrl+Z takes it all back.
 TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
 {
     FileSet &set = window->fileSet();
-    const QStringList before = providerCaptions(set);
+    const QStringList tvBefore = bouquetCaptions(set, Section::Tv);
+    const QStringList radioBefore = bouquetCaptions(set, Section::Radio);
+    const QStringList providersBefore = bouquetCaptions(set, Section::Provider);
 
     window->cbTVRadio()->setCurrentIndex(static_cast<int>(ServiceTypeFilter::Tv));
     ASSERT_GT(window->lists().servicesModel()->rowCount(), 0);
@@ -49,27 +57,80 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
     actions().services.bouquetPerSatellite->trigger();
     EXPECT_EQ(window->history().count(), 1);
     EXPECT_TRUE(set.hasUnsavedChanges());
-    int made = 0;
-    for (const BouquetNode &node : set.tree().section(Section::Provider)->children) {
-        if (before.contains(node.caption))
-            continue;
-        ++made;
+    EXPECT_EQ(bouquetCaptions(set, Section::Radio), radioBefore);
+    EXPECT_EQ(bouquetCaptions(set, Section::Provider), providersBefore);
+    const QStringList tv = bouquetCaptions(set, Section::Tv);
+    ASSERT_GT(tv.size(), tvBefore.size());
+    EXPECT_EQ(tv.mid(0, tvBefore.size()), tvBefore);
+    for (const BouquetNode &node : set.tree().section(Section::Tv)->children.mid(tvBefore.size())) {
         EXPECT_TRUE(node.caption.startsWith(u'@')) << node.caption.toStdString();
         for (const BouquetEntry &entry : node.entries)
             EXPECT_EQ(set.serviceTypeText(entry.serviceType), QStringLiteral("TV")) << entry.name.toStdString();
     }
-    EXPECT_GT(made, 0);
-    EXPECT_EQ(window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex(Section::Provider)),
-        before.size() + made);
+    EXPECT_EQ(window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex(Section::Tv)), tv.size());
     EXPECT_EQ(
         set.shownBouquet(), (BouquetId {Section::Tv, set.tree().section(Section::Tv)->children.first().data.number}));
     EXPECT_EQ(ui.count(ScriptedUi::Kind::Information), 1);
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(providerCaptions(set), before);
-    EXPECT_EQ(window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex(Section::Provider)),
-        before.size());
+    EXPECT_EQ(bouquetCaptions(set, Section::Tv), tvBefore);
+    EXPECT_EQ(
+        window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex(Section::Tv)), tvBefore.size());
     EXPECT_FALSE(set.hasUnsavedChanges());
+}
+
+// "Make Bouquet for satellite" in an Enigma 2 set: the Add dialog offers
+// the TV and Radio user bouquets, and a new name gives a bouquet of that
+// name in each section the satellite's services need, which the saved set
+// keeps.
+TEST_F(GenerationActions, BouquetForSatelliteAsksAmongTheUserBouquets)
+{
+    FileSet &set = window->fileSet();
+    const QStringList tvBefore = bouquetCaptions(set, Section::Tv);
+    const QStringList radioBefore = bouquetCaptions(set, Section::Radio);
+    int row = -1;
+    for (int r = 0; r < window->lists().servicesModel()->rowCount(); ++r) {
+        if (window->servicesView().serviceAt(r)->name() == QLatin1String("Bayern 1"))
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    selectServiceRows({row});
+    window->prepareServicesPopup();
+
+    QStringList listed;
+    QString preset;
+    QTimer::singleShot(0, [&] {
+        auto *form = window->findChild<FormAdd *>();
+        ASSERT_TRUE(form && form->isVisible());
+        for (int i = 0; i < form->lbBouquets()->count(); ++i)
+            listed.append(form->lbBouquets()->item(i)->text());
+        preset = form->eBouquet()->text();
+        form->findChild<QPushButton *>(QStringLiteral("bOK"))->click();
+    });
+    actions().services.bouquetForSatellite->trigger();
+
+    QStringList offered;
+    for (const QString &caption : tvBefore)
+        offered.append(caption + QStringLiteral(" (TV User Bouquets)"));
+    for (const QString &caption : radioBefore)
+        offered.append(caption + QStringLiteral(" (Radio User Bouquets)"));
+    EXPECT_EQ(listed, offered);
+    const QString name = QStringLiteral("@Astra 1KR/1L/1M/1N (19.2E)");
+    EXPECT_EQ(preset, name);
+    EXPECT_EQ(bouquetCaptions(set, Section::Tv), tvBefore + QStringList {name});
+    EXPECT_EQ(bouquetCaptions(set, Section::Radio), radioBefore + QStringList {name});
+    EXPECT_EQ(set.tree().section(Section::Tv)->children.last().entries.size(), 7u);
+    EXPECT_EQ(set.tree().section(Section::Radio)->children.last().entries.size(), 3u);
+    // The bouquet of the chosen service's kind is on show.
+    EXPECT_EQ(set.shownBouquet(),
+        (BouquetId {Section::Radio, set.tree().section(Section::Radio)->children.last().data.number}));
+    EXPECT_EQ(window->history().count(), 1);
+
+    ASSERT_TRUE(window->saveSet());
+    ASSERT_TRUE(window->openDirectory(setDir.path()));
+    EXPECT_EQ(bouquetCaptions(window->fileSet(), Section::Tv), tvBefore + QStringList {name});
+    EXPECT_EQ(bouquetCaptions(window->fileSet(), Section::Radio), radioBefore + QStringList {name});
+    EXPECT_EQ(window->fileSet().tree().section(Section::Radio)->children.last().entries.size(), 3u);
 }
 
 // "Clear "New" flag" from the services popup takes the mark from the

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kestrow;
 
 namespace {
@@ -145,6 +147,43 @@ TEST_F(ServiceDialogsTest, TransponderDialogChangesEveryServiceOnItAndEscapeChan
     (void)savedServices();
     ASSERT_TRUE(window->openDirectory(setDir.path()));
     EXPECT_EQ(serviceOf(id).frequency, shown.frequency + 1000);
+}
+
+// A service renamed in its details is shown by its new name in the entries
+// on show at once, as the saved set opened again shows it; undo takes the
+// name back in both lists.
+TEST_F(ServiceDialogsTest, RenamedServiceShowsItsNewNameInTheEntries)
+{
+    showFirstTvBouquet();
+    const QStringList before = details();
+    const FileSet &set = window->fileSet();
+    const auto plain = std::find_if(set.shownEntries().cbegin(), set.shownEntries().cend(),
+        [](const BouquetEntry &entry) { return entry.kind == EntryKind::Service; });
+    ASSERT_NE(plain, set.shownEntries().cend());
+    const ServiceId id = plain->serviceId;
+    const qsizetype row = before.indexOf(plain->name);
+    ASSERT_GE(row, 0);
+    window->lists().selectServiceRow(window->servicesView().rowOfService(id));
+
+    FormDetail &form = window->serviceDialogs().formDetail();
+    whenShown([&] {
+        field<QLineEdit>(form, "eName")->setText(QStringLiteral("Renamed channel"));
+        field<QPushButton>(form, "bSave")->click();
+    });
+    window->mainActions().items().services.showDetails->trigger();
+    ASSERT_EQ(serviceOf(id).name(), QStringLiteral("Renamed channel"));
+    QStringList renamed = before;
+    renamed[row] = QStringLiteral("Renamed channel");
+    EXPECT_EQ(details(), renamed);
+    EXPECT_EQ(window->history().count(), 1);
+
+    window->history().undo();
+    EXPECT_EQ(details(), before);
+    window->history().redo();
+    ASSERT_TRUE(window->saveSet());
+    ASSERT_TRUE(window->openDirectory(setDir.path()));
+    showFirstTvBouquet();
+    EXPECT_EQ(details(), renamed);
 }
 
 } // namespace

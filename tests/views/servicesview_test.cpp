@@ -74,7 +74,9 @@ TEST_F(ServicesViewTest, ColumnTextsFollowTheServiceKind)
     };
     EXPECT_EQ(text(1, ServiceColumn::Satellite), QStringLiteral("Astra 1"));
     EXPECT_EQ(text(1, ServiceColumn::Position), QStringLiteral("19,2"));
-    EXPECT_EQ(text(5, ServiceColumn::Satellite), QStringLiteral("3560"));
+    // A service added at a position the set did not know makes it known,
+    // named by its number as reading the set names it.
+    EXPECT_EQ(text(5, ServiceColumn::Satellite), QStringLiteral("356,0"));
     EXPECT_EQ(text(5, ServiceColumn::Position), QStringLiteral("356,0"));
     // A position known without a name shows its number.
     EXPECT_EQ(text(8, ServiceColumn::Satellite), QStringLiteral("70"));
@@ -197,7 +199,7 @@ TEST_F(ServicesViewTest, SatelliteListIgnoresTheFilterAndSkipsBlankNames)
     // terrestrial services are at position 0, which shows as its number.
     EXPECT_EQ(view.satelliteNames(),
         (QStringList {
-            QStringLiteral("0"), QStringLiteral("3560"), QStringLiteral("Astra 1"), QStringLiteral("Hotbird")}));
+            QStringLiteral("0"), QStringLiteral("356,0"), QStringLiteral("Astra 1"), QStringLiteral("Hotbird")}));
 }
 
 TEST_F(ServicesViewTest, SearchGoesOnFromTheSelectionAndDoesNotWrap)
