@@ -24,6 +24,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace kestrow {
@@ -97,9 +98,10 @@ public:
     bool add(int index, BouquetEntry entry)
     {
         Target &target = m_targets[static_cast<size_t>(index)];
-        if (target.keys.contains(entry.serviceKey()))
-            return false;
+        const qsizetype held = target.keys.size();
         target.keys.insert(entry.serviceKey());
+        if (target.keys.size() == held)
+            return false;
         // A scanned bouquet on show counts as edited, as any other change
         // of it in the list, and takes a number of the program's.
         if (!target.isNew && !target.renumbered && target.id.section == Section::Provider && target.id.number >= 0
@@ -121,6 +123,16 @@ public:
 
     [[nodiscard]] const QString &caption(int index) const { return m_targets[static_cast<size_t>(index)].caption; }
     [[nodiscard]] BouquetId id(int index) const { return m_targets[static_cast<size_t>(index)].id; }
+    // The number as text, for a log line each entry.
+    [[nodiscard]] const QString &numberText(int index)
+    {
+        Target &target = m_targets[static_cast<size_t>(index)];
+        if (target.numberText.isEmpty() || target.numberTextOf != target.id.number) {
+            target.numberText = QString::number(target.id.number);
+            target.numberTextOf = target.id.number;
+        }
+        return target.numberText;
+    }
     [[nodiscard]] bool isNew(int index) const { return m_targets[static_cast<size_t>(index)].isNew; }
     [[nodiscard]] int added() const { return m_added; }
 
@@ -159,6 +171,8 @@ private:
         std::optional<qint32> oldNumber;
         QSet<ServiceKey> keys;
         std::vector<BouquetEntry> entries;
+        QString numberText;
+        qint32 numberTextOf = 0;
     };
 
     [[nodiscard]] static size_t index(Section section) { return static_cast<size_t>(section); }
@@ -214,16 +228,20 @@ struct PerNameTexts
 };
 
 // Puts each service into the bouquet `nameOf` names for it, made when its
-// section has no bouquet with that caption. Returns the entries added.
-template<typename NameOf>
-int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, NameOf nameOf, const PerNameTexts &texts,
-    const QString &commandText, QStringList *newNames)
+// section has no bouquet with that caption. The name follows from what
+// `keyOf` gives for a service (its position, where its package's bytes
+// are): it is worked out once for each. Returns the entries added.
+template<typename KeyOf, typename NameOf>
+int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, KeyOf keyOf, NameOf nameOf,
+    const PerNameTexts &texts, const QString &commandText, QStringList *newNames)
 {
     FileSet &set = history.set();
     GeneratedBouquets bouquets(set);
     // Name (case-folded when the names are compared without regard to
     // case) to bouquet, per section; -1 for a name whose bouquet could not be made.
     std::array<QHash<QString, int>, 3> byName;
+    // The same for each key, per section; -1 also where there is no name.
+    std::array<QHash<std::decay_t<std::invoke_result_t<KeyOf, const Service &>>, int>, 3> byKey;
     const LogLine duplicate(set, texts.duplicate);
     const LogLine added(set, QStringLiteral("Service % added to bouquet % (%)"));
     std::optional<ProgressSteps> progress;
@@ -235,32 +253,38 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, N
         const Service *service = serviceOf(set, id);
         if (!service)
             continue;
-        const std::optional<QString> wanted = nameOf(*service);
-        if (!wanted)
-            continue;
-        const QString &name = *wanted;
         const Section section = sectionFor(set, *service);
-        QHash<QString, int> &known = byName[static_cast<size_t>(section)];
-        const QString listed = texts.foldCase ? name.toCaseFolded() : name;
-        auto found = known.find(listed);
-        if (found == known.end()) {
-            std::optional<int> target = bouquets.withCaption(section, name);
-            if (!target) {
-                target = bouquets.create(section, name);
-                if (target && newNames)
-                    newNames->append(namedInResult(set, section, name));
+        auto &keys = byKey[static_cast<size_t>(section)];
+        const auto key = keyOf(*service);
+        auto known = keys.constFind(key);
+        if (known == keys.cend()) {
+            int target = -1;
+            if (const std::optional<QString> wanted = nameOf(*service)) {
+                const QString &name = *wanted;
+                QHash<QString, int> &names = byName[static_cast<size_t>(section)];
+                const QString listed = texts.foldCase ? name.toCaseFolded() : name;
+                auto found = names.constFind(listed);
+                if (found == names.cend()) {
+                    std::optional<int> made = bouquets.withCaption(section, name);
+                    if (!made) {
+                        made = bouquets.create(section, name);
+                        if (made && newNames)
+                            newNames->append(namedInResult(set, section, name));
+                    }
+                    found = names.insert(listed, made.value_or(-1));
+                }
+                target = *found;
             }
-            found = known.insert(listed, target.value_or(-1));
+            known = keys.insert(key, target);
         }
-        const int target = *found;
+        const int target = *known;
         if (target < 0)
             continue;
         if (!bouquets.add(target, BouquetEntry::forService(*service))) {
             duplicate.write(LogSeverity::Warning, {service->name(), bouquets.caption(target)});
             continue;
         }
-        added.write(LogSeverity::Info,
-            {service->name(), bouquets.caption(target), QString::number(bouquets.id(target).number)});
+        added.write(LogSeverity::Info, {service->name(), bouquets.caption(target), bouquets.numberText(target)});
     }
     if (bouquets.added() > 0) {
         auto *command = new QUndoCommand(commandText);
@@ -269,6 +293,15 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, N
     }
     progress.reset();
     return bouquets.added();
+}
+
+// Services of the same package share its bytes: where they are stands for
+// the package while a command looks at the set without changing it, and
+// costs no hashing of the text. Packages alike in other places only take
+// their name once more.
+const char *packageBytes(const Service &service)
+{
+    return service.package().constData();
 }
 
 // The prefix texts are written with at least four characters, blanks made "0".
@@ -388,7 +421,7 @@ int BouquetGeneration::bouquetPerSatellite(EditHistory &history, const QList<Ser
     FileSet &set = history.set();
     QStringList newNames;
     const int added = fillBouquetsByName(
-        history, services,
+        history, services, [](const Service &service) { return service.position; },
         [&set](const Service &service) { return std::optional<QString>(satelliteBouquetName(set, service.position)); },
         {QStringLiteral("Creating bouquet per position: service % already in bouquet %"), {}, false},
         set.msg(QStringLiteral("Make Bouquet for each satellite")), &newNames);
@@ -404,7 +437,7 @@ int BouquetGeneration::bouquetForPackage(EditHistory &history, const QList<Servi
 {
     FileSet &set = history.set();
     const int added = fillBouquetsByName(
-        history, services,
+        history, services, packageBytes,
         [&package](const Service &service) {
             return CleanServiceName(service.package()) == package ? std::optional<QString>(package) : std::nullopt;
         },
@@ -422,7 +455,7 @@ int BouquetGeneration::bouquetPerPackage(EditHistory &history, const QList<Servi
     FileSet &set = history.set();
     QStringList newNames;
     const int added = fillBouquetsByName(
-        history, services,
+        history, services, packageBytes,
         [](const Service &service) { return std::optional<QString>(CleanServiceName(service.package())); },
         {QStringLiteral("Creating bouquet per package: service % already in bouquet %"), {}, true},
         set.msg(QStringLiteral("Make Bouquet for each Package")), &newNames);

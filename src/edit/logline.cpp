@@ -2,6 +2,8 @@
 
 #include "core/fileset.h"
 
+#include <cstring>
+
 namespace kestrow {
 
 LogLine::LogLine(const FileSet &set, const QString &text)
@@ -9,30 +11,37 @@ LogLine::LogLine(const FileSet &set, const QString &text)
     , m_parts(set.msg(text).split(QLatin1Char('%')))
 { }
 
-void LogLine::write(LogSeverity severity, const QStringList &values) const
+void LogLine::write(LogSeverity severity, std::initializer_list<QStringView> values) const
 {
-    // One allocation for the whole line.
+    // The line is written straight into one allocation of its size: each
+    // "%" gives way to a value, or stays when there is none left.
     qsizetype size = 0;
     for (const QString &part : m_parts)
-        size += part.size() + 1;
-    for (const QString &value : values)
-        size += value.size();
-    QString line;
-    line.reserve(size);
-    line += m_parts.first();
-    qsizetype next = 0;
+        size += part.size();
+    auto filling = values.begin();
+    for (qsizetype i = 1; i < m_parts.size(); ++i)
+        size += filling != values.end() ? (filling++)->size() : 1;
+    QString line(size, Qt::Uninitialized);
+    QChar *at = line.data();
+    const auto put = [&at](QStringView text) {
+        if (!text.isEmpty())
+            std::memcpy(at, text.data(), static_cast<size_t>(text.size()) * sizeof(QChar));
+        at += text.size();
+    };
+    put(m_parts.first());
+    auto value = values.begin();
     for (qsizetype i = 1; i < m_parts.size(); ++i) {
-        if (next < values.size()) {
-            const qsizetype from = line.size();
-            line += values.at(next++);
-            for (qsizetype at = from; at < line.size(); ++at) {
-                if (line.at(at) == QLatin1Char('~'))
-                    line[at] = QLatin1Char('\r');
+        if (value != values.end()) {
+            QChar *const from = at;
+            put(*value++);
+            for (QChar *c = from; c < at; ++c) {
+                if (*c == QLatin1Char('~'))
+                    *c = QLatin1Char('\r');
             }
         } else {
-            line += QLatin1Char('%');
+            *at++ = QLatin1Char('%');
         }
-        line += m_parts.at(i);
+        put(m_parts.at(i));
     }
     m_set.writeLog(severity, line);
 }

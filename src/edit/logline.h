@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <initializer_list>
 
 namespace kestrow {
 
@@ -17,7 +20,7 @@ class LogLine
 public:
     LogLine(const FileSet &set, const QString &text);
 
-    void write(LogSeverity severity, const QStringList &values) const;
+    void write(LogSeverity severity, std::initializer_list<QStringView> values) const;
 
 private:
     const FileSet &m_set;

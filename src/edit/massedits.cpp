@@ -115,12 +115,16 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
 {
     FileSet &set = history.set();
     QSet<ServiceId> known;
+    known.reserve(services.size());
     QList<ServiceId> ids;
+    ids.reserve(services.size());
     for (const ServiceId id : services) {
-        if (!known.contains(id) && set.services().findId(id) >= 0) {
-            known.insert(id);
+        if (set.services().findId(id) < 0)
+            continue;
+        const qsizetype before = known.size();
+        known.insert(id);
+        if (known.size() != before)
             ids.append(id);
-        }
     }
     if (ids.isEmpty())
         return 0;

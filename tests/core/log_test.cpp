@@ -30,9 +30,11 @@ TEST(LogWrite, DropsBlankTextsAndShowsLineBreaksAsBlanks)
     log.writeLog(LogSeverity::Error, QStringLiteral(" \t \r\n"));
     EXPECT_EQ(log.size(), 0);
     log.writeLog(LogSeverity::Info, QStringLiteral("Files loaded\r\rfrom x"));
-    ASSERT_EQ(log.size(), 1);
+    log.writeLog(LogSeverity::Info, QStringLiteral("a\nb"));
+    ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log.entries()[0].text, QStringLiteral("Files loaded  from x"));
-    EXPECT_EQ(added, QList<int> {0});
+    EXPECT_EQ(log.entries()[1].text, QStringLiteral("a b"));
+    EXPECT_EQ(added, (QList<int> {0, 1}));
 }
 
 TEST(LogWrite, CutsLongTextsTo150CharactersWithoutSplittingOne)

@@ -156,6 +156,40 @@ TEST(BouquetGeneration, PerPackageFoldsCaseReusesBouquetsAndKeepsEmptyPackages)
             {QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("SKY, , ARD")})));
 }
 
+// Services of one package share its bytes, as those a services file gives
+// do: they go into its bouquet as one written in another case or held in
+// other bytes does, each with its log line, and a service named twice is
+// added once.
+TEST(BouquetGeneration, PerPackageTakesServicesSharingTheirPackageTogether)
+{
+    Fixture f;
+    const QStringList before = f.providers();
+    std::vector<Service> more;
+    for (const qint32 id : {6, 7, 8}) {
+        Service s = f.service(1);
+        s.id = id;
+        s.sid = id;
+        s.number = id;
+        const QByteArray name = "Erste " + QByteArray::number(id);
+        s.setNames(name, QString::fromLatin1(name));
+        if (id == 8)
+            s.setPackage(QByteArrayLiteral("ard"));
+        more.push_back(std::move(s));
+    }
+    ASSERT_EQ(f.set.insertServices(std::move(more)).ids.size(), 3);
+    ASSERT_EQ(f.service(6).package().constData(), f.service(1).package().constData());
+
+    EXPECT_EQ(BouquetGeneration::bouquetPerPackage(f.history, {1, 6, 7, 6, 8}), 4);
+    EXPECT_TRUE(f.providers().contains(QStringLiteral("ARD (-2): Das Erste,Erste 6,Erste 7,Erste 8")));
+    EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Erste 7 added to bouquet ARD (-2)")));
+    EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Erste 8 added to bouquet ARD (-2)")));
+    EXPECT_TRUE(
+        f.t.logContains(QStringLiteral("Creating bouquet per package: service Erste 6 already in bouquet ARD")));
+
+    f.history.undo();
+    EXPECT_EQ(f.providers(), before);
+}
+
 TEST(BouquetGeneration, ForPackageTakesOnlyThatPackageExactly)
 {
     Fixture f;
