@@ -204,6 +204,27 @@ Section sectionFor(const FileSet &set, const Service &service)
     return set.serviceTypeText(service.type) == QLatin1String("Radio") ? Section::Radio : Section::Tv;
 }
 
+// sectionFor of many services, worked out once for each service type.
+class SectionOfType
+{
+public:
+    explicit SectionOfType(const FileSet &set)
+        : m_set(set)
+    { }
+
+    [[nodiscard]] Section operator()(const Service &service)
+    {
+        auto found = m_sections.constFind(service.type);
+        if (found == m_sections.cend())
+            found = m_sections.insert(service.type, sectionFor(m_set, service));
+        return *found;
+    }
+
+private:
+    const FileSet &m_set;
+    QHash<qint32, Section> m_sections;
+};
+
 // A bouquet named in a result message; user bouquets, which both sections
 // may have under one name, with their section.
 QString namedInResult(const FileSet &set, Section section, const QString &name)
@@ -244,6 +265,7 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, K
     std::array<QHash<std::decay_t<std::invoke_result_t<KeyOf, const Service &>>, int>, 3> byKey;
     const LogLine duplicate(set, texts.duplicate);
     const LogLine added(set, QStringLiteral("Service % added to bouquet % (%)"));
+    SectionOfType sectionOf(set);
     std::optional<ProgressSteps> progress;
     if (services.size() > 1)
         progress.emplace(set.ui(), static_cast<int>(services.size()));
@@ -253,7 +275,7 @@ int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, K
         const Service *service = serviceOf(set, id);
         if (!service)
             continue;
-        const Section section = sectionFor(set, *service);
+        const Section section = sectionOf(*service);
         auto &keys = byKey[static_cast<size_t>(section)];
         const auto key = keyOf(*service);
         auto known = keys.constFind(key);
@@ -373,6 +395,7 @@ int BouquetGeneration::bouquetForSatellite(
     const int first = targetIn(chosenSection);
     if (first < 0)
         return 0;
+    SectionOfType sectionOf(set);
     std::optional<ProgressSteps> progress;
     if (services.size() > 1)
         progress.emplace(set.ui(), static_cast<int>(services.size()));
@@ -382,7 +405,7 @@ int BouquetGeneration::bouquetForSatellite(
         const Service *service = serviceOf(set, id);
         if (!service || service->position != position)
             continue;
-        const int index = targetIn(sectionFor(set, *service));
+        const int index = targetIn(sectionOf(*service));
         if (index < 0)
             continue;
         const QString caption = bouquets.caption(index);
