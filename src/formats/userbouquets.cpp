@@ -425,8 +425,7 @@ public:
         // into the index, so it takes its lock line now as it would at the
         // next open.
         if (m_set.tree().section(m_section)->children.isEmpty()) {
-            const QString fileName = m_section == Section::Radio ? QStringLiteral("userbouquet.ace00.radio")
-                                                                 : QStringLiteral("userbouquet.ace00.tv");
+            const QString fileName = firstBouquetFileName();
             BouquetNode node {QStringLiteral("Favorites"), BouquetNodeData {fileName, 0, false}};
             node.data.locked = takeLock(fileName.toUtf8(), node.data);
             m_set.appendLoadedBouquet(m_sectionId, std::move(node));
@@ -436,6 +435,21 @@ public:
     }
 
 private:
+    // The file of a section's first bouquet: "userbouquet.ace00.tv" (or
+    // ".radio"), or the next free number where the other section's index
+    // names that file or the directory holds it unnamed. A save then neither
+    // writes one file twice nor writes over a file the set leaves alone.
+    [[nodiscard]] QString firstBouquetFileName() const
+    {
+        const QString suffix = m_section == Section::Radio ? QStringLiteral(".radio") : QStringLiteral(".tv");
+        for (int number = 0;; ++number) {
+            const QString name = QStringLiteral("userbouquet.ace")
+                + QString::number(number).rightJustified(2, QLatin1Char('0')) + suffix;
+            if (!isTreeBouquet(m_set, name) && !m_directory.exists(name))
+                return name;
+        }
+    }
+
     // Whether a lock line of the list locks this bouquet file; the line is
     // then the bouquet's, no longer a kept one.
     bool takeLock(const QByteArray &fileName, const BouquetNodeData &bouquet)

@@ -321,6 +321,39 @@ TEST(FileSetOpen, BouquetFilesWithoutAnIndexAreTheSectionsBouquets)
     EXPECT_FALSE(reopened.logContains(QStringLiteral("No bouquets.tv in ")));
 }
 
+// The first bouquet of a section without bouquets takes a file name that no
+// bouquet of the other section uses and no file of the directory has: a
+// save writes each file once and writes over none it leaves alone.
+TEST(FileSetOpen, FirstBouquetOfAnEmptySectionTakesAFreeFileName)
+{
+    QTemporaryDir dir;
+    QTemporaryDir saved;
+    writeSmallSet(dir.path());
+    QFile::remove(dir.filePath(QStringLiteral("bouquets.radio")));
+    writeFile(dir.filePath(QStringLiteral("bouquets.tv")),
+        "#NAME User - bouquets (TV)\r\n"
+        "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n");
+
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    const auto fileNames = [](const FileSet &set, Section section) {
+        QStringList names;
+        for (const BouquetNode &node : set.tree().section(section)->children)
+            names.append(node.data.fileName);
+        return names;
+    };
+    EXPECT_EQ(fileNames(doc.set, Section::Tv), QStringList {QStringLiteral("userbouquet.ace00.radio")});
+    EXPECT_EQ(fileNames(doc.set, Section::Radio), QStringList {QStringLiteral("userbouquet.ace01.radio")});
+    const QByteArray unnamed = readFile(dir.filePath(QStringLiteral("userbouquet.ace00.tv")));
+
+    ASSERT_TRUE(doc.saveAs(saved.path()));
+    Document reopened;
+    ASSERT_TRUE(reopened.open(saved.path()));
+    EXPECT_EQ(bouquetContents(reopened.set), bouquetContents(doc.set));
+    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("userbouquet.ace00.tv"))), unnamed);
+}
+
 // A directory given to open that is not there is refused by its name; the
 // set in the working directory is not opened in its place.
 TEST(FileSetOpen, MissingDirectoryIsNamedAndNotTheWorkingOne)
