@@ -9,17 +9,22 @@
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
 #include "support/scriptedui.h"
+#include "support/testset.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -303,6 +308,111 @@ TEST_F(FormOptionsTest, OptionsActionOpensTheDialogModally)
     });
     window->mainActions().items().menu.options->trigger();
     EXPECT_TRUE(shown);
+}
+
+// --- Default buttons -------------------------------------------------------
+
+TEST_F(FormOptionsTest, DefaultButtonsResetTheirOwnFieldsOnly)
+{
+    start(true);
+    options();
+    type("eIP", QStringLiteral("127.0.0.5"));
+    type("eHTTPPort", QStringLiteral("8080"));
+    type("eTelnetPort", QStringLiteral("2323"));
+    type("ePassword", QStringLiteral("mine"));
+    type("eUsername", QStringLiteral("admin"));
+    control<QRadioButton>("rbActive")->setChecked(true);
+    type("ePathServices", QStringLiteral("/mine/"));
+    click("bResetTCPIP");
+    EXPECT_EQ(page().edited().address, ConnectionProfile().address);
+    EXPECT_EQ(page().edited().httpPort, QStringLiteral("80"));
+    EXPECT_EQ(page().edited().telnetPort, QStringLiteral("23"));
+    EXPECT_EQ(page().edited().username, QStringLiteral("root"));
+    EXPECT_EQ(page().edited().password, QStringLiteral("pelmoxit"));
+    EXPECT_TRUE(page().edited().passive);
+    EXPECT_EQ(page().edited().pathServices, QStringLiteral("/mine/"));
+
+    const struct
+    {
+        const char *button;
+        const char *services;
+        const char *userBouquets;
+        const char *satellites;
+        const char *prompt;
+    } paths[] = {
+        {"bPathVersion3", "/etc/enigma2/", "/etc/enigma2/", "/etc/tuxbox/", "~ #"},
+        {"bPathCable", "/var/tuxbox/config/enigma/", "/var/tuxbox/config/enigma/cable/", "/var/etc/", "~ #"},
+        {"bPathSatellite", "/var/tuxbox/config/enigma/", "/var/tuxbox/config/enigma/", "/var/etc/", "~ >"},
+    };
+    for (const auto &reset : paths) {
+        click(reset.button);
+        EXPECT_EQ(page().edited().pathServices, QString::fromLatin1(reset.services)) << reset.button;
+        EXPECT_EQ(page().edited().pathUserBouquets, QString::fromLatin1(reset.userBouquets)) << reset.button;
+        EXPECT_EQ(page().edited().pathSatellites, QString::fromLatin1(reset.satellites)) << reset.button;
+        EXPECT_EQ(control("eDreamboxCmdPrompt")->text(), QString::fromLatin1(reset.prompt)) << reset.button;
+    }
+
+    control<QPlainTextEdit>("mTVTypes")->setPlainText(QStringLiteral("7"));
+    control<QPlainTextEdit>("mRDTypes")->setPlainText(QStringLiteral("7"));
+    click("bTVTypesDefaults");
+    click("bRDTypesDefaults");
+    EXPECT_EQ(control<QPlainTextEdit>("mTVTypes")->toPlainText(), QStringLiteral("1\n4"));
+    EXPECT_EQ(control<QPlainTextEdit>("mRDTypes")->toPlainText(), QStringLiteral("2"));
+
+    control<QCheckBox>("cbShowDetails")->setChecked(false);
+    control<QCheckBox>("cbHidePassword")->setChecked(true);
+    control<QCheckBox>("cbAllowDuplicates")->setChecked(true);
+    control<QComboBox>("cbZAPKey")->setCurrentIndex(2);
+    control<QSpinBox>("_SpinEdit1")->setValue(7);
+    control<QCheckBox>("cbQuickFTP")->setChecked(true);
+    click("bResetGeneral");
+    EXPECT_TRUE(control<QCheckBox>("cbShowDetails")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("cbHidePassword")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("cbAllowDuplicates")->isChecked());
+    EXPECT_EQ(control<QComboBox>("cbZAPKey")->currentIndex(), 0);
+    EXPECT_EQ(control<QSpinBox>("_SpinEdit1")->value(), 7);
+    EXPECT_TRUE(control<QCheckBox>("cbQuickFTP")->isChecked());
+}
+
+TEST_F(FormOptionsTest, PathDefaultsChangeAnEnigma1SetWithServices)
+{
+    if (test::corpusDir().isEmpty())
+        GTEST_SKIP() << "corpus not found";
+    start(true);
+    ASSERT_TRUE(window->openDirectory(QDir(test::corpusDir()).filePath(QStringLiteral("e1-djgueto-listadecanales"))));
+    ASSERT_EQ(window->fileSet().info().version, 2);
+    ASSERT_FALSE(window->fileSet().hasUnsavedChanges());
+    options();
+    click("bPathSatellite");
+    EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
+    window->fileSet().setState(FileSet::State::Loaded);
+}
+
+TEST_F(FormOptionsTest, ResetColoursAndListWidthsApplyToTheWindowAtOnce)
+{
+    start(true, {{QStringLiteral("MainDisplayColor"), 0x0000FF}});
+    // Panes get their widths in a window on the screen.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto *toolBar = window->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    EXPECT_EQ(toolBar->palette().window().color(), QColor(255, 0, 0));
+    auto *services = window->findChild<QTreeView *>(QStringLiteral("lvServ"));
+    auto *details = window->findChild<QTreeView *>(QStringLiteral("lvDet"));
+    services->setColumnWidth(0, 300);
+    details->setColumnWidth(1, 90);
+    window->findChild<QSplitter *>(QStringLiteral("Splitter2"))->setSizes({300, 60});
+    options();
+    click("bResetColors");
+    EXPECT_EQ(toolBar->palette().window().color(), QColor(0xDB, 0xE9, 0xF9));
+    click("bResetWidths");
+    EXPECT_EQ(services->columnWidth(0), 100);
+    EXPECT_EQ(services->columnWidth(7), 70);
+    EXPECT_EQ(details->columnWidth(1), 40);
+    EXPECT_EQ(window->findChild<QSplitter *>(QStringLiteral("Splitter2"))->sizes().value(1), 175);
+
+    // Saved, the default colour stays; nothing else is reset.
+    click("bSave");
+    EXPECT_EQ(settings->intValue(SettingKey::MainDisplayColor), 16378331);
 }
 
 // --- Profiles --------------------------------------------------------------
