@@ -4,7 +4,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cctype>
 #include <functional>
+#include <optional>
 
 namespace kestrow {
 

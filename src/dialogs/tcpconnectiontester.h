@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QEventLoop;
 class QTcpSocket;
 
@@ -13,7 +15,7 @@ namespace kestrow {
 
 // The connection tests over a socket of their own: the plain TCP connect,
 // and the login on the FTP control connection (USER, PASS, QUIT) without
-// a data connection. Each waits at most the time-out for every step.
+// a data connection.
 class TcpConnectionTester final : public QObject, public ConnectionTester
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     [[nodiscard]] Result testFtpLogin(const ConnectionProfile &profile, const QString &password) override;
     void cancel() override;
 
-    // The hints of the test buttons promise an answer within a minute.
+    // How long each step (connect, each reply) may take.
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
 
 private:
@@ -38,7 +40,8 @@ private:
     // Runs the event loop until done() or the time-out.
     [[nodiscard]] Wait wait(QTcpSocket &socket, const std::function<bool()> &done);
 
-    int m_timeout = 30000;
+    // A login takes four steps at most, well within the minute the test buttons' hints promise.
+    int m_timeout = 10000;
     QPointer<QEventLoop> m_loop;
     bool m_cancelled = false;
     QByteArray m_received;

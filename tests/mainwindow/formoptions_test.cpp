@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "dialogs/formoptions.h"
 #include "dialogs/profilespage.h"
+#include "dialogs/tcpconnectiontester.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
 #include "support/scriptedui.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -461,6 +463,21 @@ TEST_F(FormOptionsTest, ProfilesAreAddedRenamedDeletedAndTheShownOneBecomesActiv
     EXPECT_EQ(statusPanel(0), QStringLiteral("Profile: Loft"));
 }
 
+TEST_F(FormOptionsTest, AnActiveConnectionWithoutItsProfileChangesNoProfile)
+{
+    QList<std::pair<QString, QVariant>> stored = threeProfiles();
+    stored.append({QStringLiteral("Profiles Name"), QStringLiteral("Gone")});
+    start(true, stored);
+    options();
+    EXPECT_EQ(page().selectedRow(), -1);
+    EXPECT_EQ(control("eProfilename")->text(), QStringLiteral("Gone"));
+    type("eIP", QStringLiteral("127.0.0.7"));
+    click("bSave");
+    EXPECT_EQ(settings->activeProfile().address, QStringLiteral("127.0.0.7"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(settings->profile(i).address, QStringLiteral("127.0.0.%1").arg(i + 1));
+}
+
 TEST_F(FormOptionsTest, DeletingIsRefusedForTheLastProfile)
 {
     start(true);
@@ -758,6 +775,21 @@ TEST_F(FormOptionsTest, TestLoginLogsInAndNeverShowsThePassword)
                                                "127.0.0.1, port ")));
     EXPECT_FALSE(ui.texts(Kind::Error).join(u'|').contains(QStringLiteral("bad-pw")));
     EXPECT_FALSE(QString::fromUtf8(log.toText()).contains(QStringLiteral("-pw")));
+}
+
+TEST(TcpConnectionTesterTest, AServerThatNeverAnswersFailsAfterTheTimeout)
+{
+    LoopbackFtpServer silent(true);
+    TcpConnectionTester tester;
+    tester.setTimeout(200);
+    ConnectionProfile profile;
+    profile.address = QStringLiteral("127.0.0.1");
+    profile.ftpPort = silent.port();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(tester.testFtpLogin(profile, QStringLiteral("pw")), ConnectionTester::Result::ConnectFailed);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(silent.received.isEmpty());
 }
 
 TEST_F(FormOptionsTest, ATestWaitingForAnAnswerCanBeCancelled)
