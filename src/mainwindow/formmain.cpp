@@ -600,10 +600,6 @@ void FormMain::readWindowState()
     m_splitter1->setSizes({panelL, panelRL + SplitterWidth + panelRR});
     m_splitter2->setSizes({panelRL, panelRR});
 
-    const int display = m_settings.intValue(SettingKey::MainDisplayColor);
-    const int splitter = m_settings.intValue(SettingKey::MainSplitterColor);
-    applyColours(display, splitter);
-
     // Column widths: the design width, wider where this font needs it for the caption.
     QHeaderView *servicesHeader = m_lvServ->header();
     const QFontMetrics servicesMetrics = servicesHeader->fontMetrics();
