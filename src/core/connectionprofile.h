@@ -18,6 +18,7 @@ struct ConnectionProfile
     QString pathServices = QStringLiteral("/var/tuxbox/config/enigma/");
     QString pathUserBouquets = QStringLiteral("/var/tuxbox/config/enigma/");
     QString pathSatellites = QStringLiteral("/var/etc/");
+    QString telnetPort = QStringLiteral("23");
 
     friend bool operator==(const ConnectionProfile &, const ConnectionProfile &) = default;
 };

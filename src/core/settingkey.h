@@ -16,6 +16,7 @@ enum class SettingKey {
     PathServices,
     PathUserBouquets,
     PathSatellites,
+    TelnetPort,
     ProfileCount,
 
     // Options.

@@ -20,6 +20,8 @@ const QString WordCountName = QStringLiteral("FormatWordsListCount");
 const QString WordName = QStringLiteral("FormatWordsList");
 const QString DreamboxPasswordName = QStringLiteral("Dreambox Password");
 const QString ProfilePasswordPrefix = QStringLiteral("Profiles Password ");
+// Beside the ten values every profile has had from the start.
+const QString ProfileTelnetPortPrefix = QStringLiteral("Profiles Telnet Port");
 
 std::vector<Settings::Definition> buildDefinitions()
 {
@@ -36,6 +38,7 @@ std::vector<Settings::Definition> buildDefinitions()
         {SettingKey::PathServices, s("Path Services"), Type::String, first.pathServices},
         {SettingKey::PathUserBouquets, s("Path UserBouquets"), Type::String, first.pathUserBouquets},
         {SettingKey::PathSatellites, s("Path Satellites"), Type::String, first.pathSatellites},
+        {SettingKey::TelnetPort, s("Telnet Port"), Type::String, first.telnetPort},
         // Written by the first start together with profile 0.
         {SettingKey::ProfileCount, ProfileCountName, Type::Int, 0, false},
 
@@ -471,6 +474,7 @@ ConnectionProfile Settings::profile(int index) const
     result.pathServices = readString(profileName(prefix[7], index), defaults.pathServices);
     result.pathUserBouquets = readString(profileName(prefix[8], index), defaults.pathUserBouquets);
     result.pathSatellites = readString(profileName(prefix[9], index), defaults.pathSatellites);
+    result.telnetPort = readString(profileName(ProfileTelnetPortPrefix, index), defaults.telnetPort);
     return result;
 }
 
@@ -498,6 +502,7 @@ void Settings::setProfile(int index, const ConnectionProfile &profile)
     m_backend.setValue(profileName(prefix[7], index), profile.pathServices);
     m_backend.setValue(profileName(prefix[8], index), profile.pathUserBouquets);
     m_backend.setValue(profileName(prefix[9], index), profile.pathSatellites);
+    m_backend.setValue(profileName(ProfileTelnetPortPrefix, index), profile.telnetPort);
     if (index >= profileCount())
         setValue(SettingKey::ProfileCount, index + 1);
 }
@@ -514,6 +519,7 @@ void Settings::setProfiles(const QList<ConnectionProfile> &list)
             else
                 m_backend.remove(full);
         }
+        m_backend.remove(profileName(ProfileTelnetPortPrefix, i));
     }
     setValue(SettingKey::ProfileCount, 0);
     for (int i = 0; i < list.size(); ++i)
@@ -534,6 +540,7 @@ ConnectionProfile Settings::activeProfile() const
     result.pathServices = stringValue(SettingKey::PathServices);
     result.pathUserBouquets = stringValue(SettingKey::PathUserBouquets);
     result.pathSatellites = stringValue(SettingKey::PathSatellites);
+    result.telnetPort = stringValue(SettingKey::TelnetPort);
     return result;
 }
 
@@ -549,6 +556,22 @@ void Settings::setActiveProfile(const ConnectionProfile &profile)
     setValue(SettingKey::PathServices, profile.pathServices);
     setValue(SettingKey::PathUserBouquets, profile.pathUserBouquets);
     setValue(SettingKey::PathSatellites, profile.pathSatellites);
+    setValue(SettingKey::TelnetPort, profile.telnetPort);
+}
+
+bool Settings::activateProfile(const QString &profileName)
+{
+    const int count = profileCount();
+    for (int i = 0; i < count; ++i) {
+        ConnectionProfile chosen = profile(i);
+        if (chosen.name.compare(profileName, Qt::CaseInsensitive) != 0)
+            continue;
+        // The active profile goes by the name as it was chosen.
+        chosen.name = profileName;
+        setActiveProfile(chosen);
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -106,6 +106,10 @@ public:
 
     [[nodiscard]] ConnectionProfile activeProfile() const;
     void setActiveProfile(const ConnectionProfile &profile);
+    // Makes the first stored profile whose name equals profileName without
+    // regard to case the active connection, under the name as given; false
+    // when no stored profile has that name.
+    [[nodiscard]] bool activateProfile(const QString &profileName);
 
     // The words of "FormatWordsList0" .. n-1, n being "FormatWordsListCount".
     [[nodiscard]] QStringList wordList() const;

@@ -10,8 +10,10 @@
 #include "core/ui.h"
 #include "dialogs/dialogui.h"
 #include "dialogs/formlog.h"
+#include "dialogs/formoptions.h"
 #include "dialogs/formposition.h"
 #include "dialogs/plaintext.h"
+#include "dialogs/tcpconnectiontester.h"
 #include "edit/bouquetcommands.h"
 #include "edit/bouquetdeletion.h"
 #include "edit/edithistory.h"
@@ -94,6 +96,9 @@ constexpr int SplitterWidth = 3;
 // this margin at each side, so that the panes keep the widths they are given.
 constexpr int BodyMargin = (DefaultWidth - DefaultPanelL - DefaultPanelRL - DefaultPanelRR - 2 * SplitterWidth) / 2;
 constexpr int DetailsColumnWidths[] = {95, 40, 46};
+// The services list's columns at their default widths: the first seven, then the details.
+constexpr int ServiceColumnDefaultWidths[]
+    = {100, 100, 40, 45, 90, 70, 30, 70, 32, 50, 45, 45, 45, 45, 40, 40, 40, 40, 40, 75, 40};
 constexpr int DetailsColumnMinimum[] = {25, 10, 10};
 const int StatusPanelWidths[] = {100, 340, 60, 90, 160, 65};
 // How long the status bar tells what an edit did.
@@ -235,7 +240,6 @@ void FormMain::initialise()
     m_set->logMsg(LogSeverity::Info, QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
     m_set->changeInfo([](SetInfo &info) { info.blacklistMode = true; });
     setStatusPanel(4, QStringLiteral("Parental control: Blacklist"));
-    showProfilePanels();
 }
 
 void FormMain::buildLayout()
@@ -494,6 +498,8 @@ void FormMain::connectCommands()
     a.carryOut(items.toolBar.exit, this, &FormMain::close);
     a.carryOut(items.menu.search, this, [this] { searchServices(false); });
     a.carryOut(items.menu.repeatSearch, this, [this] { searchServices(true); });
+    a.carryOut(items.menu.options, this, &FormMain::showOptions);
+    a.carryOut(items.toolBar.options, this, &FormMain::showOptions);
     a.carryOut(items.menu.log, this, &FormMain::showLog);
     a.carryOut(items.toolBar.log, this, &FormMain::showLog);
     a.carryOut(items.tree.showServices, this, [] {});
@@ -594,10 +600,6 @@ void FormMain::readWindowState()
     m_splitter1->setSizes({panelL, panelRL + SplitterWidth + panelRR});
     m_splitter2->setSizes({panelRL, panelRR});
 
-    const int display = m_settings.intValue(SettingKey::MainDisplayColor);
-    const int splitter = m_settings.intValue(SettingKey::MainSplitterColor);
-    applyColours(display, splitter);
-
     // Column widths: the design width, wider where this font needs it for the caption.
     QHeaderView *servicesHeader = m_lvServ->header();
     const QFontMetrics servicesMetrics = servicesHeader->fontMetrics();
@@ -671,6 +673,22 @@ void FormMain::applyColours(int display, int splitter)
 
 void FormMain::readOptions()
 {
+    applyOptions();
+    m_filterBusy = true;
+    if (m_saveTvRadio) {
+        m_cbTVRadio->setCurrentIndex(std::clamp(m_settings.intValue(SettingKey::TvAndRadioServicesSelection), 0, 4));
+    } else {
+        m_cbTVRadio->setCurrentIndex(0);
+        m_settings.setValue(SettingKey::TvAndRadioServicesSelection, 0);
+    }
+    m_cbSatName->setCurrentIndex(0);
+    m_ePackage->clear();
+    m_filterBusy = false;
+    m_detailsModel->forgetSort();
+}
+
+void FormMain::applyOptions()
+{
     m_showServiceDetails = m_settings.boolValue(SettingKey::ShowServiceDetails);
     m_sortUseServicename = m_settings.boolValue(SettingKey::SortUseServicename);
     m_showDetailsHint = m_settings.boolValue(SettingKey::ShowDetailsHint);
@@ -688,22 +706,49 @@ void FormMain::readOptions()
     });
     m_set->setTypeLists(
         m_settings.stringListValue(SettingKey::TVTypes), m_settings.stringListValue(SettingKey::RDTypes));
-
-    m_filterBusy = true;
-    if (m_saveTvRadio) {
-        m_cbTVRadio->setCurrentIndex(std::clamp(m_settings.intValue(SettingKey::TvAndRadioServicesSelection), 0, 4));
-    } else {
-        m_cbTVRadio->setCurrentIndex(0);
-        m_settings.setValue(SettingKey::TvAndRadioServicesSelection, 0);
-    }
-    m_cbSatName->setCurrentIndex(0);
-    m_ePackage->clear();
-    m_filterBusy = false;
     showServiceDetailColumns();
-    m_detailsModel->forgetSort();
 
     m_actions->items().toolBar.fastFtpDownload->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
     m_actions->items().toolBar.fastFtpUpload->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
+    applyColours(m_settings.intValue(SettingKey::MainDisplayColor), m_settings.intValue(SettingKey::MainSplitterColor));
+    showProfilePanels();
+}
+
+FormOptions &FormMain::formOptions()
+{
+    if (!m_formOptions) {
+        m_connectionTester = new TcpConnectionTester(this);
+        m_formOptions = new FormOptions(m_settings, *m_set, *m_connectionTester, this);
+        connect(m_formOptions, &FormOptions::saved, this, &FormMain::applyOptions);
+        connect(m_formOptions, &FormOptions::coloursChanged, this, &FormMain::applyColours);
+        connect(m_formOptions, &FormOptions::listWidthsResetRequested, this, &FormMain::resetListWidths);
+    }
+    return *m_formOptions;
+}
+
+void FormMain::showOptions()
+{
+    formOptions().showOptions();
+}
+
+bool FormMain::switchActiveProfile(const QString &profileName)
+{
+    if (!m_settings.activateProfile(profileName))
+        return false;
+    applyOptions();
+    return true;
+}
+
+void FormMain::resetListWidths()
+{
+    m_splitter1->setSizes({DefaultPanelL, DefaultPanelRL + SplitterWidth + DefaultPanelRR});
+    m_splitter2->setSizes({DefaultPanelRL, DefaultPanelRR});
+    const int columns = m_showServiceDetails ? ServiceColumns::Count : ServiceColumns::BasicCount;
+    for (int column = 0; column < columns; ++column)
+        m_lvServ->setColumnWidth(column, ServiceColumnDefaultWidths[column]);
+    m_detailsNames->setWidth(DetailsColumnWidths[0]);
+    for (int column = 0; column < 3; ++column)
+        m_lvDet->setColumnWidth(column, DetailsColumnWidths[column]);
 }
 
 void FormMain::showProfilePanels()

@@ -31,6 +31,7 @@ class DialogUi;
 class EditHistory;
 class FillingColumn;
 class FormLog;
+class FormOptions;
 class MainActions;
 class MainLists;
 class Messages;
@@ -38,6 +39,7 @@ class ProgramLog;
 class ServicesListView;
 class ServicesModel;
 class Settings;
+class TcpConnectionTester;
 
 // The main window: owns the loaded set and shows it in three panes (the
 // services list, the bouquet details, the bouquet tree) with the menus,
@@ -82,6 +84,20 @@ public:
     void prepareServicesPopup();
 
     [[nodiscard]] QString counterText(const QString &objectName) const;
+
+    // The options dialog, made when first needed.
+    [[nodiscard]] FormOptions &formOptions();
+    // Shows the options dialog modally.
+    void showOptions();
+    // Takes the options as they are stored now: the columns of the services
+    // list, the Quick FTP buttons, the colours, the status bar and what the
+    // set's commands consult.
+    void applyOptions();
+    // Makes a stored profile the active connection, its name compared without
+    // regard to case; false when there is no such profile.
+    bool switchActiveProfile(const QString &profileName);
+    // The panes and the list columns at their default widths.
+    void resetListWidths();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -163,6 +179,8 @@ private:
     ServiceDialogs *m_serviceDialogs = nullptr;
     ClipboardActions *m_clipboardActions = nullptr;
     FormLog *m_formLog = nullptr;
+    TcpConnectionTester *m_connectionTester = nullptr;
+    FormOptions *m_formOptions = nullptr;
     RecentSets m_recentSets;
 
     ServicesModel *m_servicesModel = nullptr;

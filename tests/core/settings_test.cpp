@@ -68,6 +68,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAndOneDefaultProfile)
         {"Path Services", QStringLiteral("/var/tuxbox/config/enigma/")},
         {"Path UserBouquets", QStringLiteral("/var/tuxbox/config/enigma/")},
         {"Path Satellites", QStringLiteral("/var/etc/")},
+        {"Telnet Port", QStringLiteral("23")},
         {"ShowServiceDetails", 1},
         {"AutoloadAtStart", 0},
         {"Save TV and Radio Checkbox", 0},
@@ -104,6 +105,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAndOneDefaultProfile)
         {"Profiles IP Address 0", QStringLiteral("192.168.0.100")},
         {"Profiles FTP Type Passive 0", 1},
         {"Profiles Path Userbouquets 0", QStringLiteral("/var/tuxbox/config/enigma/")},
+        {"Profiles Telnet Port 0", QStringLiteral("23")},
     };
     for (const auto &value : expected) {
         const QString name = QString::fromLatin1(value.name);
@@ -248,6 +250,7 @@ TEST(Settings, ProfilesAreRewrittenWithoutLeftovers)
         profile.address = QStringLiteral("10.0.0.%1").arg(i + 1);
         profile.password = QStringLiteral("pw%1").arg(i);
         profile.passive = i != 1;
+        profile.telnetPort = QString::number(2300 + i);
         three.append(profile);
     }
     settings.setProfiles(three);
@@ -265,9 +268,10 @@ TEST(Settings, ProfilesAreRewrittenWithoutLeftovers)
             << name.toStdString();
     EXPECT_FALSE(secrets.readPassword(QStringLiteral("Profiles Password 2")).has_value());
 
-    // Switching the active profile takes all ten values.
+    // Switching the active profile takes all its values, the Telnet port too.
     settings.setActiveProfile(settings.profile(1));
     EXPECT_EQ(settings.activeProfile(), three.at(2));
+    EXPECT_EQ(raw(backend, QStringLiteral("Telnet Port")), QStringLiteral("2302"));
 }
 
 TEST(Settings, WordListKeepsNoStaleValues)
