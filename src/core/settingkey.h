@@ -10,6 +10,7 @@ enum class SettingKey {
     DreamboxIpAddress,
     DreamboxHttpPort,
     DreamboxFtpPort,
+    DreamboxTelnetPort,
     DreamboxUsername,
     DreamboxPassword,
     FtpTypePassive,

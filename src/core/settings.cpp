@@ -30,6 +30,7 @@ std::vector<Settings::Definition> buildDefinitions()
         {SettingKey::DreamboxIpAddress, s("Dreambox IP Address"), Type::String, first.address},
         {SettingKey::DreamboxHttpPort, s("Dreambox HTTP Port Number"), Type::String, first.httpPort},
         {SettingKey::DreamboxFtpPort, s("Dreambox FTP Port Number"), Type::String, first.ftpPort},
+        {SettingKey::DreamboxTelnetPort, s("Telnet Port"), Type::String, first.telnetPort},
         {SettingKey::DreamboxUsername, s("Dreambox Username"), Type::String, first.username},
         {SettingKey::DreamboxPassword, DreamboxPasswordName, Type::String, first.password, true, true},
         {SettingKey::FtpTypePassive, s("FTP Type Passive"), Type::Bool, first.passive},
@@ -194,6 +195,7 @@ const QStringList &Settings::profileValuePrefixes()
         QStringLiteral("Profiles Path Services"),
         QStringLiteral("Profiles Path Userbouquets"),
         QStringLiteral("Profiles Path Satellites"),
+        QStringLiteral("Profiles Telnet Port"),
     };
     return prefixes;
 }
@@ -471,6 +473,7 @@ ConnectionProfile Settings::profile(int index) const
     result.pathServices = readString(profileName(prefix[7], index), defaults.pathServices);
     result.pathUserBouquets = readString(profileName(prefix[8], index), defaults.pathUserBouquets);
     result.pathSatellites = readString(profileName(prefix[9], index), defaults.pathSatellites);
+    result.telnetPort = readString(profileName(prefix[10], index), defaults.telnetPort);
     return result;
 }
 
@@ -498,6 +501,7 @@ void Settings::setProfile(int index, const ConnectionProfile &profile)
     m_backend.setValue(profileName(prefix[7], index), profile.pathServices);
     m_backend.setValue(profileName(prefix[8], index), profile.pathUserBouquets);
     m_backend.setValue(profileName(prefix[9], index), profile.pathSatellites);
+    m_backend.setValue(profileName(prefix[10], index), profile.telnetPort);
     if (index >= profileCount())
         setValue(SettingKey::ProfileCount, index + 1);
 }
@@ -534,6 +538,7 @@ ConnectionProfile Settings::activeProfile() const
     result.pathServices = stringValue(SettingKey::PathServices);
     result.pathUserBouquets = stringValue(SettingKey::PathUserBouquets);
     result.pathSatellites = stringValue(SettingKey::PathSatellites);
+    result.telnetPort = stringValue(SettingKey::DreamboxTelnetPort);
     return result;
 }
 
@@ -549,6 +554,7 @@ void Settings::setActiveProfile(const ConnectionProfile &profile)
     setValue(SettingKey::PathServices, profile.pathServices);
     setValue(SettingKey::PathUserBouquets, profile.pathUserBouquets);
     setValue(SettingKey::PathSatellites, profile.pathSatellites);
+    setValue(SettingKey::DreamboxTelnetPort, profile.telnetPort);
 }
 
 // ---------------------------------------------------------------------------

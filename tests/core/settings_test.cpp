@@ -63,6 +63,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAndOneDefaultProfile)
         {"Dreambox IP Address", QStringLiteral("192.168.0.100")},
         {"Dreambox HTTP Port Number", QStringLiteral("80")},
         {"Dreambox FTP Port Number", QStringLiteral("21")},
+        {"Telnet Port", QStringLiteral("23")},
         {"Dreambox Username", QStringLiteral("root")},
         {"FTP Type Passive", 1},
         {"Path Services", QStringLiteral("/var/tuxbox/config/enigma/")},
@@ -103,6 +104,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAndOneDefaultProfile)
         {"Profiles Name 0", QStringLiteral("(Default)")},
         {"Profiles IP Address 0", QStringLiteral("192.168.0.100")},
         {"Profiles FTP Type Passive 0", 1},
+        {"Profiles Telnet Port 0", QStringLiteral("23")},
         {"Profiles Path Userbouquets 0", QStringLiteral("/var/tuxbox/config/enigma/")},
     };
     for (const auto &value : expected) {
@@ -248,6 +250,7 @@ TEST(Settings, ProfilesAreRewrittenWithoutLeftovers)
         profile.address = QStringLiteral("10.0.0.%1").arg(i + 1);
         profile.password = QStringLiteral("pw%1").arg(i);
         profile.passive = i != 1;
+        profile.telnetPort = QString::number(2300 + i);
         three.append(profile);
     }
     settings.setProfiles(three);
@@ -265,7 +268,7 @@ TEST(Settings, ProfilesAreRewrittenWithoutLeftovers)
             << name.toStdString();
     EXPECT_FALSE(secrets.readPassword(QStringLiteral("Profiles Password 2")).has_value());
 
-    // Switching the active profile takes all ten values.
+    // Switching the active profile takes every value.
     settings.setActiveProfile(settings.profile(1));
     EXPECT_EQ(settings.activeProfile(), three.at(2));
 }
