@@ -104,6 +104,9 @@ void TransferJob::startFile(const QString &name)
     ++m_fileNumber;
     m_fileCount = std::max(m_fileCount, m_fileNumber);
     emit fileStarted(m_fileNumber, m_fileCount, name);
+    // The plain progress of every job, for a progress window that knows no files.
+    setRange(0, m_fileCount);
+    setProgress(m_fileNumber - 1);
 }
 
 } // namespace kestrow

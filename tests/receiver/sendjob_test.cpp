@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace kestrow {
@@ -79,10 +81,30 @@ TEST_F(SendJobTest, ReplacesTheSetKeepsABackupAndRemovesUnusedBouquets)
     ASSERT_TRUE(server.start(m_root.path()));
     SendJob job(profile(server), m_messages, options(m_source));
     Transcript transcript(job);
+    QList<std::tuple<int, int, QString>> started;
+    qint64 largestDone = 0;
+    QObject::connect(
+        &job, &TransferJob::fileStarted, &job,
+        [&](int number, int count, const QString &name) {
+            started.append({number, count, name});
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &job, &TransferJob::bytesProgressed, &job,
+        [&](qint64 done, qint64) { largestDone = std::max(largestDone, done); }, Qt::DirectConnection);
     job.runAndWait();
 
     ASSERT_TRUE(job.result().ok) << transcript.text().toStdString();
     EXPECT_EQ(job.result().version, 3);
+    // Each file is fetched for the backup, then sent: file n of a count known from the start.
+    const int count = static_cast<int>(job.result().files.size()) * 2;
+    ASSERT_EQ(started.size(), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(std::get<0>(started.at(i)), i + 1);
+        EXPECT_EQ(std::get<1>(started.at(i)), count);
+    }
+    EXPECT_EQ(std::get<2>(started.constLast()), job.result().files.constLast());
+    EXPECT_EQ(largestDone, QFileInfo(QDir(m_source).filePath(QStringLiteral("lamedb"))).size());
     for (const QString &name : job.result().files)
         EXPECT_EQ(remote(name), test::readFile(QDir(m_source).filePath(name))) << name.toStdString();
     EXPECT_TRUE(job.result().files.contains(QStringLiteral("userbouquet.sky_buli.tv")));
