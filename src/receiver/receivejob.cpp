@@ -239,6 +239,14 @@ bool ReceiveJob::fetch(FtpClient &client, const QString &remoteDirectory, const 
 bool ReceiveJob::moveIntoPlace()
 {
     const QDir target(m_directory);
+    // What could stop a rename is looked for first, so that the set is not left half moved.
+    for (const QString &name : std::as_const(m_result.files)) {
+        if (QFileInfo(target.filePath(name)).isDir()) {
+            log(LogSeverity::Error, QStringLiteral("Unable to move % into %: %"),
+                {name, QDir::toNativeSeparators(m_directory), QStringLiteral("a folder of that name is in the way")});
+            return false;
+        }
+    }
     for (const QString &name : std::as_const(m_result.files)) {
         std::error_code error;
         // Replaces a file of the same name in one step.

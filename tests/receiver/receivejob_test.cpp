@@ -216,6 +216,8 @@ struct FailureCase
     bool refused;
     const char *path;
     bool cancelAtFirstFile;
+    // A folder in the set directory where a received file would go.
+    const char *folderInTheWay;
     const char *expected;
 };
 
@@ -241,7 +243,13 @@ TEST_P(ReceiveFailure, LeavesTheSetDirectoryAsItWas)
     QTemporaryDir target;
     test::writeFile(target.filePath(QStringLiteral("lamedb")), "the set of yesterday\n");
     test::writeFile(target.filePath(QStringLiteral("userbouquet.favourites.tv")), "#NAME mine\n");
+    if (failure.folderInTheWay) {
+        ASSERT_TRUE(QDir(target.path()).mkdir(QString::fromLatin1(failure.folderInTheWay)));
+    }
+    const auto entries
+        = [&target] { return QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
     const auto before = snapshot(target.path());
+    const QStringList entriesBefore = entries();
 
     Messages messages;
     ReceiveJob job(profile, messages, target.path());
@@ -256,22 +264,25 @@ TEST_P(ReceiveFailure, LeavesTheSetDirectoryAsItWas)
     EXPECT_EQ(job.result().cancelled, failure.cancelAtFirstFile);
     EXPECT_TRUE(job.result().files.isEmpty());
     EXPECT_EQ(snapshot(target.path()), before);
-    EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(entries(), entriesBefore);
     EXPECT_TRUE(transcript.contains(QString::fromLatin1(failure.expected))) << transcript.text().toStdString();
     EXPECT_FALSE(transcript.text().contains(profile.password)) << transcript.text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReceiveFailure,
-    testing::Values(FailureCase {"WrongPassword", {}, "wrong-password", false, "/", false,
+    testing::Values(FailureCase {"WrongPassword", {}, "wrong-password", false, "/", false, nullptr,
                         "Warning Could not login to Dreambox. Check username and password."},
-        FailureCase {"Refused", {}, nullptr, true, "/", false, "Warning Could not connect to Dreambox."},
-        FailureCase {"Silent", {QStringLiteral("--silent")}, nullptr, false, "/", false,
+        FailureCase {"Refused", {}, nullptr, true, "/", false, nullptr, "Warning Could not connect to Dreambox."},
+        FailureCase {"Silent", {QStringLiteral("--silent")}, nullptr, false, "/", false, nullptr,
             "Warning Could not connect to Dreambox."},
-        FailureCase {"StallsOnDownload", {QStringLiteral("--stall-on-retr")}, nullptr, false, "/", false,
+        FailureCase {"StallsOnDownload", {QStringLiteral("--stall-on-retr")}, nullptr, false, "/", false, nullptr,
             "Error Error retrieving file \"lamedb\" from the Dreambox."},
-        FailureCase {"NoDatabase", {}, nullptr, false, "/nowhere/", false,
+        FailureCase {"NoDatabase", {}, nullptr, false, "/nowhere/", false, nullptr,
             "Error Error retrieving file list from the Dreambox."},
-        FailureCase {"Cancelled", {}, nullptr, false, "/", true, "Error Aborting receive files on user request."}),
+        FailureCase {
+            "Cancelled", {}, nullptr, false, "/", true, nullptr, "Error Aborting receive files on user request."},
+        FailureCase {
+            "FolderInTheWay", {}, nullptr, false, "/", false, "blacklist", "Error Unable to move blacklist into"}),
     [](const testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
 
 } // namespace
