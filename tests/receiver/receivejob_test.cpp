@@ -6,11 +6,15 @@
 #include "support/testset.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace kestrow {
 namespace {
@@ -205,6 +209,31 @@ TEST(ReceiveJob, SelectiveReceiveOfBouquetsOnEnigmaTwoFetchesOnlySettings)
     job.runAndWait();
     EXPECT_TRUE(job.result().ok);
     EXPECT_EQ(snapshot(target.path()).keys(), QStringList {QStringLiteral("settings")});
+}
+
+// A cancel reaches a transfer that waits for a server gone quiet, long before its time-out.
+TEST(ReceiveJob, CancelStopsAStalledDownloadAtOnce)
+{
+    const QString source = test::corpusDir() + QStringLiteral("/e2-mcron-unitymedia-dreamset");
+    if (!QFileInfo(source).isDir())
+        GTEST_SKIP() << "corpus set not found";
+    FtpServer server;
+    ASSERT_TRUE(server.start(source, {QStringLiteral("--read-only"), QStringLiteral("--stall-on-retr")}));
+    QTemporaryDir target;
+    Messages messages;
+    ReceiveJob job(server.profile(), messages, target.path());
+    job.setTimeouts(30000, 30);
+    QElapsedTimer clock;
+    clock.start();
+    std::thread canceller([&job] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        job.cancel();
+    });
+    job.runAndWait();
+    canceller.join();
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(job.result().cancelled);
+    EXPECT_TRUE(QDir(target.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 struct FailureCase
