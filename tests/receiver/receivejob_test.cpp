@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -114,7 +115,13 @@ TEST_P(ReceiveCorpus, ArrivesByteForByte)
 INSTANTIATE_TEST_SUITE_P(Sets, ReceiveCorpus,
     testing::Values(CorpusCase {"e2-khaledali65-channels", "bare", false},
         CorpusCase {"e2-khaledali65-channels", "full", false}, CorpusCase {"e1-djgueto-listadecanales", "full", true},
-        CorpusCase {"e2-mcron-unitymedia-dreamset", "bare", true}));
+        CorpusCase {"e2-mcron-unitymedia-dreamset", "bare", true}),
+    [](const testing::TestParamInfo<CorpusCase> &info) {
+        std::string name
+            = std::string(info.param.set) + '_' + info.param.listing + (info.param.active ? "_active" : "");
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 // An Enigma 1 receiver's layout, listed by full paths: a directory among the
 // names, a bouquet named but missing, satellites only under /share/.
