@@ -6,9 +6,15 @@
 #include "core/memorysettingsbackend.h"
 #include "core/messages.h"
 #include "core/programlog.h"
+#include "core/qsettingsbackend.h"
 #include "core/settings.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
+#include "receiver/ftpsettings.h"
+#include "receiver/keychainsecretstore.h"
+#include "receiver/receivejob.h"
+#include "receiver/receiverbackup.h"
+#include "receiver/sendjob.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +22,11 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 using namespace kestrow;
 
@@ -33,19 +42,33 @@ QTextStream &out()
     return stream;
 }
 
-int usage()
+QString usageText()
 {
-    QTextStream err(stderr);
-    err << QStringLiteral(
+    return QStringLiteral(
         "Usage:\n"
         "  kestrow-cli info DIR [--refuse-v4]\n"
         "      Opens the set in DIR and prints its version, error counts, bouquets, table sizes and log.\n"
         "  kestrow-cli convert DIR OUTDIR [--version 2|3] [--refuse-v4]\n"
         "      Opens the set in DIR and saves it into OUTDIR, in the other version when asked.\n"
+        "  kestrow-cli receive DIR CONNECTION\n"
+        "      Fetches the receiver's set into DIR; DIR changes only when every file arrived.\n"
+        "  kestrow-cli send DIR [--remove-unused] [--then reload|reboot|command|nothing] CONNECTION\n"
+        "      Stores the set in DIR on the receiver, keeping the files it replaces in a backup folder.\n"
+        "      --remove-unused removes user bouquets on the receiver that no index names.\n"
         "  --refuse-v4  refuse services files of version 4, as Enigma 2 sets of old receivers were\n"
         "               (every current receiver writes version 4, which is taken by default)\n"
+        "CONNECTION is either --profile NAME [--settings-dir DIR], a stored profile of the program's\n"
+        "settings (only read), or --host H [--ftp-port N] [--http-port N] [--telnet-port N] [--user U]\n"
+        "[--active] [--services-path P] [--bouquets-path P] [--satellites-path P].\n"
+        "The password comes from the environment variable KESTROW_PASSWORD, else from the profile's\n"
+        "keychain entry; never from the command line.\n"
         "Exit codes: 0 done (a set opened with errors counts as done), 1 bad usage,\n"
-        "            2 the set could not be opened or saved.\n");
+        "            2 the set could not be opened or saved, or the transfer failed.\n");
+}
+
+int usage()
+{
+    QTextStream(stderr) << usageText();
     return ExitUsage;
 }
 
@@ -141,12 +164,181 @@ int convert(const QString &directory, const QString &outDirectory, int version, 
     return saved ? ExitOk : ExitFailed;
 }
 
+// Takes "name value" out of the arguments; false when the value is missing.
+bool takeOption(QStringList &args, const QString &name, std::optional<QString> &value)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size())
+        return false;
+    value = args.at(at + 1);
+    args.remove(at, 2);
+    return true;
+}
+
+void printLine(LogSeverity severity, const QString &text)
+{
+    out() << severityText(severity).leftJustified(8) << text << '\n';
+    out().flush();
+}
+
+// The connection of a receive or send from its options, or nothing after
+// telling what is wrong.
+std::optional<ConnectionProfile> connection(QStringList &args)
+{
+    QTextStream err(stderr);
+    std::optional<QString> profileName;
+    std::optional<QString> settingsDir;
+    std::optional<QString> host, ftpPort, httpPort, telnetPort, user, servicesPath, bouquetsPath, satellitesPath;
+    const std::pair<const char *, std::optional<QString> *> options[] = {
+        {"--profile", &profileName},
+        {"--settings-dir", &settingsDir},
+        {"--host", &host},
+        {"--ftp-port", &ftpPort},
+        {"--http-port", &httpPort},
+        {"--telnet-port", &telnetPort},
+        {"--user", &user},
+        {"--services-path", &servicesPath},
+        {"--bouquets-path", &bouquetsPath},
+        {"--satellites-path", &satellitesPath},
+    };
+    for (const auto &[name, value] : options) {
+        if (!takeOption(args, QString::fromLatin1(name), *value)) {
+            err << "Option " << name << " needs a value.\n";
+            return std::nullopt;
+        }
+    }
+    const bool active = args.removeAll(QStringLiteral("--active")) > 0;
+    if (!profileName && !host) {
+        err << "Give the receiver with --host or --profile.\n";
+        return std::nullopt;
+    }
+    const bool passwordGiven = qEnvironmentVariableIsSet("KESTROW_PASSWORD");
+    ConnectionProfile profile;
+    if (profileName) {
+        // Only read: a command never changes the stored settings.
+        const auto backend = settingsDir
+            ? std::make_unique<QSettingsBackend>(QDir(*settingsDir).filePath(QStringLiteral("Kestrow.ini")))
+            : std::make_unique<QSettingsBackend>();
+        // The keychain is asked only for a password the environment does not give.
+        std::unique_ptr<SecretStore> secrets = passwordGiven
+            ? std::unique_ptr<SecretStore>(std::make_unique<MemorySecretStore>())
+            : std::unique_ptr<SecretStore>(std::make_unique<KeychainSecretStore>());
+        const Settings settings(*backend, *secrets);
+        const QList<ConnectionProfile> stored = settings.profiles();
+        const auto found = std::find_if(stored.cbegin(), stored.cend(),
+            [&](const ConnectionProfile &p) { return p.name.compare(*profileName, Qt::CaseInsensitive) == 0; });
+        if (found == stored.cend()) {
+            err << "No stored profile is named \"" << *profileName << "\".\n";
+            return std::nullopt;
+        }
+        profile = *found;
+    }
+    if (host) {
+        profile.address = *host;
+        // Backups of the receiver's files are kept by profile; without one, by address.
+        if (!profileName)
+            profile.name = *host;
+    }
+    for (const auto &[value, field] : {std::pair {ftpPort, &profile.ftpPort}, std::pair {httpPort, &profile.httpPort},
+             std::pair {telnetPort, &profile.telnetPort}}) {
+        if (!value)
+            continue;
+        if (!FtpSettings::parsePort(*value)) {
+            err << "A port is a number from 1 to 65535, not \"" << *value << "\".\n";
+            return std::nullopt;
+        }
+        *field = *value;
+    }
+    if (user)
+        profile.username = *user;
+    if (active)
+        profile.passive = false;
+    if (servicesPath)
+        profile.pathServices = *servicesPath;
+    if (bouquetsPath)
+        profile.pathUserBouquets = *bouquetsPath;
+    if (satellitesPath)
+        profile.pathSatellites = *satellitesPath;
+    if (passwordGiven)
+        profile.password = qEnvironmentVariable("KESTROW_PASSWORD");
+    if (!FtpSettings::isValidAddress(profile.address.trimmed())) {
+        err << "The address \"" << profile.address << "\" is neither an IP address nor a host name.\n";
+        return std::nullopt;
+    }
+    return profile;
+}
+
+// Runs a transfer with its log lines on standard output.
+void runTransfer(TransferJob &job)
+{
+    QObject::connect(&job, &TransferJob::message, &job, &printLine, Qt::DirectConnection);
+    job.runAndWait();
+}
+
+int receive(QStringList args)
+{
+    const auto profile = connection(args);
+    if (!profile || args.size() != 1)
+        return usage();
+    Messages messages;
+    ReceiveJob job(*profile, messages, QFileInfo(args.at(0)).absoluteFilePath());
+    runTransfer(job);
+    if (!job.result().ok) {
+        ConsoleUi().error(messages.formatMessage(QStringLiteral("FormFTP"),
+            QStringLiteral("There were errors retrieving the files from the Dreambox.~Check the log for more "
+                           "information.")));
+        return ExitFailed;
+    }
+    printLine(LogSeverity::Info,
+        messages.formatMessage(
+            QStringLiteral("FormFTP"), QStringLiteral("Succesfully received the file-set from the Dreambox.")));
+    return ExitOk;
+}
+
+int send(QStringList args)
+{
+    std::optional<QString> then;
+    if (!takeOption(args, QStringLiteral("--then"), then))
+        return usage();
+    const QStringList followUps {
+        QStringLiteral("reload"), QStringLiteral("reboot"), QStringLiteral("command"), QStringLiteral("nothing")};
+    if (then && !followUps.contains(*then))
+        return usage();
+    const bool removeUnused = args.removeAll(QStringLiteral("--remove-unused")) > 0;
+    const auto profile = connection(args);
+    if (!profile || args.size() != 1)
+        return usage();
+    Messages messages;
+    SendJob::Options options;
+    options.directory = QFileInfo(args.at(0)).absoluteFilePath();
+    options.removeUnused = removeUnused;
+    options.backupBase = ReceiverBackup::defaultBase();
+    SendJob job(*profile, messages, options);
+    runTransfer(job);
+    if (!job.result().ok) {
+        ConsoleUi().error(messages.formatMessage(QStringLiteral("FormFTP"),
+            QStringLiteral("There were errors tranferring the files to the Dreambox.~Check the log for more "
+                           "information.")));
+        return ExitFailed;
+    }
+    if (then && *then != QLatin1String("nothing"))
+        printLine(LogSeverity::Warning,
+            QStringLiteral("The set was sent; the follow-up \"%1\" is not available yet.").arg(*then));
+    return ExitOk;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help"))) {
+        out() << usageText();
+        return ExitOk;
+    }
     const bool acceptV4 = args.removeAll(QStringLiteral("--refuse-v4")) == 0;
     int version = 0;
     const qsizetype versionAt = args.indexOf(QStringLiteral("--version"));
@@ -163,7 +355,14 @@ int main(int argc, char **argv)
         return usage();
     const QString command = args.takeFirst();
     int code = ExitUsage;
-    if (command == QLatin1String("info") && args.size() == 1 && version == 0)
+    const bool transfer = command == QLatin1String("receive") || command == QLatin1String("send");
+    if (transfer && (version != 0 || !acceptV4))
+        return usage();
+    if (command == QLatin1String("receive"))
+        code = receive(args);
+    else if (command == QLatin1String("send"))
+        code = send(args);
+    else if (command == QLatin1String("info") && args.size() == 1 && version == 0)
         code = info(args.at(0), acceptV4);
     else if (command == QLatin1String("convert") && args.size() == 2)
         code = convert(args.at(0), args.at(1), version, acceptV4);

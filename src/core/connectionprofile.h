@@ -14,11 +14,11 @@ struct ConnectionProfile
     QString username = QStringLiteral("root");
     QString password = QStringLiteral("pelmoxit");
     QString ftpPort = QStringLiteral("21");
+    QString telnetPort = QStringLiteral("23");
     bool passive = true;
     QString pathServices = QStringLiteral("/var/tuxbox/config/enigma/");
     QString pathUserBouquets = QStringLiteral("/var/tuxbox/config/enigma/");
     QString pathSatellites = QStringLiteral("/var/etc/");
-    QString telnetPort = QStringLiteral("23");
 
     friend bool operator==(const ConnectionProfile &, const ConnectionProfile &) = default;
 };

@@ -20,8 +20,6 @@ const QString WordCountName = QStringLiteral("FormatWordsListCount");
 const QString WordName = QStringLiteral("FormatWordsList");
 const QString DreamboxPasswordName = QStringLiteral("Dreambox Password");
 const QString ProfilePasswordPrefix = QStringLiteral("Profiles Password ");
-// Beside the ten values every profile has had from the start.
-const QString ProfileTelnetPortPrefix = QStringLiteral("Profiles Telnet Port");
 
 std::vector<Settings::Definition> buildDefinitions()
 {
@@ -197,6 +195,7 @@ const QStringList &Settings::profileValuePrefixes()
         QStringLiteral("Profiles Path Services"),
         QStringLiteral("Profiles Path Userbouquets"),
         QStringLiteral("Profiles Path Satellites"),
+        QStringLiteral("Profiles Telnet Port"),
     };
     return prefixes;
 }
@@ -474,7 +473,7 @@ ConnectionProfile Settings::profile(int index) const
     result.pathServices = readString(profileName(prefix[7], index), defaults.pathServices);
     result.pathUserBouquets = readString(profileName(prefix[8], index), defaults.pathUserBouquets);
     result.pathSatellites = readString(profileName(prefix[9], index), defaults.pathSatellites);
-    result.telnetPort = readString(profileName(ProfileTelnetPortPrefix, index), defaults.telnetPort);
+    result.telnetPort = readString(profileName(prefix[10], index), defaults.telnetPort);
     return result;
 }
 
@@ -502,7 +501,7 @@ void Settings::setProfile(int index, const ConnectionProfile &profile)
     m_backend.setValue(profileName(prefix[7], index), profile.pathServices);
     m_backend.setValue(profileName(prefix[8], index), profile.pathUserBouquets);
     m_backend.setValue(profileName(prefix[9], index), profile.pathSatellites);
-    m_backend.setValue(profileName(ProfileTelnetPortPrefix, index), profile.telnetPort);
+    m_backend.setValue(profileName(prefix[10], index), profile.telnetPort);
     if (index >= profileCount())
         setValue(SettingKey::ProfileCount, index + 1);
 }
@@ -519,7 +518,6 @@ void Settings::setProfiles(const QList<ConnectionProfile> &list)
             else
                 m_backend.remove(full);
         }
-        m_backend.remove(profileName(ProfileTelnetPortPrefix, i));
     }
     setValue(SettingKey::ProfileCount, 0);
     for (int i = 0; i < list.size(); ++i)

@@ -46,7 +46,7 @@ public:
 
     // Version of the layout of the stored values; migrate() brings older stores up to it.
     static constexpr int CurrentConfigVersion = 1;
-    // Stored names of the ten values of a numbered profile, followed by a blank and the index.
+    // Stored names of the values of a numbered profile, followed by a blank and the index.
     static const QStringList &profileValuePrefixes();
 
     Settings(SettingsBackend &backend, SecretStore &secrets);

@@ -63,6 +63,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAndOneDefaultProfile)
         {"Dreambox IP Address", QStringLiteral("192.168.0.100")},
         {"Dreambox HTTP Port Number", QStringLiteral("80")},
         {"Dreambox FTP Port Number", QStringLiteral("21")},
+        {"Telnet Port", QStringLiteral("23")},
         {"Dreambox Username", QStringLiteral("root")},
         {"FTP Type Passive", 1},
         {"Path Services", QStringLiteral("/var/tuxbox/config/enigma/")},

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/connectionprofile.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kestrow {
+
+// What an FTP connection needs, checked: a connection never starts from an
+// address or port that could carry anything but a host and a port.
+struct FtpSettings
+{
+    QString host;
+    int port = 21;
+    QString username;
+    QString password;
+    bool passive = true;
+    int connectTimeoutMs = 30000;
+    // A transfer or a reply that stalls this long fails; whole seconds.
+    int readTimeoutSeconds = 10;
+
+    // The values of a profile, or nothing when its address or FTP port is
+    // not usable (the reason then in `error`).
+    [[nodiscard]] static std::optional<FtpSettings> fromProfile(const ConnectionProfile &profile, QString *error);
+    // An IP address or a host name: no user part, path, query or blanks.
+    [[nodiscard]] static bool isValidAddress(const QString &address);
+    // A whole number from 1 to 65535, or nothing.
+    [[nodiscard]] static std::optional<int> parsePort(const QString &text);
+};
+
+} // namespace kestrow

@@ -1,0 +1,57 @@
+#include "receiver/receiverbackup.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace kestrow {
+
+namespace {
+
+// A profile name made fit for a folder name on every system.
+QString folderName(const QString &profileName)
+{
+    QString result;
+    for (const QChar c : profileName) {
+        const bool plain = c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-')
+            || c == QLatin1Char('_') || c == QLatin1Char('.') || c == QLatin1Char('(') || c == QLatin1Char(')');
+        result += plain ? c : QLatin1Char('_');
+    }
+    result = result.trimmed();
+    if (result.isEmpty() || result == QLatin1String(".") || result == QLatin1String(".."))
+        return QStringLiteral("_");
+    return result;
+}
+
+} // namespace
+
+QString ReceiverBackup::defaultBase()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("receiver-backups"));
+}
+
+ReceiverBackup::ReceiverBackup(QString base, const QString &profileName)
+    : m_profileFolder(QDir(base).filePath(folderName(profileName)))
+{ }
+
+QString ReceiverBackup::create()
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QDir profile(m_profileFolder);
+    QString path = profile.filePath(stamp);
+    // Two sends within a second keep a folder each.
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = profile.filePath(stamp + QLatin1Char('-') + QString::number(n));
+    return QDir().mkpath(path) ? path : QString();
+}
+
+void ReceiverBackup::prune(int kept) const
+{
+    QStringList folders = QDir(m_profileFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // The time stamps sort by name; the oldest come first.
+    while (folders.size() > kept)
+        QDir(QDir(m_profileFolder).filePath(folders.takeFirst())).removeRecursively();
+}
+
+} // namespace kestrow

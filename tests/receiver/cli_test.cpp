@@ -1,0 +1,163 @@
+#include "ftpserver.h"
+#include "transcript.h"
+
+#include "core/memorysecretstore.h"
+#include "core/qsettingsbackend.h"
+#include "core/settings.h"
+#include "support/testset.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kestrow {
+namespace {
+
+using test::FtpServer;
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// kestrow-cli with the password in the environment and its data directory in `dataHome`.
+CliRun runCli(const QStringList &arguments, const QString &password, const QString &dataHome)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KESTROW_PASSWORD"), password);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTROW_CLI), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+}
+
+QStringList connectionOptions(const FtpServer &server, const QString &path)
+{
+    return {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--ftp-port"),
+        QString::number(server.port()), QStringLiteral("--user"), FtpServer::User, QStringLiteral("--services-path"),
+        path, QStringLiteral("--bouquets-path"), path, QStringLiteral("--satellites-path"), path};
+}
+
+class Cli : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_source = test::corpusDir() + QStringLiteral("/e2-mcron-unitymedia-dreamset");
+        if (!QFileInfo(m_source).isDir())
+            GTEST_SKIP() << "corpus set not found";
+    }
+
+    QString m_source;
+    QTemporaryDir m_dataHome;
+};
+
+TEST_F(Cli, ReceivesAndSendsASet)
+{
+    FtpServer source;
+    ASSERT_TRUE(source.start(m_source, {QStringLiteral("--read-only")}));
+    QTemporaryDir local;
+    const CliRun received
+        = runCli(QStringList {QStringLiteral("receive"), local.path()} + connectionOptions(source, QStringLiteral("/")),
+            FtpServer::Password, m_dataHome.path());
+    ASSERT_EQ(received.exitCode, 0) << received.output.toStdString();
+    EXPECT_EQ(
+        test::readFile(local.filePath(QStringLiteral("lamedb"))), test::readFile(m_source + QStringLiteral("/lamedb")));
+    EXPECT_TRUE(received.output.contains(QStringLiteral("Succesfully received the file-set from the Dreambox.")));
+
+    QTemporaryDir remoteRoot;
+    test::writeFile(remoteRoot.filePath(QStringLiteral("etc/enigma2/lamedb")), "older\n");
+    test::writeFile(remoteRoot.filePath(QStringLiteral("etc/enigma2/userbouquet.gone.tv")), "#NAME Gone\n");
+    FtpServer receiver;
+    ASSERT_TRUE(receiver.start(remoteRoot.path()));
+    const CliRun sent = runCli(QStringList {QStringLiteral("send"), local.path(), QStringLiteral("--remove-unused"),
+                                   QStringLiteral("--then"), QStringLiteral("reload")}
+            + connectionOptions(receiver, QStringLiteral("/etc/enigma2")),
+        FtpServer::Password, m_dataHome.path());
+    ASSERT_EQ(sent.exitCode, 0) << sent.output.toStdString();
+    EXPECT_TRUE(sent.output.contains(QStringLiteral("not available yet")));
+    EXPECT_EQ(test::readFile(remoteRoot.filePath(QStringLiteral("etc/enigma2/lamedb"))),
+        test::readFile(m_source + QStringLiteral("/lamedb")));
+    EXPECT_FALSE(QFileInfo::exists(remoteRoot.filePath(QStringLiteral("etc/enigma2/userbouquet.gone.tv"))));
+    // The replaced lamedb is kept in the user's data directory.
+    QDirIterator backups(m_dataHome.path(), {QStringLiteral("lamedb")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(backups.hasNext());
+    const QString kept = backups.next();
+    EXPECT_TRUE(kept.contains(QStringLiteral("/receiver-backups/127.0.0.1/")));
+    EXPECT_EQ(test::readFile(kept), QByteArray("older\n"));
+
+    for (const CliRun &run : {received, sent})
+        EXPECT_FALSE(run.output.contains(FtpServer::Password));
+}
+
+TEST_F(Cli, ReadsAStoredProfileWithoutWritingTheSettings)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.start(m_source, {QStringLiteral("--read-only")}));
+    QTemporaryDir settingsDir;
+    const QString ini = settingsDir.filePath(QStringLiteral("Kestrow.ini"));
+    {
+        QSettingsBackend backend(ini);
+        MemorySecretStore secrets;
+        Settings settings(backend, secrets);
+        ConnectionProfile other;
+        other.name = QStringLiteral("Bedroom");
+        ConnectionProfile living = server.profile();
+        living.name = QStringLiteral("Living room");
+        settings.setProfiles({other, living});
+        ASSERT_TRUE(backend.sync());
+    }
+    const QByteArray before = test::readFile(ini);
+    QTemporaryDir local;
+    const CliRun run = runCli({QStringLiteral("receive"), local.path(), QStringLiteral("--profile"),
+                                  QStringLiteral("living ROOM"), QStringLiteral("--settings-dir"), settingsDir.path()},
+        FtpServer::Password, m_dataHome.path());
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(local.filePath(QStringLiteral("lamedb"))));
+    EXPECT_EQ(test::readFile(ini), before);
+}
+
+TEST_F(Cli, ExitCodes)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.start(m_source, {QStringLiteral("--read-only")}));
+    QTemporaryDir local;
+    const struct
+    {
+        QStringList arguments;
+        QString password;
+        int exitCode;
+        const char *says;
+    } cases[] = {
+        {QStringList {QStringLiteral("receive"), local.path()} + connectionOptions(server, QStringLiteral("/")),
+            QStringLiteral("not-the-password"), 2, "There were errors retrieving the files from the Dreambox."},
+        {{QStringLiteral("receive"), local.path()}, FtpServer::Password, 1, "--host or --profile"},
+        {{QStringLiteral("receive"), local.path(), QStringLiteral("--host"), QStringLiteral("root@box")}, QString(), 1,
+            "neither an IP address nor a host name"},
+        {{QStringLiteral("send"), local.path(), QStringLiteral("--then"), QStringLiteral("dance"),
+             QStringLiteral("--host"), QStringLiteral("127.0.0.1")},
+            QString(), 1, "Usage:"},
+        {{QStringLiteral("receive"), local.path(), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+             QStringLiteral("--ftp-port"), QStringLiteral("70000")},
+            QString(), 1, "not \"70000\""},
+        {{QStringLiteral("--help")}, QString(), 0, "kestrow-cli send DIR [--remove-unused]"},
+    };
+    for (const auto &entry : cases) {
+        const CliRun run = runCli(entry.arguments, entry.password, m_dataHome.path());
+        EXPECT_EQ(run.exitCode, entry.exitCode) << entry.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromLatin1(entry.says))) << run.output.toStdString();
+        if (!entry.password.isEmpty()) {
+            EXPECT_FALSE(run.output.contains(entry.password));
+        }
+    }
+    EXPECT_TRUE(QDir(local.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+} // namespace
+} // namespace kestrow

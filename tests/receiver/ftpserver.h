@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/connectionprofile.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace kestrow::test {
+
+// The receiver-like FTP server of servers/ftpserver.py, on 127.0.0.1 at a
+// port of its own, for as long as the object lives.
+class FtpServer
+{
+public:
+    static inline const QString User = QStringLiteral("root");
+    static inline const QString Password = QStringLiteral("dream-s3cret");
+
+    // Starts it on `root` with the script's options; false when it did not come up.
+    [[nodiscard]] bool start(const QString &root, const QStringList &options = {});
+    ~FtpServer();
+
+    [[nodiscard]] int port() const { return m_port; }
+    // A profile for this server with all three remote paths set to `path`.
+    [[nodiscard]] ConnectionProfile profile(const QString &path = QStringLiteral("/")) const;
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+[[nodiscard]] int closedPort();
+
+} // namespace kestrow::test

@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""An FTP server that behaves like a receiver's, faults included, for the tests.
+
+Serves ROOT on 127.0.0.1 at an ephemeral port and prints the port as its
+first line. Receivers list names either as full paths (older firmware) or
+bare (most of today's); --listing chooses. --drop-on-stor N closes the
+connection when the Nth upload begins (once); --stall-on-retr leaves every
+download unanswered; --silent accepts connections and never says a word.
+"""
+
+import argparse
+import logging
+import os
+import socket
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+stors = 0
+
+
+class ReceiverHandler(FTPHandler):
+    full_paths = False
+    drop_on_stor = 0
+    stall_on_retr = False
+
+    def ftp_NLST(self, path):
+        if not self.full_paths:
+            return FTPHandler.ftp_NLST(self, path)
+        try:
+            names = sorted(self.fs.listdir(path))
+        except OSError as err:
+            self.respond("550 %s." % err.strerror)
+            return
+        directory = self.fs.fs2ftp(path).rstrip("/") + "/"
+        data = "".join(directory + name + "\r\n" for name in names)
+        self.push_dtp_data(data.encode("utf8"), cmd="NLST")
+
+    def ftp_STOR(self, file, mode="w"):
+        global stors
+        stors += 1
+        if stors == self.drop_on_stor:
+            self.close()
+            return
+        return FTPHandler.ftp_STOR(self, file, mode)
+
+    def ftp_RETR(self, file):
+        if self.stall_on_retr:
+            return
+        return FTPHandler.ftp_RETR(self, file)
+
+
+def silent():
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+    print(listener.getsockname()[1], flush=True)
+    held = []
+    while True:
+        connection, _ = listener.accept()
+        held.append(connection)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", default=".")
+    parser.add_argument("--user", default="root")
+    parser.add_argument("--password", default="")
+    parser.add_argument("--listing", choices=["bare", "full"], default="bare")
+    parser.add_argument("--read-only", action="store_true")
+    parser.add_argument("--drop-on-stor", type=int, default=0)
+    parser.add_argument("--stall-on-retr", action="store_true")
+    parser.add_argument("--silent", action="store_true")
+    args = parser.parse_args()
+    if args.silent:
+        silent()
+        return
+
+    logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, os.path.abspath(args.root),
+                        perm="elr" if args.read_only else "elradfmwMT")
+    ReceiverHandler.authorizer = authorizer
+    ReceiverHandler.full_paths = args.listing == "full"
+    ReceiverHandler.drop_on_stor = args.drop_on_stor
+    ReceiverHandler.stall_on_retr = args.stall_on_retr
+    ReceiverHandler.banner = "Dreambox FTP server ready."
+    # A wrong password is answered at once, not after the usual delay.
+    ReceiverHandler.auth_failed_timeout = 0
+    ReceiverHandler.permit_foreign_addresses = False
+    server = FTPServer(("127.0.0.1", 0), ReceiverHandler)
+    print(server.address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
