@@ -28,7 +28,7 @@ LoadedSet &loaded()
 // services this set does not have, spread over the list by name.
 std::vector<ClipItem> otherServices(const LoadedSet &l)
 {
-    std::vector<ClipItem> items = *ClipboardCommands::servicesItems(l.set, l.everyTenthService());
+    std::vector<ClipItem> items = *ClipboardCommands::servicesItems(l.context, l.set, l.everyTenthService());
     for (ClipItem &item : items) {
         item.service->tsid ^= 0x5A5A;
         item.entry.tsid = item.service->tsid;
@@ -42,7 +42,7 @@ void BM_PasteServices(benchmark::State &state)
     const std::vector<ClipItem> items = otherServices(l);
     for (auto _ : state) {
         // Into the middle of the bouquet on show: each service is added to the set as well.
-        benchmark::DoNotOptimize(ClipboardCommands::pasteEntries(l.history, items, 5000).size());
+        benchmark::DoNotOptimize(ClipboardCommands::pasteEntries(l.context, l.history, items, 5000).size());
         state.PauseTiming();
         l.history.undo();
         state.ResumeTiming();
@@ -55,7 +55,7 @@ void BM_PasteServicesIntoServicesList(benchmark::State &state)
     LoadedSet &l = loaded();
     const std::vector<ClipItem> items = otherServices(l);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ClipboardCommands::pasteServices(l.history, items).size());
+        benchmark::DoNotOptimize(ClipboardCommands::pasteServices(l.context, l.history, items).size());
         state.PauseTiming();
         l.history.undo();
         state.ResumeTiming();

@@ -47,7 +47,7 @@ void BM_TransponderEditRekey(benchmark::State &state)
     fields.fec = fields.fec.value_or(0);
     int changed = 0;
     for (auto _ : state) {
-        changed = TransponderEdit::save(s.history, s.key, 's', fields, false).value_or(0);
+        changed = TransponderEdit::save(s.context, s.history, s.key, 's', fields, false).value_or(0);
         s.history.undo();
     }
     state.counters["services"] = changed;

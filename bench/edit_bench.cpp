@@ -113,7 +113,7 @@ void BM_DropServices(benchmark::State &state)
     const QList<ServiceId> ids = notInBouquet(l, 10000);
     for (auto _ : state) {
         // Into the middle of the bouquet on show, with the duplicate check.
-        benchmark::DoNotOptimize(DropCommands::servicesOntoDetails(l.history, ids, 5000).size());
+        benchmark::DoNotOptimize(DropCommands::servicesOntoDetails(l.context, l.history, ids, 5000).size());
         state.PauseTiming();
         l.history.undo();
         state.ResumeTiming();
@@ -127,7 +127,7 @@ void BM_UndoDropServices(benchmark::State &state)
     const QList<ServiceId> ids = notInBouquet(l, 10000);
     for (auto _ : state) {
         state.PauseTiming();
-        (void)DropCommands::servicesOntoDetails(l.history, ids, 5000);
+        (void)DropCommands::servicesOntoDetails(l.context, l.history, ids, 5000);
         state.ResumeTiming();
         l.history.undo();
         benchmark::DoNotOptimize(l.details.rowCount());
@@ -138,7 +138,7 @@ void BM_RedoDropServices(benchmark::State &state)
 {
     LoadedSet &l = loaded();
     const QList<ServiceId> ids = notInBouquet(l, 10000);
-    (void)DropCommands::servicesOntoDetails(l.history, ids, 5000);
+    (void)DropCommands::servicesOntoDetails(l.context, l.history, ids, 5000);
     l.history.undo();
     for (auto _ : state) {
         l.history.redo();
@@ -155,7 +155,7 @@ void BM_DeleteServices(benchmark::State &state)
     LoadedSet &l = loaded();
     const QList<ServiceId> ids = l.everyTenthService();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ServiceDeletion::deleteServices(l.history, ids, {false, false}));
+        benchmark::DoNotOptimize(ServiceDeletion::deleteServices(l.context, l.history, ids, {false, false}));
         state.PauseTiming();
         l.history.undo();
         state.ResumeTiming();
@@ -169,7 +169,7 @@ void BM_UndoDeleteServices(benchmark::State &state)
     const QList<ServiceId> ids = l.everyTenthService();
     for (auto _ : state) {
         state.PauseTiming();
-        (void)ServiceDeletion::deleteServices(l.history, ids, {false, false});
+        (void)ServiceDeletion::deleteServices(l.context, l.history, ids, {false, false});
         state.ResumeTiming();
         l.history.undo();
         benchmark::DoNotOptimize(l.view.rowCount());
@@ -180,7 +180,7 @@ void BM_RedoDeleteServices(benchmark::State &state)
 {
     LoadedSet &l = loaded();
     const QList<ServiceId> ids = l.everyTenthService();
-    (void)ServiceDeletion::deleteServices(l.history, ids, {false, false});
+    (void)ServiceDeletion::deleteServices(l.context, l.history, ids, {false, false});
     l.history.undo();
     for (auto _ : state) {
         l.history.redo();
@@ -211,10 +211,10 @@ void BM_HistoryOf100Commands(benchmark::State &state)
         for (int command = 0; command < 100; ++command) {
             const QList<ServiceId> thousand = all.mid(static_cast<qsizetype>(command) * 1000, 1000);
             if (deleting)
-                (void)ServiceDeletion::deleteServices(l.history, thousand, {false, false});
+                (void)ServiceDeletion::deleteServices(l.context, l.history, thousand, {false, false});
             else
                 (void)DropCommands::servicesOntoBouquet(
-                    l.history, thousand, {Section::Tv, bouquets.at(command + 1).data.number});
+                    l.context, l.history, thousand, {Section::Tv, bouquets.at(command + 1).data.number});
         }
         heapMB = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
         state.PauseTiming();

@@ -5,6 +5,7 @@
 #include "generatedset.h"
 
 #include "core/consoleui.h"
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
@@ -36,10 +37,11 @@ struct Document
     ProgramLog log;
     Messages messages;
     ConsoleUi ui;
+    Context context {log, messages, ui};
     MemorySettingsBackend backend;
     MemorySecretStore secrets;
     Settings settings {backend, secrets};
-    FileSet set {log, messages, ui};
+    FileSet set;
 
     Document()
     {
@@ -79,7 +81,7 @@ void BM_ReadServices(benchmark::State &state)
     const QByteArray data = SetDirectory(setDir(which)).read(QStringLiteral("lamedb")).value_or(QByteArray());
     for (auto _ : state) {
         auto doc = std::make_unique<Document>();
-        benchmark::DoNotOptimize(ServicesFile::readData(doc->set, data, QStringLiteral("lamedb")));
+        benchmark::DoNotOptimize(ServicesFile::readData(doc->context, doc->set, data, QStringLiteral("lamedb")));
         // Freeing the tables is not part of reading.
         state.PauseTiming();
         doc.reset();
@@ -95,7 +97,7 @@ void BM_WriteServices(benchmark::State &state)
     const int which = static_cast<int>(state.range(0));
     const QByteArray data = SetDirectory(setDir(which)).read(QStringLiteral("lamedb")).value_or(QByteArray());
     Document doc;
-    (void)ServicesFile::readData(doc.set, data, QStringLiteral("lamedb"));
+    (void)ServicesFile::readData(doc.context, doc.set, data, QStringLiteral("lamedb"));
     qint64 bytes = 0;
     for (auto _ : state) {
         const QByteArray out = ServicesFile::write(doc.set, QDateTime::currentDateTime());
@@ -113,7 +115,7 @@ void BM_OpenSet(benchmark::State &state)
     for (auto _ : state) {
         auto doc = std::make_unique<Document>();
         doc->set.setVersion(3);
-        benchmark::DoNotOptimize(FileSetLoader::load(doc->set, dir));
+        benchmark::DoNotOptimize(FileSetLoader::load(doc->context, doc->set, dir));
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();
@@ -126,14 +128,14 @@ void saveSet(benchmark::State &state, int which, bool withLamedb5)
 {
     Document doc;
     doc.set.setVersion(3);
-    (void)FileSetLoader::load(doc.set, setDir(which));
+    (void)FileSetLoader::load(doc.context, doc.set, setDir(which));
     // As if the set had come with a `lamedb5`: the saver writes one beside `lamedb`.
     if (withLamedb5)
         doc.set.changeInfo([&](SetInfo &info) { info.hasLamedb5 = true; });
     QTemporaryDir target;
     doc.set.changeInfo([&](SetInfo &info) { info.directory = target.path(); });
     for (auto _ : state)
-        benchmark::DoNotOptimize(FileSetSaver::Save(doc.set, doc.settings));
+        benchmark::DoNotOptimize(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     state.counters["peak_MB"] = bench::peakMemoryMB();
     setLabel(state, which);
 }

@@ -29,7 +29,7 @@ void BM_GenerateBouquetsPerPackage(benchmark::State &state)
     LoadedSet &l = loaded();
     int added = 0;
     for (auto _ : state) {
-        added = BouquetGeneration::bouquetPerPackage(l.history, l.view.servicesInOrder(true));
+        added = BouquetGeneration::bouquetPerPackage(l.context, l.history, l.view.servicesInOrder(true));
         benchmark::DoNotOptimize(l.tree->rowCount());
         state.PauseTiming();
         l.history.undo();
@@ -44,7 +44,7 @@ void BM_RenumberServices(benchmark::State &state)
     LoadedSet &l = loaded();
     int changed = 0;
     for (auto _ : state) {
-        changed = ServiceNumbering::renumberServices(l.history, l.view.servicesInOrder(false));
+        changed = ServiceNumbering::renumberServices(l.context, l.history, l.view.servicesInOrder(false));
         benchmark::DoNotOptimize(l.view.rowCount());
         state.PauseTiming();
         l.history.undo();

@@ -14,7 +14,7 @@ LoadedDocument::LoadedDocument()
 
 LoadedDocument::LoadedDocument(Shape shape, std::unique_ptr<ConsoleUi> answeringUi)
     : ui(answeringUi ? std::move(answeringUi) : std::make_unique<ConsoleUi>())
-    , set(log, messages, *ui)
+    , context(log, messages, *ui)
 {
     // The files are read once; the directory lasts as long as the program.
     static QTemporaryDir dir;
@@ -22,7 +22,7 @@ LoadedDocument::LoadedDocument(Shape shape, std::unique_ptr<ConsoleUi> answering
     set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
     set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     set.setVersion(3);
-    (void)FileSetLoader::load(set, dir.path());
+    (void)FileSetLoader::load(context, set, dir.path());
 }
 
 BouquetId LoadedDocument::biggestBouquet() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/consoleui.h"
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/messages.h"
 #include "core/programlog.h"
@@ -38,8 +39,9 @@ struct LoadedDocument
     ProgramLog log;
     Messages messages;
     std::unique_ptr<ConsoleUi> ui;
+    Context context;
     FileSet set;
-    ServicesView view {set};
+    ServicesView view {context, set};
 };
 
 } // namespace kestrow::bench

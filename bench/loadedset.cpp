@@ -6,7 +6,7 @@ LoadedSet::LoadedSet(Followers followers, Shape shape, std::unique_ptr<ConsoleUi
     : LoadedDocument(shape, std::move(ui))
 {
     if (followers.testFlag(ServicesList))
-        model.emplace(set, view);
+        model.emplace(context, set, view);
     if (followers.testFlag(BouquetTree))
         tree.emplace(set);
     view.sortByColumn(ServiceColumn::Name, true);

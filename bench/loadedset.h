@@ -28,7 +28,7 @@ struct LoadedSet : LoadedDocument
     explicit LoadedSet(Followers followers, Shape shape = {}, std::unique_ptr<ConsoleUi> ui = nullptr);
 
     std::optional<ServicesModel> model;
-    DetailsModel details {set};
+    DetailsModel details {context, set};
     std::optional<BouquetTreeModel> tree;
     // Never freed: the document it refers to lives as long as the program.
     EditHistory &history = *new EditHistory(set);

@@ -27,8 +27,8 @@ void BM_AutoMarkers(benchmark::State &state)
     const bool package = state.range(0) == 1;
     int markers = 0;
     for (auto _ : state) {
-        markers = package ? MarkerCommands::insertAtPackageChanges(l.history)
-                          : MarkerCommands::insertAtSatelliteChanges(l.history);
+        markers = package ? MarkerCommands::insertAtPackageChanges(l.context, l.history)
+                          : MarkerCommands::insertAtSatelliteChanges(l.context, l.history);
         benchmark::DoNotOptimize(l.details.rowCount());
         state.PauseTiming();
         l.history.undo();
@@ -44,7 +44,7 @@ void BM_UndoAutoMarkers(benchmark::State &state)
     LoadedSet &l = loaded();
     for (auto _ : state) {
         state.PauseTiming();
-        (void)MarkerCommands::insertAtSatelliteChanges(l.history);
+        (void)MarkerCommands::insertAtSatelliteChanges(l.context, l.history);
         state.ResumeTiming();
         l.history.undo();
         benchmark::DoNotOptimize(l.details.rowCount());

@@ -75,17 +75,17 @@ void doOrUndo(benchmark::State &state, Edit edit)
 // entries in every bouquet change with it.
 void BM_MassEditType(benchmark::State &state)
 {
-    doOrUndo(state, [](LoadedSet &l) { MassEdits::changeTypeToTv(l.history, allServices()); });
+    doOrUndo(state, [](LoadedSet &l) { MassEdits::changeTypeToTv(l.context, l.history, allServices()); });
 }
 
 void BM_MassEditPackage(benchmark::State &state)
 {
-    doOrUndo(state, [](LoadedSet &l) { MassEdits::editPackage(l.history, allServices()); });
+    doOrUndo(state, [](LoadedSet &l) { MassEdits::editPackage(l.context, l.history, allServices()); });
 }
 
 void BM_MassEditLock(benchmark::State &state)
 {
-    doOrUndo(state, [](LoadedSet &l) { ServiceFlags::toggleServiceLocks(l.history, allServices()); });
+    doOrUndo(state, [](LoadedSet &l) { ServiceFlags::toggleServiceLocks(l.context, l.history, allServices()); });
 }
 
 } // namespace

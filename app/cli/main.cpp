@@ -1,6 +1,7 @@
 // kestrow-cli: the headless parts of Kestrow for scripts and checks.
 
 #include "core/consoleui.h"
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
@@ -79,10 +80,11 @@ struct Program
     ProgramLog log;
     Messages messages;
     ConsoleUi ui;
+    Context context {log, messages, ui};
     MemorySettingsBackend backend;
     MemorySecretStore secrets;
     Settings settings {backend, secrets};
-    FileSet set {log, messages, ui};
+    FileSet set;
     FileSetLoader::Errors errors;
 
     bool open(const QString &directory, bool acceptV4)
@@ -94,7 +96,7 @@ struct Program
             options.userBouquetsPath = settings.stringValue(SettingKey::PathUserBouquets);
         });
         set.setTypeLists(settings.stringListValue(SettingKey::TVTypes), settings.stringListValue(SettingKey::RDTypes));
-        return FileSetLoader::open(set, settings, QFileInfo(directory).absoluteFilePath(), &errors);
+        return FileSetLoader::open(context, set, settings, QFileInfo(directory).absoluteFilePath(), &errors);
     }
 
     void printLog() const
@@ -153,13 +155,13 @@ int convert(const QString &directory, const QString &outDirectory, int version, 
         return ExitFailed;
     }
     if (version != 0 && version != program.set.info().version)
-        FileSetSaver::SwitchVersion(program.set);
+        FileSetSaver::SwitchVersion(program.context, program.set);
     if (!QDir().mkpath(outDirectory)) {
         program.ui.error(QStringLiteral("Unable to create directory %1").arg(outDirectory));
         return ExitFailed;
     }
     program.ui.setDirectoryAnswer(QFileInfo(outDirectory).absoluteFilePath());
-    const bool saved = FileSetSaver::SaveAs(program.set, program.settings);
+    const bool saved = FileSetSaver::SaveAs(program.context, program.set, program.settings);
     program.printLog();
     return saved ? ExitOk : ExitFailed;
 }

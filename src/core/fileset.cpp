@@ -1,10 +1,7 @@
 #include "core/fileset.h"
 
 #include "core/changehistory.h"
-#include "core/messages.h"
 #include "core/numbers.h"
-#include "core/programlog.h"
-#include "core/ui.h"
 
 #include <QSet>
 
@@ -29,27 +26,9 @@ void sortByCaption(BouquetSection &section)
 
 } // namespace
 
-FileSet::FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent)
+FileSet::FileSet(QObject *parent)
     : QObject(parent)
-    , m_log(log)
-    , m_messages(messages)
-    , m_ui(ui)
 { }
-
-QString FileSet::msg(const QString &text, const QStringList &values, const QString &formName) const
-{
-    return m_messages.formatMessage(formName, text, values);
-}
-
-void FileSet::writeLog(LogSeverity severity, const QString &text) const
-{
-    m_log.writeLog(severity, text);
-}
-
-void FileSet::logMsg(LogSeverity severity, const QString &text, const QStringList &values) const
-{
-    m_log.writeLog(severity, msg(text, values));
-}
 
 void FileSet::setState(State state)
 {
@@ -92,8 +71,7 @@ void FileSet::setVersion(int version)
         m_info.radioIndexFileName = QStringLiteral("bouquets.radio");
     }
     emit infoChanged();
-    emit statusTextChanged(4, QStringLiteral("Parental control: Blacklist"));
-    emit statusTextChanged(3, QStringLiteral("Settings-type ") + QString::number(m_info.version));
+    emit settingsTypeChanged();
 }
 
 QString FileSet::serviceTypeText(qint32 type) const
@@ -113,62 +91,7 @@ void FileSet::setTypeLists(const QStringList &tvTypes, const QStringList &radioT
     emit infoChanged();
 }
 
-bool FileSet::validateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
-    const ReferenceFields &fields, qint32 *values) const
-{
-    const auto fail = [&](const QString &message, const QStringList &values) {
-        logMsg(LogSeverity::Error, message, values);
-        writeLog(LogSeverity::Error, sourceLabel);
-        writeLog(LogSeverity::Error, QString::fromUtf8(line));
-        return false;
-    };
-    if (fields.size() < pattern.size())
-        return fail(QStringLiteral("Invalid line in settings found and skipped: not enough parameters:"), {});
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QByteArrayView field = fields.at(i);
-        switch (pattern.at(i)) {
-        case 'S':
-            if (field.trimmed().isEmpty())
-                return fail(QStringLiteral("Invalid line in settings found and skipped: missing parameter %"),
-                    {QString::number(i + 1)});
-            break;
-        case 'L':
-            // A delivery letter: the writer puts back one character, so a longer
-            // field would come back as other values.
-            if (field.size() != 1 || !QChar::isLetter(static_cast<char16_t>(field.at(0))))
-                return fail(
-                    QStringLiteral("Invalid line in settings found and skipped: missing or invalid letter parameter %"),
-                    {QString::number(i + 1)});
-            break;
-        case 'H': {
-            const auto value = field.isEmpty() ? std::nullopt : numbers::parseHex(field);
-            if (!value)
-                return fail(
-                    QStringLiteral(
-                        "Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter %"),
-                    {QString::number(i + 1)});
-            if (values)
-                values[i] = *value;
-            break;
-        }
-        case 'N': {
-            const auto value = field.isEmpty() ? std::nullopt : numbers::parseDecimal(field);
-            if (!value)
-                return fail(
-                    QStringLiteral(
-                        "Invalid line in settings found and skipped: missing or invalid not-numeric parameter %"),
-                    {QString::number(i + 1)});
-            if (values)
-                values[i] = *value;
-            break;
-        }
-        default: break;
-        }
-    }
-    return true;
-}
-
-bool FileSet::newUserBouquet(
+FileSet::NewBouquet FileSet::newUserBouquet(
     Section section, BouquetNodeData &result, const QSet<qint32> &alsoTaken, const QSet<QString> &alsoTakenFiles) const
 {
     result.locked = false;
@@ -195,20 +118,16 @@ bool FileSet::newUserBouquet(
                 break;
             }
         }
-        if (candidate.isEmpty()) {
-            m_ui.error(msg(QStringLiteral("Maximum number of 340.479 % user bouquets reached."), {kind}));
-            return false;
-        }
+        if (candidate.isEmpty())
+            return NewBouquet::NoFileName;
         for (qint32 bouquetNumber = 0; bouquetNumber <= 1000; ++bouquetNumber) {
             if (!numbers.contains(bouquetNumber)) {
                 result.fileName = candidate;
                 result.number = bouquetNumber;
-                return true;
+                return NewBouquet::Made;
             }
         }
-        m_ui.error(
-            msg(QStringLiteral("No new bouquet possible. Maximum number of 1001 % user bouquets is reached."), {kind}));
-        return false;
+        return NewBouquet::NoNumber;
     }
     QSet<qint32> numbers = alsoTaken;
     for (const BouquetNode &node : children)
@@ -217,11 +136,10 @@ bool FileSet::newUserBouquet(
         if (!numbers.contains(bouquetNumber)) {
             result.fileName.clear();
             result.number = bouquetNumber;
-            return true;
+            return NewBouquet::Made;
         }
     }
-    m_ui.error(msg(QStringLiteral("No new bouquet possible. Maximum number of 1000 bouquets is reached.")));
-    return false;
+    return NewBouquet::NoNumber;
 }
 
 const BouquetNode *FileSet::bouquet(BouquetId id) const
@@ -407,7 +325,7 @@ void FileSet::clearSet()
     m_info.hasLamedb5 = false;
     emit treeChanged();
     emit servicesReset();
-    emit statusTextChanged(2, m_info.version == 2 ? msg(QStringLiteral("Satellite")) : QString());
+    emit deliveryChanged();
 }
 
 void FileSet::adopt(FileSet &other)
@@ -427,13 +345,9 @@ void FileSet::adopt(FileSet &other)
     swap(m_lastEntryId, other.m_lastEntryId);
     m_shown.reset();
     m_shownSubBouquet.reset();
-    emit statusTextChanged(2,
-        m_delivery == Delivery::Cable ? msg(QStringLiteral("Cable"))
-                                      : (m_info.version == 2 ? msg(QStringLiteral("Satellite")) : QString()));
-    emit statusTextChanged(3, QStringLiteral("Settings-type ") + QString::number(m_info.version));
-    emit statusTextChanged(4,
-        m_info.blacklistMode ? QStringLiteral("Parental control: Blacklist")
-                             : QStringLiteral("Parental control: Whitelist"));
+    emit deliveryChanged();
+    emit settingsTypeChanged();
+    emit parentalControlChanged();
     emit shownBouquetChanged();
     tablesRefilled();
 }
@@ -623,13 +537,13 @@ void FileSet::setCaption(const QString &caption)
 void FileSet::useCableDelivery()
 {
     m_delivery = Delivery::Cable;
-    emit statusTextChanged(2, msg(QStringLiteral("Cable")));
+    emit deliveryChanged();
 }
 
 void FileSet::useWhitelist()
 {
     m_info.blacklistMode = false;
-    emit statusTextChanged(4, QStringLiteral("Parental control: Whitelist"));
+    emit parentalControlChanged();
 }
 
 bool FileSet::renameBouquet(Section section, qint32 bouquetNumber, const QString &caption)

@@ -32,13 +32,11 @@
 namespace kestrow {
 
 class ChangeHistory;
-class Messages;
-class ProgramLog;
-class Ui;
 
 // A loaded file-set: its tables, the bouquet tree, the bouquet on show and
 // the state values every command shares. The window owns one and shows it;
-// readers, writers and commands work on it and ask the user through Ui.
+// readers, writers and commands work on it and reach the user through the
+// Context they are given beside it: the document never asks or tells anyone.
 class FileSet : public QObject
 {
     Q_OBJECT
@@ -60,7 +58,7 @@ public:
         QString userBouquetsPath = QStringLiteral("/var/tuxbox/config/enigma/");
     };
 
-    FileSet(ProgramLog &log, Messages &messages, Ui &ui, QObject *parent = nullptr);
+    explicit FileSet(QObject *parent = nullptr);
 
     // Where the set lives, its settings type and the forms of its files.
     [[nodiscard]] const SetInfo &info() const { return m_info; }
@@ -194,17 +192,6 @@ public:
     [[nodiscard]] const Table<Alternative> &alternatives() const { return m_alternatives; }
     void addAlternative(Alternative alternative);
 
-    [[nodiscard]] ProgramLog &log() const { return m_log; }
-    [[nodiscard]] Messages &messages() const { return m_messages; }
-    [[nodiscard]] Ui &ui() const { return m_ui; }
-
-    // The text of a message for a form, translated and filled.
-    [[nodiscard]] QString msg(const QString &text, const QStringList &values = {},
-        const QString &formName = QStringLiteral("FormMain")) const;
-    void writeLog(LogSeverity severity, const QString &text) const;
-    // Logs a message made with msg().
-    void logMsg(LogSeverity severity, const QString &text, const QStringList &values = {}) const;
-
     // The set's state: Off until a set is loaded; after that it is changed
     // exactly when its history of edits is away from its saved point.
     // Loaded marks the saved point, Changed loses it.
@@ -220,19 +207,14 @@ public:
     [[nodiscard]] QString serviceTypeText(qint32 type) const;
     void setTypeLists(const QStringList &tvTypes, const QStringList &radioTypes);
 
-    // Checks fields against a pattern of S (not blank), L (one letter), H
-    // (hexadecimal within 32 bits) and N (decimal within 32 bits); logs why a
-    // line fails.
-    // When `values` is given, it receives the number of every H and N field
-    // at the field's index (the others are left alone).
-    [[nodiscard]] bool validateFields(const QString &sourceLabel, QByteArrayView line, QByteArrayView pattern,
-        const ReferenceFields &fields, qint32 *values = nullptr) const;
-
-    // A free file name and number for a new bouquet of the section. A command
-    // that makes several bouquets before any is in the tree names the numbers
-    // and file names it gave out already in `alsoTaken` and `alsoTakenFiles`.
-    [[nodiscard]] bool newUserBouquet(Section section, BouquetNodeData &result, const QSet<qint32> &alsoTaken = {},
-        const QSet<QString> &alsoTakenFiles = {}) const;
+    // Whether newUserBouquet found a bouquet, or what of a section's is used up.
+    enum class NewBouquet { Made, NoFileName, NoNumber };
+    // A free file name and number for a new bouquet of the section, in
+    // `result` when made (which is unlocked either way). A command that makes
+    // several bouquets before any is in the tree names the numbers and file
+    // names it gave out already in `alsoTaken` and `alsoTakenFiles`.
+    [[nodiscard]] NewBouquet newUserBouquet(Section section, BouquetNodeData &result,
+        const QSet<qint32> &alsoTaken = {}, const QSet<QString> &alsoTakenFiles = {}) const;
     // Whether the bouquets of a section may be given entries. A save of an
     // Enigma 2 set writes no provider bouquets file, so entries put under
     // its Providers would be lost without a word.
@@ -368,8 +350,13 @@ public:
 
 signals:
     void fileSetStateChanged(kestrow::FileSet::State state);
-    // Status-bar panels: 2 delivery, 3 settings type, 4 parental-control mode.
-    void statusTextChanged(int panel, const QString &text);
+    // What the status bar shows of the set: delivery() changed or was set
+    // afresh (a set opened or emptied).
+    void deliveryChanged();
+    // setVersion gave the set a settings type.
+    void settingsTypeChanged();
+    // The parental-control mode (SetInfo::blacklistMode) was read.
+    void parentalControlChanged();
     // Another bouquet (or none) is on show.
     void shownBouquetChanged();
     // Another set was opened, or this one read again as a whole: what was
@@ -410,9 +397,6 @@ signals:
     void infoChanged();
 
 private:
-    ProgramLog &m_log;
-    Messages &m_messages;
-    Ui &m_ui;
     bool m_loaded = false;
     // The state of a set without a history.
     bool m_changed = false;

@@ -1,5 +1,6 @@
 #include "dialogs/formadd.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/settings.h"
 #include "core/ui.h"
@@ -20,8 +21,9 @@ const QString FormName = QStringLiteral("FormAdd");
 
 } // namespace
 
-FormAdd::FormAdd(FileSet &set, Settings &settings, QWidget *parent)
+FormAdd::FormAdd(const Context &context, FileSet &set, Settings &settings, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
     , m_set(set)
     , m_settings(settings)
 {
@@ -58,7 +60,7 @@ FormAdd::FormAdd(FileSet &set, Settings &settings, QWidget *parent)
 
 QString FormAdd::msg(const QString &text, const QStringList &values) const
 {
-    return m_set.msg(text, values, FormName);
+    return m_context.msg(text, values, FormName);
 }
 
 std::optional<FormAdd::Choice> FormAdd::ask(const QString &presetName)
@@ -102,13 +104,14 @@ void FormAdd::accept()
     const QString name = m_eBouquet->text();
     const bool chosen = m_lbBouquets->currentRow() >= 0 && m_lbBouquets->currentItem()->isSelected();
     if (name.isEmpty() && !chosen) {
-        m_set.ui().error(msg(QStringLiteral("No selection made and no new Bouquet name provided!")));
+        m_context.ui().error(msg(QStringLiteral("No selection made and no new Bouquet name provided!")));
         return;
     }
     if (!name.isEmpty() && m_captions.contains(name)) {
-        m_set.ui().error(msg(QStringLiteral("Bouquet % already exists, enter a different name or leave the new name "
-                                            "blank and click on a existing bouquet."),
-            {name}));
+        m_context.ui().error(
+            msg(QStringLiteral("Bouquet % already exists, enter a different name or leave the new name "
+                               "blank and click on a existing bouquet."),
+                {name}));
         return;
     }
     QDialog::accept();

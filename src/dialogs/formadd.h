@@ -13,6 +13,7 @@ class QListWidget;
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 class Settings;
 
@@ -25,7 +26,7 @@ class FormAdd : public QDialog
     Q_OBJECT
 
 public:
-    FormAdd(FileSet &set, Settings &settings, QWidget *parent = nullptr);
+    FormAdd(const Context &context, FileSet &set, Settings &settings, QWidget *parent = nullptr);
 
     // The user's choice: an existing bouquet, or a new name.
     struct Choice
@@ -46,6 +47,7 @@ public:
 private:
     [[nodiscard]] QString msg(const QString &text, const QStringList &values = {}) const;
 
+    const Context &m_context;
     FileSet &m_set;
     Settings &m_settings;
     QLineEdit *m_eBouquet = nullptr;

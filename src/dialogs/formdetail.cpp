@@ -1,5 +1,6 @@
 #include "dialogs/formdetail.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/settings.h"
 #include "core/ui.h"
@@ -29,8 +30,9 @@ namespace kestrow {
 using tuningfields::numberEdit;
 using tuningfields::plainLabel;
 
-FormDetail::FormDetail(EditHistory &history, Settings &settings, QWidget *parent)
+FormDetail::FormDetail(const Context &context, EditHistory &history, Settings &settings, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
     , m_history(history)
     , m_set(history.set())
     , m_settings(settings)
@@ -42,7 +44,7 @@ FormDetail::FormDetail(EditHistory &history, Settings &settings, QWidget *parent
 
 QString FormDetail::msg(const QString &text) const
 {
-    return m_set.msg(text, {}, ServiceDetails::FormName);
+    return m_context.msg(text, {}, ServiceDetails::FormName);
 }
 
 void FormDetail::buildLayout()
@@ -222,7 +224,7 @@ std::optional<ServiceId> FormDetail::showDetails(ServiceDetails::Mode mode, Serv
     setWindowTitle(msg(QStringLiteral("Service Details")));
     m_bSave->setText(msg(mode == Mode::Edit ? QStringLiteral("Save") : QStringLiteral("Add")));
     FormPosition::restore(*this, m_settings, ServiceDetails::FormName);
-    m_set.ui().setBusy(true);
+    m_context.ui().setBusy(true);
 
     // Edit mode changes of the transponder only its ids.
     const bool transponder = mode != Mode::Edit;
@@ -254,7 +256,7 @@ std::optional<ServiceId> FormDetail::showDetails(ServiceDetails::Mode mode, Serv
     }
     for (QWidget *widget : m_satelliteOnly)
         widget->setVisible(m_kind == 's');
-    m_set.ui().setBusy(false);
+    m_context.ui().setBusy(false);
 
     m_eName->setFocus();
     exec();
@@ -325,29 +327,29 @@ ServiceDetails::Fields FormDetail::fields() const
 
 void FormDetail::saveService()
 {
-    m_saved = ServiceDetails::save(m_history, m_mode, m_service, fields());
+    m_saved = ServiceDetails::save(m_context, m_history, m_mode, m_service, fields());
     if (m_saved)
         accept();
 }
 
 void FormDetail::calculateNamespace()
 {
-    if (const std::optional<QString> uniq = ServiceDetails::calculateNamespace(m_set, ServiceDetails::FormName, m_kind,
-            m_eTSID->text(), m_eNID->text(), m_ePos->currentText(), m_eFreq->text()))
+    if (const std::optional<QString> uniq = ServiceDetails::calculateNamespace(m_context, ServiceDetails::FormName,
+            m_kind, m_eTSID->text(), m_eNID->text(), m_ePos->currentText(), m_eFreq->text()))
         m_eNamespace->setText(*uniq);
 }
 
 void FormDetail::explainTransponderChange()
 {
     // The help is shown as written, untranslated.
-    m_set.ui().information(QStringLiteral("To change a service to a new Transponder, just enter\n"
-                                          "the new Transponder ID. Make sure it is a valid one!\n"
-                                          "\n"
-                                          "The other TP details for that service will not change\n"
-                                          "until you save and reopen the service list.\n"
-                                          "\n"
-                                          "If this service is in any user bouquets, you will get\n"
-                                          "an error. (just add the channel to your bouquets again)"));
+    m_context.ui().information(QStringLiteral("To change a service to a new Transponder, just enter\n"
+                                              "the new Transponder ID. Make sure it is a valid one!\n"
+                                              "\n"
+                                              "The other TP details for that service will not change\n"
+                                              "until you save and reopen the service list.\n"
+                                              "\n"
+                                              "If this service is in any user bouquets, you will get\n"
+                                              "an error. (just add the channel to your bouquets again)"));
 }
 
 void FormDetail::done(int result)

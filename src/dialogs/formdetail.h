@@ -17,6 +17,7 @@ class QPushButton;
 namespace kestrow {
 
 class EditHistory;
+class Context;
 class FileSet;
 class Settings;
 
@@ -28,7 +29,7 @@ class FormDetail : public QDialog
     Q_OBJECT
 
 public:
-    FormDetail(EditHistory &history, Settings &settings, QWidget *parent = nullptr);
+    FormDetail(const Context &context, EditHistory &history, Settings &settings, QWidget *parent = nullptr);
 
     // Shows the dialog modally for the service (edit and copy) or for a new
     // service. The id of the service saved, nothing on Cancel.
@@ -47,6 +48,7 @@ private:
     void showFields(const ServiceDetails::Fields &fields);
     [[nodiscard]] QString msg(const QString &text) const;
 
+    const Context &m_context;
     EditHistory &m_history;
     FileSet &m_set;
     Settings &m_settings;

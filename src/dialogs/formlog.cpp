@@ -1,5 +1,6 @@
 #include "dialogs/formlog.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/programlog.h"
 #include "core/ui.h"
@@ -47,8 +48,9 @@ protected:
 
 } // namespace
 
-FormLog::FormLog(FileSet &set, Settings &settings, QWidget *parent)
+FormLog::FormLog(const Context &context, FileSet &set, Settings &settings, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
     , m_set(set)
     , m_settings(settings)
 {
@@ -60,7 +62,7 @@ FormLog::FormLog(FileSet &set, Settings &settings, QWidget *parent)
     m_label = new QLabel(this);
     layout->addWidget(m_label);
 
-    m_model = new LogModel(set.log(), set.messages(), this);
+    m_model = new LogModel(context.log(), context.messages(), this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("dgLog"));
     m_grid->setModel(m_model);
@@ -98,7 +100,7 @@ FormLog::FormLog(FileSet &set, Settings &settings, QWidget *parent)
 
 QString FormLog::msg(const QString &text, const QStringList &values) const
 {
-    return m_set.msg(text, values, FormName);
+    return m_context.msg(text, values, FormName);
 }
 
 void FormLog::showLog()
@@ -117,7 +119,7 @@ void FormLog::showLog()
 bool FormLog::saveLog()
 {
     const QString proposed = QDir(m_set.info().directory).filePath(QStringLiteral("Kestrow Logging.txt"));
-    QString path = m_set.ui().saveFileName(
+    QString path = m_context.ui().saveFileName(
         msg(QStringLiteral("Save log to disk")), proposed, QStringLiteral("Text file (*.txt)"));
     if (path.isEmpty())
         return false;
@@ -125,13 +127,13 @@ bool FormLog::saveLog()
         path += QLatin1String(".txt");
     const QString shown = QDir::toNativeSeparators(path);
     // The saved file ends with the entry that tells of the save.
-    m_set.writeLog(LogSeverity::Info, msg(QStringLiteral("Log file saved in %"), {shown}));
+    m_context.writeLog(LogSeverity::Info, msg(QStringLiteral("Log file saved in %"), {shown}));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_set.log().toText()) < 0 || !file.commit()) {
-        m_set.ui().error(file.errorString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_context.log().toText()) < 0 || !file.commit()) {
+        m_context.ui().error(file.errorString());
         return false;
     }
-    m_set.ui().information(msg(QStringLiteral("Log file saved in %"), {shown}));
+    m_context.ui().information(msg(QStringLiteral("Log file saved in %"), {shown}));
     return true;
 }
 

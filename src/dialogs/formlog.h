@@ -8,6 +8,7 @@ class QTableView;
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 class LogModel;
 class Settings;
@@ -19,7 +20,7 @@ class FormLog : public QDialog
     Q_OBJECT
 
 public:
-    FormLog(FileSet &set, Settings &settings, QWidget *parent = nullptr);
+    FormLog(const Context &context, FileSet &set, Settings &settings, QWidget *parent = nullptr);
 
     // Shows the log modally.
     void showLog();
@@ -38,6 +39,7 @@ private:
     [[nodiscard]] QString msg(const QString &text, const QStringList &values = {}) const;
     void fitTextColumn();
 
+    const Context &m_context;
     FileSet &m_set;
     Settings &m_settings;
     LogModel *m_model = nullptr;

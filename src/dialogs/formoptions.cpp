@@ -2,6 +2,7 @@
 
 #include "core/connectiontester.h"
 #include "core/connectionvalues.h"
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/settings.h"
 #include "core/ui.h"
@@ -70,8 +71,10 @@ QStringList lines(const QPlainTextEdit *edit)
 
 } // namespace
 
-FormOptions::FormOptions(Settings &settings, FileSet &set, ConnectionTester &tester, QWidget *parent)
+FormOptions::FormOptions(
+    const Context &context, Settings &settings, FileSet &set, ConnectionTester &tester, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
     , m_settings(settings)
     , m_set(set)
     , m_tester(tester)
@@ -83,7 +86,7 @@ FormOptions::FormOptions(Settings &settings, FileSet &set, ConnectionTester &tes
 
 QString FormOptions::msg(const QString &text, const QStringList &values) const
 {
-    return m_set.msg(text, values, FormName);
+    return m_context.msg(text, values, FormName);
 }
 
 QCheckBox *FormOptions::checkBox(const char *objectName, const QString &caption, QWidget *parent)
@@ -98,7 +101,7 @@ void FormOptions::buildLayout()
     auto *top = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("PageControl1"));
-    m_profiles = new ProfilesPage(m_set, m_tabs);
+    m_profiles = new ProfilesPage(m_context, m_tabs);
     m_tabs->addTab(m_profiles, msg(QStringLiteral("Profiles")));
     m_tabs->addTab(buildGeneralPage(), msg(QStringLiteral("General")));
     m_tabs->addTab(buildMessagesPage(), msg(QStringLiteral("Messages")));
@@ -358,13 +361,13 @@ void FormOptions::save()
     const ConnectionProfile active = m_profiles->edited();
     const bool zapWithoutAddress = m_cbEnableZAP->isChecked() && active.address.trimmed().isEmpty();
     if (zapWithoutAddress) {
-        m_set.ui().error(msg(
+        m_context.ui().error(msg(
             QStringLiteral("If you want to enable the ZAP function, you must enter the IP address of the Dreambox!")));
     }
     // A profile that cannot reach a receiver is not stored, not even in part.
     if (const std::optional<QString> problem = m_profiles->firstInvalidValue()) {
         m_tabs->setCurrentWidget(m_profiles);
-        m_set.ui().error(*problem);
+        m_context.ui().error(*problem);
         return;
     }
 
@@ -432,7 +435,7 @@ void FormOptions::tellPasswordsForTheRun()
     if (!chosen(m_profiles->edited()) && std::none_of(profiles.cbegin(), profiles.cend(), chosen))
         return;
     m_toldPasswordsForTheRun = true;
-    m_set.ui().information(msg(QStringLiteral(
+    m_context.ui().information(msg(QStringLiteral(
         "No keychain is available: the passwords are kept only until Kestrow ends.~Tick \"Store the password in the "
         "settings file\" to keep them in the settings file.")));
 }
@@ -495,9 +498,9 @@ auto FormOptions::runTest(Test test)
     m_profiles->testConnectionButton()->setEnabled(false);
     m_profiles->testLoginButton()->setEnabled(false);
     m_profiles->cancelTestButton()->setEnabled(true);
-    m_set.ui().setBusy(true);
+    m_context.ui().setBusy(true);
     const auto result = test();
-    m_set.ui().setBusy(false);
+    m_context.ui().setBusy(false);
     m_profiles->cancelTestButton()->setEnabled(false);
     m_profiles->testConnectionButton()->setEnabled(true);
     m_profiles->testLoginButton()->setEnabled(true);
@@ -510,29 +513,29 @@ void FormOptions::testConnection()
     const QString address = m_profiles->edit(ProfilesPage::Field::Address)->text().trimmed();
     const QString port = m_profiles->edit(ProfilesPage::Field::HttpPort)->text().trimmed();
     if (address.isEmpty()) {
-        m_set.ui().error(msg(QStringLiteral("You must first enter the Dreambox IP Address.")));
+        m_context.ui().error(msg(QStringLiteral("You must first enter the Dreambox IP Address.")));
         return;
     }
     if (port.isEmpty()) {
-        m_set.ui().error(msg(QStringLiteral("You must enter the Dreambox HTTP port (normally 80).")));
+        m_context.ui().error(msg(QStringLiteral("You must enter the Dreambox HTTP port (normally 80).")));
         return;
     }
     if (!connectionvalues::isValidAddress(address)) {
-        m_set.ui().error(m_profiles->invalidMessage(ProfilesPage::Field::Address));
+        m_context.ui().error(m_profiles->invalidMessage(ProfilesPage::Field::Address));
         return;
     }
     if (!connectionvalues::isValidPort(port)) {
-        m_set.ui().error(m_profiles->invalidMessage(ProfilesPage::Field::HttpPort));
+        m_context.ui().error(m_profiles->invalidMessage(ProfilesPage::Field::HttpPort));
         return;
     }
     const auto result = runTest([&] { return m_tester.testConnection(address, static_cast<quint16>(port.toUInt())); });
     if (result == ConnectionTester::Result::Cancelled)
         return;
     if (result == ConnectionTester::Result::Connected) {
-        m_set.ui().information(
+        m_context.ui().information(
             msg(QStringLiteral("Successfully connected to the Dreambox on IP address % (port %)"), {address, port}));
     } else {
-        m_set.ui().error(
+        m_context.ui().error(
             msg(QStringLiteral("Failed to connect to the Dreambox on IP address % (port %)"), {address, port}));
     }
 }
@@ -543,29 +546,30 @@ void FormOptions::testLogin()
     profile.address = profile.address.trimmed();
     profile.ftpPort = profile.ftpPort.trimmed();
     if (!connectionvalues::isValidAddress(profile.address)) {
-        m_set.ui().error(m_profiles->invalidMessage(ProfilesPage::Field::Address));
+        m_context.ui().error(m_profiles->invalidMessage(ProfilesPage::Field::Address));
         return;
     }
     if (!connectionvalues::isValidPort(profile.ftpPort)) {
-        m_set.ui().error(m_profiles->invalidMessage(ProfilesPage::Field::FtpPort));
+        m_context.ui().error(m_profiles->invalidMessage(ProfilesPage::Field::FtpPort));
         return;
     }
     switch (runTest([&] { return m_tester.testFtpLogin(profile, profile.password); })) {
     case ConnectionTester::Result::Cancelled: return;
     case ConnectionTester::Result::ConnectFailed:
-        m_set.ui().error(msg(QStringLiteral("Could not connect to the Dreambox on address %, port %.~~Check the IP "
-                                            "address and the port number and try again."),
+        m_context.ui().error(msg(QStringLiteral("Could not connect to the Dreambox on address %, port %.~~Check the IP "
+                                                "address and the port number and try again."),
             {profile.address, profile.ftpPort}));
         return;
     case ConnectionTester::Result::LoginFailed:
         // The password is never shown, whatever the edit shows.
-        m_set.ui().error(msg(QStringLiteral("Could not login to the Dreambox with username \"%\" and password "
-                                            "\"%\".~~Check the username and password and try again."),
+        m_context.ui().error(msg(QStringLiteral("Could not login to the Dreambox with username \"%\" and password "
+                                                "\"%\".~~Check the username and password and try again."),
             {profile.username, QString(profile.password.size(), QLatin1Char('*'))}));
         return;
     case ConnectionTester::Result::Connected:
-        m_set.ui().information(msg(QStringLiteral("Successfully connected to the Dreambox FTP server!~IP address, FTP "
-                                                  "port number, username and password are correct.")));
+        m_context.ui().information(
+            msg(QStringLiteral("Successfully connected to the Dreambox FTP server!~IP address, FTP "
+                               "port number, username and password are correct.")));
         return;
     }
 }

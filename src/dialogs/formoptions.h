@@ -14,6 +14,7 @@ class QTabWidget;
 namespace kestrow {
 
 class ConnectionTester;
+class Context;
 class FileSet;
 class ProfilesPage;
 class Settings;
@@ -28,7 +29,8 @@ class FormOptions : public QDialog
     Q_OBJECT
 
 public:
-    FormOptions(Settings &settings, FileSet &set, ConnectionTester &tester, QWidget *parent = nullptr);
+    FormOptions(
+        const Context &context, Settings &settings, FileSet &set, ConnectionTester &tester, QWidget *parent = nullptr);
 
     // Fills every control from the settings and shows the dialog modally;
     // true when the settings were saved.
@@ -76,6 +78,7 @@ private:
     void tellPasswordsForTheRun();
     [[nodiscard]] QString msg(const QString &text, const QStringList &values = {}) const;
 
+    const Context &m_context;
     Settings &m_settings;
     FileSet &m_set;
     ConnectionTester &m_tester;

@@ -1,5 +1,6 @@
 #include "dialogs/formtransponder.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/settings.h"
@@ -54,8 +55,9 @@ private:
 
 } // namespace
 
-FormTransponder::FormTransponder(EditHistory &history, Settings &settings, QWidget *parent)
+FormTransponder::FormTransponder(const Context &context, EditHistory &history, Settings &settings, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
     , m_history(history)
     , m_set(history.set())
     , m_settings(settings)
@@ -68,7 +70,7 @@ FormTransponder::FormTransponder(EditHistory &history, Settings &settings, QWidg
 
 QString FormTransponder::msg(const QString &text, const QStringList &values) const
 {
-    return m_set.msg(text, values, TransponderEdit::FormName);
+    return m_context.msg(text, values, TransponderEdit::FormName);
 }
 
 void FormTransponder::buildLayout()
@@ -168,7 +170,7 @@ std::optional<int> FormTransponder::EditTransponder(ServiceId service)
     m_saved.reset();
     setWindowTitle(msg(QStringLiteral("Transponder data")));
     FormPosition::restore(*this, m_settings, TransponderEdit::FormName);
-    m_set.ui().setBusy(true);
+    m_context.ui().setBusy(true);
 
     const Service &shown = m_set.services().at(row);
     m_old = {shown.dvbNamespace, shown.tsid, shown.onid};
@@ -194,7 +196,7 @@ std::optional<int> FormTransponder::EditTransponder(ServiceId service)
     for (QWidget *widget : m_satelliteOnly)
         widget->setVisible(m_kind == 's');
     fillServices();
-    m_set.ui().setBusy(false);
+    m_context.ui().setBusy(false);
 
     m_eFreq->setFocus();
     exec();
@@ -240,15 +242,15 @@ TransponderEdit::Fields FormTransponder::fields() const
 void FormTransponder::saveTransponder()
 {
     m_saved = TransponderEdit::save(
-        m_history, m_old, m_kind, fields(), m_settings.boolValue(SettingKey::ShowResultMessages));
+        m_context, m_history, m_old, m_kind, fields(), m_settings.boolValue(SettingKey::ShowResultMessages));
     if (m_saved)
         accept();
 }
 
 void FormTransponder::calculateNamespace()
 {
-    if (const std::optional<QString> uniq = ServiceDetails::calculateNamespace(m_set, TransponderEdit::FormName, m_kind,
-            m_eTSID->text(), m_eNID->text(), m_ePos->currentText(), m_eFreq->text()))
+    if (const std::optional<QString> uniq = ServiceDetails::calculateNamespace(m_context, TransponderEdit::FormName,
+            m_kind, m_eTSID->text(), m_eNID->text(), m_ePos->currentText(), m_eFreq->text()))
         m_eNamespace->setText(*uniq);
 }
 

@@ -16,6 +16,7 @@ class QTreeWidget;
 namespace kestrow {
 
 class EditHistory;
+class Context;
 class FileSet;
 class Settings;
 
@@ -26,7 +27,7 @@ class FormTransponder : public QDialog
     Q_OBJECT
 
 public:
-    FormTransponder(EditHistory &history, Settings &settings, QWidget *parent = nullptr);
+    FormTransponder(const Context &context, EditHistory &history, Settings &settings, QWidget *parent = nullptr);
 
     // Shows the dialog modally for the transponder of the service; the
     // number of services changed, nothing on Cancel.
@@ -47,6 +48,7 @@ private:
     void fillServices();
     [[nodiscard]] QString msg(const QString &text, const QStringList &values = {}) const;
 
+    const Context &m_context;
     EditHistory &m_history;
     FileSet &m_set;
     Settings &m_settings;

@@ -1,7 +1,7 @@
 #include "dialogs/profilespage.h"
 
 #include "core/connectionvalues.h"
-#include "core/fileset.h"
+#include "core/context.h"
 #include "core/numbers.h"
 #include "core/ui.h"
 
@@ -52,9 +52,9 @@ bool isBlank(const QLineEdit *edit)
 
 } // namespace
 
-ProfilesPage::ProfilesPage(const FileSet &set, QWidget *parent)
+ProfilesPage::ProfilesPage(const Context &context, QWidget *parent)
     : QWidget(parent)
-    , m_set(set)
+    , m_context(context)
 {
     setObjectName(QStringLiteral("tsProfiles"));
     buildLayout();
@@ -62,7 +62,7 @@ ProfilesPage::ProfilesPage(const FileSet &set, QWidget *parent)
 
 QString ProfilesPage::msg(const QString &text, const QStringList &values) const
 {
-    return m_set.msg(text, values, FormName);
+    return m_context.msg(text, values, FormName);
 }
 
 void ProfilesPage::buildLayout()
@@ -328,7 +328,7 @@ void ProfilesPage::newProfile()
 {
     for (int row = 0; row < m_lvProfiles->count(); ++row) {
         if (m_lvProfiles->item(row)->text().compare(NewProfileName, Qt::CaseInsensitive) == 0) {
-            m_set.ui().error(msg(
+            m_context.ui().error(msg(
                 QStringLiteral("Can not add a new profile. A profile with the name \"New Profile\" already exists.")));
             return;
         }
@@ -345,11 +345,12 @@ void ProfilesPage::deleteProfile()
 {
     const int row = selectedRow();
     if (row < 0) {
-        m_set.ui().error(msg(QStringLiteral("First select the profile you want to delete.")));
+        m_context.ui().error(msg(QStringLiteral("First select the profile you want to delete.")));
         return;
     }
     if (m_lvProfiles->count() == 1) {
-        m_set.ui().error(msg(QStringLiteral("Delete not possible. There must always remain at least one profile.")));
+        m_context.ui().error(
+            msg(QStringLiteral("Delete not possible. There must always remain at least one profile.")));
         return;
     }
     m_filling = true;
@@ -494,7 +495,7 @@ void ProfilesPage::report(QLineEdit *field, const std::optional<QString> &proble
         return;
     m_reportedField = field;
     m_reportedText = field->text();
-    m_set.ui().error(*problem);
+    m_context.ui().error(*problem);
     field->setFocus();
 }
 

@@ -16,7 +16,7 @@ class QRadioButton;
 
 namespace kestrow {
 
-class FileSet;
+class Context;
 
 // The Profiles tab of the options dialog: the list of connection profiles
 // and the edits of the one selected. The profiles live here until the
@@ -29,7 +29,7 @@ class ProfilesPage : public QWidget
 public:
     enum class Field { Address, HttpPort, FtpPort, TelnetPort };
 
-    ProfilesPage(const FileSet &set, QWidget *parent = nullptr);
+    ProfilesPage(const Context &context, QWidget *parent = nullptr);
 
     // Lists the stored profiles, selecting the one named as the active one,
     // and fills the edits from the active connection.
@@ -85,7 +85,7 @@ private:
     void report(QLineEdit *field, const std::optional<QString> &problem);
     [[nodiscard]] QString msg(const QString &text, const QStringList &values = {}) const;
 
-    const FileSet &m_set;
+    const Context &m_context;
     QList<ConnectionProfile> m_profiles;
     // While filling, neither the selection nor the blank-field check acts.
     bool m_filling = false;

@@ -1,6 +1,8 @@
 #include "edit/bouquetcommands.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
+#include "core/newuserbouquet.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
 #include "edit/insertbouquetcommand.h"
@@ -12,7 +14,8 @@
 
 namespace kestrow {
 
-bool BouquetCommands::renameBouquet(EditHistory &history, BouquetId bouquet, const QString &caption)
+bool BouquetCommands::renameBouquet(
+    const Context &context, EditHistory &history, BouquetId bouquet, const QString &caption)
 {
     FileSet &set = history.set();
     const BouquetNode *node = set.bouquet(bouquet);
@@ -20,24 +23,25 @@ bool BouquetCommands::renameBouquet(EditHistory &history, BouquetId bouquet, con
     // chosen on the receiver: an empty name keeps the old one.
     if (!node || node->caption == caption || caption.trimmed().isEmpty())
         return false;
-    set.logMsg(LogSeverity::Info, QStringLiteral("Bouquet % renamed to %"), {node->caption, caption});
+    context.logMsg(LogSeverity::Info, QStringLiteral("Bouquet % renamed to %"), {node->caption, caption});
     auto *command = new RenameBouquetCommand(set, bouquet, caption);
     command->setText(QStringLiteral("Rename bouquet \"%1\"").arg(node->caption));
     history.push(command);
     return true;
 }
 
-std::optional<qint32> BouquetCommands::insertBouquet(EditHistory &history, std::optional<Section> section)
+std::optional<qint32> BouquetCommands::insertBouquet(
+    const Context &context, EditHistory &history, std::optional<Section> section)
 {
     FileSet &set = history.set();
     const BouquetSection *target = section ? set.tree().section(*section) : nullptr;
     if (!target) {
-        set.ui().error(set.msg(QStringLiteral(
+        context.ui().error(context.msg(QStringLiteral(
             "Please first select an entry in the part of the list where the new entry should be added")));
         return std::nullopt;
     }
     BouquetNodeData data;
-    if (!set.newUserBouquet(*section, data))
+    if (!newUserBouquet(context, set, *section, data))
         return std::nullopt;
     data.locked = false;
     auto *command = new InsertBouquetCommand(
@@ -71,13 +75,14 @@ void BouquetCommands::sortSection(EditHistory &history, Section section)
 }
 
 bool BouquetCommands::confirmAndSortShownBouquet(
-    EditHistory &history, std::vector<EntryId> order, bool confirmBeforeSort)
+    const Context &context, EditHistory &history, std::vector<EntryId> order, bool confirmBeforeSort)
 {
     FileSet &set = history.set();
     if (!set.shownBouquet() || set.shownEntries().empty())
         return false;
     if (confirmBeforeSort
-        && set.ui().confirm(set.msg(QStringLiteral("Are you sure you want to sort the services within this bouquet?")))
+        && context.ui().confirm(
+               context.msg(QStringLiteral("Are you sure you want to sort the services within this bouquet?")))
             != Ui::Answer::Yes)
         return false;
     return sortShownBouquet(history, std::move(order));

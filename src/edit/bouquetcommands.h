@@ -10,6 +10,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class FileSet;
 
@@ -23,12 +24,13 @@ public:
     // Gives a bouquet a new caption, logs it and keeps the Providers section
     // in alphabetical order. The name is taken as entered. False when there
     // is no such bouquet or the caption is unchanged.
-    static bool renameBouquet(EditHistory &history, BouquetId bouquet, const QString &caption);
+    static bool renameBouquet(const Context &context, EditHistory &history, BouquetId bouquet, const QString &caption);
 
     // Adds a new bouquet at the end of a section (0: nothing selected, which
     // is an error for the user) and shows it. Returns its number, or nothing
     // when no bouquet was added.
-    [[nodiscard]] static std::optional<qint32> insertBouquet(EditHistory &history, std::optional<Section> section);
+    [[nodiscard]] static std::optional<qint32> insertBouquet(
+        const Context &context, EditHistory &history, std::optional<Section> section);
 
     // Sorts the bouquets of a section by caption without regard to case.
     static void sortSection(EditHistory &history, Section section);
@@ -36,7 +38,8 @@ public:
     // A click on a heading of the details list: asks when confirmBeforeSort
     // is on, then sorts the bouquet on show (sortShownBouquet). False when
     // the list is empty or the user declined.
-    static bool confirmAndSortShownBouquet(EditHistory &history, std::vector<EntryId> order, bool confirmBeforeSort);
+    static bool confirmAndSortShownBouquet(
+        const Context &context, EditHistory &history, std::vector<EntryId> order, bool confirmBeforeSort);
     // Puts the entries of the bouquet on show in `order` (their ids as the
     // sort orders them) as one edit, also when the order stays: the user
     // sorted. False without a bouquet on show.

@@ -1,5 +1,6 @@
 #include "edit/bouquetdeletion.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/ui.h"
@@ -44,8 +45,8 @@ std::vector<EntryId> allEntries(const BouquetNode &node)
 
 } // namespace
 
-int BouquetDeletion::deleteEntries(
-    EditHistory &history, const std::vector<EntryId> &entries, bool showResults, const QString &commandText)
+int BouquetDeletion::deleteEntries(const Context &context, EditHistory &history, const std::vector<EntryId> &entries,
+    bool showResults, const QString &commandText)
 {
     FileSet &set = history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
@@ -69,19 +70,19 @@ int BouquetDeletion::deleteEntries(
     if (chosen.empty())
         return 0;
     const int count = static_cast<int>(chosen.size());
-    if (set.ui().confirm(set.msg(
+    if (context.ui().confirm(context.msg(
             QStringLiteral("Are you sure you want to delete % services from this bouquet?"), {QString::number(count)}))
         != Ui::Answer::Yes)
         return 0;
     std::optional<ProgressSteps> progress;
     if (count > 1)
-        progress.emplace(set.ui(), count);
+        progress.emplace(context.ui(), count);
 
     const QString bouquetName = set.shownBouquetName();
     const QString firstCaption = rows[static_cast<size_t>(chosen.front())].caption();
     std::vector<EntryId> ids;
     ids.reserve(chosen.size());
-    const LogLine deleted(set, QStringLiteral("Service % deleted from User Bouquet %"));
+    const LogLine deleted(context, QStringLiteral("Service % deleted from User Bouquet %"));
     for (const int position : chosen) {
         const BouquetEntry &entry = set.shownEntries()[static_cast<size_t>(position)];
         deleted.write(LogSeverity::Info, {entry.caption(), bouquetName});
@@ -89,22 +90,23 @@ int BouquetDeletion::deleteEntries(
         if (progress)
             progress->step();
     }
-    auto *command = new QUndoCommand(
-        commandText.isEmpty() ? set.msg(QStringLiteral("Delete % entries"), {QString::number(count)}) : commandText);
-    const BouquetId target = RenumberBouquetCommand::markChanged(history, *shown, command);
+    auto *command = new QUndoCommand(commandText.isEmpty()
+            ? context.msg(QStringLiteral("Delete % entries"), {QString::number(count)})
+            : commandText);
+    const BouquetId target = RenumberBouquetCommand::markChanged(context, history, *shown, command);
     new RemoveEntriesCommand(set, target, ids, command);
     history.push(command);
     progress.reset();
 
     if (showResults) {
-        set.ui().information(count > 1 ? set.msg(QStringLiteral("% entries deleted"), {QString::number(count)})
-                                       : set.msg(QStringLiteral("Entry % deleted"), {firstCaption}));
+        context.ui().information(count > 1 ? context.msg(QStringLiteral("% entries deleted"), {QString::number(count)})
+                                           : context.msg(QStringLiteral("Entry % deleted"), {firstCaption}));
     }
     return count;
 }
 
 std::optional<BouquetId> BouquetDeletion::deleteBouquets(
-    EditHistory &history, const std::vector<BouquetId> &bouquets, bool confirm)
+    const Context &context, EditHistory &history, const std::vector<BouquetId> &bouquets, bool confirm)
 {
     FileSet &set = history.set();
     std::vector<BouquetId> marked;
@@ -116,20 +118,21 @@ std::optional<BouquetId> BouquetDeletion::deleteBouquets(
             continue;
         seen.insert(id);
         if (id.section != Section::Provider && childCount(set, id.section) == 1) {
-            set.ui().error(set.msg(QStringLiteral("You can not delete the last TV or Radio user bouquet, there must "
-                                                  "always remain at least one list in each category.")));
+            context.ui().error(
+                context.msg(QStringLiteral("You can not delete the last TV or Radio user bouquet, there must "
+                                           "always remain at least one list in each category.")));
             continue;
         }
         const QString sectionCaption = BouquetTree::sectionCaption(id.section);
         if (confirm && !yesToAll) {
-            const Ui::Answer answer = set.ui().confirmYesToAll(set.msg(
+            const Ui::Answer answer = context.ui().confirmYesToAll(context.msg(
                 QStringLiteral("Are you sure you want to delete \"%\" from %?"), {node->caption, sectionCaption}));
             if (answer == Ui::Answer::YesToAll)
                 yesToAll = true;
             else if (answer != Ui::Answer::Yes)
                 continue;
         }
-        set.logMsg(LogSeverity::Info, QStringLiteral("\"%\" deleted from %"), {node->caption, sectionCaption});
+        context.logMsg(LogSeverity::Info, QStringLiteral("\"%\" deleted from %"), {node->caption, sectionCaption});
         marked.push_back(id);
     }
     if (marked.empty())
@@ -137,7 +140,8 @@ std::optional<BouquetId> BouquetDeletion::deleteBouquets(
 
     // From the last selected to the first: a bouquet that is by now the only
     // one of the TV or Radio section stays, without its entries.
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Delete % bouquet(s)"), {QString::number(marked.size())}));
+    auto *command
+        = new QUndoCommand(context.msg(QStringLiteral("Delete % bouquet(s)"), {QString::number(marked.size())}));
     int left[3] = {};
     for (const Section section : {Section::Tv, Section::Radio, Section::Provider})
         left[static_cast<int>(section)] = childCount(set, section);
@@ -166,24 +170,23 @@ std::optional<BouquetId> BouquetDeletion::deleteBouquets(
 }
 
 std::optional<BouquetId> BouquetDeletion::removeEmptyBouquets(
-    EditHistory &history, std::optional<Section> section, bool showResults)
+    const Context &context, EditHistory &history, std::optional<Section> section, bool showResults)
 {
     if (!section)
         return std::nullopt;
-    return removeBouquetsByCount(history, *section, 0, showResults);
+    return removeBouquetsByCount(context, history, *section, 0, showResults);
 }
 
 std::optional<BouquetId> BouquetDeletion::removeBouquetsWithCount(
-    EditHistory &history, std::optional<Section> section, bool showResults)
+    const Context &context, EditHistory &history, std::optional<Section> section, bool showResults)
 {
-    FileSet &set = history.set();
-    const QString caption = set.msg(QStringLiteral("Remove bouquets with only x services"));
-    const QString prompt = set.msg(QStringLiteral("Enter the number of services to look for"));
+    const QString caption = context.msg(QStringLiteral("Remove bouquets with only x services"));
+    const QString prompt = context.msg(QStringLiteral("Enter the number of services to look for"));
     QString text;
     bool ok = false;
     int count = 0;
     while (!ok) {
-        if (!set.ui().inputText(caption, prompt, text))
+        if (!context.ui().inputText(caption, prompt, text))
             return std::nullopt;
         // "-" alone or in the middle passes as a number but is none: asked again.
         if (!text.isEmpty() && IsNumeric(text, false))
@@ -191,20 +194,20 @@ std::optional<BouquetId> BouquetDeletion::removeBouquetsWithCount(
     }
     if (!section)
         return std::nullopt;
-    return removeBouquetsByCount(history, *section, count, showResults);
+    return removeBouquetsByCount(context, history, *section, count, showResults);
 }
 
 std::optional<BouquetId> BouquetDeletion::removeBouquetsByCount(
-    EditHistory &history, Section section, int count, bool showResults)
+    const Context &context, EditHistory &history, Section section, int count, bool showResults)
 {
     FileSet &set = history.set();
     const BouquetSection *owner = set.tree().section(section);
     if (!owner)
         return std::nullopt;
     const int size = static_cast<int>(owner->children.size());
-    std::optional<ProgressSteps> progress(std::in_place, set.ui(), size);
+    std::optional<ProgressSteps> progress(std::in_place, context.ui(), size);
     auto *command
-        = new QUndoCommand(set.msg(QStringLiteral("Remove bouquets with % services"), {QString::number(count)}));
+        = new QUndoCommand(context.msg(QStringLiteral("Remove bouquets with % services"), {QString::number(count)}));
     const std::optional<BouquetId> shown = set.shownBouquet();
     bool shownRemoved = false;
     int left = size;
@@ -215,7 +218,7 @@ std::optional<BouquetId> BouquetDeletion::removeBouquetsByCount(
         const BouquetNode &node = owner->children.at(i);
         if (static_cast<qint64>(node.entries.size()) == count) {
             const BouquetId id {section, node.data.number};
-            set.logMsg(LogSeverity::Info, QStringLiteral("Bouquet % with % services removed"),
+            context.logMsg(LogSeverity::Info, QStringLiteral("Bouquet % with % services removed"),
                 {node.caption, QString::number(count)});
             new RemoveBouquetCommand(set, id, command);
             shownRemoved = shownRemoved || shown == id;
@@ -231,23 +234,23 @@ std::optional<BouquetId> BouquetDeletion::removeBouquetsByCount(
     progress.reset();
 
     if (showResults) {
-        set.ui().information(set.msg(
+        context.ui().information(context.msg(
             QStringLiteral("% Bouquets with % services deleted"), {QString::number(removed), QString::number(count)}));
     }
     return shownRemoved ? firstBouquet(set, Section::Tv) : std::nullopt;
 }
 
-int BouquetDeletion::removeEmptyMarkers(EditHistory &history)
+int BouquetDeletion::removeEmptyMarkers(const Context &context, EditHistory &history)
 {
     FileSet &set = history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
     if (!shown)
         return 0;
     const std::vector<BouquetEntry> &rows = set.shownEntries();
-    BusyScope busy(set.ui());
+    BusyScope busy(context.ui());
     std::optional<ProgressSteps> progress;
     if (rows.size() > 50)
-        progress.emplace(set.ui(), static_cast<int>(rows.size()));
+        progress.emplace(context.ui(), static_cast<int>(rows.size()));
     // A marker with another marker right after it has nothing under it; the
     // last row has nothing after it and stays.
     std::vector<EntryId> ids;
@@ -260,26 +263,27 @@ int BouquetDeletion::removeEmptyMarkers(EditHistory &history)
     progress.reset();
     if (ids.empty())
         return 0;
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Remove 'empty' markers")));
+    auto *command = new QUndoCommand(context.msg(QStringLiteral("Remove 'empty' markers")));
     new RemoveEntriesCommand(set, *shown, ids, command);
     history.push(command);
     return static_cast<int>(ids.size());
 }
 
-int BouquetDeletion::removeEntriesWithoutService(EditHistory &history)
+int BouquetDeletion::removeEntriesWithoutService(const Context &context, EditHistory &history)
 {
     FileSet &set = history.set();
     const int count = set.keptEntryCounts().withoutService;
     if (count == 0) {
-        set.ui().information(set.msg(QStringLiteral("No bouquet entry is without its service.")));
+        context.ui().information(context.msg(QStringLiteral("No bouquet entry is without its service.")));
         return 0;
     }
-    if (set.ui().confirm(set.msg(QStringLiteral("Remove the % bouquet entries whose service is not in the services "
-                                                "file?"),
-            {QString::number(count)}))
+    if (context.ui().confirm(
+            context.msg(QStringLiteral("Remove the % bouquet entries whose service is not in the services "
+                                       "file?"),
+                {QString::number(count)}))
         != Ui::Answer::Yes)
         return 0;
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Remove entries without a service")));
+    auto *command = new QUndoCommand(context.msg(QStringLiteral("Remove entries without a service")));
     for (const Section section : {Section::Tv, Section::Radio}) {
         const BouquetSection *owner = set.tree().section(section);
         if (!owner)
@@ -295,7 +299,7 @@ int BouquetDeletion::removeEntriesWithoutService(EditHistory &history)
         }
     }
     history.push(command);
-    set.logMsg(
+    context.logMsg(
         LogSeverity::Info, QStringLiteral("Bouquet entries without a service removed: %"), {QString::number(count)});
     return count;
 }

@@ -1,6 +1,8 @@
 #include "edit/bouquetgeneration.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
+#include "core/newuserbouquet.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/ui.h"
@@ -38,8 +40,10 @@ class GeneratedBouquets
 {
 public:
     // Only bouquets `reusable` accepts are found by caption.
-    explicit GeneratedBouquets(FileSet &set, const std::function<bool(const BouquetNode &)> &reusable = {})
-        : m_set(set)
+    explicit GeneratedBouquets(
+        const Context &context, FileSet &set, const std::function<bool(const BouquetNode &)> &reusable = {})
+        : m_context(context)
+        , m_set(set)
     {
         for (const Section section : {Section::Tv, Section::Radio, Section::Provider}) {
             const BouquetSection *owner = set.tree().section(section);
@@ -81,7 +85,7 @@ public:
     [[nodiscard]] std::optional<int> create(Section section, const QString &caption)
     {
         BouquetNodeData data;
-        if (!m_set.newUserBouquet(section, data, m_taken[index(section)], m_takenFiles))
+        if (!newUserBouquet(m_context, m_set, section, data, m_taken[index(section)], m_takenFiles))
             return std::nullopt;
         m_taken[index(section)].insert(data.number);
         if (!data.fileName.isEmpty())
@@ -109,7 +113,7 @@ public:
             target.renumbered = true;
             QSet<qint32> &taken = m_taken[this->index(Section::Provider)];
             BouquetNodeData fresh;
-            if (m_set.newUserBouquet(Section::Provider, fresh, taken)) {
+            if (newUserBouquet(m_context, m_set, Section::Provider, fresh, taken)) {
                 taken.insert(fresh.number);
                 target.oldNumber = target.id.number;
                 target.id.number = fresh.number;
@@ -185,6 +189,7 @@ private:
         return index;
     }
 
+    const Context &m_context;
     FileSet &m_set;
     std::array<QHash<QString, qint32>, 3> m_byCaption;
     QHash<BouquetId, int> m_byId;
@@ -253,22 +258,22 @@ struct PerNameTexts
 // `keyOf` gives for a service (its position, where its package's bytes
 // are): it is worked out once for each. Returns the entries added.
 template<typename KeyOf, typename NameOf>
-int fillBouquetsByName(EditHistory &history, const QList<ServiceId> &services, KeyOf keyOf, NameOf nameOf,
-    const PerNameTexts &texts, const QString &commandText, QStringList *newNames)
+int fillBouquetsByName(const Context &context, EditHistory &history, const QList<ServiceId> &services, KeyOf keyOf,
+    NameOf nameOf, const PerNameTexts &texts, const QString &commandText, QStringList *newNames)
 {
     FileSet &set = history.set();
-    GeneratedBouquets bouquets(set);
+    GeneratedBouquets bouquets(context, set);
     // Name (case-folded when the names are compared without regard to
     // case) to bouquet, per section; -1 for a name whose bouquet could not be made.
     std::array<QHash<QString, int>, 3> byName;
     // The same for each key, per section; -1 also where there is no name.
     std::array<QHash<std::decay_t<std::invoke_result_t<KeyOf, const Service &>>, int>, 3> byKey;
-    const LogLine duplicate(set, texts.duplicate);
-    const LogLine added(set, QStringLiteral("Service % added to bouquet % (%)"));
+    const LogLine duplicate(context, texts.duplicate);
+    const LogLine added(context, QStringLiteral("Service % added to bouquet % (%)"));
     SectionOfType sectionOf(set);
     std::optional<ProgressSteps> progress;
     if (services.size() > 1)
-        progress.emplace(set.ui(), static_cast<int>(services.size()));
+        progress.emplace(context.ui(), static_cast<int>(services.size()));
     for (const ServiceId id : services) {
         if (progress)
             progress->step();
@@ -357,8 +362,8 @@ QString BouquetGeneration::positionPrefix(qint32 position)
         + paddedPosition(static_cast<qint32>(std::min<qint64>(magnitude, std::numeric_limits<qint32>::max())));
 }
 
-int BouquetGeneration::bouquetForSatellite(
-    EditHistory &history, const QList<ServiceId> &services, ServiceId selected, const Target &target)
+int BouquetGeneration::bouquetForSatellite(const Context &context, EditHistory &history,
+    const QList<ServiceId> &services, ServiceId selected, const Target &target)
 {
     FileSet &set = history.set();
     const Service *chosen = serviceOf(set, selected);
@@ -369,7 +374,7 @@ int BouquetGeneration::bouquetForSatellite(
     const QString positionText = chosen->delivery == 's' ? numbers::formatPosition(position)
         : chosen->delivery == 't'                        ? QStringLiteral("T")
                                                          : QStringLiteral("C");
-    GeneratedBouquets bouquets(set);
+    GeneratedBouquets bouquets(context, set);
     // The bouquet of each section the services go to, made when first
     // needed: one section in an Enigma 1 set, in an Enigma 2 set TV and
     // Radio under one name. -1 for a bouquet that could not be made.
@@ -398,7 +403,7 @@ int BouquetGeneration::bouquetForSatellite(
     SectionOfType sectionOf(set);
     std::optional<ProgressSteps> progress;
     if (services.size() > 1)
-        progress.emplace(set.ui(), static_cast<int>(services.size()));
+        progress.emplace(context.ui(), static_cast<int>(services.size()));
     for (const ServiceId id : services) {
         if (progress)
             progress->step();
@@ -410,12 +415,12 @@ int BouquetGeneration::bouquetForSatellite(
             continue;
         const QString caption = bouquets.caption(index);
         if (!bouquets.add(index, BouquetEntry::forService(*service))) {
-            set.logMsg(LogSeverity::Warning,
+            context.logMsg(LogSeverity::Warning,
                 QStringLiteral("Create bouquet % for satellite position %: service % already in bouquet %"),
                 {caption, positionText, service->name(), caption});
             continue;
         }
-        set.logMsg(LogSeverity::Info,
+        context.logMsg(LogSeverity::Info,
             bouquets.isNew(index) ? QStringLiteral("Service % added to new bouquet %")
                                   : QStringLiteral("Service % added to bouquet %"),
             {service->name(), caption});
@@ -423,7 +428,7 @@ int BouquetGeneration::bouquetForSatellite(
     const int added = bouquets.added();
     const bool isNew = bouquets.isNew(first);
     if (added > 0 || isNew) {
-        auto *command = new QUndoCommand(set.msg(QStringLiteral("Make Bouquet for satellite %"), {positionText}));
+        auto *command = new QUndoCommand(context.msg(QStringLiteral("Make Bouquet for satellite %"), {positionText}));
         const BouquetId made = bouquets.id(first);
         bouquets.build(history, command);
         // The bouquet made in the dialog (for the chosen service's kind) is the one on show afterwards.
@@ -433,64 +438,66 @@ int BouquetGeneration::bouquetForSatellite(
     }
     progress.reset();
     if (set.options().showResultMessages) {
-        set.ui().information(set.msg(
+        context.ui().information(context.msg(
             QStringLiteral("% Services added to Bouquet %"), {QString::number(added), bouquets.caption(first)}));
     }
     return added;
 }
 
-int BouquetGeneration::bouquetPerSatellite(EditHistory &history, const QList<ServiceId> &services)
+int BouquetGeneration::bouquetPerSatellite(
+    const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
     QStringList newNames;
     const int added = fillBouquetsByName(
-        history, services, [](const Service &service) { return service.position; },
+        context, history, services, [](const Service &service) { return service.position; },
         [&set](const Service &service) { return std::optional<QString>(satelliteBouquetName(set, service.position)); },
         {QStringLiteral("Creating bouquet per position: service % already in bouquet %"), {}, false},
-        set.msg(QStringLiteral("Make Bouquet for each satellite")), &newNames);
+        context.msg(QStringLiteral("Make Bouquet for each satellite")), &newNames);
     if (set.options().showResultMessages) {
-        set.ui().information(
-            set.msg(QStringLiteral("% services added to bouquets per satellite.~~% new bouquets created:~%"),
+        context.ui().information(
+            context.msg(QStringLiteral("% services added to bouquets per satellite.~~% new bouquets created:~%"),
                 {QString::number(added), QString::number(newNames.size()), newNames.join(QStringLiteral(", "))}));
     }
     return added;
 }
 
-int BouquetGeneration::bouquetForPackage(EditHistory &history, const QList<ServiceId> &services, const QString &package)
+int BouquetGeneration::bouquetForPackage(
+    const Context &context, EditHistory &history, const QList<ServiceId> &services, const QString &package)
 {
     FileSet &set = history.set();
     const int added = fillBouquetsByName(
-        history, services, packageBytes,
+        context, history, services, packageBytes,
         [&package](const Service &service) {
             return CleanServiceName(service.package()) == package ? std::optional<QString>(package) : std::nullopt;
         },
         {QStringLiteral("Creating bouquet per package: service % already in bouquet %"), {}, true},
-        set.msg(QStringLiteral("Make Bouquet for package %"), {package}), nullptr);
+        context.msg(QStringLiteral("Make Bouquet for package %"), {package}), nullptr);
     if (set.options().showResultMessages) {
-        set.ui().information(
-            set.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(added), package}));
+        context.ui().information(
+            context.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(added), package}));
     }
     return added;
 }
 
-int BouquetGeneration::bouquetPerPackage(EditHistory &history, const QList<ServiceId> &services)
+int BouquetGeneration::bouquetPerPackage(const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
     QStringList newNames;
     const int added = fillBouquetsByName(
-        history, services, packageBytes,
+        context, history, services, packageBytes,
         [](const Service &service) { return std::optional<QString>(CleanServiceName(service.package())); },
         {QStringLiteral("Creating bouquet per package: service % already in bouquet %"), {}, true},
-        set.msg(QStringLiteral("Make Bouquet for each Package")), &newNames);
+        context.msg(QStringLiteral("Make Bouquet for each Package")), &newNames);
     if (set.options().showResultMessages) {
-        set.ui().information(
-            set.msg(QStringLiteral("% Services added to Bouquets per package.~~% new Bouquets created:~%"),
+        context.ui().information(
+            context.msg(QStringLiteral("% Services added to Bouquets per package.~~% new Bouquets created:~%"),
                 {QString::number(added), QString::number(newNames.size()), newNames.join(QStringLiteral(", "))}));
     }
     return added;
 }
 
-int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
+int BouquetGeneration::prefixProviderBouquets(const Context &context, EditHistory &history)
 {
     FileSet &set = history.set();
     const BouquetSection *providers = set.tree().section(Section::Provider);
@@ -520,7 +527,7 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
     // Names are met in the order the entries are read; each bouquet takes
     // its entries afterwards in the order they had.
     GeneratedBouquets bouquets(
-        set, [](const BouquetNode &node) { return node.data.number < 0 || node.entries.empty(); });
+        context, set, [](const BouquetNode &node) { return node.data.number < 0 || node.entries.empty(); });
     QHash<QString, int> byName;
     QSet<QString> refused;
     int prefixed = 0;
@@ -534,7 +541,7 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
     std::vector<std::vector<EntryId>> leaving(scanned.size());
 
     std::optional<ProgressSteps> progress;
-    progress.emplace(set.ui(), std::max(1, entriesBefore));
+    progress.emplace(context.ui(), std::max(1, entriesBefore));
     for (size_t s = 0; s < scanned.size(); ++s) {
         const BouquetNode &node = *scanned[s].node;
         // The entries of a bouquet are read in order of their service key.
@@ -568,7 +575,8 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
                         continue;
                     }
                     ++prefixed;
-                    set.logMsg(LogSeverity::Info, QStringLiteral("Prefixing bouquet names: bouquet % created"), {name});
+                    context.logMsg(
+                        LogSeverity::Info, QStringLiteral("Prefixing bouquet names: bouquet % created"), {name});
                 }
                 found = byName.insert(name, *target);
             }
@@ -587,7 +595,7 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
         (void)bouquets.add(m.target, scanned[m.scannedIndex].node->entries[m.index]);
     const int entriesAfter = entriesBefore - static_cast<int>(moved.size()) + bouquets.added();
     if (!moved.empty()) {
-        auto *command = new QUndoCommand(set.msg(QStringLiteral("Prefix bouquets with satellite position")));
+        auto *command = new QUndoCommand(context.msg(QStringLiteral("Prefix bouquets with satellite position")));
         for (size_t s = 0; s < scanned.size(); ++s) {
             const BouquetId id {Section::Provider, scanned[s].node->data.number};
             if (leaving[s].size() == scanned[s].node->entries.size())
@@ -603,17 +611,17 @@ int BouquetGeneration::prefixProviderBouquets(EditHistory &history)
     const QString read = QString::number(entriesAfter);
     const QString count = QString::number(prefixed);
     if (set.options().showResultMessages) {
-        set.ui().information(
-            set.msg(QStringLiteral(
-                        "% bouquet entries read.~% bouquetnames prefixed with satellite position.~~(Only (not empty) "
-                        "bouquets created via an original Dreambox transponderscan are processed by this function.)"),
-                {read, count}));
+        context.ui().information(context.msg(
+            QStringLiteral(
+                "% bouquet entries read.~% bouquetnames prefixed with satellite position.~~(Only (not empty) "
+                "bouquets created via an original Dreambox transponderscan are processed by this function.)"),
+            {read, count}));
     }
-    set.logMsg(LogSeverity::Info,
+    context.logMsg(LogSeverity::Info,
         QStringLiteral(
             "Prefixing bouquetnames: % bouquet entries read,% bouquetnames prefixed with satellite position."),
         {read, count});
-    set.logMsg(LogSeverity::Info,
+    context.logMsg(LogSeverity::Info,
         QStringLiteral(
             "-- (Only (not empty) bouquets created via an original Dreambox transponderscan are processed by "
             "this function.)"));

@@ -10,6 +10,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class FileSet;
 
@@ -47,22 +48,23 @@ public:
     // Puts every service among `services` at the position of `selected`
     // into the target bouquet. A new target is made and the one for the
     // kind of `selected` shown. Returns how many services were added.
-    static int bouquetForSatellite(
-        EditHistory &history, const QList<ServiceId> &services, ServiceId selected, const Target &target);
+    static int bouquetForSatellite(const Context &context, EditHistory &history, const QList<ServiceId> &services,
+        ServiceId selected, const Target &target);
     // One bouquet per satellite for the services. Returns the entries added.
-    static int bouquetPerSatellite(EditHistory &history, const QList<ServiceId> &services);
+    static int bouquetPerSatellite(const Context &context, EditHistory &history, const QList<ServiceId> &services);
     // The services whose package is `package` into the bouquet of that name.
-    static int bouquetForPackage(EditHistory &history, const QList<ServiceId> &services, const QString &package);
+    static int bouquetForPackage(
+        const Context &context, EditHistory &history, const QList<ServiceId> &services, const QString &package);
     // One bouquet per package; packages that differ only in case share the
     // bouquet of the one met first.
-    static int bouquetPerPackage(EditHistory &history, const QList<ServiceId> &services);
+    static int bouquetPerPackage(const Context &context, EditHistory &history, const QList<ServiceId> &services);
 
     // Splits every provider bouquet the receiver scanned into one bouquet
     // per satellite position of its services, named by the position prefix
     // and the bouquet's name, and removes the scanned bouquet; in an
     // Enigma 2 set there is nothing to split. Returns how many bouquets
     // were made.
-    static int prefixProviderBouquets(EditHistory &history);
+    static int prefixProviderBouquets(const Context &context, EditHistory &history);
 };
 
 } // namespace kestrow

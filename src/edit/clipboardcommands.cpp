@@ -1,5 +1,6 @@
 #include "edit/clipboardcommands.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/text.h"
 #include "core/ui.h"
@@ -27,11 +28,11 @@ namespace {
 // More items than this show the progress window.
 constexpr size_t QuietItems = 9;
 
-void tellNotFound(const FileSet &set, const QString &caption)
+void tellNotFound(const Context &context, const QString &caption)
 {
     const QString text = QStringLiteral("Error processing Cut action for %: service not found in Servicetable");
-    set.logMsg(LogSeverity::Error, text, {caption});
-    set.ui().error(set.msg(text, {caption}));
+    context.logMsg(LogSeverity::Error, text, {caption});
+    context.ui().error(context.msg(text, {caption}));
 }
 
 // A service as the clipboard gives it, as this set takes it: with a number
@@ -46,12 +47,12 @@ Service takenIn(Service service, ServiceId id)
     return service;
 }
 
-bool put(const FileSet &set, const std::optional<std::vector<ClipItem>> &items)
+bool put(const Context &context, const std::optional<std::vector<ClipItem>> &items)
 {
     if (!items)
         return false;
     if (!SystemClipboard::put(*items)) {
-        set.ui().error(QStringLiteral("Error copying data to clipboard"));
+        context.ui().error(QStringLiteral("Error copying data to clipboard"));
         return false;
     }
     return true;
@@ -60,14 +61,14 @@ bool put(const FileSet &set, const std::optional<std::vector<ClipItem>> &items)
 } // namespace
 
 std::optional<std::vector<ClipItem>> ClipboardCommands::servicesItems(
-    const FileSet &set, const QList<ServiceId> &services)
+    const Context &context, const FileSet &set, const QList<ServiceId> &services)
 {
     std::vector<ClipItem> items;
     items.reserve(static_cast<size_t>(services.size()));
     for (const ServiceId id : services) {
         const int row = set.services().findId(id);
         if (row < 0) {
-            tellNotFound(set, QString::number(id));
+            tellNotFound(context, QString::number(id));
             return std::nullopt;
         }
         const Service &service = set.services().at(row);
@@ -77,7 +78,7 @@ std::optional<std::vector<ClipItem>> ClipboardCommands::servicesItems(
 }
 
 std::optional<std::vector<ClipItem>> ClipboardCommands::entriesItems(
-    const FileSet &set, const std::vector<EntryId> &entries)
+    const Context &context, const FileSet &set, const std::vector<EntryId> &entries)
 {
     std::vector<ClipItem> items;
     items.reserve(entries.size());
@@ -89,7 +90,7 @@ std::optional<std::vector<ClipItem>> ClipboardCommands::entriesItems(
         }
         const int row = set.services().findId(entry.serviceId);
         if (row < 0) {
-            tellNotFound(set, entry.caption());
+            tellNotFound(context, entry.caption());
             return std::nullopt;
         }
         items.push_back({entry, set.services().at(row)});
@@ -97,46 +98,48 @@ std::optional<std::vector<ClipItem>> ClipboardCommands::entriesItems(
     return items;
 }
 
-bool ClipboardCommands::copyServices(const FileSet &set, const QList<ServiceId> &services)
+bool ClipboardCommands::copyServices(const Context &context, const FileSet &set, const QList<ServiceId> &services)
 {
-    return !services.isEmpty() && put(set, servicesItems(set, services));
+    return !services.isEmpty() && put(context, servicesItems(context, set, services));
 }
 
-bool ClipboardCommands::copyEntries(const FileSet &set, const std::vector<EntryId> &entries)
+bool ClipboardCommands::copyEntries(const Context &context, const FileSet &set, const std::vector<EntryId> &entries)
 {
-    return !entries.empty() && put(set, entriesItems(set, entries));
+    return !entries.empty() && put(context, entriesItems(context, set, entries));
 }
 
-int ClipboardCommands::cutServices(EditHistory &history, const QList<ServiceId> &services, bool confirm)
-{
-    FileSet &set = history.set();
-    if (!copyServices(set, services))
-        return 0;
-    return ServiceDeletion::deleteServices(history, services,
-        {confirm, false, set.msg(QStringLiteral("Cut % service(s)"), {QString::number(services.size())})});
-}
-
-int ClipboardCommands::cutEntries(EditHistory &history, const std::vector<EntryId> &entries)
+int ClipboardCommands::cutServices(
+    const Context &context, EditHistory &history, const QList<ServiceId> &services, bool confirm)
 {
     FileSet &set = history.set();
-    if (!copyEntries(set, entries))
+    if (!copyServices(context, set, services))
         return 0;
-    return BouquetDeletion::deleteEntries(
-        history, entries, false, set.msg(QStringLiteral("Cut % entries"), {QString::number(entries.size())}));
+    return ServiceDeletion::deleteServices(context, history, services,
+        {confirm, false, context.msg(QStringLiteral("Cut % service(s)"), {QString::number(services.size())})});
 }
 
-QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const std::vector<ClipItem> &items)
+int ClipboardCommands::cutEntries(const Context &context, EditHistory &history, const std::vector<EntryId> &entries)
+{
+    FileSet &set = history.set();
+    if (!copyEntries(context, set, entries))
+        return 0;
+    return BouquetDeletion::deleteEntries(context, history, entries, false,
+        context.msg(QStringLiteral("Cut % entries"), {QString::number(entries.size())}));
+}
+
+QList<ServiceId> ClipboardCommands::pasteServices(
+    const Context &context, EditHistory &history, const std::vector<ClipItem> &items)
 {
     FileSet &set = history.set();
     std::optional<ProgressSteps> progress;
     if (items.size() > QuietItems)
-        progress.emplace(set.ui(), static_cast<int>(items.size()));
+        progress.emplace(context.ui(), static_cast<int>(items.size()));
     const QString bouquetName = set.shownBouquetName();
     QSet<ServiceKey> added;
     std::vector<Service> services;
     ServiceId next = set.lastServiceId();
     bool quiet = false;
-    const LogLine addedLine(set, QStringLiteral("Service % added to services list %"));
+    const LogLine addedLine(context, QStringLiteral("Service % added to services list %"));
     for (const ClipItem &item : items) {
         if (progress)
             progress->step();
@@ -146,10 +149,11 @@ QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const st
         const QString name = CleanServiceName(item.service->rawName());
         if (set.services().findKey(key) >= 0 || added.contains(key)) {
             if (!quiet) {
-                quiet = set.ui().errorYesToAll(set.msg(QStringLiteral("Service % already exists!~~Select \"Yes to "
-                                                                      "all\" to skip this warning during the "
-                                                                      "remainder of this operation"),
-                            {name}))
+                quiet = context.ui().errorYesToAll(
+                            context.msg(QStringLiteral("Service % already exists!~~Select \"Yes to "
+                                                       "all\" to skip this warning during the "
+                                                       "remainder of this operation"),
+                                {name}))
                     == Ui::Answer::YesToAll;
             }
             continue;
@@ -160,7 +164,8 @@ QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const st
     }
     if (services.empty())
         return {};
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Paste % service(s)"), {QString::number(services.size())}));
+    auto *command
+        = new QUndoCommand(context.msg(QStringLiteral("Paste % service(s)"), {QString::number(services.size())}));
     const auto *insert = new InsertServicesCommand(set, std::move(services), command);
     const QList<ServiceId> ids = insert->ids();
     history.push(command);
@@ -168,7 +173,7 @@ QList<ServiceId> ClipboardCommands::pasteServices(EditHistory &history, const st
 }
 
 std::vector<EntryId> ClipboardCommands::pasteEntries(
-    EditHistory &history, const std::vector<ClipItem> &items, int position)
+    const Context &context, EditHistory &history, const std::vector<ClipItem> &items, int position)
 {
     FileSet &set = history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
@@ -176,10 +181,10 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
         return {};
     const QString caption = set.shownBouquetName();
     const bool provider = shown->section == Section::Provider;
-    DuplicateRule rule(set, *shown, caption);
+    DuplicateRule rule(context, set, *shown, caption);
     std::optional<ProgressSteps> progress;
     if (items.size() > QuietItems)
-        progress.emplace(set.ui(), static_cast<int>(items.size()));
+        progress.emplace(context.ui(), static_cast<int>(items.size()));
 
     std::vector<BouquetEntry> entries;
     entries.reserve(items.size());
@@ -188,7 +193,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
     QHash<ServiceKey, size_t> added;
     ServiceId next = set.lastServiceId();
     int serviceEntries = 0;
-    const LogLine addedLine(set, QStringLiteral("Service % added to User Bouquet %"));
+    const LogLine addedLine(context, QStringLiteral("Service % added to User Bouquet %"));
     for (const ClipItem &item : items) {
         if (progress)
             progress->step();
@@ -239,18 +244,19 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
 
     std::vector<EntryId> ids;
     if (!entries.empty()) {
-        auto *command = new QUndoCommand(set.msg(QStringLiteral("Paste % entries"), {QString::number(entries.size())}));
+        auto *command
+            = new QUndoCommand(context.msg(QStringLiteral("Paste % entries"), {QString::number(entries.size())}));
         if (!services.empty())
             new InsertServicesCommand(set, std::move(services), command);
-        const BouquetId into = RenumberBouquetCommand::markChanged(history, *shown, command);
+        const BouquetId into = RenumberBouquetCommand::markChanged(context, history, *shown, command);
         const auto *insert = new InsertEntriesCommand(set, into, position, std::move(entries), command);
         history.push(command);
         ids = insert->ids();
     }
     progress.reset();
     if (set.options().showResultMessages)
-        set.ui().information(
-            set.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(serviceEntries), caption}));
+        context.ui().information(
+            context.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(serviceEntries), caption}));
     return ids;
 }
 

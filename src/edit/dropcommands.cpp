@@ -1,6 +1,8 @@
 #include "edit/dropcommands.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
+#include "core/newuserbouquet.h"
 #include "core/ui.h"
 #include "edit/duplicaterule.h"
 #include "edit/edithistory.h"
@@ -17,28 +19,28 @@ namespace kestrow {
 
 namespace {
 
-void tellResult(const FileSet &set, int added, const QString &bouquet)
+void tellResult(const Context &context, const FileSet &set, int added, const QString &bouquet)
 {
     if (set.options().showResultMessages)
-        set.ui().information(
-            set.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(added), bouquet}));
+        context.ui().information(
+            context.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(added), bouquet}));
 }
 
 // Adds services to a bouquet before `position`. `logText` is the log line
 // per service, none when empty. The bouquet on show counts as edited in the
 // list, which gives a scanned provider bouquet a number of its own.
-std::vector<EntryId> addServices(
-    EditHistory &history, const QList<ServiceId> &services, BouquetId target, int position, const QString &logText)
+std::vector<EntryId> addServices(const Context &context, EditHistory &history, const QList<ServiceId> &services,
+    BouquetId target, int position, const QString &logText)
 {
     FileSet &set = history.set();
     const BouquetNode *node = set.bouquet(target);
     if (!node || !set.takesEntries(target.section))
         return {};
     const QString caption = node->caption;
-    DuplicateRule rule(set, target, caption);
+    DuplicateRule rule(context, set, target, caption);
     std::vector<BouquetEntry> entries;
     entries.reserve(static_cast<size_t>(services.size()));
-    const LogLine addedLine(set, logText);
+    const LogLine addedLine(context, logText);
     for (const ServiceId id : services) {
         const int row = set.services().findId(id);
         if (row < 0)
@@ -54,13 +56,14 @@ std::vector<EntryId> addServices(
     std::vector<EntryId> ids;
     if (added > 0) {
         auto *command = new QUndoCommand(QStringLiteral("Add %1 services to %2").arg(added).arg(caption));
-        const BouquetId into
-            = set.shownBouquet() == target ? RenumberBouquetCommand::markChanged(history, target, command) : target;
+        const BouquetId into = set.shownBouquet() == target
+            ? RenumberBouquetCommand::markChanged(context, history, target, command)
+            : target;
         const auto *insert = new InsertEntriesCommand(set, into, position, std::move(entries), command);
         history.push(command);
         ids = insert->ids();
     }
-    tellResult(set, added, caption);
+    tellResult(context, set, added, caption);
     return ids;
 }
 
@@ -82,14 +85,14 @@ std::optional<BouquetId> moveBouquet(EditHistory &history, BouquetId bouquet, Bo
     return bouquet;
 }
 
-std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, BouquetId target)
+std::optional<BouquetId> copyBouquet(const Context &context, EditHistory &history, BouquetId bouquet, BouquetId target)
 {
     FileSet &set = history.set();
     if (!set.takesEntries(target.section))
         return std::nullopt;
     const BouquetNode &source = *set.bouquet(bouquet);
     BouquetNodeData data;
-    if (!set.newUserBouquet(target.section, data))
+    if (!newUserBouquet(context, set, target.section, data))
         return std::nullopt;
     data.locked = source.data.locked;
     // A copy of a whole bouquet is a copy of its file, with the lines it
@@ -105,15 +108,15 @@ std::optional<BouquetId> copyBouquet(EditHistory &history, BouquetId bouquet, Bo
         copy.entries.back().id = {};
     }
     const BouquetId made {target.section, data.number};
-    const QString text = set.msg(QStringLiteral("Bouquet % copied from % to %"),
+    const QString text = context.msg(QStringLiteral("Bouquet % copied from % to %"),
         {source.caption, set.tree().section(bouquet.section)->caption, set.tree().section(target.section)->caption});
     auto *command = new QUndoCommand(QStringLiteral("Copy bouquet %1").arg(source.caption));
     new InsertBouquetCommand(set, target.section, set.bouquetPosition(target), std::move(copy), command);
     new ShowBouquetCommand(set, made, command);
     history.push(command);
-    set.writeLog(LogSeverity::Info, text);
+    context.writeLog(LogSeverity::Info, text);
     if (set.options().showResultMessages)
-        set.ui().information(text);
+        context.ui().information(text);
     return made;
 }
 
@@ -126,23 +129,24 @@ bool DropCommands::fitsProviderBouquet(const BouquetEntry &entry)
 }
 
 std::vector<EntryId> DropCommands::servicesOntoDetails(
-    EditHistory &history, const QList<ServiceId> &services, int position)
+    const Context &context, EditHistory &history, const QList<ServiceId> &services, int position)
 {
     const std::optional<BouquetId> shown = history.set().shownBouquet();
     if (!shown)
         return {};
-    return addServices(history, services, *shown, position, QStringLiteral("Service % added to list %"));
+    return addServices(context, history, services, *shown, position, QStringLiteral("Service % added to list %"));
 }
 
 std::vector<EntryId> DropCommands::servicesOntoBouquet(
-    EditHistory &history, const QList<ServiceId> &services, BouquetId target)
+    const Context &context, EditHistory &history, const QList<ServiceId> &services, BouquetId target)
 {
     if (history.set().shownBouquet() == target)
-        return addServices(history, services, target, 0, QStringLiteral("Service % added to Bouquet %"));
-    return addServices(history, services, target, -1, {});
+        return addServices(context, history, services, target, 0, QStringLiteral("Service % added to Bouquet %"));
+    return addServices(context, history, services, target, -1, {});
 }
 
-bool DropCommands::moveEntries(EditHistory &history, const std::vector<EntryId> &entries, int position)
+bool DropCommands::moveEntries(
+    const Context &context, EditHistory &history, const std::vector<EntryId> &entries, int position)
 {
     FileSet &set = history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
@@ -154,13 +158,14 @@ bool DropCommands::moveEntries(EditHistory &history, const std::vector<EntryId> 
     if (order == listed)
         return false;
     auto *command = new QUndoCommand(QStringLiteral("Move entries in %1").arg(set.shownBouquetName()));
-    const BouquetId into = RenumberBouquetCommand::markChanged(history, *shown, command);
+    const BouquetId into = RenumberBouquetCommand::markChanged(context, history, *shown, command);
     new ReorderEntriesCommand(set, into, order, command);
     history.push(command);
     return true;
 }
 
-int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &entries, BouquetId target)
+int DropCommands::copyEntries(
+    const Context &context, EditHistory &history, const std::vector<EntryId> &entries, BouquetId target)
 {
     FileSet &set = history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
@@ -169,15 +174,15 @@ int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &
         return 0;
     // Onto its own bouquet the drop is one on the end of the list.
     if (*shown == target) {
-        moveEntries(history, entries, -1);
+        moveEntries(context, history, entries, -1);
         return 0;
     }
     if (!set.takesEntries(target.section))
         return 0;
     const QString caption = node->caption;
-    DuplicateRule rule(set, target, caption);
+    DuplicateRule rule(context, set, target, caption);
     std::vector<BouquetEntry> copies;
-    const LogLine addedLine(set, QStringLiteral("Service % added to Bouquet %"));
+    const LogLine addedLine(context, QStringLiteral("Service % added to Bouquet %"));
     for (const BouquetEntry *shown : SelectedEntries::onShow(set, entries)) {
         const BouquetEntry &entry = *shown;
         if (target.section == Section::Provider && !fitsProviderBouquet(entry))
@@ -197,18 +202,19 @@ int DropCommands::copyEntries(EditHistory &history, const std::vector<EntryId> &
         new InsertEntriesCommand(set, target, -1, std::move(copies), command);
         history.push(command);
     }
-    tellResult(set, added, caption);
+    tellResult(context, set, added, caption);
     return added;
 }
 
-std::optional<BouquetId> DropCommands::dropBouquet(EditHistory &history, BouquetId bouquet, BouquetId target)
+std::optional<BouquetId> DropCommands::dropBouquet(
+    const Context &context, EditHistory &history, BouquetId bouquet, BouquetId target)
 {
     const FileSet &set = history.set();
     if (bouquet == target || !set.bouquet(bouquet) || !set.bouquet(target))
         return std::nullopt;
     if (bouquet.section == target.section)
         return moveBouquet(history, bouquet, target);
-    return copyBouquet(history, bouquet, target);
+    return copyBouquet(context, history, bouquet, target);
 }
 
 } // namespace kestrow

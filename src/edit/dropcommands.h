@@ -12,6 +12,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 
 // What dragging services, bouquet entries and bouquets onto the details
@@ -26,26 +27,29 @@ public:
     // Services, in the services list's order, into the bouquet on show before
     // the row `position` (the end when out of range). Returns the new entries.
     static std::vector<EntryId> servicesOntoDetails(
-        EditHistory &history, const QList<ServiceId> &services, int position);
+        const Context &context, EditHistory &history, const QList<ServiceId> &services, int position);
     // Services onto a bouquet of the tree: the bouquet on show gets them at
     // the top in their order, any other one after its entries. Returns the
     // new entries.
     static std::vector<EntryId> servicesOntoBouquet(
-        EditHistory &history, const QList<ServiceId> &services, BouquetId target);
+        const Context &context, EditHistory &history, const QList<ServiceId> &services, BouquetId target);
     // Entries of the bouquet on show moved, in the order the list shows
     // them, before the row `position` of the list as it is before the move
     // (the end when out of range). False when the order stays as it is.
-    static bool moveEntries(EditHistory &history, const std::vector<EntryId> &entries, int position);
+    static bool moveEntries(
+        const Context &context, EditHistory &history, const std::vector<EntryId> &entries, int position);
     // Entries of the bouquet on show copied, in the order given (the
     // list's), to the end of another bouquet.
     // A provider bouquet takes plain service entries only. Returns how many
     // were added.
-    static int copyEntries(EditHistory &history, const std::vector<EntryId> &entries, BouquetId target);
+    static int copyEntries(
+        const Context &context, EditHistory &history, const std::vector<EntryId> &entries, BouquetId target);
     // A bouquet dropped onto another one: within its section it moves before
     // the target (the Providers keep their order of caption), into another
     // section it is copied before the target and shown. Returns the bouquet
     // after the drop: the copy, the moved one, or nothing when nothing changed.
-    static std::optional<BouquetId> dropBouquet(EditHistory &history, BouquetId bouquet, BouquetId target);
+    static std::optional<BouquetId> dropBouquet(
+        const Context &context, EditHistory &history, BouquetId bouquet, BouquetId target);
 
     // Provider bouquets hold plain service entries only: no markers,
     // streams, sub-bouquets, references kept whole or entries named in the

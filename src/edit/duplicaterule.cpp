@@ -1,12 +1,13 @@
 #include "edit/duplicaterule.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/ui.h"
 
 namespace kestrow {
 
-DuplicateRule::DuplicateRule(FileSet &set, BouquetId bouquet, const QString &caption)
-    : m_set(set)
+DuplicateRule::DuplicateRule(const Context &context, const FileSet &set, BouquetId bouquet, const QString &caption)
+    : m_context(context)
     , m_caption(caption)
     , m_check(!set.options().allowDuplicates)
 {
@@ -23,7 +24,7 @@ bool DuplicateRule::admits(const ServiceKey &key, const QString &name)
         return true;
     }
     if (!m_quiet) {
-        m_quiet = m_set.ui().confirm(m_set.msg(
+        m_quiet = m_context.ui().confirm(m_context.msg(
                       QStringLiteral(
                           "Service % already exists in bouquet %~~Skip this warning for the remainder of this action?"),
                       {name, m_caption}))

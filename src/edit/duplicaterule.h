@@ -8,6 +8,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 
 // The duplicate rule of one command that adds to a bouquet: a service goes
@@ -17,13 +18,13 @@ class FileSet;
 class DuplicateRule
 {
 public:
-    DuplicateRule(FileSet &set, BouquetId bouquet, const QString &caption);
+    DuplicateRule(const Context &context, const FileSet &set, BouquetId bouquet, const QString &caption);
 
     // True when the service may go in; it then counts as in the bouquet.
     bool admits(const ServiceKey &key, const QString &name);
 
 private:
-    FileSet &m_set;
+    const Context &m_context;
     QString m_caption;
     bool m_check;
     bool m_quiet = false;

@@ -1,5 +1,6 @@
 #include "edit/entriesfollowservices.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "edit/edithistory.h"
 #include "edit/changeentriescommand.h"
@@ -11,7 +12,8 @@
 
 namespace kestrow {
 
-void EntriesFollowServices::add(EditHistory &history, QUndoCommand *command, const Rekey &rekey, ShownBouquet shown)
+void EntriesFollowServices::add(
+    const Context &context, EditHistory &history, QUndoCommand *command, const Rekey &rekey, ShownBouquet shown)
 {
     FileSet &set = history.set();
     for (const Section section : {Section::Provider, Section::Tv, Section::Radio}) {
@@ -31,7 +33,7 @@ void EntriesFollowServices::add(EditHistory &history, QUndoCommand *command, con
                 continue;
             BouquetId target {section, node.data.number};
             if (shown == ShownBouquet::CountsAsEdited && set.shownBouquet() == target) {
-                target = RenumberBouquetCommand::markChanged(history, target, command);
+                target = RenumberBouquetCommand::markChanged(context, history, target, command);
                 for (BouquetEntry &entry : changed)
                     entry.bouquetNumber = target.number;
             }

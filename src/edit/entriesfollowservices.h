@@ -6,6 +6,7 @@ class QUndoCommand;
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 struct BouquetEntry;
 
@@ -29,8 +30,8 @@ public:
 
     // Adds to `command` one change per bouquet, over the three sections, of
     // the entries `rekey` changes.
-    static void add(
-        EditHistory &history, QUndoCommand *command, const Rekey &rekey, ShownBouquet shown = ShownBouquet::AsAnyOther);
+    static void add(const Context &context, EditHistory &history, QUndoCommand *command, const Rekey &rekey,
+        ShownBouquet shown = ShownBouquet::AsAnyOther);
 };
 
 } // namespace kestrow

@@ -1,5 +1,6 @@
 #include "edit/entryrenaming.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/text.h"
 #include "core/ui.h"
@@ -114,15 +115,15 @@ QString EntryRenaming::formatServiceName(const QString &name, const QStringList 
     return result.trimmed();
 }
 
-int EntryRenaming::renameEntries(EditHistory &history, const std::vector<EntryId> &entries)
+int EntryRenaming::renameEntries(const Context &context, EditHistory &history, const std::vector<EntryId> &entries)
 {
     const FileSet &set = history.set();
     std::vector<BouquetEntry> changed;
     for (const BouquetEntry *entry : namedEntries(set, entries)) {
         const QString base = baseName(*entry);
         QString answer = entry->caption();
-        if (!set.ui().inputText(set.msg(QStringLiteral("Rename service % in this userbouquet"), {base}),
-                set.msg(QStringLiteral("Name")), answer))
+        if (!context.ui().inputText(context.msg(QStringLiteral("Rename service % in this userbouquet"), {base}),
+                context.msg(QStringLiteral("Name")), answer))
             break;
         answer = MarkerCommands::typedText(answer);
         std::optional<BouquetEntry> result;
@@ -133,10 +134,11 @@ int EntryRenaming::renameEntries(EditHistory &history, const std::vector<EntryId
         if (result && !same(*result, *entry))
             changed.push_back(std::move(*result));
     }
-    return push(history, std::move(changed), set.msg(QStringLiteral("Rename service in this bouquet")));
+    return push(history, std::move(changed), context.msg(QStringLiteral("Rename service in this bouquet")));
 }
 
-int EntryRenaming::formatNames(EditHistory &history, const std::vector<EntryId> &entries, const QStringList &words)
+int EntryRenaming::formatNames(
+    const Context &context, EditHistory &history, const std::vector<EntryId> &entries, const QStringList &words)
 {
     const FileSet &set = history.set();
     std::vector<BouquetEntry> changed;
@@ -151,7 +153,7 @@ int EntryRenaming::formatNames(EditHistory &history, const std::vector<EntryId> 
         if (result && !same(*result, *entry))
             changed.push_back(std::move(*result));
     }
-    return push(history, std::move(changed), set.msg(QStringLiteral("Format servicename automatically")));
+    return push(history, std::move(changed), context.msg(QStringLiteral("Format servicename automatically")));
 }
 
 } // namespace kestrow

@@ -9,6 +9,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 
 // Own names of services in the user bouquet on show: a service entry that
@@ -23,11 +24,12 @@ public:
     // entry a renamed one; an empty name gives it back the service's name.
     // Cancel ends the questions; the names given before it are kept.
     // Returns how many entries changed.
-    static int renameEntries(EditHistory &history, const std::vector<EntryId> &entries);
+    static int renameEntries(const Context &context, EditHistory &history, const std::vector<EntryId> &entries);
     // Gives each entry its name formatted by formatServiceName; a formatted
     // name equal to the service's own makes it a plain entry again.
     // Returns how many entries changed.
-    static int formatNames(EditHistory &history, const std::vector<EntryId> &entries, const QStringList &words);
+    static int formatNames(
+        const Context &context, EditHistory &history, const std::vector<EntryId> &entries, const QStringList &words);
 
     // A name in lower case with capitals at the start of each word (after
     // a blank, "(" or "_"), then every word of the list written as listed.

@@ -1,14 +1,15 @@
 #include "edit/logline.h"
 
-#include "core/fileset.h"
+#include "core/context.h"
+#include "core/context.h"
 
 #include <cstring>
 
 namespace kestrow {
 
-LogLine::LogLine(const FileSet &set, const QString &text)
-    : m_set(set)
-    , m_parts(set.msg(text).split(QLatin1Char('%')))
+LogLine::LogLine(const Context &context, const QString &text)
+    : m_context(context)
+    , m_parts(context.msg(text).split(QLatin1Char('%')))
 { }
 
 void LogLine::write(LogSeverity severity, std::initializer_list<QStringView> values) const
@@ -43,7 +44,7 @@ void LogLine::write(LogSeverity severity, std::initializer_list<QStringView> val
         }
         put(m_parts.at(i));
     }
-    m_set.writeLog(severity, line);
+    m_context.writeLog(severity, line);
 }
 
 } // namespace kestrow

@@ -10,7 +10,7 @@
 
 namespace kestrow {
 
-class FileSet;
+class Context;
 
 // A log line written once per service: translated once, then filled as
 // formatMessage fills it (each "%" once, left to right; "~" a line break), which
@@ -18,12 +18,12 @@ class FileSet;
 class LogLine
 {
 public:
-    LogLine(const FileSet &set, const QString &text);
+    LogLine(const Context &context, const QString &text);
 
     void write(LogSeverity severity, std::initializer_list<QStringView> values) const;
 
 private:
-    const FileSet &m_set;
+    const Context &m_context;
     QStringList m_parts;
 };
 

@@ -1,6 +1,7 @@
 #include "edit/markercommands.h"
 
 #include "core/busyscope.h"
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -64,9 +65,10 @@ bool carriesTextInReference(const QByteArray &keptText)
     return !text::trimmed(QByteArrayView(keptText).sliced(at)).isEmpty();
 }
 
-bool askMarkerText(const FileSet &set, QString &text)
+bool askMarkerText(const Context &context, QString &text)
 {
-    if (!set.ui().inputText(set.msg(QStringLiteral("Marker")), set.msg(QStringLiteral("Marker Text")), text))
+    if (!context.ui().inputText(
+            context.msg(QStringLiteral("Marker")), context.msg(QStringLiteral("Marker Text")), text))
         return false;
     text = MarkerCommands::typedText(text);
     return true;
@@ -85,17 +87,17 @@ using GroupOf = std::function<std::optional<Group>(const BouquetEntry &)>;
 // Walks the bouquet on show and inserts a marker before each entry whose
 // group differs from the one before it, unless the entry or the one above
 // it already stands under a marker with that text.
-int insertAtChanges(EditHistory &history, const GroupOf &groupOf, const QString &commandText)
+int insertAtChanges(const Context &context, EditHistory &history, const GroupOf &groupOf, const QString &commandText)
 {
     FileSet &set = history.set();
     const std::optional<BouquetId> shown = userBouquetOnShow(set);
     if (!shown)
         return 0;
     const std::vector<BouquetEntry> &rows = set.shownEntries();
-    BusyScope busy(set.ui());
+    BusyScope busy(context.ui());
     std::optional<ProgressSteps> progress;
     if (rows.size() > 50)
-        progress.emplace(set.ui(), static_cast<int>(rows.size()));
+        progress.emplace(context.ui(), static_cast<int>(rows.size()));
 
     std::vector<std::pair<int, BouquetEntry>> markers;
     QString previous;
@@ -142,7 +144,7 @@ QString MarkerCommands::typedText(const QString &text)
     return text::cut(text::withoutControlCharacters(text).trimmed(), TypedTextWidth).trimmed();
 }
 
-std::optional<EntryId> MarkerCommands::insertMarker(EditHistory &history, EntryId before)
+std::optional<EntryId> MarkerCommands::insertMarker(const Context &context, EditHistory &history, EntryId before)
 {
     FileSet &set = history.set();
     const std::optional<BouquetId> shown = userBouquetOnShow(set);
@@ -152,15 +154,15 @@ std::optional<EntryId> MarkerCommands::insertMarker(EditHistory &history, EntryI
     if (position < 0)
         return std::nullopt;
     QString text;
-    if (!askMarkerText(set, text))
+    if (!askMarkerText(context, text))
         return std::nullopt;
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Insert Marker")));
+    auto *command = new QUndoCommand(context.msg(QStringLiteral("Insert Marker")));
     const auto *insert = new InsertEntriesCommand(set, *shown, position, {markerEntry(text)}, command);
     history.push(command);
     return insert->ids().front();
 }
 
-bool MarkerCommands::editMarker(EditHistory &history, EntryId marker)
+bool MarkerCommands::editMarker(const Context &context, EditHistory &history, EntryId marker)
 {
     FileSet &set = history.set();
     const std::optional<BouquetId> shown = userBouquetOnShow(set);
@@ -173,7 +175,7 @@ bool MarkerCommands::editMarker(EditHistory &history, EntryId marker)
     if (entry.kind != EntryKind::Marker)
         return false;
     QString text = CleanServiceName(entry.description());
-    if (!askMarkerText(set, text))
+    if (!askMarkerText(context, text))
         return false;
     if (text == entry.name && entry.description() == text.toUtf8())
         return false;
@@ -183,13 +185,13 @@ bool MarkerCommands::editMarker(EditHistory &history, EntryId marker)
     changed.emptyDescriptionLine = false;
     if (carriesTextInReference(changed.keptText()))
         changed.setKeptText({});
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Edit Marker Text")));
+    auto *command = new QUndoCommand(context.msg(QStringLiteral("Edit Marker Text")));
     new ChangeEntriesCommand(set, *shown, {changed}, command);
     history.push(command);
     return true;
 }
 
-int MarkerCommands::insertAtSatelliteChanges(EditHistory &history)
+int MarkerCommands::insertAtSatelliteChanges(const Context &context, EditHistory &history)
 {
     const FileSet &set = history.set();
     // Entries without a service (kept references, streams, sub-bouquets)
@@ -211,10 +213,11 @@ int MarkerCommands::insertAtSatelliteChanges(EditHistory &history)
             return Group {shownText, set.positions().at(row).name};
         return Group {shownText, shownText};
     };
-    return insertAtChanges(history, groupOf, set.msg(QStringLiteral("Insert Marker at change of satellite")));
+    return insertAtChanges(
+        context, history, groupOf, context.msg(QStringLiteral("Insert Marker at change of satellite")));
 }
 
-int MarkerCommands::insertAtPackageChanges(EditHistory &history)
+int MarkerCommands::insertAtPackageChanges(const Context &context, EditHistory &history)
 {
     const FileSet &set = history.set();
     // An entry whose service is not in the set has the package of the entry
@@ -225,7 +228,8 @@ int MarkerCommands::insertAtPackageChanges(EditHistory &history)
             package = CleanServiceName(service->package());
         return Group {package, package};
     };
-    return insertAtChanges(history, groupOf, set.msg(QStringLiteral("Insert Marker at change of package")));
+    return insertAtChanges(
+        context, history, groupOf, context.msg(QStringLiteral("Insert Marker at change of package")));
 }
 
 } // namespace kestrow

@@ -8,6 +8,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 
 // Markers in the user bouquet on show: inserted and edited by hand, or put
@@ -20,15 +21,15 @@ class MarkerCommands
 public:
     // Asks for the text and inserts a marker before the entry. Returns the
     // new marker.
-    static std::optional<EntryId> insertMarker(EditHistory &history, EntryId before);
+    static std::optional<EntryId> insertMarker(const Context &context, EditHistory &history, EntryId before);
     // Asks for the marker's new text, offering the one it has.
-    static bool editMarker(EditHistory &history, EntryId marker);
+    static bool editMarker(const Context &context, EditHistory &history, EntryId marker);
     // Markers "-- <satellite> --" before every entry whose satellite differs
     // from the entry before it. Returns how many were inserted.
-    static int insertAtSatelliteChanges(EditHistory &history);
+    static int insertAtSatelliteChanges(const Context &context, EditHistory &history);
     // Markers "-- <package> --" before every entry whose package differs
     // from the entry before it. Returns how many were inserted.
-    static int insertAtPackageChanges(EditHistory &history);
+    static int insertAtPackageChanges(const Context &context, EditHistory &history);
 
     // The marker text as the user typed it, made fit for a bouquet file.
     [[nodiscard]] static QString typedText(const QString &text);

@@ -1,6 +1,7 @@
 #include "edit/massedits.h"
 
 #include "core/busyscope.h"
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/text.h"
 #include "core/ui.h"
@@ -33,48 +34,49 @@ const Service &serviceOf(const FileSet &set, ServiceId id)
 
 // Asks for the new value of a field, pre-filled with the first service's
 // value as the services list shows it; nothing when the user cancels.
-std::optional<QString> askValue(FileSet &set, const QString &caption, const QString &prompt, QString value)
+std::optional<QString> askValue(const Context &context, const QString &caption, const QString &prompt, QString value)
 {
-    if (!set.ui().inputText(set.msg(caption), set.msg(prompt), value))
+    if (!context.ui().inputText(context.msg(caption), context.msg(prompt), value))
         return std::nullopt;
     return value;
 }
 
 // Asks for a network or transport stream id and checks it.
 std::optional<qint32> askId(
-    FileSet &set, const QString &caption, const QString &prompt, qint32 current, const QString &name)
+    const Context &context, const QString &caption, const QString &prompt, qint32 current, const QString &name)
 {
-    const std::optional<QString> answer = askValue(set, caption, prompt, QString::number(current));
+    const std::optional<QString> answer = askValue(context, caption, prompt, QString::number(current));
     if (!answer)
         return std::nullopt;
     const std::optional<qint32> id = MassEdits::parseId(*answer);
     if (!id) {
-        set.ui().error(set.msg(
-            QStringLiteral("\"%\" is not a valid %.~Enter a whole number from 0 to 65535."), {*answer, set.msg(name)}));
+        context.ui().error(context.msg(QStringLiteral("\"%\" is not a valid %.~Enter a whole number from 0 to 65535."),
+            {*answer, context.msg(name)}));
     }
     return id;
 }
 
-bool pushChange(EditHistory &history, const QList<ServiceId> &services, const QString &errorText,
-    const QString &caption, ChangeServicesCommand::Change change)
+bool pushChange(const Context &context, EditHistory &history, const QList<ServiceId> &services,
+    const QString &errorText, const QString &caption, ChangeServicesCommand::Change change)
 {
     FileSet &set = history.set();
-    const QList<ServiceId> ids = SelectedServices::upToUnknown(set, services, errorText);
+    const QList<ServiceId> ids = SelectedServices::upToUnknown(context, set, services, errorText);
     if (ids.isEmpty())
         return false;
     auto *command = new ChangeServicesCommand(set, ids, std::move(change));
-    command->setText(set.msg(caption));
+    command->setText(context.msg(caption));
     history.push(command);
     return true;
 }
 
-int convert(EditHistory &history, const QList<ServiceId> &shown, const std::function<bool(const Service &)> &converts,
-    const ChangeServicesCommand::Change &change, const QString &caption, const QString &result, bool showResults)
+int convert(const Context &context, EditHistory &history, const QList<ServiceId> &shown,
+    const std::function<bool(const Service &)> &converts, const ChangeServicesCommand::Change &change,
+    const QString &caption, const QString &result, bool showResults)
 {
     FileSet &set = history.set();
     QList<ServiceId> ids;
     {
-        ProgressSteps progress(set.ui(), static_cast<int>(shown.size()));
+        ProgressSteps progress(context.ui(), static_cast<int>(shown.size()));
         QSet<ServiceId> seen;
         for (const ServiceId id : shown) {
             const int row = set.services().findId(id);
@@ -87,10 +89,10 @@ int convert(EditHistory &history, const QList<ServiceId> &shown, const std::func
     }
     // The set counts as changed even when no service needed converting.
     auto *command = new ChangeServicesCommand(set, ids, change);
-    command->setText(set.msg(caption));
+    command->setText(context.msg(caption));
     history.push(command);
     if (showResults)
-        set.ui().information(set.msg(result, {QString::number(ids.size())}));
+        context.ui().information(context.msg(result, {QString::number(ids.size())}));
     return static_cast<int>(ids.size());
 }
 
@@ -111,7 +113,7 @@ std::optional<qint32> MassEdits::parseId(const QString &text)
     return value;
 }
 
-int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &services)
+int MassEdits::changeTypeToTv(const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
     QSet<ServiceId> known;
@@ -128,11 +130,11 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
     }
     if (ids.isEmpty())
         return 0;
-    BusyScope busy(set.ui());
+    BusyScope busy(context.ui());
 
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Change type to TV")));
+    auto *command = new QUndoCommand(context.msg(QStringLiteral("Change type to TV")));
     EntriesFollowServices::add(
-        history, command,
+        context, history, command,
         [&known](BouquetEntry &entry) {
             if (entry.serviceType == 1 || !known.contains(entry.serviceId))
                 return false;
@@ -143,67 +145,68 @@ int MassEdits::changeTypeToTv(EditHistory &history, const QList<ServiceId> &serv
     new ChangeServicesCommand(
         set, ids, [](Service &service) { service.type = 1; }, command);
     // The list is worked through from its last row up.
-    const LogLine logLine(set, QStringLiteral("Service % set to type TV"));
+    const LogLine logLine(context, QStringLiteral("Service % set to type TV"));
     for (qsizetype i = ids.size() - 1; i >= 0; --i)
         logLine.write(LogSeverity::Info, {serviceOf(set, ids.at(i)).name()});
     history.push(command);
     return static_cast<int>(ids.size());
 }
 
-bool MassEdits::editPackage(EditHistory &history, const QList<ServiceId> &services)
+bool MassEdits::editPackage(const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
     if (services.isEmpty() || set.services().findId(services.first()) < 0)
         return false;
-    const std::optional<QString> answer = askValue(set, QStringLiteral("Edit package name"),
+    const std::optional<QString> answer = askValue(context, QStringLiteral("Edit package name"),
         QStringLiteral("Package name"), CleanServiceName(serviceOf(set, services.first()).package()));
     if (!answer)
         return false;
     // Taken as typed, blanks included; only a line break or another control
     // character could not go into the services file.
     const QByteArray package = text::withoutControlCharacters(*answer).toUtf8();
-    return pushChange(history, services,
+    return pushChange(context, history, services,
         QStringLiteral("Internal error finding service for editing package name.\rOperation canceled."),
         QStringLiteral("Edit Package name"), [package](Service &service) { service.setPackage(package); });
 }
 
-bool MassEdits::editNetworkId(EditHistory &history, const QList<ServiceId> &services)
+bool MassEdits::editNetworkId(const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
     if (services.isEmpty() || set.services().findId(services.first()) < 0)
         return false;
-    const std::optional<qint32> nid = askId(set, QStringLiteral("Edit network ID"), QStringLiteral("Network ID"),
+    const std::optional<qint32> nid = askId(context, QStringLiteral("Edit network ID"), QStringLiteral("Network ID"),
         serviceOf(set, services.first()).onid, QStringLiteral("Network ID"));
     if (!nid)
         return false;
-    return pushChange(history, services,
+    return pushChange(context, history, services,
         QStringLiteral("Internal error finding service for editing Network ID.\rOperation canceled."),
         QStringLiteral("Edit Network ID (NID)"), [value = *nid](Service &service) { service.onid = value; });
 }
 
-bool MassEdits::editTransponderId(EditHistory &history, const QList<ServiceId> &services)
+bool MassEdits::editTransponderId(const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
     if (services.isEmpty() || set.services().findId(services.first()) < 0)
         return false;
-    if (set.ui().confirm(set.msg(QStringLiteral(
+    if (context.ui().confirm(context.msg(QStringLiteral(
             "Transponder Data Change~~Changing TP data only on selected services~can have serious side affects!~~Use "
             "the Edit Transponder Data option instead~~Continue at your own risk!!~~Do you REALLY want to continue?")))
         != Ui::Answer::Yes)
         return false;
-    const std::optional<qint32> tsid = askId(set, QStringLiteral("Edit Transponder ID"),
+    const std::optional<qint32> tsid = askId(context, QStringLiteral("Edit Transponder ID"),
         QStringLiteral("Transponder ID"), serviceOf(set, services.first()).tsid, QStringLiteral("Transponder ID"));
     if (!tsid)
         return false;
-    return pushChange(history, services,
+    return pushChange(context, history, services,
         QStringLiteral("Internal error finding service for editing Transponder ID.\rOperation canceled."),
         QStringLiteral("Edit Transponder ID (TSID)"), [value = *tsid](Service &service) { service.tsid = value; });
 }
 
-int MassEdits::convertToDishPro(EditHistory &history, const QList<ServiceId> &shown, bool showResults)
+int MassEdits::convertToDishPro(
+    const Context &context, EditHistory &history, const QList<ServiceId> &shown, bool showResults)
 {
     return convert(
-        history, shown, [](const Service &service) { return service.polarisation() == 0; },
+        context, history, shown, [](const Service &service) { return service.polarisation() == 0; },
         [](Service &service) {
             if (service.polarisation() == 0) {
                 service.frequency = MirrorFrequency - service.frequency;
@@ -213,10 +216,11 @@ int MassEdits::convertToDishPro(EditHistory &history, const QList<ServiceId> &sh
         QStringLiteral("Convert to DishPro"), QStringLiteral("% services converted to DishPro format"), showResults);
 }
 
-int MassEdits::convertToLegacy(EditHistory &history, const QList<ServiceId> &shown, bool showResults)
+int MassEdits::convertToLegacy(
+    const Context &context, EditHistory &history, const QList<ServiceId> &shown, bool showResults)
 {
     return convert(
-        history, shown, [](const Service &service) { return service.frequency >= LowestDishProFrequency; },
+        context, history, shown, [](const Service &service) { return service.frequency >= LowestDishProFrequency; },
         [](Service &service) {
             if (service.frequency >= LowestDishProFrequency) {
                 service.frequency = MirrorFrequency - service.frequency;

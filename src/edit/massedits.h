@@ -9,6 +9,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 
 // Changes of one field of many services at once: the type, the package,
@@ -20,15 +21,15 @@ class MassEdits
 public:
     // Makes the services (in list order) TV services, with every entry of
     // every bouquet that stands for them. Returns how many services changed.
-    static int changeTypeToTv(EditHistory &history, const QList<ServiceId> &services);
+    static int changeTypeToTv(const Context &context, EditHistory &history, const QList<ServiceId> &services);
 
     // Ask for the new value, pre-filled from the first service, and give it
     // to all of them. False when the user cancelled, declined or gave no
     // valid value; nothing changes then.
-    static bool editPackage(EditHistory &history, const QList<ServiceId> &services);
+    static bool editPackage(const Context &context, EditHistory &history, const QList<ServiceId> &services);
     // Only the services change: their bouquet entries keep the id they have.
-    static bool editNetworkId(EditHistory &history, const QList<ServiceId> &services);
-    static bool editTransponderId(EditHistory &history, const QList<ServiceId> &services);
+    static bool editNetworkId(const Context &context, EditHistory &history, const QList<ServiceId> &services);
+    static bool editTransponderId(const Context &context, EditHistory &history, const QList<ServiceId> &services);
 
     // Network and transport stream ids are 16-bit fields of the broadcast:
     // a whole decimal number from 0 to 65535, blanks around it allowed.
@@ -38,8 +39,10 @@ public:
     // once. DishPro mirrors horizontal frequencies about 25.6 GHz and makes
     // them vertical; Legacy mirrors those at 12.7 GHz and above back and
     // makes them horizontal. Returns how many services were converted.
-    static int convertToDishPro(EditHistory &history, const QList<ServiceId> &shown, bool showResults);
-    static int convertToLegacy(EditHistory &history, const QList<ServiceId> &shown, bool showResults);
+    static int convertToDishPro(
+        const Context &context, EditHistory &history, const QList<ServiceId> &shown, bool showResults);
+    static int convertToLegacy(
+        const Context &context, EditHistory &history, const QList<ServiceId> &shown, bool showResults);
 };
 
 } // namespace kestrow

@@ -1,6 +1,8 @@
 #include "edit/renumberbouquetcommand.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
+#include "core/newuserbouquet.h"
 #include "edit/edithistory.h"
 #include "edit/reorderentriescommand.h"
 
@@ -23,14 +25,15 @@ void RenumberBouquetCommand::undo()
     m_set.renumberBouquet({m_bouquet.section, m_number}, m_bouquet.number);
 }
 
-BouquetId RenumberBouquetCommand::markChanged(EditHistory &history, BouquetId bouquet, QUndoCommand *parent)
+BouquetId RenumberBouquetCommand::markChanged(
+    const Context &context, EditHistory &history, BouquetId bouquet, QUndoCommand *parent)
 {
     FileSet &set = history.set();
     if (bouquet.section != Section::Provider || bouquet.number < 0 || !set.bouquet(bouquet))
         return bouquet;
     takeListOrder(history, bouquet, parent);
     BouquetNodeData fresh;
-    if (!set.newUserBouquet(Section::Provider, fresh))
+    if (!newUserBouquet(context, set, Section::Provider, fresh))
         return bouquet;
     new RenumberBouquetCommand(set, bouquet, fresh.number, parent);
     return {bouquet.section, fresh.number};

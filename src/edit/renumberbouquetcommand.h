@@ -6,6 +6,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class FileSet;
 
@@ -26,7 +27,7 @@ public:
     // otherwise returns the id unchanged. When no number is free the
     // bouquet keeps its number (the user was told). A scanned bouquet on
     // show first takes the order of the list (takeListOrder).
-    static BouquetId markChanged(EditHistory &history, BouquetId bouquet, QUndoCommand *parent);
+    static BouquetId markChanged(const Context &context, EditHistory &history, BouquetId bouquet, QUndoCommand *parent);
     // The details list shows a scanned provider bouquet sorted without
     // changing it, and the bouquet the program numbered in its own order:
     // before the bouquet on show becomes the program's, adds to `parent` the

@@ -7,6 +7,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 
 // The services a command works through, as the list's selection names them.
@@ -17,7 +18,7 @@ public:
     // internal error: `errorText` is shown (untranslated, as it names the
     // command) and the command goes on with the services before it only.
     [[nodiscard]] static QList<ServiceId> upToUnknown(
-        const FileSet &set, const QList<ServiceId> &services, const QString &errorText);
+        const Context &context, const FileSet &set, const QList<ServiceId> &services, const QString &errorText);
 };
 
 } // namespace kestrow

@@ -1,5 +1,6 @@
 #include "edit/servicedeletion.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
@@ -62,12 +63,13 @@ ServiceEntries entriesOf(const FileSet &set, const QSet<ServiceId> &services)
 
 // One removal per bouquet. The bouquet on show counts as edited by it, so a
 // provider bouquet as the receiver scanned it takes a number of the program's.
-void addRemovals(EditHistory &history, const ServiceEntries &entries, QUndoCommand *command)
+void addRemovals(const Context &context, EditHistory &history, const ServiceEntries &entries, QUndoCommand *command)
 {
     FileSet &set = history.set();
     for (const auto &[bouquet, ids] : entries.byBouquet) {
-        const BouquetId target
-            = set.shownBouquet() == bouquet ? RenumberBouquetCommand::markChanged(history, bouquet, command) : bouquet;
+        const BouquetId target = set.shownBouquet() == bouquet
+            ? RenumberBouquetCommand::markChanged(context, history, bouquet, command)
+            : bouquet;
         new RemoveEntriesCommand(set, target, ids, command);
     }
 }
@@ -94,7 +96,8 @@ QString captionOf(const FileSet &set, ServiceId id)
 
 } // namespace
 
-int ServiceDeletion::deleteServices(EditHistory &history, const QList<ServiceId> &services, Options options)
+int ServiceDeletion::deleteServices(
+    const Context &context, EditHistory &history, const QList<ServiceId> &services, Options options)
 {
     FileSet &set = history.set();
     QSet<ServiceId> known;
@@ -106,22 +109,23 @@ int ServiceDeletion::deleteServices(EditHistory &history, const QList<ServiceId>
     const QString first = captionOf(set, ids.first());
     if (options.confirm) {
         const QString question = several
-            ? set.msg(QStringLiteral("Are you sure you want to delete % services from all lists?"), {count})
-            : set.msg(QStringLiteral("Are you sure you want to delete service \"%\" from all lists?"), {first});
-        if (set.ui().confirm(question) != Ui::Answer::Yes)
+            ? context.msg(QStringLiteral("Are you sure you want to delete % services from all lists?"), {count})
+            : context.msg(QStringLiteral("Are you sure you want to delete service \"%\" from all lists?"), {first});
+        if (context.ui().confirm(question) != Ui::Answer::Yes)
             return 0;
     }
     std::optional<ProgressSteps> progress;
     if (several)
-        progress.emplace(set.ui(), static_cast<int>(ids.size()));
+        progress.emplace(context.ui(), static_cast<int>(ids.size()));
 
     const ServiceEntries entries = entriesOf(set, known);
-    auto *command = new QUndoCommand(
-        options.commandText.isEmpty() ? set.msg(QStringLiteral("Delete % service(s)"), {count}) : options.commandText);
-    addRemovals(history, entries, command);
+    auto *command
+        = new QUndoCommand(options.commandText.isEmpty() ? context.msg(QStringLiteral("Delete % service(s)"), {count})
+                                                         : options.commandText);
+    addRemovals(context, history, entries, command);
     new RemoveServicesCommand(set, ids, command);
     // The list is worked through from its last row up.
-    const LogLine deleted(set, QStringLiteral("Service % deleted from services and from % bouquet(s)"));
+    const LogLine deleted(context, QStringLiteral("Service % deleted from services and from % bouquet(s)"));
     for (qsizetype i = ids.size() - 1; i >= 0; --i) {
         const auto places = entries.byService.constFind(ids.at(i));
         const int removed = places == entries.byService.cend() ? 0 : static_cast<int>(places->size());
@@ -133,16 +137,17 @@ int ServiceDeletion::deleteServices(EditHistory &history, const QList<ServiceId>
     progress.reset();
 
     if (options.showResults) {
-        set.ui().information(several
-                ? set.msg(QStringLiteral("% services deleted from services and from  % bouquet(s)"),
+        context.ui().information(several
+                ? context.msg(QStringLiteral("% services deleted from services and from  % bouquet(s)"),
                     {count, QString::number(entries.byBouquet.size())})
-                : set.msg(QStringLiteral("Service % deleted from services and from % bouquet(s)"),
+                : context.msg(QStringLiteral("Service % deleted from services and from % bouquet(s)"),
                     {first, QString::number(entries.byBouquet.size())}));
     }
     return static_cast<int>(ids.size());
 }
 
-int ServiceDeletion::deleteFromAllBouquets(EditHistory &history, const QList<ServiceId> &services, bool showResults)
+int ServiceDeletion::deleteFromAllBouquets(
+    const Context &context, EditHistory &history, const QList<ServiceId> &services, bool showResults)
 {
     FileSet &set = history.set();
     QSet<ServiceId> known;
@@ -151,12 +156,12 @@ int ServiceDeletion::deleteFromAllBouquets(EditHistory &history, const QList<Ser
         return 0;
     std::optional<ProgressSteps> progress;
     if (ids.size() > 1)
-        progress.emplace(set.ui(), static_cast<int>(ids.size()));
+        progress.emplace(context.ui(), static_cast<int>(ids.size()));
 
     const ServiceEntries entries = entriesOf(set, known);
-    const LogLine fromTv(set, QStringLiteral("Deleted % from TV user bouquet number %"));
-    const LogLine fromRadio(set, QStringLiteral("Deleted % from Radio user bouquet number %"));
-    const LogLine fromBouquet(set, QStringLiteral("Deleted % from bouquet number %"));
+    const LogLine fromTv(context, QStringLiteral("Deleted % from TV user bouquet number %"));
+    const LogLine fromRadio(context, QStringLiteral("Deleted % from Radio user bouquet number %"));
+    const LogLine fromBouquet(context, QStringLiteral("Deleted % from bouquet number %"));
     for (const ServiceId id : ids) {
         const QString caption = captionOf(set, id);
         for (const ServiceEntries::Place &place : entries.byService.value(id)) {
@@ -169,15 +174,15 @@ int ServiceDeletion::deleteFromAllBouquets(EditHistory &history, const QList<Ser
             progress->step();
     }
     if (entries.total > 0) {
-        auto *command = new QUndoCommand(set.msg(QStringLiteral("Delete service(s) from all Bouquets")));
-        addRemovals(history, entries, command);
+        auto *command = new QUndoCommand(context.msg(QStringLiteral("Delete service(s) from all Bouquets")));
+        addRemovals(context, history, entries, command);
         history.push(command);
     }
     progress.reset();
 
     if (showResults) {
-        set.ui().information(
-            set.msg(QStringLiteral("% entries deleted from one or more bouquets."), {QString::number(entries.total)}));
+        context.ui().information(context.msg(
+            QStringLiteral("% entries deleted from one or more bouquets."), {QString::number(entries.total)}));
     }
     return entries.total;
 }

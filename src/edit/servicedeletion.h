@@ -7,6 +7,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class FileSet;
 
@@ -30,11 +31,13 @@ public:
     // Deletes the services (in list order; unknown ids are passed over)
     // with every entry in every bouquet that stands for them. Returns how
     // many services went: 0 when the user declined or none was given.
-    static int deleteServices(EditHistory &history, const QList<ServiceId> &services, Options options);
+    static int deleteServices(
+        const Context &context, EditHistory &history, const QList<ServiceId> &services, Options options);
 
     // Deletes every entry that stands for one of the services from every
     // bouquet; the services stay. Nothing is asked. Returns how many entries went.
-    static int deleteFromAllBouquets(EditHistory &history, const QList<ServiceId> &services, bool showResults);
+    static int deleteFromAllBouquets(
+        const Context &context, EditHistory &history, const QList<ServiceId> &services, bool showResults);
 };
 
 } // namespace kestrow

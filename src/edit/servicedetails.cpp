@@ -1,5 +1,6 @@
 #include "edit/servicedetails.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/reference.h"
@@ -101,10 +102,11 @@ ServiceDetails::Fields ServiceDetails::newFields(const FileSet &set)
     return f;
 }
 
-QString ServiceDetails::check(const FileSet &set, Mode mode, const Fields &f)
+QString ServiceDetails::check(const Context &context, Mode mode, const Fields &f)
 {
-    const auto msg
-        = [&set](const QString &text, const QStringList &values = {}) { return set.msg(text, values, FormName); };
+    const auto msg = [&context](const QString &text, const QStringList &values = {}) {
+        return context.msg(text, values, FormName);
+    };
     const bool satellite = f.kind == 's';
     QList<bool> filled {!f.name.isEmpty(), !f.package.isEmpty(), !f.type.isEmpty(), !f.sid.isEmpty(), !f.tsid.isEmpty(),
         !f.onid.isEmpty(), !f.nr.isEmpty(), f.lock.has_value()};
@@ -170,11 +172,12 @@ Service ServiceDetails::edited(const Service &base, const Fields &f)
     return s;
 }
 
-std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, ServiceId shown, const Fields &fields)
+std::optional<ServiceId> ServiceDetails::save(
+    const Context &context, EditHistory &history, Mode mode, ServiceId shown, const Fields &fields)
 {
     FileSet &set = history.set();
-    if (const QString fault = check(set, mode, fields); !fault.isEmpty()) {
-        set.ui().error(fault);
+    if (const QString fault = check(context, mode, fields); !fault.isEmpty()) {
+        context.ui().error(fault);
         return std::nullopt;
     }
     const int row = set.services().findId(shown);
@@ -184,7 +187,7 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
     if (mode == Mode::Edit) {
         const Service before = set.services().at(row);
         const Service after = edited(before, fields);
-        auto *command = new QUndoCommand(set.msg(QStringLiteral("Change service %"), {after.name()}, FormName));
+        auto *command = new QUndoCommand(context.msg(QStringLiteral("Change service %"), {after.name()}, FormName));
         new ChangeServicesCommand(
             set, {shown}, [after](Service &service) { service = after; }, command);
         // The entries standing for the service name it as reading the set
@@ -192,20 +195,21 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
         const bool rekeyed = after.key() != before.key();
         const bool renamed = after.name() != before.name();
         if (rekeyed || renamed) {
-            EntriesFollowServices::add(history, command, [&after, shown, rekeyed, renamed](BouquetEntry &entry) {
-                if (entry.serviceId != shown)
-                    return false;
-                if (rekeyed) {
-                    entry.sid = after.sid;
-                    entry.dvbNamespace = after.dvbNamespace;
-                    entry.tsid = after.tsid;
-                    entry.onid = after.onid;
-                    entry.serviceType = after.type;
-                }
-                if (renamed && (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService))
-                    entry.name = after.name();
-                return true;
-            });
+            EntriesFollowServices::add(
+                context, history, command, [&after, shown, rekeyed, renamed](BouquetEntry &entry) {
+                    if (entry.serviceId != shown)
+                        return false;
+                    if (rekeyed) {
+                        entry.sid = after.sid;
+                        entry.dvbNamespace = after.dvbNamespace;
+                        entry.tsid = after.tsid;
+                        entry.onid = after.onid;
+                        entry.serviceType = after.type;
+                    }
+                    if (renamed && (entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService))
+                        entry.name = after.name();
+                    return true;
+                });
         }
         history.push(command);
         return shown;
@@ -216,23 +220,24 @@ std::optional<ServiceId> ServiceDetails::save(EditHistory &history, Mode mode, S
     Service added = edited(base, fields);
     added.id = set.lastServiceId() + 1;
     const ServiceId id = added.id;
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Add service %"), {added.name()}, FormName));
+    auto *command = new QUndoCommand(context.msg(QStringLiteral("Add service %"), {added.name()}, FormName));
     new InsertServicesCommand(set, {std::move(added)}, command);
     history.push(command);
     return id;
 }
 
-std::optional<QString> ServiceDetails::calculateNamespace(const FileSet &set, const QString &formName, char kind,
+std::optional<QString> ServiceDetails::calculateNamespace(const Context &context, const QString &formName, char kind,
     const QString &tsid, const QString &nid, const QString &position, const QString &freq)
 {
     if (tsid.isEmpty() || nid.isEmpty() || position.isEmpty() || freq.isEmpty()) {
-        set.ui().error(set.msg(QStringLiteral("You must first enter the satellite position and frequency fields "
-                                              "before you can calculate the namespace."),
-            {}, formName));
+        context.ui().error(
+            context.msg(QStringLiteral("You must first enter the satellite position and frequency fields "
+                                       "before you can calculate the namespace."),
+                {}, formName));
         return std::nullopt;
     }
     if (!IsNumeric(freq, false)) {
-        set.ui().error(set.msg(QStringLiteral("Frequency must be a numeric value!"), {}, formName));
+        context.ui().error(context.msg(QStringLiteral("Frequency must be a numeric value!"), {}, formName));
         return std::nullopt;
     }
     return CalcNamespace(QString(QLatin1Char(kind)), tsid, freq, position, nid);

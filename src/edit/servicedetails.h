@@ -10,6 +10,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class FileSet;
 
@@ -62,7 +63,7 @@ public:
     [[nodiscard]] static Fields newFields(const FileSet &set);
 
     // The first check Save fails, as the message for the user; empty when all pass.
-    [[nodiscard]] static QString check(const FileSet &set, Mode mode, const Fields &fields);
+    [[nodiscard]] static QString check(const Context &context, Mode mode, const Fields &fields);
 
     // The service the fields describe, made from `base` (the service shown;
     // a blank one for a new service). Only the K, H and P flags change; a
@@ -73,11 +74,12 @@ public:
     // pushes one command that changes the service (and re-keys the entries
     // that stand for it when its key changed) or adds the new one. Returns
     // the id of the service stored, nothing when a check failed.
-    static std::optional<ServiceId> save(EditHistory &history, Mode mode, ServiceId shown, const Fields &fields);
+    static std::optional<ServiceId> save(
+        const Context &context, EditHistory &history, Mode mode, ServiceId shown, const Fields &fields);
 
     // "Calculate Namespace" of both dialogs: the namespace of a transponder,
     // or nothing after the error box of a check (messages of `formName`).
-    [[nodiscard]] static std::optional<QString> calculateNamespace(const FileSet &set, const QString &formName,
+    [[nodiscard]] static std::optional<QString> calculateNamespace(const Context &context, const QString &formName,
         char kind, const QString &tsid, const QString &nid, const QString &position, const QString &freq);
 
     // One line per entry that stands for the service: "bouquet (section)",

@@ -1,5 +1,6 @@
 #include "edit/serviceflags.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/reference.h"
 #include "core/ui.h"
@@ -55,21 +56,21 @@ LockEntry lockLineOf(const BouquetEntry &entry)
 
 } // namespace
 
-int ServiceFlags::toggleServiceLocks(EditHistory &history, const QList<ServiceId> &services)
+int ServiceFlags::toggleServiceLocks(const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
-    const QList<ServiceId> ids = SelectedServices::upToUnknown(
-        set, services, QStringLiteral("Internal error finding service for toggle parental lock.\rOperation canceled."));
+    const QList<ServiceId> ids = SelectedServices::upToUnknown(context, set, services,
+        QStringLiteral("Internal error finding service for toggle parental lock.\rOperation canceled."));
     if (ids.isEmpty())
         return 0;
     auto *command
         = new ChangeServicesCommand(set, ids, [](Service &service) { service.lock = service.lock == 1 ? 0 : 1; });
-    command->setText(set.msg(QStringLiteral("Toggle Parental Lock")));
+    command->setText(context.msg(QStringLiteral("Toggle Parental Lock")));
     history.push(command);
     return static_cast<int>(ids.size());
 }
 
-void ServiceFlags::toggleEntryLocks(EditHistory &history, const std::vector<EntryId> &entries)
+void ServiceFlags::toggleEntryLocks(const Context &context, EditHistory &history, const std::vector<EntryId> &entries)
 {
     FileSet &set = history.set();
     // A sub-bouquet on show is read-only.
@@ -122,7 +123,7 @@ void ServiceFlags::toggleEntryLocks(EditHistory &history, const std::vector<Entr
     };
     inSetOrder(locked);
     inSetOrder(unlocked);
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Toggle Parental Lock")));
+    auto *command = new QUndoCommand(context.msg(QStringLiteral("Toggle Parental Lock")));
     if (!locked.isEmpty())
         new ChangeServicesCommand(
             set, locked, [](Service &service) { service.lock = 1; }, command);
@@ -134,19 +135,19 @@ void ServiceFlags::toggleEntryLocks(EditHistory &history, const std::vector<Entr
     history.push(command);
 }
 
-bool ServiceFlags::toggleBouquetLock(EditHistory &history, BouquetId bouquet)
+bool ServiceFlags::toggleBouquetLock(const Context &context, EditHistory &history, BouquetId bouquet)
 {
     FileSet &set = history.set();
     const BouquetNode *node = set.bouquet(bouquet);
     if (!node)
         return false;
     auto *command = new LockBouquetsCommand(set, {bouquet}, !node->data.locked);
-    command->setText(set.msg(QStringLiteral("Toggle Parental Lock")));
+    command->setText(context.msg(QStringLiteral("Toggle Parental Lock")));
     history.push(command);
     return true;
 }
 
-ServiceFlags::ClearedLocks ServiceFlags::clearAllLocks(EditHistory &history, bool showResults)
+ServiceFlags::ClearedLocks ServiceFlags::clearAllLocks(const Context &context, EditHistory &history, bool showResults)
 {
     FileSet &set = history.set();
     ClearedLocks cleared;
@@ -167,7 +168,7 @@ ServiceFlags::ClearedLocks ServiceFlags::clearAllLocks(EditHistory &history, boo
     cleared.bouquets = static_cast<int>(bouquets.size());
 
     if (cleared.services > 0 || cleared.bouquets > 0 || cleared.others > 0) {
-        auto *command = new QUndoCommand(set.msg(QStringLiteral("Clear ALL Parental Locks")));
+        auto *command = new QUndoCommand(context.msg(QStringLiteral("Clear ALL Parental Locks")));
         if (cleared.others > 0)
             new ReplaceKeptLocksCommand(set, {}, command);
         if (!services.isEmpty())
@@ -178,23 +179,24 @@ ServiceFlags::ClearedLocks ServiceFlags::clearAllLocks(EditHistory &history, boo
         history.push(command);
     }
     if (showResults) {
-        set.ui().information(set.msg(
+        context.ui().information(context.msg(
             QStringLiteral("% locks from services removed,~% locks from bouquets removed,~% other locks removed."),
             {QString::number(cleared.services), QString::number(cleared.bouquets), QString::number(cleared.others)}));
     }
     return cleared;
 }
 
-int ServiceFlags::setKeepFlag(EditHistory &history, const QList<ServiceId> &services, bool on)
+int ServiceFlags::setKeepFlag(const Context &context, EditHistory &history, const QList<ServiceId> &services, bool on)
 {
     FileSet &set = history.set();
-    const QList<ServiceId> ids = SelectedServices::upToUnknown(
-        set, services, QStringLiteral("Internal error finding service for setting keep flag.\rOperation canceled."));
+    const QList<ServiceId> ids = SelectedServices::upToUnknown(context, set, services,
+        QStringLiteral("Internal error finding service for setting keep flag.\rOperation canceled."));
     if (ids.isEmpty())
         return 0;
     auto *command = new ChangeServicesCommand(
         set, ids, [on](Service &service) { service.flags = on ? (service.flags | 0x01) : (service.flags & ~0x01); });
-    command->setText(on ? set.msg(QStringLiteral("Set Keep Flag On")) : set.msg(QStringLiteral("Set Keep Flag Off")));
+    command->setText(
+        on ? context.msg(QStringLiteral("Set Keep Flag On")) : context.msg(QStringLiteral("Set Keep Flag Off")));
     history.push(command);
     return static_cast<int>(ids.size());
 }

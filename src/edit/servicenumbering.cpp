@@ -1,6 +1,7 @@
 #include "edit/servicenumbering.h"
 
 #include "core/busyscope.h"
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/ui.h"
 #include "edit/changeservicescommand.h"
@@ -16,11 +17,12 @@
 
 namespace kestrow {
 
-int ServiceNumbering::markServicesNotInUserBouquets(EditHistory &history, const QList<ServiceId> &services)
+int ServiceNumbering::markServicesNotInUserBouquets(
+    const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
     std::optional<ProgressSteps> progress;
-    progress.emplace(set.ui(), std::max(1, static_cast<int>(services.size())));
+    progress.emplace(context.ui(), std::max(1, static_cast<int>(services.size())));
     QSet<ServiceId> inUserBouquets;
     for (const Section letter : {Section::Tv, Section::Radio}) {
         const BouquetSection *section = set.tree().section(letter);
@@ -50,7 +52,7 @@ int ServiceNumbering::markServicesNotInUserBouquets(EditHistory &history, const 
             (unused ? toMark : toClear).append(id);
     }
     if (!toMark.isEmpty() || !toClear.isEmpty()) {
-        auto *command = new QUndoCommand(set.msg(QStringLiteral("Mark services not in Userbouquets as New")));
+        auto *command = new QUndoCommand(context.msg(QStringLiteral("Mark services not in Userbouquets as New")));
         if (!toMark.isEmpty())
             new ChangeServicesCommand(
                 set, toMark, [](Service &service) { service.isNew = true; }, command);
@@ -61,14 +63,14 @@ int ServiceNumbering::markServicesNotInUserBouquets(EditHistory &history, const 
     }
     progress.reset();
     if (set.options().showResultMessages) {
-        set.ui().information(
-            set.msg(QStringLiteral("% services were not found in any userbouquet and are marked as New"),
+        context.ui().information(
+            context.msg(QStringLiteral("% services were not found in any userbouquet and are marked as New"),
                 {QString::number(marked)}));
     }
     return marked;
 }
 
-int ServiceNumbering::clearNewFlags(EditHistory &history, const QList<ServiceId> &services)
+int ServiceNumbering::clearNewFlags(const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
     QList<ServiceId> marked;
@@ -80,22 +82,22 @@ int ServiceNumbering::clearNewFlags(EditHistory &history, const QList<ServiceId>
         seen.insert(id);
     }
     if (!marked.isEmpty()) {
-        auto *command = new QUndoCommand(set.msg(QStringLiteral("Clear \"New\" flag for selected service(s)")));
+        auto *command = new QUndoCommand(context.msg(QStringLiteral("Clear \"New\" flag for selected service(s)")));
         new ChangeServicesCommand(
             set, marked, [](Service &service) { service.isNew = false; }, command);
         history.push(command);
     }
     if (set.options().showResultMessages) {
-        set.ui().information(
-            set.msg(QStringLiteral("\"New\" flag reset for % services"), {QString::number(marked.size())}));
+        context.ui().information(
+            context.msg(QStringLiteral("\"New\" flag reset for % services"), {QString::number(marked.size())}));
     }
     return static_cast<int>(marked.size());
 }
 
-int ServiceNumbering::renumberServices(EditHistory &history, const QList<ServiceId> &services)
+int ServiceNumbering::renumberServices(const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
     FileSet &set = history.set();
-    const BusyScope busy(set.ui());
+    const BusyScope busy(context.ui());
     QHash<ServiceId, qint32> numbers;
     numbers.reserve(services.size());
     QList<ServiceId> changed;
@@ -114,7 +116,7 @@ int ServiceNumbering::renumberServices(EditHistory &history, const QList<Service
         }
     }
     if (!changed.isEmpty()) {
-        auto *command = new QUndoCommand(set.msg(QStringLiteral("Renumber all services")));
+        auto *command = new QUndoCommand(context.msg(QStringLiteral("Renumber all services")));
         new ChangeServicesCommand(
             set, changed, [numbers](Service &service) { service.number = numbers.value(service.id); }, command);
         history.push(command);

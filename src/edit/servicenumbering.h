@@ -6,6 +6,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 
 // Commands on all services at once: the "New" mark of the services no user
@@ -17,15 +18,16 @@ public:
     // Marks the services that no TV or Radio user bouquet holds as New and
     // takes the mark from the others; provider bouquets do not count.
     // Returns how many services are marked.
-    static int markServicesNotInUserBouquets(EditHistory &history, const QList<ServiceId> &services);
+    static int markServicesNotInUserBouquets(
+        const Context &context, EditHistory &history, const QList<ServiceId> &services);
 
     // Takes the New mark from the services that have it. Returns how many
     // services had it.
-    static int clearNewFlags(EditHistory &history, const QList<ServiceId> &services);
+    static int clearNewFlags(const Context &context, EditHistory &history, const QList<ServiceId> &services);
 
     // Gives the services, in the order given, the numbers 200, 201, 202 …
     // Returns how many services got another number.
-    static int renumberServices(EditHistory &history, const QList<ServiceId> &services);
+    static int renumberServices(const Context &context, EditHistory &history, const QList<ServiceId> &services);
 
     // The first number a renumbering gives out.
     static constexpr qint32 FirstNumber = 200;

@@ -1,5 +1,6 @@
 #include "edit/transponderedit.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -62,10 +63,11 @@ QList<ServiceId> TransponderEdit::servicesOn(const FileSet &set, const Transpond
     return ids;
 }
 
-QString TransponderEdit::check(const FileSet &set, char kind, const Fields &f)
+QString TransponderEdit::check(const Context &context, char kind, const Fields &f)
 {
-    const auto msg
-        = [&set](const QString &text, const QStringList &values = {}) { return set.msg(text, values, FormName); };
+    const auto msg = [&context](const QString &text, const QStringList &values = {}) {
+        return context.msg(text, values, FormName);
+    };
     QList<bool> filled {
         !f.position.isEmpty(), !f.onid.isEmpty(), !f.tsid.isEmpty(), !f.freq.isEmpty(), !f.dvbNamespace.isEmpty()};
     if (kind == 's')
@@ -85,32 +87,33 @@ QString TransponderEdit::check(const FileSet &set, char kind, const Fields &f)
     return {};
 }
 
-std::optional<int> TransponderEdit::save(
-    EditHistory &history, const TransponderKey &old, char kind, const Fields &f, bool showResults)
+std::optional<int> TransponderEdit::save(const Context &context, EditHistory &history, const TransponderKey &old,
+    char kind, const Fields &f, bool showResults)
 {
     FileSet &set = history.set();
-    if (const QString fault = check(set, kind, f); !fault.isEmpty()) {
-        set.ui().error(fault);
+    if (const QString fault = check(context, kind, f); !fault.isEmpty()) {
+        context.ui().error(fault);
         return std::nullopt;
     }
     const TransponderKey key {number(f.dvbNamespace), number(f.tsid), number(f.onid)};
     const QList<ServiceId> ids = servicesOn(set, old);
     if (key != old && !servicesOn(set, key).isEmpty()
-        && set.ui().confirm(set.msg(QStringLiteral("You changed the key data of the transponder definition but a "
-                                                   "transponder with this key already exists.~~Are you sure you "
-                                                   "want to add the services of this transponder to the already "
-                                                   "existing transponder?"),
-               {}, FormName))
+        && context.ui().confirm(
+               context.msg(QStringLiteral("You changed the key data of the transponder definition but a "
+                                          "transponder with this key already exists.~~Are you sure you "
+                                          "want to add the services of this transponder to the already "
+                                          "existing transponder?"),
+                   {}, FormName))
             != Ui::Answer::Yes)
         return std::nullopt;
 
-    set.ui().setBusy(true);
+    context.ui().setBusy(true);
     const qint32 freq = number(f.freq);
     const qint32 symb = number(f.symb);
     const std::optional<qint32> position = ServiceDetails::positionValue(f.position);
     const QByteArray typedExtra = text::withoutControlCharacters(f.extra).toUtf8();
     const QString extra = f.extra;
-    auto *command = new QUndoCommand(set.msg(QStringLiteral("Change transponder data"), {}, FormName));
+    auto *command = new QUndoCommand(context.msg(QStringLiteral("Change transponder data"), {}, FormName));
     new ChangeServicesCommand(
         set, ids,
         [=](Service &s) {
@@ -131,7 +134,7 @@ std::optional<int> TransponderEdit::save(
         command);
     if (key != old) {
         // Every entry on the old transponder, also one whose service is gone.
-        EntriesFollowServices::add(history, command, [&key, &old](BouquetEntry &entry) {
+        EntriesFollowServices::add(context, history, command, [&key, &old](BouquetEntry &entry) {
             if (entry.dvbNamespace != old.dvbNamespace || entry.tsid != old.tsid || entry.onid != old.onid)
                 return false;
             entry.dvbNamespace = key.dvbNamespace;
@@ -141,11 +144,11 @@ std::optional<int> TransponderEdit::save(
         });
     }
     history.push(command);
-    set.ui().setBusy(false);
+    context.ui().setBusy(false);
     const int count = static_cast<int>(ids.size());
     if (showResults)
-        set.ui().information(
-            set.msg(QStringLiteral("Transponder data of % services changed."), {QString::number(count)}, FormName));
+        context.ui().information(
+            context.msg(QStringLiteral("Transponder data of % services changed."), {QString::number(count)}, FormName));
     return count;
 }
 

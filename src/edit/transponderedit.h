@@ -10,6 +10,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class FileSet;
 struct Service;
@@ -40,14 +41,14 @@ public:
     [[nodiscard]] static QList<ServiceId> servicesOn(const FileSet &set, const TransponderKey &key);
 
     // The first check Save fails, as the message for the user; empty when all pass.
-    [[nodiscard]] static QString check(const FileSet &set, char kind, const Fields &fields);
+    [[nodiscard]] static QString check(const Context &context, char kind, const Fields &fields);
 
     // Save: checks (error box, nothing done), asks before the services join
     // a transponder that exists already, then pushes one command and tells
     // how many services changed. Returns that count, nothing when a check
     // failed or the user said No.
-    static std::optional<int> save(
-        EditHistory &history, const TransponderKey &old, char kind, const Fields &fields, bool showResults);
+    static std::optional<int> save(const Context &context, EditHistory &history, const TransponderKey &old, char kind,
+        const Fields &fields, bool showResults);
 
     static const QString FormName;
 };

@@ -1,9 +1,12 @@
 #include "formats/bouquetsfile.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
+#include "core/newuserbouquet.h"
 #include "core/numbers.h"
 #include "core/reference.h"
 #include "core/text.h"
+#include "formats/fieldvalidation.h"
 #include "formats/linereader.h"
 #include "formats/lockfinder.h"
 #include "formats/parentalcontrolfile.h"
@@ -21,7 +24,7 @@ const QString FileName = QStringLiteral("bouquets");
 
 } // namespace
 
-ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
+ReadResult BouquetsFile::read(const Context &context, FileSet &set, const SetDirectory &directory)
 {
     if (!set.tree().section(Section::Provider))
         set.addSection(Section::Provider);
@@ -30,7 +33,8 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
     const QString label = QDir::toNativeSeparators(directory.path(FileName));
     const bool enigma2 = set.info().version != 2;
     if (enigma2 && directory.exists(FileName))
-        set.logMsg(LogSeverity::Info, QStringLiteral("File % is no part of an Enigma 2 set and was not read"), {label});
+        context.logMsg(
+            LogSeverity::Info, QStringLiteral("File % is no part of an Enigma 2 set and was not read"), {label});
     const std::optional<QByteArray> content = enigma2 ? std::nullopt : directory.read(FileName);
     if (content) {
         set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, FileName, *content); });
@@ -62,7 +66,7 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
                 // Not a bouquet number: the bouquet cannot be placed, so its lines go.
                 ReferenceFields whole;
                 whole.append(numberText);
-                (void)set.validateFields(label, numberLine, "N", whole);
+                (void)validateFields(context, label, numberLine, "N", whole);
                 ++errors;
                 while (i < count && text::trimmed(lines[i]) != "/")
                     ++i;
@@ -82,8 +86,8 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
                 // Two bouquets with one number would share their entries and each
                 // be saved with both lists; the later one gets a number of its own.
                 BouquetNodeData fresh;
-                if (set.newUserBouquet(Section::Provider, fresh)) {
-                    set.logMsg(LogSeverity::Warning,
+                if (newUserBouquet(context, set, Section::Provider, fresh)) {
+                    context.logMsg(LogSeverity::Warning,
                         QStringLiteral("Bouquet number % used twice in %: bouquet \"%\" renumbered to %"),
                         {QString::number(*number), label, node.caption, QString::number(fresh.number)});
                     node.data.number = fresh.number;
@@ -101,13 +105,13 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
                     break;
                 const ReferenceFields fields = SplitReference(line);
                 qint32 values[5] = {};
-                if (!set.validateFields(label, line, "HHHHH", fields, values)) {
+                if (!validateFields(context, label, line, "HHHHH", fields, values)) {
                     ++errors;
                     continue;
                 }
                 const ServiceKey key {values[0], values[1], values[2], values[3], numbers::parseTypeField(fields[4])};
                 if (!set.options().allowDuplicates && keys.contains(key)) {
-                    set.logMsg(LogSeverity::Warning,
+                    context.logMsg(LogSeverity::Warning,
                         QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
                         {nameAsRead, QString::number(key.type), QString::number(key.sid),
                             QString::number(key.dvbNamespace), QString::number(key.tsid), QString::number(key.onid),
@@ -118,7 +122,7 @@ ReadResult BouquetsFile::read(FileSet &set, const SetDirectory &directory)
                 }
                 const int serviceRow = set.services().findKey(key);
                 if (serviceRow < 0) {
-                    set.logMsg(LogSeverity::Warning,
+                    context.logMsg(LogSeverity::Warning,
                         QStringLiteral(
                             "Invalid bouquet entry in \"%\" not loaded: SID: %, Namespace: %, TSID: %, NID: %, "
                             "Type: %: Service not found."),

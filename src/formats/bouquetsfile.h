@@ -8,6 +8,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 class SetDirectory;
 
@@ -22,7 +23,7 @@ public:
     // there is none. Gives the number of rejected lines. An Enigma 2 set has no such
     // file: one found there is left unread (its save writes none, and would lose
     // what was read), and the set gets the "Empty" bouquet.
-    [[nodiscard]] static ReadResult read(FileSet &set, const SetDirectory &directory);
+    [[nodiscard]] static ReadResult read(const Context &context, FileSet &set, const SetDirectory &directory);
 
     // The whole file for the Providers section as it stands, LF line ends.
     [[nodiscard]] static QByteArray write(const FileSet &set, const QDateTime &when);

@@ -6,6 +6,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 class Settings;
 
@@ -20,19 +21,21 @@ public:
 
     // Opens the set in a directory the user chooses, starting at the one
     // used last. False when nothing was opened.
-    static bool openChosen(FileSet &set, Settings &settings, Errors *errors = nullptr);
+    static bool openChosen(const Context &context, FileSet &set, Settings &settings, Errors *errors = nullptr);
     // Opens the set in a directory. False when nothing was opened.
-    static bool open(FileSet &set, Settings &settings, const QString &directory, Errors *errors = nullptr);
+    static bool open(
+        const Context &context, FileSet &set, Settings &settings, const QString &directory, Errors *errors = nullptr);
 
     // Reads the set of a directory without questions; the caller has checked
     // the directory. False when the services file is unusable.
-    static bool load(FileSet &set, const QString &directory, Errors *errors = nullptr);
+    static bool load(const Context &context, FileSet &set, const QString &directory, Errors *errors = nullptr);
 
 private:
     // Saves unsaved changes first when the user wants; false when the open must not go on.
-    static bool mayReplace(FileSet &set, Settings &settings);
-    static bool openDirectory(FileSet &set, Settings &settings, const QString &chosen, Errors *errors);
-    static bool read(FileSet &set, SetDirectory files, int version, Errors *errors);
+    static bool mayReplace(const Context &context, FileSet &set, Settings &settings);
+    static bool openDirectory(
+        const Context &context, FileSet &set, Settings &settings, const QString &chosen, Errors *errors);
+    static bool read(const Context &context, FileSet &set, SetDirectory files, int version, Errors *errors);
 };
 
 } // namespace kestrow

@@ -1,6 +1,7 @@
 #include "formats/filesetsaver.h"
 
 #include "core/busyscope.h"
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/settings.h"
 #include "core/ui.h"
@@ -61,22 +62,23 @@ void stageUserBouquets(FileSet &set, SaveTransaction &save, Section section, int
 
 } // namespace
 
-bool FileSetSaver::Save(FileSet &set, Settings &settings, FileWriter *writer)
+bool FileSetSaver::Save(const Context &context, FileSet &set, Settings &settings, FileWriter *writer)
 {
     if (set.info().directory.isEmpty())
-        return SaveAs(set, settings, writer);
-    return saveSet(set, writer, {}, false);
+        return SaveAs(context, set, settings, writer);
+    return saveSet(context, set, writer, {}, false);
 }
 
-bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong, bool linkedFiles)
+bool FileSetSaver::saveSet(
+    const Context &context, FileSet &set, FileWriter *writer, const QStringList &takenAlong, bool linkedFiles)
 {
     const QString directory = QDir::toNativeSeparators(set.info().directory);
-    set.logMsg(LogSeverity::Info, QStringLiteral("Saving file-set in %"), {directory});
+    context.logMsg(LogSeverity::Info, QStringLiteral("Saving file-set in %"), {directory});
 
-    BusyScope busy(set.ui());
+    BusyScope busy(context.ui());
     const int total = set.services().size() + set.entryCount(Section::Tv) + set.entryCount(Section::Radio)
         + set.entryCount(Section::Provider);
-    set.ui().showProgress(0, total);
+    context.ui().showProgress(0, total);
 
     SaveTransaction save(set.info().directory, writer);
     const QString lockFile = ParentalControlFile::fileName(set);
@@ -106,7 +108,7 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     }
     ok = ok && save.stage(lockFile, withLineEnd(set, lockFile, ParentalControlFile::write(set)));
     save.planInstall(lockFile, {QStringLiteral("services.lock saved in %"), {directory}});
-    set.ui().setProgress(set.services().size());
+    context.ui().setProgress(set.services().size());
     if (ok && set.info().version == 2) {
         ok = save.stage(
             QStringLiteral("bouquets"), withLineEnd(set, QStringLiteral("bouquets"), BouquetsFile::write(set, now)));
@@ -115,7 +117,7 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     int markerCounter = 0;
     if (ok)
         stageUserBouquets(set, save, Section::Tv, markerCounter, ok);
-    set.ui().setProgress(set.services().size() + set.entryCount(Section::Tv));
+    context.ui().setProgress(set.services().size() + set.entryCount(Section::Tv));
     if (ok)
         stageUserBouquets(set, save, Section::Radio, markerCounter, ok);
     // Sub-bouquet and alternatives files go along whole into another
@@ -143,14 +145,14 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
             {QStringLiteral("File % copied from % to %"),
                 {name, QDir::toNativeSeparators(QFileInfo(from).absolutePath()), directory}});
     }
-    set.ui().setProgress(total);
+    context.ui().setProgress(total);
 
     if (!ok || !save.commit()) {
         if (error.isEmpty())
             error = save.errorString();
-        set.logMsg(LogSeverity::Error, QStringLiteral("File-set not saved in %: %"), {directory, error});
+        context.logMsg(LogSeverity::Error, QStringLiteral("File-set not saved in %: %"), {directory, error});
         // A save that could not be undone either is finished or undone at the next open.
-        set.ui().error(set.msg(SaveTransaction::hasJournal(set.info().directory)
+        context.ui().error(context.msg(SaveTransaction::hasJournal(set.info().directory)
                 ? QStringLiteral("The file-set could not be saved in %.~~%~~Open the set again to finish the save or "
                                  "to go back to the files as they were.")
                 : QStringLiteral("The file-set could not be saved in %.~~%~~No file of the set was changed."),
@@ -158,22 +160,23 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
         return false;
     }
     for (const SaveTransaction::LogLine &line : save.logLines())
-        set.logMsg(LogSeverity::Info, line.text, line.values);
+        context.logMsg(LogSeverity::Info, line.text, line.values);
     if (droppedTransponders != 0)
-        set.logMsg(LogSeverity::Info, QStringLiteral("Transponders no service uses, not saved: %"),
+        context.logMsg(LogSeverity::Info, QStringLiteral("Transponders no service uses, not saved: %"),
             {QString::number(droppedTransponders)});
     if (!save.skippedLinks().isEmpty()) {
         // A link to nothing is the user's to mend; the rest of the set is
         // saved, and the set stays unsaved until that file is written too.
         QStringList names;
         for (const auto &[name, target] : save.skippedLinks()) {
-            set.logMsg(LogSeverity::Warning, QStringLiteral("% not saved: it is a link to %, which does not exist"),
+            context.logMsg(LogSeverity::Warning, QStringLiteral("% not saved: it is a link to %, which does not exist"),
                 {name, QDir::toNativeSeparators(target)});
             names.append(name + QStringLiteral(" -> ") + QDir::toNativeSeparators(target));
         }
-        set.ui().warning(set.msg(QStringLiteral("The file-set was saved in %, except these files: each is a link to a "
-                                                "file that does not exist.~~%"),
-            {directory, names.join(QLatin1Char('~'))}));
+        context.ui().warning(
+            context.msg(QStringLiteral("The file-set was saved in %, except these files: each is a link to a "
+                                       "file that does not exist.~~%"),
+                {directory, names.join(QLatin1Char('~'))}));
         set.setState(FileSet::State::Changed);
         return true;
     }
@@ -181,11 +184,11 @@ bool FileSetSaver::saveSet(FileSet &set, FileWriter *writer, const QStringList &
     return true;
 }
 
-bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
+bool FileSetSaver::SaveAs(const Context &context, FileSet &set, Settings &settings, FileWriter *writer)
 {
     QString directory = QFileInfo(set.info().directory).isDir() ? set.info().directory : QString();
-    if (!set.ui().selectDirectory(directory, true)) {
-        set.ui().warning(set.msg(QStringLiteral("No directory for file-set selected. Files are not saved.")));
+    if (!context.ui().selectDirectory(directory, true)) {
+        context.ui().warning(context.msg(QStringLiteral("No directory for file-set selected. Files are not saved.")));
         return false;
     }
     directory = QDir::cleanPath(directory);
@@ -203,7 +206,7 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
             takenAlong.append(from);
     }
     set.changeInfo([&](SetInfo &info) { info.directory = directory; });
-    if (!saveSet(set, writer, takenAlong, !sameDirectory)) {
+    if (!saveSet(context, set, writer, takenAlong, !sameDirectory)) {
         set.changeInfo([&](SetInfo &info) { info.directory = previous; });
         return false;
     }
@@ -212,19 +215,19 @@ bool FileSetSaver::SaveAs(FileSet &set, Settings &settings, FileWriter *writer)
     return true;
 }
 
-void FileSetSaver::SwitchVersion(FileSet &set)
+void FileSetSaver::SwitchVersion(const Context &context, FileSet &set)
 {
     set.setVersion(set.info().version == 2 ? 3 : 2);
     set.setState(FileSet::State::Changed);
     set.replaced();
-    set.ui().information(
-        set.msg(QStringLiteral(
-                    "The version of the settings set is now changed to %.~~This means that the next time you save "
-                    "this settings set it will be saved in that format.~Be ware: a version 3 set will NOT work for a "
-                    "Dreambox that expects a version 2 set.~And a version 2 set not on a receiver that expects "
-                    "version 3 (7025 and up).~~You can always see which version is selected at the bottom statusbar "
-                    "on the main screen of Kestrow!"),
-            {QString::number(set.info().version)}));
+    context.ui().information(context.msg(
+        QStringLiteral(
+            "The version of the settings set is now changed to %.~~This means that the next time you save "
+            "this settings set it will be saved in that format.~Be ware: a version 3 set will NOT work for a "
+            "Dreambox that expects a version 2 set.~And a version 2 set not on a receiver that expects "
+            "version 3 (7025 and up).~~You can always see which version is selected at the bottom statusbar "
+            "on the main screen of Kestrow!"),
+        {QString::number(set.info().version)}));
 }
 
 } // namespace kestrow

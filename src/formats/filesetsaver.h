@@ -5,6 +5,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 class FileWriter;
 class Settings;
@@ -16,18 +17,19 @@ class FileSetSaver
 public:
     // Saves into SetDirectory (Save as when there is none). False when
     // nothing was saved; the set then keeps its unsaved state.
-    static bool Save(FileSet &set, Settings &settings, FileWriter *writer = nullptr);
+    static bool Save(const Context &context, FileSet &set, Settings &settings, FileWriter *writer = nullptr);
     // Asks for a directory and saves there.
-    static bool SaveAs(FileSet &set, Settings &settings, FileWriter *writer = nullptr);
+    static bool SaveAs(const Context &context, FileSet &set, Settings &settings, FileWriter *writer = nullptr);
     // The next save writes the other version.
-    static void SwitchVersion(FileSet &set);
+    static void SwitchVersion(const Context &context, FileSet &set);
 
 private:
     // Saves into SetDirectory; Save as takes the files of the directory the
     // set came from that it does not edit along (`takenAlong`, their
     // paths), inside the same transaction, and with `linkedFiles` the
     // sub-bouquet and alternatives files the set keeps whole.
-    static bool saveSet(FileSet &set, FileWriter *writer, const QStringList &takenAlong, bool linkedFiles);
+    static bool saveSet(
+        const Context &context, FileSet &set, FileWriter *writer, const QStringList &takenAlong, bool linkedFiles);
 };
 
 } // namespace kestrow

@@ -1,6 +1,6 @@
 #include "formats/interruptedsave.h"
 
-#include "core/fileset.h"
+#include "core/context.h"
 #include "core/ui.h"
 #include "formats/directorylock.h"
 #include "formats/filewriter.h"
@@ -14,22 +14,23 @@ namespace {
 
 // A journal the program does not act on stays where it is; until it is
 // gone, no save goes into the directory.
-void leaveAlone(FileSet &set, const QString &directory, const QString &why)
+void leaveAlone(const Context &context, const QString &directory, const QString &why)
 {
     const QString shown = QDir::toNativeSeparators(directory);
     const QString path = QDir::toNativeSeparators(QDir(directory).filePath(SaveJournal::fileName()));
-    set.logMsg(LogSeverity::Warning, QStringLiteral("The journal of an interrupted save in % was left as it is: %"),
+    context.logMsg(LogSeverity::Warning, QStringLiteral("The journal of an interrupted save in % was left as it is: %"),
         {shown, why});
-    set.ui().warning(set.msg(QStringLiteral("The directory \"%\" holds the journal of an interrupted save (%), but %.~~"
-                                            "The set is opened as its files are now; compare them with their _bak "
-                                            "and _org backups, and remove the journal to save into this directory "
-                                            "again."),
-        {shown, path, why}));
+    context.ui().warning(
+        context.msg(QStringLiteral("The directory \"%\" holds the journal of an interrupted save (%), but %.~~"
+                                   "The set is opened as its files are now; compare them with their _bak "
+                                   "and _org backups, and remove the journal to save into this directory "
+                                   "again."),
+            {shown, path, why}));
 }
 
 } // namespace
 
-bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter *writer)
+bool InterruptedSave::resolve(const Context &context, const QString &directory, FileWriter *writer)
 {
     if (!SaveTransaction::hasJournal(directory))
         return true;
@@ -38,8 +39,10 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
     // too: the lock waits for it to end.
     DirectoryLock lock(directory);
     if (!lock.acquire()) {
-        set.logMsg(LogSeverity::Error, QStringLiteral("The set in % was not opened: %"), {shown, lock.errorString()});
-        set.ui().error(set.msg(QStringLiteral("The set in \"%\" was not opened:~%"), {shown, lock.errorString()}));
+        context.logMsg(
+            LogSeverity::Error, QStringLiteral("The set in % was not opened: %"), {shown, lock.errorString()});
+        context.ui().error(
+            context.msg(QStringLiteral("The set in \"%\" was not opened:~%"), {shown, lock.errorString()}));
         return false;
     }
     if (!SaveTransaction::hasJournal(directory))
@@ -48,13 +51,13 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
     FileWriter &files = writer ? *writer : defaultWriter;
     const auto journal = SaveTransaction::readJournal(directory);
     if (!journal) {
-        leaveAlone(set, directory, QStringLiteral("it cannot be read"));
+        leaveAlone(context, directory, QStringLiteral("it cannot be read"));
         return true;
     }
     QString error;
     if (!SaveTransaction::checkJournal(directory, *journal, error)) {
         // Recovery acts on plain files of the directory only.
-        leaveAlone(set, directory, QStringLiteral("it names what is no plain file of the set (%1)").arg(error));
+        leaveAlone(context, directory, QStringLiteral("it names what is no plain file of the set (%1)").arg(error));
         return true;
     }
 
@@ -65,28 +68,28 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
         done = SaveTransaction::finishInterrupted(directory, *journal, files, error);
         outcome = QStringLiteral("The interrupted save in % had put every file in place; it was completed");
     } else if (journal->mode == SaveJournal::Mode::Undo) {
-        if (set.ui().confirm(set.msg(
+        if (context.ui().confirm(context.msg(
                 QStringLiteral(
                     "The last save in \"%\" was interrupted, and so was going back from it: some files of the set are "
                     "as they were before that save, the others new.~~Yes: finish going back to the set as it was "
                     "before that save, from the backups.~No: leave the directory as it is and do not open it."),
                 {shown}))
             != Ui::Answer::Yes) {
-            set.logMsg(LogSeverity::Warning,
+            context.logMsg(LogSeverity::Warning,
                 QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
             return false;
         }
         done = SaveTransaction::undoInterrupted(directory, *journal, files, error);
         outcome = QStringLiteral("The interrupted undo of a save in % was completed");
     } else {
-        const Ui::Answer answer = set.ui().confirmWithCancel(set.msg(
+        const Ui::Answer answer = context.ui().confirmWithCancel(context.msg(
             QStringLiteral("The last save in \"%\" was interrupted (the program or the computer stopped during it): "
                            "some files of the set are new, the others still old.~~Yes: finish that save, so that "
                            "every file is new.~No: go back to the set as it was before that save, from the "
                            "backups.~Cancel: leave the directory as it is and do not open it."),
             {shown}));
         if (answer == Ui::Answer::Cancel) {
-            set.logMsg(LogSeverity::Warning,
+            context.logMsg(LogSeverity::Warning,
                 QStringLiteral("The interrupted save in % was left as it is; the set was not opened"), {shown});
             return false;
         }
@@ -99,14 +102,14 @@ bool InterruptedSave::resolve(FileSet &set, const QString &directory, FileWriter
         }
     }
     if (!done) {
-        set.logMsg(LogSeverity::Error, QStringLiteral("The interrupted save in % could not be finished or undone: %"),
-            {shown, error});
-        set.ui().error(set.msg(
+        context.logMsg(LogSeverity::Error,
+            QStringLiteral("The interrupted save in % could not be finished or undone: %"), {shown, error});
+        context.ui().error(context.msg(
             QStringLiteral("The interrupted save in \"%\" could not be finished or undone:~%~~The set was not opened."),
             {shown, error}));
         return false;
     }
-    set.logMsg(LogSeverity::Info, outcome, {shown});
+    context.logMsg(LogSeverity::Info, outcome, {shown});
     return true;
 }
 

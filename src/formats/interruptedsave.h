@@ -4,7 +4,7 @@
 
 namespace kestrow {
 
-class FileSet;
+class Context;
 class FileWriter;
 
 // At the open of a directory: a save into it that was cut off (its journal
@@ -15,7 +15,7 @@ class InterruptedSave
 public:
     // False when the open must not go on: the user chose to leave the
     // directory as it is, or the save could be neither finished nor undone.
-    [[nodiscard]] static bool resolve(FileSet &set, const QString &directory, FileWriter *writer = nullptr);
+    [[nodiscard]] static bool resolve(const Context &context, const QString &directory, FileWriter *writer = nullptr);
 };
 
 } // namespace kestrow

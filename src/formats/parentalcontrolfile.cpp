@@ -1,9 +1,11 @@
 #include "formats/parentalcontrolfile.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/reference.h"
 #include "core/text.h"
+#include "formats/fieldvalidation.h"
 #include "formats/linereader.h"
 #include "formats/setdirectory.h"
 #include "formats/setfiles.h"
@@ -130,7 +132,7 @@ QString ParentalControlFile::fileName(const FileSet &set)
     return set.info().blacklistMode ? QStringLiteral("blacklist") : QStringLiteral("whitelist");
 }
 
-ReadResult ParentalControlFile::read(FileSet &set, const SetDirectory &directory)
+ReadResult ParentalControlFile::read(const Context &context, FileSet &set, const SetDirectory &directory)
 {
     set.changeInfo([](SetInfo &info) { info.blacklistMode = true; });
     const QString settingsName = QStringLiteral("settings");
@@ -145,10 +147,11 @@ ReadResult ParentalControlFile::read(FileSet &set, const SetDirectory &directory
     if (!data)
         return {};
     set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, name, *data); });
-    return readData(set, *data, QDir::toNativeSeparators(QDir(directory.directory()).filePath(name)));
+    return readData(context, set, *data, QDir::toNativeSeparators(QDir(directory.directory()).filePath(name)));
 }
 
-ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, const QString &sourceLabel)
+ReadResult ParentalControlFile::readData(
+    const Context &context, FileSet &set, QByteArrayView data, const QString &sourceLabel)
 {
     int errors = 0;
     LineReader lines(data);
@@ -159,7 +162,7 @@ ReadResult ParentalControlFile::readData(FileSet &set, QByteArrayView data, cons
             continue;
         const ReferenceFields fields = SplitReference(line);
         const QByteArrayView remainder = referenceRemainder(line);
-        if (!set.validateFields(sourceLabel, *raw, namedById(fields, remainder) ? "NN" : "NNHHHHH", fields)) {
+        if (!validateFields(context, sourceLabel, *raw, namedById(fields, remainder) ? "NN" : "NNHHHHH", fields)) {
             ++errors;
             continue;
         }

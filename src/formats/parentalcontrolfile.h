@@ -10,6 +10,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 class SetDirectory;
 struct BouquetNodeData;
@@ -27,9 +28,10 @@ public:
     // Chooses blacklist or whitelist by the directory's `settings` file, then
     // reads the list. A missing file gives no locks. Gives the number of
     // rejected lines.
-    [[nodiscard]] static ReadResult read(FileSet &set, const SetDirectory &directory);
+    [[nodiscard]] static ReadResult read(const Context &context, FileSet &set, const SetDirectory &directory);
     // Reads the lines of a list already in memory; the label names it in the log.
-    [[nodiscard]] static ReadResult readData(FileSet &set, QByteArrayView data, const QString &sourceLabel);
+    [[nodiscard]] static ReadResult readData(
+        const Context &context, FileSet &set, QByteArrayView data, const QString &sourceLabel);
 
     // The whole file content with LF line ends. The caller writes it and
     // logs the save.

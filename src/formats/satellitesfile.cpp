@@ -1,5 +1,6 @@
 #include "formats/satellitesfile.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -217,17 +218,19 @@ void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
     }
 }
 
-ReadResult SatellitesFile::readTransponders(FileSet &set, const QString &path, QList<QByteArray> &header)
+ReadResult SatellitesFile::readTransponders(
+    const Context &context, FileSet &set, const QString &path, QList<QByteArray> &header)
 {
     if (!QFileInfo(path).isFile()) {
         set.clearSatelliteTransponders();
         header.clear();
         return {};
     }
-    return readTransponderData(set, setfiles::read(path).value_or(QByteArray()), header);
+    return readTransponderData(context, set, setfiles::read(path).value_or(QByteArray()), header);
 }
 
-ReadResult SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data, QList<QByteArray> &header)
+ReadResult SatellitesFile::readTransponderData(
+    const Context &context, FileSet &set, QByteArrayView data, QList<QByteArray> &header)
 {
     set.clearSatelliteTransponders();
     header.clear();
@@ -252,8 +255,9 @@ ReadResult SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data
     qint32 seqNr = 0;
 
     const auto invalid = [&](const QString &reason, const QStringList &values, QByteArrayView line) {
-        set.logMsg(LogSeverity::Warning, QStringLiteral("Invalid satellites.xml record skipped: ") + reason, values);
-        set.writeLog(LogSeverity::Warning, set.msg(QStringLiteral("--> ")) + displayName(text::trimmed(line)));
+        context.logMsg(
+            LogSeverity::Warning, QStringLiteral("Invalid satellites.xml record skipped: ") + reason, values);
+        context.writeLog(LogSeverity::Warning, context.msg(QStringLiteral("--> ")) + displayName(text::trimmed(line)));
     };
 
     while (const auto line = lines.next()) {
@@ -315,9 +319,9 @@ ReadResult SatellitesFile::readTransponderData(FileSet &set, QByteArrayView data
             continue;
         const SatTransponderKey key {current->pos, parsed[0], parsed[2], parsed[1], parsed[3]};
         if (seen.contains(key)) {
-            set.logMsg(LogSeverity::Info, QStringLiteral("Duplicate record skipped. Satellite: % (%):"),
+            context.logMsg(LogSeverity::Info, QStringLiteral("Duplicate record skipped. Satellite: % (%):"),
                 {displayName(current->name), QString::number(current->pos)});
-            set.writeLog(LogSeverity::Info, set.msg(QStringLiteral("-->")) + displayName(text::trimmed(*line)));
+            context.writeLog(LogSeverity::Info, context.msg(QStringLiteral("-->")) + displayName(text::trimmed(*line)));
             continue;
         }
         seen.insert(key);

@@ -10,6 +10,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 
 // `satellites.xml`, read and written line by line: the receiver writes one
@@ -29,8 +30,10 @@ public:
     // whole number, no satellite before it, or a satellite whose position is
     // not a whole number); duplicates are logged, not counted. Every line is
     // looked at, the last one included.
-    [[nodiscard]] static ReadResult readTransponders(FileSet &set, const QString &path, QList<QByteArray> &header);
-    [[nodiscard]] static ReadResult readTransponderData(FileSet &set, QByteArrayView data, QList<QByteArray> &header);
+    [[nodiscard]] static ReadResult readTransponders(
+        const Context &context, FileSet &set, const QString &path, QList<QByteArray> &header);
+    [[nodiscard]] static ReadResult readTransponderData(
+        const Context &context, FileSet &set, QByteArrayView data, QList<QByteArray> &header);
 
     // The file content for satelliteTransponders in its active ordering, LF line ends.
     // Puts the program's dated comment line into the header first, so a

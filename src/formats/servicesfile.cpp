@@ -1,12 +1,14 @@
 #include "formats/servicesfile.h"
 
 #include "core/bytewriter.h"
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/programlog.h"
 #include "core/reference.h"
 #include "core/text.h"
 #include "core/transpondertable.h"
+#include "formats/fieldvalidation.h"
 #include "formats/lamedb5writer.h"
 #include "formats/linereader.h"
 #include "formats/setfiles.h"
@@ -186,7 +188,7 @@ qint32 *cacheField(QByteArrayView entry, Service &service, ServiceShared &shared
 
 using OtherEntries = QVarLengthArray<char, 256>;
 
-void readProviderLine(const FileSet &set, Service &service, ServiceShared &shared, QByteArrayView line,
+void readProviderLine(const Context &context, Service &service, ServiceShared &shared, QByteArrayView line,
     QByteArrayView &package, OtherEntries &other)
 {
     // Nearly every line starts with its package: then it is the first tag.
@@ -216,8 +218,9 @@ void readProviderLine(const FileSet &set, Service &service, ServiceShared &share
     } else {
         // A provider line without a package: the entries are read, the package
         // stays empty rather than taking entry text as a name.
-        set.logMsg(LogSeverity::Error, QStringLiteral("Error reading service % with package line:"), {service.name()});
-        set.writeLog(LogSeverity::Error, QStringLiteral("-- ") + QString::fromUtf8(line));
+        context.logMsg(
+            LogSeverity::Error, QStringLiteral("Error reading service % with package line:"), {service.name()});
+        context.writeLog(LogSeverity::Error, QStringLiteral("-- ") + QString::fromUtf8(line));
         entries = line;
     }
 
@@ -600,21 +603,21 @@ void writeServices(ByteWriter &out, const FileSet &set, Lamedb5Writer *five)
 
 } // namespace
 
-ReadResult ServicesFile::read(FileSet &set, const QString &path)
+ReadResult ServicesFile::read(const Context &context, FileSet &set, const QString &path)
 {
     const auto data = setfiles::read(path);
     if (!data)
-        return ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {path}));
-    ReadResult result = readData(set, *data, path);
+        return ReadResult::unusableBecause(context.msg(QStringLiteral("Unable to read file %"), {path}));
+    ReadResult result = readData(context, set, *data, path);
     // Under the name the set writes it: its header gave the version.
     set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, info.servicesFileName, *data); });
     return result;
 }
 
-ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QString &path)
+ReadResult ServicesFile::readData(const Context &context, FileSet &set, QByteArrayView data, const QString &path)
 {
     if (!sectionsInOrder(data)) {
-        return ReadResult::unusableBecause(set.msg(QStringLiteral(
+        return ReadResult::unusableBecause(context.msg(QStringLiteral(
             "Invalid or damaged services file found, unable to continue loading!The services file is missing one or "
             "more "
             "required sections.~~Check that the file contains the following sections:~~transponders~ -- data --~ "
@@ -624,11 +627,11 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
     const bool version4 = header.contains("/4/") && !header.contains("/2/") && !header.contains("/3/");
     if (!header.contains("/2/") && !header.contains("/3/") && !(version4 && set.options().acceptServicesVersion4)) {
         if (version4) {
-            set.logMsg(LogSeverity::Info,
+            context.logMsg(LogSeverity::Info,
                 QStringLiteral("The services file has version 4. Switch on the option \"Accept version 4 "
                                "services files\" (Options, Advanced) to load it."));
         }
-        return ReadResult::unusableBecause(set.msg(QStringLiteral(
+        return ReadResult::unusableBecause(context.msg(QStringLiteral(
             "The directory you selected contains either no services data or an old version of the setting files.~This "
             "version of Kestrow 3 only supports file-sets belonging to (unofficial) images 1.04.a.5 released after "
             "february 14th 2003.~~To edit older file-sets use Kestrow version 1.41 or older.")));
@@ -649,7 +652,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             break;
         const ReferenceFields key = SplitReference(*keyLine);
         qint32 keyValues[3];
-        if (!set.validateFields(transponderLabel, *keyLine, "HHH", key, keyValues)) {
+        if (!validateFields(context, transponderLabel, *keyLine, "HHH", key, keyValues)) {
             ++errors;
             (void)lines.next();
             (void)lines.next();
@@ -669,7 +672,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
                 fields.insert(5, QByteArrayView("0"));
         }
         qint32 dataValues[6];
-        if (!set.validateFields(transponderLabel, *dataLine, "LNNNNN", fields, dataValues)) {
+        if (!validateFields(context, transponderLabel, *dataLine, "LNNNNN", fields, dataValues)) {
             ++errors;
             (void)lines.next();
             continue;
@@ -735,7 +738,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
             keyExtra = text::trimmedRight(keyLine->sliced(afterNumber));
         } else {
             const ReferenceFields key = SplitReference(*keyLine);
-            if (!set.validateFields(serviceLabel, *keyLine, "HHHHNN", key, keyValues)) {
+            if (!validateFields(context, serviceLabel, *keyLine, "HHHHNN", key, keyValues)) {
                 ++errors;
                 (void)lines.next();
                 (void)lines.next();
@@ -750,11 +753,12 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         const TransponderKey transponderKey {keyValues[1], keyValues[2], keyValues[3]};
         const int transponderRow = recentTransponders.find(set.transponders(), transponderKey);
         if (transponderRow < 0) {
-            set.logMsg(LogSeverity::Warning,
+            context.logMsg(LogSeverity::Warning,
                 QStringLiteral("Service without corresponding transponder definition not loaded"));
-            set.writeLog(LogSeverity::Warning, QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
-            set.writeLog(LogSeverity::Warning, QStringLiteral("-- line 2 of 3: ") + QString::fromUtf8(nameLine));
-            set.writeLog(LogSeverity::Warning, QStringLiteral("-- line 3 of 3: ") + QString::fromUtf8(providerLine));
+            context.writeLog(LogSeverity::Warning, QStringLiteral("-- line 1 of 3: ") + QString::fromUtf8(*keyLine));
+            context.writeLog(LogSeverity::Warning, QStringLiteral("-- line 2 of 3: ") + QString::fromUtf8(nameLine));
+            context.writeLog(
+                LogSeverity::Warning, QStringLiteral("-- line 3 of 3: ") + QString::fromUtf8(providerLine));
             ++errors;
             continue;
         }
@@ -774,7 +778,7 @@ ReadResult ServicesFile::readData(FileSet &set, QByteArrayView data, const QStri
         service.setRawName(nameLine);
         OtherEntries other;
         QByteArrayView package;
-        readProviderLine(set, service, values, providerLine, package, other);
+        readProviderLine(context, service, values, providerLine, package, other);
         values.package = packages.shared(package);
         if (!other.isEmpty()) {
             // Services of one package mostly have the same CAIDs.

@@ -9,6 +9,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 class ServiceTable;
 
@@ -20,8 +21,9 @@ public:
     // Reads the file into the services, transponders() and positions() of
     // the set; a comparison or an import reads into a document of its own. Gives the number of faulty blocks, or the
     // error box text when the file cannot be used (the caller shows it).
-    [[nodiscard]] static ReadResult read(FileSet &set, const QString &path);
-    [[nodiscard]] static ReadResult readData(FileSet &set, QByteArrayView data, const QString &path);
+    [[nodiscard]] static ReadResult read(const Context &context, FileSet &set, const QString &path);
+    [[nodiscard]] static ReadResult readData(
+        const Context &context, FileSet &set, QByteArrayView data, const QString &path);
 
     // The file content: the services and the transponders they use. The
     // caller writes it and logs the save. droppedTransponders receives how

@@ -14,9 +14,10 @@
 
 namespace kestrow {
 
-SetReadJob::SetReadJob(const FileSet &loaded, SetDirectory files, int version)
+SetReadJob::SetReadJob(const Context &context, const FileSet &loaded, SetDirectory files, int version)
     : m_files(std::move(files))
-    , m_document(std::make_unique<FileSet>(m_log, loaded.messages(), loaded.ui()))
+    , m_context(m_log, context.messages(), context.ui())
+    , m_document(std::make_unique<FileSet>())
 {
     m_document->setOptions(loaded.options());
     m_document->setTypeLists(loaded.info().tvTypes, loaded.info().radioTypes);
@@ -29,6 +30,7 @@ SetReadJob::~SetReadJob() = default;
 void SetReadJob::run()
 {
     FileSet &set = *m_document;
+    const Context &context = m_context;
     const SetDirectory &files = m_files;
     setRange(0, 9);
     setProgress(0);
@@ -38,12 +40,13 @@ void SetReadJob::run()
     const bool hasLamedb5 = set.info().version != 2 && files.exists(lamedb5);
     ReadResult services;
     if (files.exists(set.info().servicesFileName) || !hasLamedb5) {
-        services = ServicesFile::read(set, files.path(set.info().servicesFileName));
+        services = ServicesFile::read(context, set, files.path(set.info().servicesFileName));
     } else if (const auto data = files.read(lamedb5)) {
-        services = ServicesFile::readData(set, Lamedb5File::toServicesFile(*data), files.path(lamedb5));
+        services = ServicesFile::readData(context, set, Lamedb5File::toServicesFile(*data), files.path(lamedb5));
         set.changeInfo([&](SetInfo &info) { setfiles::noteLineEnd(info.lineEnds, lamedb5, *data); });
     } else {
-        services = ReadResult::unusableBecause(set.msg(QStringLiteral("Unable to read file %"), {files.path(lamedb5)}));
+        services
+            = ReadResult::unusableBecause(context.msg(QStringLiteral("Unable to read file %"), {files.path(lamedb5)}));
     }
     set.changeInfo([&](SetInfo &info) { info.hasLamedb5 = hasLamedb5; });
     if (hasLamedb5 && !set.info().lineEnds.contains(lamedb5)) {
@@ -60,23 +63,23 @@ void SetReadJob::run()
     setProgress(2);
     if (cancelled())
         return;
-    services += ParentalControlFile::read(set, files);
+    services += ParentalControlFile::read(context, set, files);
     m_errors.services = services.faults;
 
     setProgress(3);
     set.addSection(Section::Provider);
-    m_errors.bouquets = BouquetsFile::read(set, files).faults;
+    m_errors.bouquets = BouquetsFile::read(context, set, files).faults;
     setProgress(4);
     if (cancelled())
         return;
     set.addSection(Section::Tv, Section::Provider);
-    m_errors.tv = UserBouquets::read(set, files, Section::Tv).faults;
+    m_errors.tv = UserBouquets::read(context, set, files, Section::Tv).faults;
     setProgress(6);
     if (cancelled())
         return;
     set.addSection(Section::Radio, Section::Provider);
-    m_errors.radio = UserBouquets::read(set, files, Section::Radio).faults;
-    UserBouquets::readLinkedFiles(set, files);
+    m_errors.radio = UserBouquets::read(context, set, files, Section::Radio).faults;
+    UserBouquets::readLinkedFiles(context, set, files);
     setProgress(8);
     m_hasSatellites = files.exists(QStringLiteral("satellites.xml"));
     if (m_hasSatellites)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/context.h"
 #include "core/job.h"
 #include "core/programlog.h"
 #include "formats/setdirectory.h"
@@ -16,7 +17,8 @@ class FileSet;
 // Reads the files of a set directory into a document of its own, off the
 // GUI thread: the loaded set stays as it is until the caller takes the
 // result in as a whole (FileSet::adopt). What the read logs goes into a log
-// of its own, for the caller to add to the program's.
+// of its own, for the caller to add to the program's; it asks through the
+// caller's Ui.
 class SetReadJob : public Job
 {
     Q_OBJECT
@@ -33,9 +35,10 @@ public:
         [[nodiscard]] bool any() const { return services != 0 || bouquets != 0 || tv != 0 || radio != 0; }
     };
 
-    // The document is made like `loaded`: the same messages, options and
-    // type lists. `version` is the settings type the directory holds.
-    SetReadJob(const FileSet &loaded, SetDirectory files, int version);
+    // The document is made like `loaded`: the same options and type lists;
+    // the read uses the messages and Ui of `context`. `version` is the
+    // settings type the directory holds.
+    SetReadJob(const Context &context, const FileSet &loaded, SetDirectory files, int version);
     ~SetReadJob() override;
 
     void run() override;
@@ -51,6 +54,7 @@ public:
 private:
     SetDirectory m_files;
     ProgramLog m_log;
+    Context m_context;
     std::unique_ptr<FileSet> m_document;
     std::optional<QString> m_unusable;
     Errors m_errors;

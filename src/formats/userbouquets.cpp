@@ -1,12 +1,14 @@
 #include "formats/userbouquets.h"
 
 #include "core/bytewriter.h"
+#include "core/context.h"
 #include "core/entrytextpool.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/reference.h"
 #include "core/rowindex.h"
 #include "core/text.h"
+#include "formats/fieldvalidation.h"
 #include "formats/linereader.h"
 #include "formats/lockfinder.h"
 #include "formats/parentalcontrolfile.h"
@@ -92,7 +94,7 @@ constexpr std::array<signed char, 256> byteKinds = [] {
 // flags, after one blank.
 constexpr char PlainServiceStart[] = "#SERVICE 1:0:";
 
-// The fields and values of an entry as FileSet::validateFields gives them
+// The fields and values of an entry as validateFields gives them
 // from SplitReference, for a line whose first eight fields are in the plain
 // form nearly every line has: none empty, no blank in any, the last five
 // plain hexadecimal numbers. They are taken in one pass over those fields,
@@ -335,8 +337,8 @@ bool isTreeBouquet(const FileSet &set, const QString &fileName)
 // A bouquet file that a set names but that cannot be read: its entries
 // would be missing from the set without a word, so the log says which file
 // and why. `systemError` is the system's reason when opening it failed.
-void warnUnreadable(const FileSet &set, const SetDirectory &directory, const QString &fileName, const QString &namedIn,
-    const QString &systemError = QString())
+void warnUnreadable(const Context &context, const SetDirectory &directory, const QString &fileName,
+    const QString &namedIn, const QString &systemError = QString())
 {
     const QString path = directory.path(fileName);
     const QFileInfo info(path);
@@ -347,19 +349,19 @@ void warnUnreadable(const FileSet &set, const SetDirectory &directory, const QSt
         std::error_code error;
         const std::filesystem::path target
             = std::filesystem::read_symlink(std::filesystem::path(path.toStdU16String()), error);
-        reason = set.msg(QStringLiteral("it is a link to %, which does not exist"),
+        reason = context.msg(QStringLiteral("it is a link to %, which does not exist"),
             {QDir::toNativeSeparators(
                 error ? info.symLinkTarget() : QString::fromStdU16String(target.generic_u16string()))});
     } else if (!info.exists()) {
-        reason = set.msg(QStringLiteral("it does not exist"));
+        reason = context.msg(QStringLiteral("it does not exist"));
     } else if (info.isDir()) {
-        reason = set.msg(QStringLiteral("it is a directory"));
+        reason = context.msg(QStringLiteral("it is a directory"));
     } else if (!systemError.isEmpty()) {
         reason = systemError;
     } else {
-        reason = set.msg(QStringLiteral("it is not a file"));
+        reason = context.msg(QStringLiteral("it is not a file"));
     }
-    set.logMsg(LogSeverity::Warning, QStringLiteral("Bouquet file % named in % cannot be read: %"),
+    context.logMsg(LogSeverity::Warning, QStringLiteral("Bouquet file % named in % cannot be read: %"),
         {fileName, namedIn, reason});
 }
 
@@ -395,8 +397,9 @@ bool isUserBouquetFileName(const QString &name, const QString &suffix)
 class SectionReader
 {
 public:
-    SectionReader(FileSet &set, const SetDirectory &directory, Section section)
-        : m_set(set)
+    SectionReader(const Context &context, FileSet &set, const SetDirectory &directory, Section section)
+        : m_context(context)
+        , m_set(set)
         , m_directory(directory)
         , m_section(section)
         , m_sectionId(section == Section::Radio ? Section::Radio : Section::Tv)
@@ -479,7 +482,8 @@ private:
         }
         if (found == 0 || m_directory.exists(indexName))
             return {};
-        m_set.logMsg(LogSeverity::Warning, QStringLiteral("No % in %: its bouquets are the % user bouquet files there"),
+        m_context.logMsg(LogSeverity::Warning,
+            QStringLiteral("No % in %: its bouquets are the % user bouquet files there"),
             {indexName, QDir::toNativeSeparators(m_directory.directory()), QString::number(found)});
         return (m_section == Section::Radio ? "#NAME User - bouquets (Radio)\n" : "#NAME User - bouquets (TV)\n")
             + index;
@@ -525,20 +529,20 @@ private:
             };
             const QString fileName = QString::fromUtf8(name);
             if (!setfiles::isBareFileName(fileName)) {
-                m_set.logMsg(
+                m_context.logMsg(
                     LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"), {indexName, fileName});
                 keepLine();
                 continue;
             }
             if (setfiles::isSetFile(fileName)) {
                 // Read as a bouquet, such a file would be written over by a save.
-                m_set.logMsg(LogSeverity::Warning,
+                m_context.logMsg(LogSeverity::Warning,
                     QStringLiteral("File of the set named as user bouquet in % skipped: %"), {indexName, fileName});
                 keepLine();
                 continue;
             }
             if (!m_directory.exists(fileName)) {
-                warnUnreadable(m_set, m_directory, fileName, indexName);
+                warnUnreadable(m_context, m_directory, fileName, indexName);
                 if (keepLines)
                     missingFiles.append(name.toLower());
                 keepLine();
@@ -549,7 +553,7 @@ private:
             const QString key = onDisk.toLower();
             if (loaded.contains(key) || isTreeBouquet(m_set, onDisk)) {
                 // Loading it twice would give two bouquets that the save writes into one file.
-                m_set.logMsg(LogSeverity::Warning, QStringLiteral("Duplicate user bouquet in % loaded once: %"),
+                m_context.logMsg(LogSeverity::Warning, QStringLiteral("Duplicate user bouquet in % loaded once: %"),
                     {indexName, fileName});
                 keepLine();
                 continue;
@@ -557,7 +561,7 @@ private:
             QString error;
             std::optional<QByteArray> content = setfiles::read(path, &error);
             if (!content) {
-                warnUnreadable(m_set, m_directory, fileName, indexName, error);
+                warnUnreadable(m_context, m_directory, fileName, indexName, error);
                 keepLine();
                 continue;
             }
@@ -770,8 +774,8 @@ private:
 
     void reject(const QString &message, const BouquetNode &node, QByteArrayView line)
     {
-        m_set.logMsg(LogSeverity::Warning, message, {node.data.fileName});
-        m_set.writeLog(LogSeverity::Warning, QStringLiteral("--data: ") + QString::fromUtf8(line));
+        m_context.logMsg(LogSeverity::Warning, message, {node.data.fileName});
+        m_context.writeLog(LogSeverity::Warning, QStringLiteral("--data: ") + QString::fromUtf8(line));
         ++m_errors;
     }
 
@@ -836,8 +840,8 @@ private:
             keepAsRead(entry, EntryKind::MissingService, reference, description);
             entry.wholeReferenceKept = true;
             entry.sid = entry.tsid = entry.onid = entry.dvbNamespace = 0;
-            m_set.logMsg(LogSeverity::Warning, m_texts.withoutService, {node.data.fileName});
-            m_set.writeLog(LogSeverity::Warning, QStringLiteral("-- data: ") + QString::fromUtf8(line));
+            m_context.logMsg(LogSeverity::Warning, m_texts.withoutService, {node.data.fileName});
+            m_context.writeLog(LogSeverity::Warning, QStringLiteral("-- data: ") + QString::fromUtf8(line));
             indexLast(node);
             return;
         }
@@ -862,8 +866,8 @@ private:
             // what is added in the program.
             const BouquetEntry *existing = first >= 0 ? &node.entries[static_cast<size_t>(first)] : nullptr;
             if (existing && existing->refersToService()) {
-                m_set.logMsg(LogSeverity::Warning, m_texts.duplicate, {node.data.fileName});
-                m_set.writeLog(LogSeverity::Warning,
+                m_context.logMsg(LogSeverity::Warning, m_texts.duplicate, {node.data.fileName});
+                m_context.writeLog(LogSeverity::Warning,
                     QStringLiteral("-- data: ") + QString::fromUtf8(line) + QStringLiteral(" (service: ")
                         + existing->name + QStringLiteral(", ") + QStringLiteral(" bouquet: ") + node.caption
                         + QStringLiteral(")"));
@@ -873,8 +877,8 @@ private:
         if (serviceRow < 0) {
             // Kept in place: a receiver can still tune it when it knows the
             // transponder. Said once per entry, and not counted as an error.
-            m_set.logMsg(LogSeverity::Warning, m_texts.withoutService, {node.data.fileName});
-            m_set.writeLog(LogSeverity::Warning, QStringLiteral("-- data: ") + QString::fromUtf8(line));
+            m_context.logMsg(LogSeverity::Warning, m_texts.withoutService, {node.data.fileName});
+            m_context.writeLog(LogSeverity::Warning, QStringLiteral("-- data: ") + QString::fromUtf8(line));
             entry.kind = EntryKind::MissingService;
             if (description) {
                 entry.name = CleanServiceName(text::trimmed(*description));
@@ -981,7 +985,7 @@ private:
             return true;
         const QString fileName = QString::fromUtf8(name);
         if (!setfiles::isBareFileName(fileName)) {
-            m_set.logMsg(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"),
+            m_context.logMsg(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"),
                 {node.data.fileName, fileName});
             return false;
         }
@@ -989,7 +993,7 @@ private:
         std::optional<QByteArray> content
             = m_directory.exists(fileName) ? setfiles::read(m_directory.path(fileName), &error) : std::nullopt;
         if (!content) {
-            warnUnreadable(m_set, m_directory, fileName, node.data.fileName, error);
+            warnUnreadable(m_context, m_directory, fileName, node.data.fileName, error);
             return true;
         }
         m_alternativeContent = std::move(*content);
@@ -1010,7 +1014,7 @@ private:
         const QString &label, QByteArrayView line, EntryFields &fields, qint32 (&values)[EntryFieldCount]) const
     {
         const ReferenceFields split = SplitReference(line);
-        if (!m_set.validateFields(label, line, EntryPattern, split, values))
+        if (!validateFields(m_context, label, line, EntryPattern, split, values))
             return false;
         std::copy_n(split.cbegin(), EntryFieldCount, fields.begin());
         return true;
@@ -1023,6 +1027,7 @@ private:
         m_firstOfKey.insert(node.entries.back().serviceKey(), row, keysOf(node));
     }
 
+    const Context &m_context;
     FileSet &m_set;
     const SetDirectory &m_directory;
     const Section m_section;
@@ -1261,13 +1266,13 @@ BouquetEntry entryToShow(const FileSet &set, QByteArrayView line, const std::opt
 
 } // namespace
 
-ReadResult UserBouquets::read(FileSet &set, const SetDirectory &directory, Section section)
+ReadResult UserBouquets::read(const Context &context, FileSet &set, const SetDirectory &directory, Section section)
 {
-    SectionReader reader(set, directory, section == Section::Radio ? Section::Radio : Section::Tv);
+    SectionReader reader(context, set, directory, section == Section::Radio ? Section::Radio : Section::Tv);
     return ReadResult(reader.run());
 }
 
-void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
+void UserBouquets::readLinkedFiles(const Context &context, FileSet &set, const SetDirectory &directory)
 {
     // Each file with the file that names it.
     std::deque<std::pair<QByteArray, QString>> wanted;
@@ -1292,7 +1297,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
             continue;
         seen.insert(fileName.toLower());
         if (!setfiles::isBareFileName(fileName) || setfiles::isSetFile(fileName)) {
-            set.logMsg(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"),
+            context.logMsg(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"),
                 {QDir::toNativeSeparators(directory.directory()), fileName});
             continue;
         }
@@ -1302,7 +1307,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
         const std::optional<QByteArray> content
             = directory.exists(fileName) ? setfiles::read(directory.path(fileName), &error) : std::nullopt;
         if (!content) {
-            warnUnreadable(set, directory, fileName, namedIn, error);
+            warnUnreadable(context, directory, fileName, namedIn, error);
             continue;
         }
         LinkedBouquetFile file {fileName, fileName, *content};
@@ -1347,7 +1352,7 @@ void UserBouquets::readLinkedFiles(FileSet &set, const SetDirectory &directory)
         const bool radio = isUserBouquetFileName(fileName, QStringLiteral(".radio"));
         if ((!radio && !isUserBouquetFileName(fileName, QStringLiteral(".tv"))) || seen.contains(fileName.toLower()))
             continue;
-        set.logMsg(LogSeverity::Info, QStringLiteral("User bouquet file % is not named in % and was left alone"),
+        context.logMsg(LogSeverity::Info, QStringLiteral("User bouquet file % is not named in % and was left alone"),
             {fileName, radio ? set.info().radioIndexFileName : set.info().tvIndexFileName});
     }
 }

@@ -12,6 +12,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 class SetDirectory;
 struct BouquetNode;
@@ -26,11 +27,12 @@ public:
     // names, with their entries, into the section (which the caller has made) and
     // the alternatives; attaches the bouquet locks the set keeps; adds "Favorites" when
     // the section stays empty. Gives the number of rejected entries.
-    [[nodiscard]] static ReadResult read(FileSet &set, const SetDirectory &directory, Section section);
+    [[nodiscard]] static ReadResult read(
+        const Context &context, FileSet &set, const SetDirectory &directory, Section section);
     // After both sections: reads the sub-bouquet and alternatives files the
     // entries point to (and those they point to in turn) that are no bouquet
     // of the tree, into FileSet::linkedBouquetFiles.
-    static void readLinkedFiles(FileSet &set, const SetDirectory &directory);
+    static void readLinkedFiles(const Context &context, FileSet &set, const SetDirectory &directory);
     // A sub-bouquet file the set keeps (FileSet::linkedBouquetFiles) as a
     // bouquet to show: its name and entries, each of the kind reading a user
     // bouquet gives it, without the checks and messages of an open. Without

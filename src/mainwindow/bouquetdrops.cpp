@@ -69,10 +69,12 @@ void scrollByLines(QAbstractItemView *view, int lines)
 
 } // namespace
 
-BouquetDrops::BouquetDrops(MainLists &lists, const ServicesView &servicesView, EditHistory &history, QObject *parent)
+BouquetDrops::BouquetDrops(
+    MainLists &lists, const ServicesView &servicesView, const Context &context, EditHistory &history, QObject *parent)
     : QObject(parent)
     , m_lists(lists)
     , m_servicesView(servicesView)
+    , m_context(context)
     , m_history(history)
 {
     m_lists.servicesList()->setDragEnabled(true);
@@ -304,12 +306,12 @@ void BouquetDrops::dropOnDetails(DragSource source, const QPoint &position)
     if (source == DragSource::Details) {
         // The moved entries stay selected where they went.
         const std::vector<EntryId> moved = m_lists.selectedEntries();
-        if (DropCommands::moveEntries(m_history, moved, row))
+        if (DropCommands::moveEntries(m_context, m_history, moved, row))
             selectEntries(moved, before.currentEntry);
     } else {
         const QList<ServiceId> services = m_lists.selectedServices();
         lvDet->selectionModel()->clearSelection();
-        const std::vector<EntryId> added = DropCommands::servicesOntoDetails(m_history, services, row);
+        const std::vector<EntryId> added = DropCommands::servicesOntoDetails(m_context, m_history, services, row);
         m_lists.servicesList()->selectionModel()->clearSelection();
         if (!added.empty())
             selectEntries(added, under.isValid() ? added.front() : added.back());
@@ -334,15 +336,15 @@ void BouquetDrops::dropOnTree(DragSource source, const QPoint &position)
     case DragSource::Bouquets: {
         const QModelIndex selected = tv->currentIndex();
         if (const std::optional<Section> from = model->sectionOf(selected))
-            (void)DropCommands::dropBouquet(m_history, {*from, model->bouquetNumber(selected)}, target);
+            (void)DropCommands::dropBouquet(m_context, m_history, {*from, model->bouquetNumber(selected)}, target);
         break;
     }
     case DragSource::Details:
-        (void)DropCommands::copyEntries(m_history, m_lists.selectedEntries(), target);
+        (void)DropCommands::copyEntries(m_context, m_history, m_lists.selectedEntries(), target);
         m_lists.detailsList()->selectionModel()->clearSelection();
         break;
     case DragSource::Services:
-        (void)DropCommands::servicesOntoBouquet(m_history, m_lists.selectedServices(), target);
+        (void)DropCommands::servicesOntoBouquet(m_context, m_history, m_lists.selectedServices(), target);
         m_lists.servicesList()->selectionModel()->clearSelection();
         break;
     }

@@ -21,6 +21,7 @@ class QUndoCommand;
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class MainLists;
 class ServicesView;
@@ -38,7 +39,8 @@ class BouquetDrops : public QObject
     Q_OBJECT
 
 public:
-    BouquetDrops(MainLists &lists, const ServicesView &servicesView, EditHistory &history, QObject *parent);
+    BouquetDrops(MainLists &lists, const ServicesView &servicesView, const Context &context, EditHistory &history,
+        QObject *parent);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -81,6 +83,7 @@ private:
 
     MainLists &m_lists;
     const ServicesView &m_servicesView;
+    const Context &m_context;
     EditHistory &m_history;
     QFrame *m_detailsLine = nullptr;
     QFrame *m_treeMark = nullptr;

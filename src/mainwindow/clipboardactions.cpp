@@ -20,11 +20,12 @@
 
 namespace kestrow {
 
-ClipboardActions::ClipboardActions(
-    MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent)
+ClipboardActions::ClipboardActions(MainActions &actions, MainLists &lists, const Context &context, EditHistory &history,
+    Settings &settings, QObject *parent)
     : QObject(parent)
     , m_actions(actions)
     , m_lists(lists)
+    , m_context(context)
     , m_history(history)
     , m_settings(settings)
 {
@@ -75,9 +76,10 @@ void ClipboardActions::copyServices(bool cut)
     if (ids.isEmpty())
         return;
     if (cut)
-        (void)ClipboardCommands::cutServices(m_history, ids, m_settings.boolValue(SettingKey::ConfirmBeforeDelete));
+        (void)ClipboardCommands::cutServices(
+            m_context, m_history, ids, m_settings.boolValue(SettingKey::ConfirmBeforeDelete));
     else
-        (void)ClipboardCommands::copyServices(m_history.set(), ids);
+        (void)ClipboardCommands::copyServices(m_context, m_history.set(), ids);
 }
 
 void ClipboardActions::pasteServices()
@@ -86,7 +88,7 @@ void ClipboardActions::pasteServices()
     if (!items)
         return;
     m_lists.servicesList()->selectionModel()->clearSelection();
-    (void)ClipboardCommands::pasteServices(m_history, *items);
+    (void)ClipboardCommands::pasteServices(m_context, m_history, *items);
 }
 
 void ClipboardActions::copyEntries(bool cut)
@@ -96,9 +98,9 @@ void ClipboardActions::copyEntries(bool cut)
     if (ids.empty() || (cut && !m_history.set().shownBouquet()))
         return;
     if (cut)
-        (void)ClipboardCommands::cutEntries(m_history, ids);
+        (void)ClipboardCommands::cutEntries(m_context, m_history, ids);
     else
-        (void)ClipboardCommands::copyEntries(m_history.set(), ids);
+        (void)ClipboardCommands::copyEntries(m_context, m_history.set(), ids);
 }
 
 void ClipboardActions::pasteEntries()
@@ -116,7 +118,7 @@ void ClipboardActions::pasteEntries()
     else if (!rows.isEmpty())
         position = rows.first();
     lvDet->selectionModel()->clearSelection();
-    selectEntries(ClipboardCommands::pasteEntries(m_history, *items, position));
+    selectEntries(ClipboardCommands::pasteEntries(m_context, m_history, *items, position));
 }
 
 void ClipboardActions::selectEntries(const std::vector<EntryId> &entries)

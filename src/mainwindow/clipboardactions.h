@@ -9,6 +9,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class MainActions;
 class MainLists;
@@ -23,7 +24,8 @@ class ClipboardActions : public QObject
     Q_OBJECT
 
 public:
-    ClipboardActions(MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent);
+    ClipboardActions(MainActions &actions, MainLists &lists, const Context &context, EditHistory &history,
+        Settings &settings, QObject *parent);
 
     // Copies the selected services, and with `cut` deletes them.
     void copyServices(bool cut);
@@ -45,6 +47,7 @@ private:
 
     MainActions &m_actions;
     MainLists &m_lists;
+    const Context &m_context;
     EditHistory &m_history;
     Settings &m_settings;
 };

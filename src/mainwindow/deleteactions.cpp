@@ -1,5 +1,6 @@
 #include "mainwindow/deleteactions.h"
 
+#include "core/context.h"
 #include "core/settings.h"
 #include "core/ui.h"
 #include "edit/bouquetdeletion.h"
@@ -25,11 +26,12 @@
 namespace kestrow {
 
 DeleteActions::DeleteActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView,
-    EditHistory &history, Settings &settings, QObject *parent)
+    const Context &context, EditHistory &history, Settings &settings, QObject *parent)
     : QObject(parent)
     , m_actions(actions)
     , m_lists(lists)
     , m_servicesView(servicesView)
+    , m_context(context)
     , m_history(history)
     , m_settings(settings)
 {
@@ -116,7 +118,7 @@ void DeleteActions::deleteServices()
         return;
     const QModelIndex current = m_lists.servicesList()->currentIndex();
     const ServiceId currentId = current.isValid() ? current.data(ServicesModel::ServiceIdRole).toInt() : 0;
-    if (ServiceDeletion::deleteServices(m_history, ids, {confirmBeforeDelete(), showResultMessages()}) == 0)
+    if (ServiceDeletion::deleteServices(m_context, m_history, ids, {confirmBeforeDelete(), showResultMessages()}) == 0)
         return;
     for (const ServiceId id : ids)
         m_deleted.insert(id);
@@ -129,20 +131,19 @@ void DeleteActions::deleteFromAllBouquets()
     const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
-    ServiceDeletion::deleteFromAllBouquets(m_history, ids, showResultMessages());
+    ServiceDeletion::deleteFromAllBouquets(m_context, m_history, ids, showResultMessages());
     // Each service is deselected when it is done.
     m_lists.servicesList()->selectionModel()->clearSelection();
 }
 
 void DeleteActions::deleteSatelliteServices(const QString &satellite)
 {
-    FileSet &set = m_history.set();
     QItemSelectionModel *selection = m_lists.servicesList()->selectionModel();
-    set.ui().setBusy(true);
+    m_context.ui().setBusy(true);
     const QList<ServiceId> ids = m_servicesView.servicesOfSatellite(satellite);
     selection->clearSelection();
     selectServices(ids);
-    set.ui().setBusy(false);
+    m_context.ui().setBusy(false);
     deleteServices();
     selection->clearSelection();
 }
@@ -169,7 +170,7 @@ void DeleteActions::deleteEntries()
             ids.push_back(entry->id);
     }
     if (!ids.empty())
-        BouquetDeletion::deleteEntries(m_history, ids, showResultMessages());
+        BouquetDeletion::deleteEntries(m_context, m_history, ids, showResultMessages());
 }
 
 void DeleteActions::deleteBouquets()
@@ -182,7 +183,7 @@ void DeleteActions::deleteBouquets()
             bouquets.push_back({*section, model->bouquetNumber(index)});
     }
     if (!bouquets.empty())
-        selectBouquet(BouquetDeletion::deleteBouquets(m_history, bouquets, confirmBeforeDelete()));
+        selectBouquet(BouquetDeletion::deleteBouquets(m_context, m_history, bouquets, confirmBeforeDelete()));
 }
 
 void DeleteActions::cleanUpBouquets(bool askCount)
@@ -193,13 +194,13 @@ void DeleteActions::cleanUpBouquets(bool askCount)
         ? m_lists.treeModel()->sectionOf(current)
         : std::nullopt;
     EditHistory &history = m_history;
-    selectBouquet(askCount ? BouquetDeletion::removeBouquetsWithCount(history, section, showResultMessages())
-                           : BouquetDeletion::removeEmptyBouquets(history, section, showResultMessages()));
+    selectBouquet(askCount ? BouquetDeletion::removeBouquetsWithCount(m_context, history, section, showResultMessages())
+                           : BouquetDeletion::removeEmptyBouquets(m_context, history, section, showResultMessages()));
 }
 
 void DeleteActions::removeEmptyMarkers()
 {
-    BouquetDeletion::removeEmptyMarkers(m_history);
+    BouquetDeletion::removeEmptyMarkers(m_context, m_history);
 }
 
 void DeleteActions::selectBouquet(const std::optional<BouquetId> &bouquet)

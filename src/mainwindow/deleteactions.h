@@ -11,6 +11,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class MainActions;
 class MainLists;
@@ -26,8 +27,8 @@ class DeleteActions : public QObject
     Q_OBJECT
 
 public:
-    DeleteActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
-        Settings &settings, QObject *parent);
+    DeleteActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, const Context &context,
+        EditHistory &history, Settings &settings, QObject *parent);
 
     void deleteServices();
     void deleteFromAllBouquets();
@@ -56,6 +57,7 @@ private:
     MainActions &m_actions;
     MainLists &m_lists;
     const ServicesView &m_servicesView;
+    const Context &m_context;
     EditHistory &m_history;
     Settings &m_settings;
     // Services the window deleted, and the one that was current, to select

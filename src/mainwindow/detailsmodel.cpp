@@ -1,5 +1,6 @@
 #include "mainwindow/detailsmodel.h"
 
+#include "core/context.h"
 #include "core/entrylock.h"
 #include "core/fileset.h"
 #include "dialogs/plaintext.h"
@@ -13,10 +14,11 @@
 
 namespace kestrow {
 
-DetailsModel::DetailsModel(FileSet &set, QObject *parent)
+DetailsModel::DetailsModel(const Context &context, FileSet &set, QObject *parent)
     : QAbstractTableModel(parent)
+    , m_context(context)
     , m_set(set)
-    , m_view(set)
+    , m_view(context, set)
 {
     connect(&set, &FileSet::shownBouquetChanged, this, [this] { reset(true); });
     connect(&set, &FileSet::entriesAboutToBeInserted, this, &DetailsModel::aboutToInsert);
@@ -319,7 +321,8 @@ QVariant DetailsModel::data(const QModelIndex &index, int role) const
         return {};
     const BouquetEntry &entry = *shown;
     switch (role) {
-    case Qt::DisplayRole: return BouquetDetails::columnText(m_set, entry, static_cast<DetailsColumn>(index.column()));
+    case Qt::DisplayRole:
+        return BouquetDetails::columnText(m_context, m_set, entry, static_cast<DetailsColumn>(index.column()));
     case Qt::TextAlignmentRole:
         return static_cast<int>(
             index.column() == 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
@@ -334,13 +337,15 @@ QVariant DetailsModel::data(const QModelIndex &index, int role) const
             return ListColours::renamed();
         if (entry.kind == EntryKind::MissingService)
             return ListColours::withoutService();
-        if (!BouquetDetails::subItem(m_set, entry, BouquetDetails::SubItem::Description).isEmpty())
+        if (!BouquetDetails::subItem(m_context, m_set, entry, BouquetDetails::SubItem::Description).isEmpty())
             return ListColours::described();
         return ListColours::text();
-    case Qt::ToolTipRole: return PlainText::toolTip(BouquetDetails::toolTip(m_set, entry, m_showDetailsHint));
+    case Qt::ToolTipRole:
+        return PlainText::toolTip(BouquetDetails::toolTip(m_context, m_set, entry, m_showDetailsHint));
     default:
         if (role >= SubItemRole && role < SubItemRole + BouquetDetails::SubItemCount)
-            return BouquetDetails::subItem(m_set, entry, static_cast<BouquetDetails::SubItem>(role - SubItemRole));
+            return BouquetDetails::subItem(
+                m_context, m_set, entry, static_cast<BouquetDetails::SubItem>(role - SubItemRole));
         return {};
     }
 }
@@ -351,7 +356,7 @@ QVariant DetailsModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     if (role == Qt::DisplayRole) {
         static const char *const captions[] = {"Service", "Type", "Satpos"};
-        return section >= 0 && section < 3 ? m_set.msg(QString::fromLatin1(captions[section])) : QVariant();
+        return section >= 0 && section < 3 ? m_context.msg(QString::fromLatin1(captions[section])) : QVariant();
     }
     if (role == Qt::TextAlignmentRole && section == 2)
         return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);

@@ -12,6 +12,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 
 // The details list over the entries of the bouquet on show: columns Service,
@@ -27,7 +28,7 @@ public:
     // SubItemRole + i gives sub-item i of the row's layout.
     static constexpr int SubItemRole = Qt::UserRole + 100;
 
-    explicit DetailsModel(FileSet &set, QObject *parent = nullptr);
+    DetailsModel(const Context &context, FileSet &set, QObject *parent = nullptr);
 
     void setShowDetailsHint(bool show) { m_showDetailsHint = show; }
 
@@ -74,6 +75,7 @@ private:
     void beginReordering();
     void endReordering();
 
+    const Context &m_context;
     FileSet &m_set;
     DetailsView m_view;
     // The bouquet the rows belong to; row inserts and removals of others pass by.

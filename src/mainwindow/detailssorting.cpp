@@ -6,8 +6,9 @@
 
 namespace kestrow {
 
-DetailsSorting::DetailsSorting(EditHistory &history, DetailsModel &model, QObject *parent)
+DetailsSorting::DetailsSorting(const Context &context, EditHistory &history, DetailsModel &model, QObject *parent)
     : QObject(parent)
+    , m_context(context)
     , m_history(history)
     , m_model(model)
     , m_historyIndex(history.index())
@@ -22,7 +23,7 @@ bool DetailsSorting::sortByColumn(DetailsColumn column, bool confirmBeforeSort)
     const DetailsSort sort = view.sortForColumn(column);
     const DetailsSort before = view.listing();
     const int indexBefore = m_history.index();
-    if (!BouquetCommands::confirmAndSortShownBouquet(m_history, view.sortedEntries(sort), confirmBeforeSort))
+    if (!BouquetCommands::confirmAndSortShownBouquet(m_context, m_history, view.sortedEntries(sort), confirmBeforeSort))
         return false;
     m_model.sorted(sort);
     remember(indexBefore, before);

@@ -11,6 +11,7 @@ class QUndoCommand;
 
 namespace kestrow {
 
+class Context;
 class DetailsModel;
 class EditHistory;
 
@@ -26,7 +27,7 @@ class DetailsSorting : public QObject
     Q_OBJECT
 
 public:
-    DetailsSorting(EditHistory &history, DetailsModel &model, QObject *parent = nullptr);
+    DetailsSorting(const Context &context, EditHistory &history, DetailsModel &model, QObject *parent = nullptr);
 
     // A click on a column heading: false when the list is empty or the user declined.
     bool sortByColumn(DetailsColumn column, bool confirmBeforeSort);
@@ -49,6 +50,7 @@ private:
     void remember(int indexBefore, DetailsSort before);
     void historyMoved(int index);
 
+    const Context &m_context;
     EditHistory &m_history;
     DetailsModel &m_model;
     QList<SortRecord> m_records;

@@ -1,5 +1,6 @@
 #include "mainwindow/editreport.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "edit/edithistory.h"
 
@@ -32,8 +33,9 @@ int movedCount(const std::vector<int> &order)
 
 } // namespace
 
-EditReport::EditReport(EditHistory &history, QObject *parent)
+EditReport::EditReport(const Context &context, EditHistory &history, QObject *parent)
     : QObject(parent)
+    , m_context(context)
     , m_history(history)
     , m_index(history.index())
 {
@@ -88,7 +90,7 @@ void EditReport::historyMoved(int index)
     if (name.isEmpty())
         return;
     // Doing and redoing a step say the same.
-    const QString step = undone ? m_history.set().msg(QStringLiteral("Undo %"), {name}) : name;
+    const QString step = undone ? m_context.msg(QStringLiteral("Undo %"), {name}) : name;
     emit reported(step + QStringLiteral(": ") + done);
 }
 
@@ -110,13 +112,12 @@ QString EditReport::counts() const
     int entriesChanged = 0;
     for (const QSet<int> &rows : m_entriesChanged)
         entriesChanged += static_cast<int>(rows.size());
-    const FileSet &set = m_history.set();
     QStringList said;
-    const auto add = [&set, &said](qsizetype count, const QString &one, const QString &many) {
+    const auto add = [this, &said](qsizetype count, const QString &one, const QString &many) {
         if (count == 1)
-            said.append(set.msg(one));
+            said.append(m_context.msg(one));
         else if (count > 1)
-            said.append(set.msg(many, {QString::number(count)}));
+            said.append(m_context.msg(many, {QString::number(count)}));
     };
     add(m_servicesAdded.size(), QStringLiteral("1 service added"), QStringLiteral("% services added"));
     add(m_servicesChanged.size(), QStringLiteral("1 service changed"), QStringLiteral("% services changed"));

@@ -9,6 +9,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 
 // Tells what each step of the edit history did to the set: the edit's name
@@ -21,7 +22,7 @@ class EditReport : public QObject
     Q_OBJECT
 
 public:
-    EditReport(EditHistory &history, QObject *parent);
+    EditReport(const Context &context, EditHistory &history, QObject *parent);
 
 signals:
     // A step that changed services, bouquets or entries, in words.
@@ -32,6 +33,7 @@ private:
     void forget();
     [[nodiscard]] QString counts() const;
 
+    const Context &m_context;
     EditHistory &m_history;
     int m_index = 0;
     QSet<qint32> m_servicesAdded;

@@ -1,5 +1,6 @@
 #include "mainwindow/flagactions.h"
 
+#include "core/context.h"
 #include "core/settings.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
@@ -21,11 +22,12 @@
 
 namespace kestrow {
 
-FlagActions::FlagActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
-    Settings &settings, QObject *parent)
+FlagActions::FlagActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView,
+    const Context &context, EditHistory &history, Settings &settings, QObject *parent)
     : QObject(parent)
     , m_lists(lists)
     , m_servicesView(servicesView)
+    , m_context(context)
     , m_history(history)
     , m_settings(settings)
 {
@@ -83,14 +85,14 @@ void FlagActions::toggleServiceLocks()
         return;
     // The services stay selected, so that the next key (Ctrl+L again,
     // Delete) acts on them too.
-    ServiceFlags::toggleServiceLocks(m_history, ids);
+    ServiceFlags::toggleServiceLocks(m_context, m_history, ids);
 }
 
 void FlagActions::toggleEntryLocks()
 {
     const std::vector<EntryId> ids = m_lists.selectedEntries();
     if (!ids.empty())
-        ServiceFlags::toggleEntryLocks(m_history, ids);
+        ServiceFlags::toggleEntryLocks(m_context, m_history, ids);
 }
 
 void FlagActions::toggleBouquetLock()
@@ -100,14 +102,14 @@ void FlagActions::toggleBouquetLock()
         return;
     const BouquetTreeModel *model = m_lists.treeModel();
     if (const std::optional<Section> section = model->sectionOf(current))
-        ServiceFlags::toggleBouquetLock(m_history, {*section, model->bouquetNumber(current)});
+        ServiceFlags::toggleBouquetLock(m_context, m_history, {*section, model->bouquetNumber(current)});
 }
 
 void FlagActions::clearAllLocks()
 {
     if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
-    ServiceFlags::clearAllLocks(m_history, showResultMessages());
+    ServiceFlags::clearAllLocks(m_context, m_history, showResultMessages());
 }
 
 void FlagActions::setKeepFlag(bool on)
@@ -115,28 +117,28 @@ void FlagActions::setKeepFlag(bool on)
     const QList<ServiceId> ids = m_lists.selectedServices();
     if (ids.isEmpty())
         return;
-    ServiceFlags::setKeepFlag(m_history, ids, on);
+    ServiceFlags::setKeepFlag(m_context, m_history, ids, on);
     clearServiceSelection();
 }
 
 void FlagActions::changeTypeToTv()
 {
-    MassEdits::changeTypeToTv(m_history, m_lists.selectedServices());
+    MassEdits::changeTypeToTv(m_context, m_history, m_lists.selectedServices());
 }
 
 void FlagActions::editPackage()
 {
-    MassEdits::editPackage(m_history, m_lists.selectedServices());
+    MassEdits::editPackage(m_context, m_history, m_lists.selectedServices());
 }
 
 void FlagActions::editNetworkId()
 {
-    MassEdits::editNetworkId(m_history, m_lists.selectedServices());
+    MassEdits::editNetworkId(m_context, m_history, m_lists.selectedServices());
 }
 
 void FlagActions::editTransponderId()
 {
-    MassEdits::editTransponderId(m_history, m_lists.selectedServices());
+    MassEdits::editTransponderId(m_context, m_history, m_lists.selectedServices());
 }
 
 void FlagActions::convertToDishPro()
@@ -144,7 +146,7 @@ void FlagActions::convertToDishPro()
     if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
     clearServiceSelection();
-    MassEdits::convertToDishPro(m_history, shownServices(), showResultMessages());
+    MassEdits::convertToDishPro(m_context, m_history, shownServices(), showResultMessages());
 }
 
 void FlagActions::convertToLegacy()
@@ -152,7 +154,7 @@ void FlagActions::convertToLegacy()
     if (m_history.set().fileSetState() == FileSet::State::Off)
         return;
     clearServiceSelection();
-    MassEdits::convertToLegacy(m_history, shownServices(), showResultMessages());
+    MassEdits::convertToLegacy(m_context, m_history, shownServices(), showResultMessages());
 }
 
 void FlagActions::locateInServices()
@@ -165,7 +167,6 @@ void FlagActions::locateInServices()
             return;
         row = selected.first();
     }
-    FileSet &set = m_history.set();
     const BouquetEntry *shown = m_lists.detailsModel()->entryAt(row.row());
     if (!shown)
         return;
@@ -173,19 +174,21 @@ void FlagActions::locateInServices()
     if (entry.kind == EntryKind::Marker)
         return;
     if (entry.kind != EntryKind::Service && entry.kind != EntryKind::RenamedService) {
-        set.ui().information(set.msg(QStringLiteral("The entry you selected in the details panel is not a regular "
-                                                    "service but a \"sub service\",~which means there is no "
-                                                    "corresponding service definition.")));
+        m_context.ui().information(
+            m_context.msg(QStringLiteral("The entry you selected in the details panel is not a regular "
+                                         "service but a \"sub service\",~which means there is no "
+                                         "corresponding service definition.")));
         return;
     }
-    set.ui().setBusy(true);
+    m_context.ui().setBusy(true);
     clearServiceSelection();
     const int found = m_servicesView.rowOfService(entry.serviceId);
-    set.ui().setBusy(false);
+    m_context.ui().setBusy(false);
     if (found < 0) {
-        set.ui().error(set.msg(QStringLiteral("The service you selected in the details panel is currently not "
-                                              "available in the services panel~due to the there made selection on "
-                                              "type or satellite")));
+        m_context.ui().error(
+            m_context.msg(QStringLiteral("The service you selected in the details panel is currently not "
+                                         "available in the services panel~due to the there made selection on "
+                                         "type or satellite")));
         return;
     }
     m_lists.selectServiceRow(found);

@@ -6,6 +6,7 @@
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class MainActions;
 class MainLists;
@@ -23,8 +24,8 @@ class FlagActions : public QObject
     Q_OBJECT
 
 public:
-    FlagActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
-        Settings &settings, QObject *parent);
+    FlagActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, const Context &context,
+        EditHistory &history, Settings &settings, QObject *parent);
 
     void toggleServiceLocks();
     void toggleEntryLocks();
@@ -50,6 +51,7 @@ private:
 
     MainLists &m_lists;
     const ServicesView &m_servicesView;
+    const Context &m_context;
     EditHistory &m_history;
     Settings &m_settings;
 };

@@ -190,19 +190,14 @@ private:
 FormMain::FormMain(Settings &settings, ProgramLog &log, Messages &messages, Ui *ui, QWidget *parent)
     : QMainWindow(parent)
     , m_settings(settings)
-    , m_log(log)
-    , m_messages(messages)
+    , m_dialogUi(ui ? nullptr : std::make_unique<DialogUi>(this, settings, messages))
+    , m_context(log, messages, ui ? *ui : *m_dialogUi)
     , m_recentSets(settings)
 {
     setObjectName(FormName);
-    if (!ui) {
-        m_dialogUi = std::make_unique<DialogUi>(this, settings, messages);
-        ui = m_dialogUi.get();
-    }
-    m_ui = ui;
-    m_set = std::make_unique<FileSet>(log, messages, *ui, this);
+    m_set = std::make_unique<FileSet>(this);
     m_history = new EditHistory(*m_set);
-    m_servicesView = std::make_unique<ServicesView>(*m_set);
+    m_servicesView = std::make_unique<ServicesView>(m_context, *m_set);
     m_actions = new MainActions(*m_set, this);
     m_actions->useHistory(*m_history);
     initialise();
@@ -226,7 +221,7 @@ void FormMain::initialise()
     buildLayout();
     buildStatusBar();
     connectCommands();
-    new BouquetDrops(*m_lists, *m_servicesView, *m_history, this);
+    new BouquetDrops(*m_lists, *m_servicesView, m_context, *m_history, this);
 
     m_set->setState(FileSet::State::Off);
     m_lDetName->setText(QStringLiteral(". . ."));
@@ -237,9 +232,9 @@ void FormMain::initialise()
     // A set directory dropped onto the window is opened.
     setAcceptDrops(true);
 
-    m_set->logMsg(LogSeverity::Info, QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
+    m_context.logMsg(LogSeverity::Info, QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
     m_set->changeInfo([](SetInfo &info) { info.blacklistMode = true; });
-    setStatusPanel(4, QStringLiteral("Parental control: Blacklist"));
+    showParentalControl();
 }
 
 void FormMain::buildLayout()
@@ -307,7 +302,7 @@ void FormMain::buildLayout()
     left->addLayout(filterRow);
     m_lvServ = new ServicesListView(m_panelL);
     m_lvServ->setObjectName(QStringLiteral("lvServ"));
-    m_servicesModel = new ServicesModel(*m_set, *m_servicesView, this);
+    m_servicesModel = new ServicesModel(m_context, *m_set, *m_servicesView, this);
     m_lvServ->setModel(m_servicesModel);
     m_lvServ->setContextMenuPolicy(Qt::CustomContextMenu);
     left->addWidget(m_lvServ, 1);
@@ -368,8 +363,8 @@ void FormMain::buildLayout()
     m_lvDet->header()->setSectionsMovable(false);
     m_lvDet->header()->setSectionsClickable(true);
     m_lvDet->header()->setMinimumSectionSize(10);
-    m_detailsModel = new DetailsModel(*m_set, this);
-    m_detailsSorting = new DetailsSorting(*m_history, *m_detailsModel, this);
+    m_detailsModel = new DetailsModel(m_context, *m_set, this);
+    m_detailsSorting = new DetailsSorting(m_context, *m_history, *m_detailsModel, this);
     m_lvDet->setModel(m_detailsModel);
     // The names take what the list has to spare; Type and Satpos keep their widths.
     m_detailsNames = new FillingColumn(m_lvDet, static_cast<int>(DetailsColumn::Service), this);
@@ -398,7 +393,7 @@ void FormMain::buildLayout()
     m_tv->setContextMenuPolicy(Qt::CustomContextMenu);
     m_treeModel = new BouquetTreeModel(*m_set, this);
     connect(m_treeModel, &BouquetTreeModel::renameRequested, this, [this](BouquetId bouquet, const QString &caption) {
-        BouquetCommands::renameBouquet(*m_history, bouquet, caption);
+        BouquetCommands::renameBouquet(m_context, *m_history, bouquet, caption);
     });
     m_tv->setModel(m_treeModel);
     right->addWidget(m_tv, 1);
@@ -456,13 +451,13 @@ void FormMain::buildStatusBar()
     m_statusPanels[3]->clear();
 
     m_statusPanels[1]->setToolTip(
-        m_set->msg(QStringLiteral("This field shows the IP settings of the currently active profile.")));
-    m_statusPanels[2]->setToolTip(PlainText::toolTip(m_set->msg(QStringLiteral(
+        m_context.msg(QStringLiteral("This field shows the IP settings of the currently active profile.")));
+    m_statusPanels[2]->setToolTip(PlainText::toolTip(m_context.msg(QStringLiteral(
         "This field shows the receiver type (Satellite/Cable) for the not-multiple-receiver Dreambox models"))));
-    m_statusPanels[3]->setToolTip(PlainText::toolTip(m_set->msg(QStringLiteral(
+    m_statusPanels[3]->setToolTip(PlainText::toolTip(m_context.msg(QStringLiteral(
         "This field shows the version type of the currently loaded settings.~You can switch between versions "
         "in the \"Tools\" menu (normally not needed)."))));
-    m_statusPanels[4]->setToolTip(PlainText::toolTip(m_set->msg(QStringLiteral(
+    m_statusPanels[4]->setToolTip(PlainText::toolTip(m_context.msg(QStringLiteral(
         "This field shows the choosen type of parental control: Blacklist or Whitelist.~You can choose the type to be "
         "used on your Dreambox (only with newer Dreamboxes that use settings-type 3!).~~When using Blacklist: all "
         "locked "
@@ -507,24 +502,26 @@ void FormMain::connectCommands()
     a.carryOut(items.tree.insert, this, &FormMain::insertBouquet);
     a.carryOut(items.tree.sort, this, &FormMain::sortSection);
     a.carryOut(items.tree.removeEntriesWithoutService, this,
-        [this] { BouquetDeletion::removeEntriesWithoutService(*m_history); });
+        [this] { BouquetDeletion::removeEntriesWithoutService(m_context, *m_history); });
     a.carryOut(items.tree.collapseAll, this, &FormMain::collapseTree);
     a.carryOut(items.tree.expandAll, this, &FormMain::expandTree);
     a.carryOut(items.details.sort, this, &FormMain::sortEntries);
-    m_deleteActions = new DeleteActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
-    new FlagActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
-    new GenerationActions(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
-    m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, *m_history, m_settings, this);
-    m_clipboardActions = new ClipboardActions(a, *m_lists, *m_history, m_settings, this);
-    new MarkerActions(a, *m_lists, *m_history, m_settings, this);
-    connect(new EditReport(*m_history, this), &EditReport::reported, this, &FormMain::showStatusMessage);
+    m_deleteActions = new DeleteActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
+    new FlagActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
+    new GenerationActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
+    m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
+    m_clipboardActions = new ClipboardActions(a, *m_lists, m_context, *m_history, m_settings, this);
+    new MarkerActions(a, *m_lists, m_context, *m_history, m_settings, this);
+    connect(new EditReport(m_context, *m_history, this), &EditReport::reported, this, &FormMain::showStatusMessage);
 
     // The title marks unsaved changes the desktop's way ("[*]" shows as "*").
     connect(m_set.get(), &FileSet::fileSetStateChanged, this, [this](FileSet::State state) {
         m_actions->applyFileSetState(state);
         setWindowModified(state == FileSet::State::Changed);
     });
-    connect(m_set.get(), &FileSet::statusTextChanged, this, &FormMain::setStatusPanel);
+    connect(m_set.get(), &FileSet::deliveryChanged, this, &FormMain::showDelivery);
+    connect(m_set.get(), &FileSet::settingsTypeChanged, this, &FormMain::showSettingsType);
+    connect(m_set.get(), &FileSet::parentalControlChanged, this, &FormMain::showParentalControl);
     connect(m_set.get(), &FileSet::captionChanged, this,
         [this](const QString &caption) { setWindowTitle(caption + QStringLiteral("[*]")); });
     connect(m_set.get(), &FileSet::servicesReset, this, &FormMain::onServicesReset);
@@ -606,7 +603,7 @@ void FormMain::readWindowState()
     for (int column = 0; column < ServiceColumns::Count; ++column) {
         const auto shown = static_cast<ServiceColumn>(column);
         const int design = std::max(ServiceColumns::width(shown),
-            servicesMetrics.horizontalAdvance(m_set->msg(ServiceColumns::caption(shown))) + 14);
+            servicesMetrics.horizontalAdvance(m_context.msg(ServiceColumns::caption(shown))) + 14);
         m_lvServ->setColumnWidth(
             column, layoutValue(m_settings, QStringLiteral("lvServ.%1.Width").arg(column), design));
     }
@@ -718,7 +715,7 @@ FormOptions &FormMain::formOptions()
 {
     if (!m_formOptions) {
         m_connectionTester = new TcpConnectionTester(this);
-        m_formOptions = new FormOptions(m_settings, *m_set, *m_connectionTester, this);
+        m_formOptions = new FormOptions(m_context, m_settings, *m_set, *m_connectionTester, this);
         connect(m_formOptions, &FormOptions::saved, this, &FormMain::applyOptions);
         connect(m_formOptions, &FormOptions::coloursChanged, this, &FormMain::applyColours);
         connect(m_formOptions, &FormOptions::listWidthsResetRequested, this, &FormMain::resetListWidths);
@@ -755,14 +752,39 @@ void FormMain::showProfilePanels()
 {
     const ConnectionProfile profile = m_settings.activeProfile();
     const QString name = profile.name.isEmpty() ? QStringLiteral("(none)") : profile.name;
-    setStatusPanel(0, m_set->msg(QStringLiteral("Profile:")) + QLatin1Char(' ') + name);
-    m_statusPanels[0]->setToolTip(
-        PlainText::toolTip(m_set->msg(QStringLiteral("The currently active profile is \"%\".~You can define profiles "
-                                                     "and switch between them on the options panel."),
+    setStatusPanel(0, m_context.msg(QStringLiteral("Profile:")) + QLatin1Char(' ') + name);
+    m_statusPanels[0]->setToolTip(PlainText::toolTip(
+        m_context.msg(QStringLiteral("The currently active profile is \"%\".~You can define profiles "
+                                     "and switch between them on the options panel."),
             {profile.name})));
     setStatusPanel(1,
         QStringLiteral("IP Address: ") + profile.address + QStringLiteral(" / ") + QStringLiteral("FTP Port: ")
             + profile.ftpPort + QStringLiteral(" / ") + QStringLiteral("HTTP Port: ") + profile.httpPort);
+}
+
+void FormMain::showDelivery()
+{
+    QString text;
+    if (m_set->delivery() == FileSet::Delivery::Cable)
+        text = m_context.msg(QStringLiteral("Cable"));
+    else if (m_set->info().version == 2)
+        text = m_context.msg(QStringLiteral("Satellite"));
+    setStatusPanel(2, text);
+}
+
+void FormMain::showSettingsType()
+{
+    // A set given a settings type shows the blacklist until its
+    // parental-control file is read (showParentalControl).
+    setStatusPanel(4, QStringLiteral("Parental control: Blacklist"));
+    setStatusPanel(3, QStringLiteral("Settings-type ") + QString::number(m_set->info().version));
+}
+
+void FormMain::showParentalControl()
+{
+    setStatusPanel(4,
+        m_set->info().blacklistMode ? QStringLiteral("Parental control: Blacklist")
+                                    : QStringLiteral("Parental control: Whitelist"));
 }
 
 void FormMain::setStatusPanel(int panel, const QString &text)
@@ -789,7 +811,7 @@ void FormMain::autoloadLastSet()
 
 bool FormMain::openSet()
 {
-    return opened(FileSetLoader::openChosen(*m_set, m_settings));
+    return opened(FileSetLoader::openChosen(m_context, *m_set, m_settings));
 }
 
 bool FormMain::opened(bool opened)
@@ -814,14 +836,14 @@ bool FormMain::opened(bool opened)
 
 bool FormMain::openDirectory(const QString &directory)
 {
-    return opened(FileSetLoader::open(*m_set, m_settings, directory));
+    return opened(FileSetLoader::open(m_context, *m_set, m_settings, directory));
 }
 
 bool FormMain::openSetDirectory(const QString &directory)
 {
     if (!QFileInfo(directory).isDir()) {
-        m_ui->error(
-            m_set->msg(QStringLiteral("Directory \"%\" does not exist."), {QDir::toNativeSeparators(directory)}));
+        m_context.ui().error(
+            m_context.msg(QStringLiteral("Directory \"%\" does not exist."), {QDir::toNativeSeparators(directory)}));
         m_recentSets.remove(directory);
         fillRecentSets();
         return false;
@@ -872,12 +894,12 @@ void FormMain::dropEvent(QDropEvent *event)
 
 bool FormMain::saveSet()
 {
-    return FileSetSaver::Save(*m_set, m_settings);
+    return FileSetSaver::Save(m_context, *m_set, m_settings);
 }
 
 bool FormMain::saveSetAs()
 {
-    const bool saved = FileSetSaver::SaveAs(*m_set, m_settings);
+    const bool saved = FileSetSaver::SaveAs(m_context, *m_set, m_settings);
     if (saved)
         rememberSet();
     return saved;
@@ -885,13 +907,13 @@ bool FormMain::saveSetAs()
 
 void FormMain::switchVersion()
 {
-    FileSetSaver::SwitchVersion(*m_set);
+    FileSetSaver::SwitchVersion(m_context, *m_set);
 }
 
 void FormMain::showLog()
 {
     if (!m_formLog)
-        m_formLog = new FormLog(*m_set, m_settings, this);
+        m_formLog = new FormLog(m_context, *m_set, m_settings, this);
     m_formLog->showLog();
 }
 
@@ -934,7 +956,7 @@ void FormMain::closeEvent(QCloseEvent *event)
     // The layout is kept even when the user stays.
     writeWindowState();
     if (m_set->hasUnsavedChanges()) {
-        const Ui::Answer answer = m_ui->confirmWithCancel(m_set->msg(
+        const Ui::Answer answer = m_context.ui().confirmWithCancel(m_context.msg(
             QStringLiteral("You made changes that are not yet saved!~~Do you want to save them before quiting?~"
                            "(Choosing \"No\" means any changes you made, will be lost)")));
         // Leaving after a failed save would lose the changes the user wanted kept.
@@ -1041,8 +1063,8 @@ void FormMain::onShownBouquetChanged()
     const std::optional<BouquetId> shown = m_set->shownBouquet();
     const bool anyShown = shown || m_set->shownSubBouquet();
     m_lDetName->setText(anyShown ? m_set->shownBouquetName() : QStringLiteral(". . ."));
-    m_lDetName->setToolTip(anyShown ? PlainText::toolTip(BouquetDetails::nameHint(*m_set)) : QString());
-    m_detailsTitle->setText(BouquetDetails::paneCaption(*m_set));
+    m_lDetName->setToolTip(anyShown ? PlainText::toolTip(BouquetDetails::nameHint(m_context, *m_set)) : QString());
+    m_detailsTitle->setText(BouquetDetails::paneCaption(m_context, *m_set));
     // Provider bouquets get no markers or renamed entries.
     const bool provider = shown && shown->section == Section::Provider;
     bool afterMarkerSeparator = false;
@@ -1093,9 +1115,9 @@ void FormMain::showTreeBouquet(const QModelIndex &current)
     const BouquetId bouquet {*section, m_treeModel->bouquetNumber(current)};
     if (m_set->shownBouquet() == bouquet)
         return;
-    m_ui->setBusy(true);
+    m_context.ui().setBusy(true);
     m_set->showBouquet(bouquet);
-    m_ui->setBusy(false);
+    m_context.ui().setBusy(false);
 }
 
 void FormMain::showSubBouquet(const QString &fileName)
@@ -1113,9 +1135,9 @@ void FormMain::showSubBouquet(const QString &fileName)
             return;
         }
     }
-    m_ui->setBusy(true);
+    m_context.ui().setBusy(true);
     m_set->showSubBouquet(UserBouquets::subBouquet(*m_set, fileName));
-    m_ui->setBusy(false);
+    m_context.ui().setBusy(false);
 }
 
 void FormMain::showEntrySubBouquet(const QModelIndex &index)
@@ -1142,7 +1164,7 @@ void FormMain::insertBouquet()
     const std::optional<Section> section = current.isValid() && m_tv->selectionModel()->isSelected(current)
         ? m_treeModel->sectionOf(current)
         : std::nullopt;
-    const std::optional<qint32> number = BouquetCommands::insertBouquet(*m_history, section);
+    const std::optional<qint32> number = BouquetCommands::insertBouquet(m_context, *m_history, section);
     if (!number)
         return;
     const QModelIndex index = m_treeModel->bouquetIndex(*section, *number);
@@ -1279,26 +1301,26 @@ void FormMain::prepareServicesPopup()
     const int selected = static_cast<int>(m_lvServ->selectionModel()->selectedRows().size());
     const int rows = m_servicesModel->rowCount();
     const bool zap = m_settings.boolValue(SettingKey::EnableZapFunction);
-    QString zapText = m_set->msg(QStringLiteral("ZAP to service (disabled in options)"));
+    QString zapText = m_context.msg(QStringLiteral("ZAP to service (disabled in options)"));
     if (zap) {
         const int key = m_settings.intValue(SettingKey::ZapKey);
         const QString label = key == 26 ? QStringLiteral("Ctrl+Z")
             : key == 32                 ? QStringLiteral("Spacebar")
                                         : QStringLiteral("Dbl-Click");
-        zapText = m_set->msg(QStringLiteral("Zap to service                 %"), {label}).simplified();
+        zapText = m_context.msg(QStringLiteral("Zap to service                 %"), {label}).simplified();
     }
     items.services.zap->setText(MainActions::menuText(zapText));
     items.details.zap->setText(MainActions::menuText(zapText));
     const Service *service = selected == 1 ? m_servicesView->serviceAt(m_lists->selectedServiceRow()) : nullptr;
     // Satellite and package names are data: "Sky D & A" keeps its "&".
     items.services.bouquetForSatellite->setText(
-        MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for satellite %"),
+        MainActions::menuText(service ? m_context.msg(QStringLiteral("Make Bouquet for satellite %"),
                                   {ServiceColumns::satelliteText(*m_set, *service)})
-                                      : m_set->msg(QStringLiteral("Make Bouquet for this satellite"))));
+                                      : m_context.msg(QStringLiteral("Make Bouquet for this satellite"))));
     items.services.bouquetForPackage->setText(
-        MainActions::menuText(service ? m_set->msg(QStringLiteral("Make Bouquet for package %"),
+        MainActions::menuText(service ? m_context.msg(QStringLiteral("Make Bouquet for package %"),
                                   {ServiceColumns::text(*m_set, *service, ServiceColumn::Package)})
-                                      : m_set->msg(QStringLiteral("Make Bouquet for this package"))));
+                                      : m_context.msg(QStringLiteral("Make Bouquet for this package"))));
     a.enableIf(items.services.zap, selected == 1 && zap);
     a.enableIf(items.services.createBouquet, selected > 0);
     a.enableIf(items.services.bouquetForSatellite, selected == 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "mainwindow/recentsets.h"
 #include "views/servicesview.h"
@@ -40,6 +41,7 @@ class ServicesListView;
 class ServicesModel;
 class Settings;
 class TcpConnectionTester;
+class Ui;
 
 // The main window: owns the loaded set and shows it in three panes (the
 // services list, the bouquet details, the bouquet tree) with the menus,
@@ -55,6 +57,8 @@ public:
     FormMain(Settings &settings, ProgramLog &log, Messages &messages, Ui *ui = nullptr, QWidget *parent = nullptr);
     ~FormMain() override;
 
+    // The log, messages and Ui the window's commands reach the user through.
+    [[nodiscard]] const Context &context() const { return m_context; }
     [[nodiscard]] FileSet &fileSet() { return *m_set; }
     [[nodiscard]] ServicesView &servicesView() { return *m_servicesView; }
     [[nodiscard]] EditHistory &history() { return *m_history; }
@@ -141,6 +145,11 @@ private:
     void showProfilePanels();
     void applyColours(int display, int splitter);
     void setStatusPanel(int panel, const QString &text);
+    // Status-bar panels 2 to 4 from the set: its delivery, its settings type
+    // and its parental-control mode.
+    void showDelivery();
+    void showSettingsType();
+    void showParentalControl();
     // Tells in the status bar what was done, for a while.
     void showStatusMessage(const QString &text);
     // Puts the set on show first in Recent sets.
@@ -165,10 +174,9 @@ private:
     [[nodiscard]] QMargins frameMargins() const;
 
     Settings &m_settings;
-    ProgramLog &m_log;
-    Messages &m_messages;
+    // The dialogs the window asks through, unless it was given a Ui.
     std::unique_ptr<DialogUi> m_dialogUi;
-    Ui *m_ui = nullptr;
+    Context m_context;
     std::unique_ptr<FileSet> m_set;
     // The set's history of edits; the set owns it.
     EditHistory *m_history = nullptr;

@@ -18,12 +18,13 @@
 namespace kestrow {
 
 GenerationActions::GenerationActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView,
-    EditHistory &history, Settings &settings, QWidget *window)
+    const Context &context, EditHistory &history, Settings &settings, QWidget *window)
     : QObject(window)
     , m_lists(lists)
     , m_servicesView(servicesView)
+    , m_context(context)
     , m_history(history)
-    , m_formAdd(new FormAdd(history.set(), settings, window))
+    , m_formAdd(new FormAdd(context, history.set(), settings, window))
 {
     const WindowActions &items = actions.items();
     actions.setAvailable(items.services.createBouquet);
@@ -69,12 +70,12 @@ void GenerationActions::makeBouquetForSatellite()
         return;
     // Every service of the position counts, whatever the list's filter.
     BouquetGeneration::bouquetForSatellite(
-        m_history, m_servicesView.servicesInOrder(false), id, {choice->existing, choice->newName});
+        m_context, m_history, m_servicesView.servicesInOrder(false), id, {choice->existing, choice->newName});
 }
 
 void GenerationActions::makeBouquetPerSatellite()
 {
-    BouquetGeneration::bouquetPerSatellite(m_history, m_servicesView.servicesInOrder(true));
+    BouquetGeneration::bouquetPerSatellite(m_context, m_history, m_servicesView.servicesInOrder(true));
     m_lists.bouquetTree()->expand(m_lists.treeModel()->sectionIndex(Section::Provider));
     selectFirstTvBouquet();
 }
@@ -86,35 +87,35 @@ void GenerationActions::makeBouquetForPackage()
     if (row < 0)
         return;
     const QString package = ServiceColumns::text(set, set.services().at(row), ServiceColumn::Package);
-    BouquetGeneration::bouquetForPackage(m_history, m_servicesView.servicesInOrder(true), package);
+    BouquetGeneration::bouquetForPackage(m_context, m_history, m_servicesView.servicesInOrder(true), package);
     selectFirstTvBouquet();
 }
 
 void GenerationActions::makeBouquetPerPackage()
 {
-    BouquetGeneration::bouquetPerPackage(m_history, m_servicesView.servicesInOrder(true));
+    BouquetGeneration::bouquetPerPackage(m_context, m_history, m_servicesView.servicesInOrder(true));
     selectFirstTvBouquet();
 }
 
 void GenerationActions::prefixProviderBouquets()
 {
-    BouquetGeneration::prefixProviderBouquets(m_history);
+    BouquetGeneration::prefixProviderBouquets(m_context, m_history);
     selectFirstTvBouquet();
 }
 
 void GenerationActions::markServicesNotInBouquets()
 {
-    ServiceNumbering::markServicesNotInUserBouquets(m_history, m_servicesView.servicesInOrder(true));
+    ServiceNumbering::markServicesNotInUserBouquets(m_context, m_history, m_servicesView.servicesInOrder(true));
 }
 
 void GenerationActions::clearNewFlags()
 {
-    ServiceNumbering::clearNewFlags(m_history, m_lists.selectedServices());
+    ServiceNumbering::clearNewFlags(m_context, m_history, m_lists.selectedServices());
 }
 
 void GenerationActions::renumberServices()
 {
-    ServiceNumbering::renumberServices(m_history, m_servicesView.servicesInOrder(false));
+    ServiceNumbering::renumberServices(m_context, m_history, m_servicesView.servicesInOrder(false));
 }
 
 } // namespace kestrow

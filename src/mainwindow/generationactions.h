@@ -8,6 +8,7 @@ class QWidget;
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class FormAdd;
 class MainActions;
@@ -26,8 +27,8 @@ class GenerationActions : public QObject
 
 public:
     // The dialog that asks for the bouquet belongs to the window.
-    GenerationActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
-        Settings &settings, QWidget *window);
+    GenerationActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, const Context &context,
+        EditHistory &history, Settings &settings, QWidget *window);
 
     void makeBouquetForSatellite();
     void makeBouquetPerSatellite();
@@ -48,6 +49,7 @@ private:
 
     MainLists &m_lists;
     const ServicesView &m_servicesView;
+    const Context &m_context;
     EditHistory &m_history;
     FormAdd *m_formAdd = nullptr;
 };

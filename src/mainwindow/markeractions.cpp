@@ -34,10 +34,11 @@ std::optional<int> listKey(const QKeyEvent *key)
 
 } // namespace
 
-MarkerActions::MarkerActions(
-    MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent)
+MarkerActions::MarkerActions(MainActions &actions, MainLists &lists, const Context &context, EditHistory &history,
+    Settings &settings, QObject *parent)
     : QObject(parent)
     , m_lists(lists)
+    , m_context(context)
     , m_history(history)
     , m_settings(settings)
 {
@@ -58,45 +59,45 @@ void MarkerActions::insertMarker()
 {
     const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (selected.size() == 1)
-        (void)MarkerCommands::insertMarker(m_history, selected.front());
+        (void)MarkerCommands::insertMarker(m_context, m_history, selected.front());
 }
 
 void MarkerActions::editMarker()
 {
     const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (selected.size() == 1)
-        (void)MarkerCommands::editMarker(m_history, selected.front());
+        (void)MarkerCommands::editMarker(m_context, m_history, selected.front());
 }
 
 void MarkerActions::insertMarkersAtSatelliteChanges()
 {
-    (void)MarkerCommands::insertAtSatelliteChanges(m_history);
+    (void)MarkerCommands::insertAtSatelliteChanges(m_context, m_history);
 }
 
 void MarkerActions::insertMarkersAtPackageChanges()
 {
-    (void)MarkerCommands::insertAtPackageChanges(m_history);
+    (void)MarkerCommands::insertAtPackageChanges(m_context, m_history);
 }
 
 void MarkerActions::renameEntries()
 {
     const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (!selected.empty())
-        (void)EntryRenaming::renameEntries(m_history, selected);
+        (void)EntryRenaming::renameEntries(m_context, m_history, selected);
 }
 
 void MarkerActions::formatEntryNames()
 {
     const std::vector<EntryId> selected = m_lists.selectedEntries();
     if (!selected.empty())
-        (void)EntryRenaming::formatNames(m_history, selected, m_settings.wordList());
+        (void)EntryRenaming::formatNames(m_context, m_history, selected, m_settings.wordList());
 }
 
 void MarkerActions::editMarkerAt(const QModelIndex &index)
 {
     const BouquetEntry *entry = index.isValid() ? m_lists.detailsModel()->entryAt(index.row()) : nullptr;
     if (entry && entry->kind == EntryKind::Marker)
-        (void)MarkerCommands::editMarker(m_history, entry->id);
+        (void)MarkerCommands::editMarker(m_context, m_history, entry->id);
 }
 
 bool MarkerActions::eventFilter(QObject *watched, QEvent *event)

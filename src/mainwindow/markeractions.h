@@ -10,6 +10,7 @@ class QModelIndex;
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class MainActions;
 class MainLists;
@@ -23,7 +24,8 @@ class MarkerActions : public QObject
     Q_OBJECT
 
 public:
-    MarkerActions(MainActions &actions, MainLists &lists, EditHistory &history, Settings &settings, QObject *parent);
+    MarkerActions(MainActions &actions, MainLists &lists, const Context &context, EditHistory &history,
+        Settings &settings, QObject *parent);
 
     void insertMarker();
     void editMarker();
@@ -40,6 +42,7 @@ private:
     void editMarkerAt(const QModelIndex &index);
 
     MainLists &m_lists;
+    const Context &m_context;
     EditHistory &m_history;
     Settings &m_settings;
 };

@@ -15,10 +15,11 @@
 namespace kestrow {
 
 ServiceDialogs::ServiceDialogs(MainActions &actions, MainLists &lists, const ServicesView &servicesView,
-    EditHistory &history, Settings &settings, QWidget *window)
+    const Context &context, EditHistory &history, Settings &settings, QWidget *window)
     : QObject(window)
     , m_lists(lists)
     , m_servicesView(servicesView)
+    , m_context(context)
     , m_history(history)
     , m_settings(settings)
     , m_window(window)
@@ -40,14 +41,14 @@ ServiceDialogs::ServiceDialogs(MainActions &actions, MainLists &lists, const Ser
 FormDetail &ServiceDialogs::formDetail()
 {
     if (!m_formDetail)
-        m_formDetail = new FormDetail(m_history, m_settings, m_window);
+        m_formDetail = new FormDetail(m_context, m_history, m_settings, m_window);
     return *m_formDetail;
 }
 
 FormTransponder &ServiceDialogs::formTransponder()
 {
     if (!m_formTransponder)
-        m_formTransponder = new FormTransponder(m_history, m_settings, m_window);
+        m_formTransponder = new FormTransponder(m_context, m_history, m_settings, m_window);
     return *m_formTransponder;
 }
 

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace kestrow {
 
+class Context;
 class EditHistory;
 class FormDetail;
 class FormTransponder;
@@ -25,8 +26,8 @@ class ServiceDialogs : public QObject
 
 public:
     // The dialogs belong to the window.
-    ServiceDialogs(MainActions &actions, MainLists &lists, const ServicesView &servicesView, EditHistory &history,
-        Settings &settings, QWidget *window);
+    ServiceDialogs(MainActions &actions, MainLists &lists, const ServicesView &servicesView, const Context &context,
+        EditHistory &history, Settings &settings, QWidget *window);
 
     // Show/Edit Details, Copy & Edit this service, Add a new service.
     void showDetails(ServiceDetails::Mode mode);
@@ -41,6 +42,7 @@ protected:
 private:
     MainLists &m_lists;
     const ServicesView &m_servicesView;
+    const Context &m_context;
     EditHistory &m_history;
     Settings &m_settings;
     QWidget *m_window;

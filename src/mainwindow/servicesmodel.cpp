@@ -1,5 +1,6 @@
 #include "mainwindow/servicesmodel.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "dialogs/plaintext.h"
 #include "mainwindow/dragpayload.h"
@@ -9,8 +10,9 @@
 
 namespace kestrow {
 
-ServicesModel::ServicesModel(FileSet &set, ServicesView &view, QObject *parent)
+ServicesModel::ServicesModel(const Context &context, FileSet &set, ServicesView &view, QObject *parent)
     : QAbstractTableModel(parent)
+    , m_context(context)
     , m_set(set)
     , m_view(view)
 {
@@ -51,7 +53,7 @@ QVariant ServicesModel::data(const QModelIndex &index, int role) const
         return ListColours::stripe(index.row());
     case Qt::ForegroundRole: return ListColours::text();
     case Qt::ToolTipRole:
-        return m_showDetailsHint ? PlainText::toolTip(ServiceColumns::toolTip(m_set, *service)) : QVariant();
+        return m_showDetailsHint ? PlainText::toolTip(ServiceColumns::toolTip(m_context, *service)) : QVariant();
     case ServiceIdRole: return service->id;
     default: return {};
     }
@@ -63,7 +65,7 @@ QVariant ServicesModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     const auto column = static_cast<ServiceColumn>(section);
     if (role == Qt::DisplayRole)
-        return m_set.msg(ServiceColumns::caption(column));
+        return m_context.msg(ServiceColumns::caption(column));
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(ServiceColumns::alignment(column));
     return {};

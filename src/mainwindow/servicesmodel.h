@@ -7,6 +7,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 class ServicesView;
 
@@ -22,7 +23,7 @@ public:
     // The service number of a row, whatever columns are shown.
     static constexpr int ServiceIdRole = Qt::UserRole + 1;
 
-    ServicesModel(FileSet &set, ServicesView &view, QObject *parent = nullptr);
+    ServicesModel(const Context &context, FileSet &set, ServicesView &view, QObject *parent = nullptr);
     ~ServicesModel() override;
     void setShowDetailsHint(bool show) { m_showDetailsHint = show; }
 
@@ -49,6 +50,7 @@ private:
     void beginReset() override;
     void endReset() override;
 
+    const Context &m_context;
     FileSet &m_set;
     ServicesView &m_view;
     bool m_showDetailsHint = true;

@@ -1,5 +1,6 @@
 #include "views/bouquetdetails.h"
 
+#include "core/context.h"
 #include "core/entrylock.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
@@ -43,14 +44,14 @@ qint64 positionKey(const FileSet &set, const BouquetEntry &entry)
 
 } // namespace
 
-QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, SubItem item)
+QString BouquetDetails::subItem(const Context &context, const FileSet &set, const BouquetEntry &entry, SubItem item)
 {
     switch (item) {
     case SubItem::TypeText:
         switch (entry.kind) {
         case EntryKind::Marker: return QStringLiteral("----");
-        case EntryKind::Stream: return set.msg(QStringLiteral("Stream"));
-        case EntryKind::SubBouquet: return set.msg(QStringLiteral("Bouquet"));
+        case EntryKind::Stream: return context.msg(QStringLiteral("Stream"));
+        case EntryKind::SubBouquet: return context.msg(QStringLiteral("Bouquet"));
         default: return set.serviceTypeText(entry.serviceType);
         }
     case SubItem::PositionText: {
@@ -80,18 +81,19 @@ QString BouquetDetails::subItem(const FileSet &set, const BouquetEntry &entry, S
     return {};
 }
 
-QString BouquetDetails::columnText(const FileSet &set, const BouquetEntry &entry, DetailsColumn column)
+QString BouquetDetails::columnText(
+    const Context &context, const FileSet &set, const BouquetEntry &entry, DetailsColumn column)
 {
     switch (column) {
     case DetailsColumn::Service: return entry.caption();
-    case DetailsColumn::Type: return subItem(set, entry, SubItem::TypeText);
-    case DetailsColumn::Position: return subItem(set, entry, SubItem::PositionText);
+    case DetailsColumn::Type: return subItem(context, set, entry, SubItem::TypeText);
+    case DetailsColumn::Position: return subItem(context, set, entry, SubItem::PositionText);
     }
     return {};
 }
 
-std::vector<int> BouquetDetails::sorted(
-    const FileSet &set, const std::vector<BouquetEntry> &entries, std::vector<int> rows, DetailsSort sort)
+std::vector<int> BouquetDetails::sorted(const Context &context, const FileSet &set,
+    const std::vector<BouquetEntry> &entries, std::vector<int> rows, DetailsSort sort)
 {
     // Keys are made once per row, not per comparison.
     const bool byPosition = sort.column == DetailsColumn::Position;
@@ -102,7 +104,7 @@ std::vector<int> BouquetDetails::sorted(
         if (byPosition)
             numbers[static_cast<size_t>(row)] = positionKey(set, entry);
         else
-            texts[static_cast<size_t>(row)] = columnText(set, entry, sort.column);
+            texts[static_cast<size_t>(row)] = columnText(context, set, entry, sort.column);
     }
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
         int c = 0;
@@ -118,7 +120,8 @@ std::vector<int> BouquetDetails::sorted(
     return rows;
 }
 
-QString BouquetDetails::toolTip(const FileSet &set, const BouquetEntry &entry, bool showDetailsHint)
+QString BouquetDetails::toolTip(
+    const Context &context, const FileSet &set, const BouquetEntry &entry, bool showDetailsHint)
 {
     if (!showDetailsHint)
         return {};
@@ -134,42 +137,45 @@ QString BouquetDetails::toolTip(const FileSet &set, const BouquetEntry &entry, b
         if (s.delivery == 's') {
             const int posRow = set.positions().find(s.position);
             if (posRow >= 0)
-                position = set.msg(
+                position = context.msg(
                     QStringLiteral("SatPos % (%)"), {set.positions().at(posRow).text, set.positions().at(posRow).name});
             else
-                position = set.msg(QStringLiteral("SatPos %"), {numbers::formatPosition(s.position)});
+                position = context.msg(QStringLiteral("SatPos %"), {numbers::formatPosition(s.position)});
         } else if (s.delivery == 't') {
-            position = set.msg(QStringLiteral("Terrestrial service"));
+            position = context.msg(QStringLiteral("Terrestrial service"));
         } else {
-            position = set.msg(QStringLiteral("Cable service"));
+            position = context.msg(QStringLiteral("Cable service"));
         }
         const QString head = entry.kind == EntryKind::RenamedService
-            ? set.msg(
-                QStringLiteral("Renamed service: %~Real name: %"), {name, subItem(set, entry, SubItem::Description)})
+            ? context.msg(QStringLiteral("Renamed service: %~Real name: %"),
+                {name, subItem(context, set, entry, SubItem::Description)})
             : name;
-        tip = set.msg(QStringLiteral("%~%~ChNr %~Package %~%~Frequency % %~%~SID %~Namespace %~TSID %~NID %~Type %"),
+        tip = context.msg(
+            QStringLiteral("%~%~ChNr %~Package %~%~Frequency % %~%~SID %~Namespace %~TSID %~NID %~Type %"),
             {head, line, s.number ? number(*s.number) : QString(), CleanServiceName(s.package()), position,
                 numbers::formatThousands(s.frequency),
                 s.polarisation() != 0 ? QStringLiteral("V") : QStringLiteral("H"), line, number(entry.sid),
                 number(entry.dvbNamespace), number(entry.tsid), number(entry.onid), number(entry.serviceType)});
         if (isEntryLocked(set, entry))
-            tip = set.msg(QStringLiteral("%~Parental Lock ON"), {tip});
+            tip = context.msg(QStringLiteral("%~Parental Lock ON"), {tip});
     } else if (entry.kind == EntryKind::Marker) {
-        tip = set.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});
+        tip = context.msg(QStringLiteral("%~%~This is a marker~%"), {name, line, line});
     } else if (entry.kind == EntryKind::Stream) {
-        tip = set.msg(QStringLiteral("%~%~This is a stream, kept as the receiver wrote it:~%"),
+        tip = context.msg(QStringLiteral("%~%~This is a stream, kept as the receiver wrote it:~%"),
             {name, line, QString::fromUtf8(entry.keptText())});
     } else if (entry.kind == EntryKind::SubBouquet) {
-        tip = set.msg(QStringLiteral("%~%~This is a sub-bouquet:~%"),
+        tip = context.msg(QStringLiteral("%~%~This is a sub-bouquet:~%"),
             {name, line, QString::fromUtf8(linkedFileName(entry.keptText()))});
     } else if (entry.kind == EntryKind::MissingService) {
-        tip = set.msg(QStringLiteral("%~%~The services file holds no service for this entry~%~SID %~Namespace %~TSID "
-                                     "%~NID %~Type %"),
+        tip = context.msg(
+            QStringLiteral("%~%~The services file holds no service for this entry~%~SID %~Namespace %~TSID "
+                           "%~NID %~Type %"),
             {name, line, line, number(entry.sid), number(entry.dvbNamespace), number(entry.tsid), number(entry.onid),
                 number(entry.serviceType)});
     } else {
-        tip = set.msg(QStringLiteral("%~%~This is not a regular service but~a subservice of a multiple service~%~SID "
-                                     "%~Namespace %~TSID %~NID %~Type %"),
+        tip = context.msg(
+            QStringLiteral("%~%~This is not a regular service but~a subservice of a multiple service~%~SID "
+                           "%~Namespace %~TSID %~NID %~Type %"),
             {name, line, line, number(entry.sid), number(entry.dvbNamespace), number(entry.tsid), number(entry.onid),
                 number(entry.serviceType)});
     }
@@ -179,7 +185,7 @@ QString BouquetDetails::toolTip(const FileSet &set, const BouquetEntry &entry, b
             if (alt.bouquetName == bouquet && alt.sid == entry.sid && alt.dvbNamespace == entry.dvbNamespace
                 && alt.tsid == entry.tsid && alt.onid == entry.onid && alt.serviceType == entry.serviceType) {
                 tip += QLatin1Char('\r') + line + QLatin1Char('\r')
-                    + set.msg(QStringLiteral("For this service there are alternatives defined on the Dreambox"));
+                    + context.msg(QStringLiteral("For this service there are alternatives defined on the Dreambox"));
                 break;
             }
         }
@@ -187,7 +193,7 @@ QString BouquetDetails::toolTip(const FileSet &set, const BouquetEntry &entry, b
     return tip;
 }
 
-QString BouquetDetails::nameHint(const FileSet &set)
+QString BouquetDetails::nameHint(const Context &context, const FileSet &set)
 {
     const std::optional<BouquetId> shown = set.shownBouquet();
     if (!shown) {
@@ -204,22 +210,22 @@ QString BouquetDetails::nameHint(const FileSet &set)
             + QLatin1Char('\r') + QStringLiteral("Filename: ") + set.shownFileName();
     }
     if (shown->number < 0)
-        return set.msg(QStringLiteral("Bouquet name: %~Bouquet number: %~(modified with Kestrow)"), {name, number});
-    return set.msg(
+        return context.msg(QStringLiteral("Bouquet name: %~Bouquet number: %~(modified with Kestrow)"), {name, number});
+    return context.msg(
         QStringLiteral("Bouquet name: %~Bouquet number: %~(original as scanned by Dreambox)"), {name, number});
 }
 
-QString BouquetDetails::paneCaption(const FileSet &set)
+QString BouquetDetails::paneCaption(const Context &context, const FileSet &set)
 {
     const std::optional<BouquetId> shown = set.shownBouquet();
     if (!shown)
-        return set.msg(set.shownSubBouquet() ? QStringLiteral("Bouquet details") : QStringLiteral("Details"));
+        return context.msg(set.shownSubBouquet() ? QStringLiteral("Bouquet details") : QStringLiteral("Details"));
     switch (shown->section) {
-    case Section::Tv: return set.msg(QStringLiteral("TV User Bouquet details"));
-    case Section::Radio: return set.msg(QStringLiteral("Radio User Bouquet details"));
+    case Section::Tv: return context.msg(QStringLiteral("TV User Bouquet details"));
+    case Section::Radio: return context.msg(QStringLiteral("Radio User Bouquet details"));
     case Section::Provider: break;
     }
-    return set.msg(QStringLiteral("Bouquet details"));
+    return context.msg(QStringLiteral("Bouquet details"));
 }
 
 } // namespace kestrow

@@ -1,5 +1,6 @@
 #include "views/detailsview.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "views/bouquetdetails.h"
 
@@ -7,8 +8,9 @@
 
 namespace kestrow {
 
-DetailsView::DetailsView(const FileSet &set)
-    : m_set(set)
+DetailsView::DetailsView(const Context &context, const FileSet &set)
+    : m_context(context)
+    , m_set(set)
 { }
 
 void DetailsView::bouquetShown()
@@ -54,7 +56,7 @@ void DetailsView::update()
     const std::vector<BouquetEntry> &entries = m_set.shownEntries();
     std::vector<int> positions(entries.size());
     std::iota(positions.begin(), positions.end(), 0);
-    m_positions = BouquetDetails::sorted(m_set, entries, std::move(positions), m_listing);
+    m_positions = BouquetDetails::sorted(m_context, m_set, entries, std::move(positions), m_listing);
     m_rows.resize(m_positions.size());
     for (size_t row = 0; row < m_positions.size(); ++row)
         m_rows[static_cast<size_t>(m_positions[row])] = static_cast<int>(row);
@@ -106,7 +108,7 @@ std::vector<EntryId> DetailsView::sortedEntries(DetailsSort sort) const
     const std::vector<BouquetEntry> &entries = m_set.shownEntries();
     std::vector<EntryId> ids;
     ids.reserve(entries.size());
-    for (const int position : BouquetDetails::sorted(m_set, entries, rowsInOrder(), sort))
+    for (const int position : BouquetDetails::sorted(m_context, m_set, entries, rowsInOrder(), sort))
         ids.push_back(entries[static_cast<size_t>(position)].id);
     return ids;
 }

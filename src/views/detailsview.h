@@ -8,6 +8,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 
 // The order of the details list over the bouquet on show, and its sort.
@@ -19,7 +20,7 @@ class FileSet;
 class DetailsView
 {
 public:
-    explicit DetailsView(const FileSet &set);
+    DetailsView(const Context &context, const FileSet &set);
 
     // Another bouquet is on show: no sort yet, but for a bouquet the list
     // orders, which comes sorted by name.
@@ -65,6 +66,7 @@ public:
 private:
     [[nodiscard]] std::vector<int> rowsInOrder() const;
 
+    const Context &m_context;
     const FileSet &m_set;
     std::optional<DetailsSort> m_sort;
     DetailsSort m_listing;

@@ -1,5 +1,6 @@
 #include "views/servicecolumns.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -161,14 +162,14 @@ QString ServiceColumns::flagsText(const Service &service)
     return text.trimmed();
 }
 
-QString ServiceColumns::toolTip(const FileSet &set, const Service &service)
+QString ServiceColumns::toolTip(const Context &context, const Service &service)
 {
     const bool locked = service.lock == 1;
     QStringList lines;
     if (locked)
-        lines.append(set.msg(QStringLiteral("Parental Lock is On")));
+        lines.append(context.msg(QStringLiteral("Parental Lock is On")));
     if (service.isNew)
-        lines.append(set.msg(QStringLiteral("Service is added by the compare function.")));
+        lines.append(context.msg(QStringLiteral("Service is added by the compare function.")));
     return lines.join(QLatin1Char('\r'));
 }
 

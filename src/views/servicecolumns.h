@@ -9,6 +9,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 
 // The columns of the services list: the caption, design width and alignment
@@ -34,7 +35,7 @@ public:
     [[nodiscard]] static QString fecText(qint32 fec);
     [[nodiscard]] static QString flagsText(const Service &service);
     // The tip of a row: lock and "New" facts, or empty.
-    [[nodiscard]] static QString toolTip(const FileSet &set, const Service &service);
+    [[nodiscard]] static QString toolTip(const Context &context, const Service &service);
 };
 
 } // namespace kestrow

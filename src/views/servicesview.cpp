@@ -1,5 +1,6 @@
 #include "views/servicesview.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -181,8 +182,9 @@ void ServicesView::FieldKeys::setName(size_t position, const QString &name)
     unused = 0;
 }
 
-ServicesView::ServicesView(FileSet &set)
-    : m_set(set)
+ServicesView::ServicesView(const Context &context, FileSet &set)
+    : m_context(context)
+    , m_set(set)
     , m_fields(KeyOrder)
 {
     m_orderTimer.setSingleShot(true);
@@ -1029,18 +1031,18 @@ int ServicesView::search(bool repeat, int selectedRow, bool allColumns)
 {
     if (m_searchText.isEmpty() || !repeat) {
         QString text = m_searchText;
-        if (!m_set.ui().inputText(
-                m_set.msg(QStringLiteral("Search")), m_set.msg(QStringLiteral("Enter the search argument")), text))
+        if (!m_context.ui().inputText(m_context.msg(QStringLiteral("Search")),
+                m_context.msg(QStringLiteral("Enter the search argument")), text))
             return SearchCancelled;
         m_searchText = text;
         selectedRow = -1;
     }
-    m_set.ui().setBusy(true);
+    m_context.ui().setBusy(true);
     const int found = find(m_searchText, selectedRow + 1, allColumns);
-    m_set.ui().setBusy(false);
+    m_context.ui().setBusy(false);
     if (found < 0)
-        m_set.ui().information(
-            m_set.msg(QStringLiteral("No (more) occurrences of \"%\" found in services."), {m_searchText}));
+        m_context.ui().information(
+            m_context.msg(QStringLiteral("No (more) occurrences of \"%\" found in services."), {m_searchText}));
     return found;
 }
 

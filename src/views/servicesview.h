@@ -16,6 +16,7 @@
 
 namespace kestrow {
 
+class Context;
 class FileSet;
 class ServicesViewListener;
 
@@ -28,7 +29,7 @@ class ServicesViewListener;
 class ServicesView
 {
 public:
-    explicit ServicesView(FileSet &set);
+    ServicesView(const Context &context, FileSet &set);
     ~ServicesView();
     ServicesView(const ServicesView &) = delete;
     ServicesView &operator=(const ServicesView &) = delete;
@@ -76,7 +77,7 @@ public:
     // First row whose name begins with the text (typing in the list).
     [[nodiscard]] int findByNameStart(const QString &text) const;
 
-    // The search command. Asks for the argument through the set's Ui when
+    // The search command. Asks for the argument through the context's Ui when
     // it is new or empty; returns the row to select, -1 when nothing matched
     // (after telling so), or SearchCancelled when the user cancelled the question.
     static constexpr int SearchCancelled = -2;
@@ -148,6 +149,7 @@ private:
     // Moves a row whose key changed to its place in the order.
     void moveRow(int row);
 
+    const Context &m_context;
     FileSet &m_set;
     ServicesViewListener *m_listener = nullptr;
     QList<QMetaObject::Connection> m_connections;

@@ -1,5 +1,7 @@
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/messages.h"
+#include "core/newuserbouquet.h"
 #include "core/programlog.h"
 #include "support/scriptedui.h"
 #include "support/testset.h"
@@ -13,21 +15,6 @@ namespace {
 class FileSetTest : public ::testing::Test
 {
 protected:
-    QStringList logTexts() const
-    {
-        QStringList texts;
-        for (const LogEntry &entry : log.entries())
-            texts.append(severityText(entry.severity) + QLatin1Char(':') + entry.text);
-        return texts;
-    }
-
-    bool validate(const char *pattern, const char *line)
-    {
-        const QByteArrayView bytes(line);
-        return set.validateFields(
-            QStringLiteral("/set/lamedb - Transponders"), bytes, QByteArrayView(pattern), SplitReference(bytes));
-    }
-
     void addBouquet(Section section, const QString &fileName, qint32 bouquetNumber)
     {
         if (!set.tree().section(section))
@@ -54,7 +41,8 @@ protected:
     ProgramLog log;
     Messages messages;
     ScriptedUi ui;
-    FileSet set {log, messages, ui};
+    Context context {log, messages, ui};
+    FileSet set;
 };
 
 } // namespace
@@ -91,17 +79,16 @@ TEST_F(FileSetTest, StateWithoutAHistoryIsTheOneGiven)
 
 TEST_F(FileSetTest, SetSettingsTypeChoosesTheFileNames)
 {
-    QStringList status;
-    QObject::connect(&set, &FileSet::statusTextChanged, &set,
-        [&status](int panel, const QString &text) { status.append(QString::number(panel) + QLatin1Char('=') + text); });
+    QList<int> announced;
+    QObject::connect(&set, &FileSet::settingsTypeChanged, &set, [&] { announced.append(set.info().version); });
     set.changeInfo([&](SetInfo &info) { info.blacklistMode = false; });
     set.setVersion(2);
     EXPECT_EQ(set.info().version, 2);
     EXPECT_EQ(set.info().servicesFileName, QStringLiteral("services"));
     EXPECT_EQ(set.info().tvIndexFileName, QStringLiteral("userbouquets.tv.epl"));
     EXPECT_EQ(set.info().radioIndexFileName, QStringLiteral("userbouquets.radio.epl"));
-    EXPECT_EQ(
-        status, (QStringList {QStringLiteral("4=Parental control: Blacklist"), QStringLiteral("3=Settings-type 2")}));
+    EXPECT_EQ(announced, QList<int> {2});
+    // The mode is the parental-control file's to say.
     EXPECT_FALSE(set.info().blacklistMode);
 
     for (const int other : {3, 4, 0, -2}) {
@@ -112,57 +99,8 @@ TEST_F(FileSetTest, SetSettingsTypeChoosesTheFileNames)
         EXPECT_EQ(set.info().tvIndexFileName, QStringLiteral("bouquets.tv"));
         EXPECT_EQ(set.info().radioIndexFileName, QStringLiteral("bouquets.radio"));
     }
-    EXPECT_EQ(status.last(), QStringLiteral("3=Settings-type 3"));
-}
-
-TEST_F(FileSetTest, ValidateFieldsLogsMessageLabelAndLine)
-{
-    EXPECT_FALSE(validate("HHH", "00c00000:0437"));
-    EXPECT_EQ(logTexts(),
-        (QStringList {
-            QStringLiteral(
-                "Error:Invalid line in settings found and skipped: missing or invalid not-hexadecimal parameter 3"),
-            QStringLiteral("Error:/set/lamedb - Transponders"), QStringLiteral("Error:00c00000:0437")}));
-
-    EXPECT_FALSE(validate("HHHH", "00c00000:0437"));
-    EXPECT_EQ(
-        log.entries()[3].text, QStringLiteral("Invalid line in settings found and skipped: not enough parameters:"));
-    EXPECT_EQ(log.size(), 6);
-}
-
-TEST_F(FileSetTest, ValidateFieldsChecksEachLetter)
-{
-    const struct
-    {
-        const char *pattern;
-        const char *line;
-        bool valid;
-        const char *message;
-    } cases[] = {
-        {"", "", true, nullptr},
-        {"N", "12a", false, "missing or invalid not-numeric parameter 1"},
-        {"H", "-1", true, nullptr},
-        {"H", "FFFFFFFF", true, nullptr},
-        {"HH", "1:123456789", false, "missing or invalid not-hexadecimal parameter 2"},
-        {"NN", "1:2147483648", false, "missing or invalid not-numeric parameter 2"},
-        {"N", "-2147483648", true, nullptr},
-        {"N", "-", false, "missing or invalid not-numeric parameter 1"},
-        {"H", "1-2", false, "missing or invalid not-hexadecimal parameter 1"},
-        {"SSH", "a:b:zz", false, "missing or invalid not-hexadecimal parameter 3"},
-        {"SS", "a::b", false, "missing parameter 2"},
-        {"NNHHHHH", "0:0:1:6d66:437:1:c00000", true, nullptr},
-    };
-    for (const auto &c : cases) {
-        const int before = log.size();
-        EXPECT_EQ(validate(c.pattern, c.line), c.valid) << c.pattern << " " << c.line;
-        if (c.valid) {
-            EXPECT_EQ(log.size(), before) << c.line;
-        } else {
-            ASSERT_EQ(log.size(), before + 3) << c.line;
-            EXPECT_EQ(log.entries()[static_cast<size_t>(before)].text,
-                QStringLiteral("Invalid line in settings found and skipped: ") + QString::fromLatin1(c.message));
-        }
-    }
+    EXPECT_EQ(announced.size(), 9);
+    EXPECT_EQ(announced.last(), 3);
 }
 
 TEST_F(FileSetTest, NewUserBouquetFillsTheFirstGap)
@@ -170,27 +108,25 @@ TEST_F(FileSetTest, NewUserBouquetFillsTheFirstGap)
     addBouquet(Section::Tv, QStringLiteral("userbouquet.ace00.tv"), 0);
     addBouquet(Section::Tv, QStringLiteral("userbouquet.ace02.tv"), 1);
     BouquetNodeData result {QStringLiteral("old"), 77, true};
-    ASSERT_TRUE(set.newUserBouquet(Section::Tv, result));
+    ASSERT_EQ(set.newUserBouquet(Section::Tv, result), FileSet::NewBouquet::Made);
     EXPECT_EQ(result.fileName, QStringLiteral("userbouquet.ace01.tv"));
     EXPECT_EQ(result.number, 2);
     EXPECT_FALSE(result.locked);
 
     // Another section's names and numbers do not count; a kept sub-bouquet file's name does.
     set.addLinkedBouquetFile({QStringLiteral("userbouquet.ace00.radio"), QStringLiteral("Sub"), "#NAME Sub\n"});
-    ASSERT_TRUE(set.newUserBouquet(Section::Radio, result));
+    ASSERT_EQ(set.newUserBouquet(Section::Radio, result), FileSet::NewBouquet::Made);
     EXPECT_EQ(result.fileName, QStringLiteral("userbouquet.ace01.radio"));
     EXPECT_EQ(result.number, 0);
 
-    ASSERT_TRUE(set.newUserBouquet(Section::Provider, result));
+    ASSERT_EQ(set.newUserBouquet(Section::Provider, result), FileSet::NewBouquet::Made);
     EXPECT_EQ(result.fileName, QString());
     EXPECT_EQ(result.number, -1);
     addBouquet(Section::Provider, QString(), 5);
     addBouquet(Section::Provider, QString(), -1);
     addBouquet(Section::Provider, QString(), -2);
-    ASSERT_TRUE(set.newUserBouquet(Section::Provider, result));
+    ASSERT_EQ(set.newUserBouquet(Section::Provider, result), FileSet::NewBouquet::Made);
     EXPECT_EQ(result.number, -3);
-
-    EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(FileSetTest, NewUserBouquetRefusesWhenNoNumberIsFree)
@@ -198,7 +134,10 @@ TEST_F(FileSetTest, NewUserBouquetRefusesWhenNoNumberIsFree)
     for (qint32 bouquetNumber = 0; bouquetNumber <= 1000; ++bouquetNumber)
         addBouquet(Section::Tv, QStringLiteral("userbouquet.%1.tv").arg(0xACE00 + bouquetNumber, 0, 16), bouquetNumber);
     BouquetNodeData result {QStringLiteral("kept"), 42, true};
-    EXPECT_FALSE(set.newUserBouquet(Section::Tv, result));
+    EXPECT_EQ(set.newUserBouquet(Section::Tv, result), FileSet::NewBouquet::NoNumber);
+    EXPECT_TRUE(ui.messages().empty());
+    // The caller tells the user why.
+    EXPECT_FALSE(newUserBouquet(context, set, Section::Tv, result));
     EXPECT_EQ(result.fileName, QStringLiteral("kept"));
     EXPECT_EQ(result.number, 42);
     ASSERT_EQ(ui.count(ScriptedUi::Kind::Error), 1);
@@ -207,7 +146,8 @@ TEST_F(FileSetTest, NewUserBouquetRefusesWhenNoNumberIsFree)
 
     for (qint32 bouquetNumber = -1; bouquetNumber >= -999; --bouquetNumber)
         addBouquet(Section::Provider, QString(), bouquetNumber);
-    EXPECT_FALSE(set.newUserBouquet(Section::Provider, result));
+    EXPECT_EQ(set.newUserBouquet(Section::Provider, result), FileSet::NewBouquet::NoNumber);
+    EXPECT_FALSE(newUserBouquet(context, set, Section::Provider, result));
     EXPECT_EQ(result.number, 42);
     EXPECT_EQ(ui.messages().back().text,
         QStringLiteral("No new bouquet possible. Maximum number of 1000 bouquets is reached."));
@@ -220,7 +160,8 @@ TEST_F(FileSetTest, NewUserBouquetRefusesWhenEveryFileNameIsTaken)
         set.appendLoadedBouquet(Section::Radio,
             {QString(), {QStringLiteral("userbouquet.%1.radio").arg(number, 5, 16, QLatin1Char('0')), 0, false}});
     BouquetNodeData result {QStringLiteral("kept"), 42, false};
-    EXPECT_FALSE(set.newUserBouquet(Section::Radio, result));
+    EXPECT_EQ(set.newUserBouquet(Section::Radio, result), FileSet::NewBouquet::NoFileName);
+    EXPECT_FALSE(newUserBouquet(context, set, Section::Radio, result));
     EXPECT_EQ(result.fileName, QStringLiteral("kept"));
     EXPECT_EQ(result.number, 42);
     EXPECT_EQ(ui.texts(ScriptedUi::Kind::Error),
@@ -375,7 +316,7 @@ TEST_F(FileSetTest, RenumberedBouquetTakesItsEntriesAndTheShowAlong)
     EXPECT_FALSE(set.renumberBouquet(scanned, 5));
 
     BouquetNodeData fresh;
-    ASSERT_TRUE(set.newUserBouquet(Section::Provider, fresh));
+    ASSERT_EQ(set.newUserBouquet(Section::Provider, fresh), FileSet::NewBouquet::Made);
     EXPECT_EQ(fresh.number, -2);
     EXPECT_TRUE(set.renumberBouquet(scanned, fresh.number));
     EXPECT_EQ(set.bouquet(scanned), nullptr);

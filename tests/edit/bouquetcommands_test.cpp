@@ -18,6 +18,7 @@ protected:
     QStringList captions() const { return t.captions(); }
 
     SmallBouquetSet t;
+    const Context &context = t.context;
     EditHistory &history = *new EditHistory(t.set);
 };
 
@@ -36,12 +37,12 @@ TEST_F(BouquetCommandsTest, SortsPutTheBouquetOnShowInTheOrderGiven)
     std::reverse(reversedCaptions.begin(), reversedCaptions.end());
 
     t.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_FALSE(BouquetCommands::confirmAndSortShownBouquet(history, reversed, true));
+    EXPECT_FALSE(BouquetCommands::confirmAndSortShownBouquet(context, history, reversed, true));
     EXPECT_EQ(captions(), asRead);
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Loaded);
 
     t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_TRUE(BouquetCommands::confirmAndSortShownBouquet(history, reversed, true));
+    EXPECT_TRUE(BouquetCommands::confirmAndSortShownBouquet(context, history, reversed, true));
     EXPECT_EQ(captions(), reversedCaptions);
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
     const QString question = QStringLiteral("Are you sure you want to sort the services within this bouquet?");
@@ -50,7 +51,7 @@ TEST_F(BouquetCommandsTest, SortsPutTheBouquetOnShowInTheOrderGiven)
 
     // A sort that leaves the order as it is counts all the same; without
     // the option nothing is asked.
-    EXPECT_TRUE(BouquetCommands::confirmAndSortShownBouquet(history, reversed, false));
+    EXPECT_TRUE(BouquetCommands::confirmAndSortShownBouquet(context, history, reversed, false));
     EXPECT_TRUE(BouquetCommands::sortShownBouquet(history, reversed));
     EXPECT_EQ(history.count(), 3);
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).size(), 2);
@@ -64,7 +65,7 @@ TEST_F(BouquetCommandsTest, SortsPutTheBouquetOnShowInTheOrderGiven)
     t.set.appendLoadedBouquet(
         Section::Tv, {QStringLiteral("Empty"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
     t.set.showBouquet({Section::Tv, 1});
-    EXPECT_FALSE(BouquetCommands::confirmAndSortShownBouquet(history, {}, true));
+    EXPECT_FALSE(BouquetCommands::confirmAndSortShownBouquet(context, history, {}, true));
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).size(), 2);
     EXPECT_EQ(history.count(), 3);
 }
@@ -107,26 +108,26 @@ TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
 
     t.set.appendLoadedBouquet(Section::Provider, {QStringLiteral("ZDFvision"), {QString(), 7, false}});
     t.set.showBouquet({Section::Provider, 7});
-    EXPECT_TRUE(BouquetCommands::renameBouquet(history, {Section::Provider, 7}, QStringLiteral("Alpha")));
+    EXPECT_TRUE(BouquetCommands::renameBouquet(context, history, {Section::Provider, 7}, QStringLiteral("Alpha")));
     EXPECT_TRUE(t.logContains(QStringLiteral("Bouquet ZDFvision renamed to Alpha")));
     // Providers stay in alphabetical order.
     EXPECT_EQ(t.set.tree().section(Section::Provider)->children.first().caption, QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.shownBouquetName(), QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
-    EXPECT_FALSE(BouquetCommands::renameBouquet(history, {Section::Provider, 7}, QStringLiteral("Alpha")));
+    EXPECT_FALSE(BouquetCommands::renameBouquet(context, history, {Section::Provider, 7}, QStringLiteral("Alpha")));
     // An empty name is refused; the bouquet keeps its name.
     for (const QString &empty : {QString(), QStringLiteral("  ")})
-        EXPECT_FALSE(BouquetCommands::renameBouquet(history, {Section::Provider, 7}, empty));
+        EXPECT_FALSE(BouquetCommands::renameBouquet(context, history, {Section::Provider, 7}, empty));
     EXPECT_EQ(t.set.shownBouquetName(), QStringLiteral("Alpha"));
     EXPECT_EQ(events, (QStringList {QStringLiteral("renamed P 7"), QStringLiteral("moved P 1 to 0")}));
     events.clear();
 
-    EXPECT_FALSE(BouquetCommands::insertBouquet(history, std::nullopt).has_value());
+    EXPECT_FALSE(BouquetCommands::insertBouquet(context, history, std::nullopt).has_value());
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Error),
         QStringList {QStringLiteral(
             "Please first select an entry in the part of the list where the new entry should be added")});
 
-    const std::optional<qint32> tvNumber = BouquetCommands::insertBouquet(history, Section::Tv);
+    const std::optional<qint32> tvNumber = BouquetCommands::insertBouquet(context, history, Section::Tv);
     ASSERT_TRUE(tvNumber.has_value());
     EXPECT_EQ(*tvNumber, 1);
     const BouquetNode &added = t.set.tree().section(Section::Tv)->children.last();
@@ -136,7 +137,7 @@ TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
     EXPECT_TRUE(t.set.shownEntries().empty());
 
     EXPECT_EQ(events, QStringList {QStringLiteral("added T at 1")});
-    const std::optional<qint32> providerNumber = BouquetCommands::insertBouquet(history, Section::Provider);
+    const std::optional<qint32> providerNumber = BouquetCommands::insertBouquet(context, history, Section::Provider);
     ASSERT_TRUE(providerNumber.has_value());
     EXPECT_EQ(*providerNumber, -1);
     QStringList providers;

@@ -127,12 +127,14 @@ TEST(PasteServices, IntoAnotherSetTheyGetNewNumbersAndLoseTheNewMark)
             s.isNew = true;
             s.flags = 0x40;
         });
-        const std::optional<std::vector<ClipItem>> items = ClipboardCommands::servicesItems(from.set, {20, 21});
+        const std::optional<std::vector<ClipItem>> items
+            = ClipboardCommands::servicesItems(from.context, from.set, {20, 21});
         ASSERT_TRUE(items);
 
         Document into;
         const QStringList before = into.snapshot();
-        EXPECT_EQ(ClipboardCommands::pasteServices(into.history, carried(*items, block)), (QList<ServiceId> {5, 6}));
+        EXPECT_EQ(ClipboardCommands::pasteServices(into.context, into.history, carried(*items, block)),
+            (QList<ServiceId> {5, 6}));
         const Service &sat1 = into.set.services().at(into.set.services().findId(5));
         EXPECT_EQ(sat1.rawName(), "Sat.1");
         EXPECT_EQ(sat1.sid, 20);
@@ -152,11 +154,11 @@ TEST(PasteServices, ExistingServicesAreErrorsUntilYesToAllAndOnlyPlainEntriesCou
     // The bouquet's entries: a service, a renamed one, a marker, one without
     // its service, and another service.
     std::optional<std::vector<ClipItem>> items
-        = ClipboardCommands::entriesItems(d.set, d.rows(Favourites, {0, 1, 2, 4}));
+        = ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites, {0, 1, 2, 4}));
     ASSERT_TRUE(items);
     d.ui.queueAnswer(Ui::Answer::Yes);
     d.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_TRUE(ClipboardCommands::pasteServices(d.history, *items).isEmpty());
+    EXPECT_TRUE(ClipboardCommands::pasteServices(d.context, d.history, *items).isEmpty());
     EXPECT_EQ(d.ui.texts(Kind::ErrorYesToAll),
         (QStringList {QStringLiteral("Service Das Erste already exists!\r\rSelect \"Yes to all\" to skip this warning "
                                      "during the remainder of this operation"),
@@ -167,9 +169,9 @@ TEST(PasteServices, ExistingServicesAreErrorsUntilYesToAllAndOnlyPlainEntriesCou
     EXPECT_FALSE(d.set.hasUnsavedChanges());
 
     d.ui.clear();
-    items = ClipboardCommands::servicesItems(d.set, {1, 2, 3, 4});
+    items = ClipboardCommands::servicesItems(d.context, d.set, {1, 2, 3, 4});
     d.ui.queueAnswer(Ui::Answer::YesToAll);
-    EXPECT_TRUE(ClipboardCommands::pasteServices(d.history, *items).isEmpty());
+    EXPECT_TRUE(ClipboardCommands::pasteServices(d.context, d.history, *items).isEmpty());
     EXPECT_EQ(d.ui.count(Kind::ErrorYesToAll), 1);
 }
 
@@ -179,11 +181,11 @@ TEST(PasteEntries, AMarkerAndARenamedEntryGoBeforeTheSelectedRow)
         SCOPED_TRACE(block ? "block" : "own format");
         Document d;
         const std::optional<std::vector<ClipItem>> items
-            = ClipboardCommands::entriesItems(d.set, d.rows(Favourites, {1, 2}));
+            = ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites, {1, 2}));
         ASSERT_TRUE(items);
         d.set.showBouquet(Sport);
         const QStringList before = d.snapshot();
-        EXPECT_EQ(ClipboardCommands::pasteEntries(d.history, carried(*items, block), 0).size(), 2U);
+        EXPECT_EQ(ClipboardCommands::pasteEntries(d.context, d.history, carried(*items, block), 0).size(), 2U);
 
         EXPECT_EQ(
             d.captions(), (QStringList {QStringLiteral("my arte"), QStringLiteral("News"), QStringLiteral("ZDF")}));
@@ -212,12 +214,13 @@ TEST(PasteEntries, AServiceTheSetLacksIsAddedWithItsEntry)
         from.addEntry(Section::Tv, 1, 20, "Sat.1", EntryKind::Service);
         from.set.showBouquet(Sport);
         const std::optional<std::vector<ClipItem>> items
-            = ClipboardCommands::entriesItems(from.set, from.rows(Sport, {1}));
+            = ClipboardCommands::entriesItems(from.context, from.set, from.rows(Sport, {1}));
         ASSERT_TRUE(items);
 
         Document into;
         const QStringList before = into.snapshot();
-        const std::vector<EntryId> added = ClipboardCommands::pasteEntries(into.history, carried(*items, block), -1);
+        const std::vector<EntryId> added
+            = ClipboardCommands::pasteEntries(into.context, into.history, carried(*items, block), -1);
         ASSERT_EQ(added.size(), 1U);
         const BouquetEntry &entry = into.set.shownEntries().back();
         EXPECT_EQ(entry.id, added.front());
@@ -242,7 +245,7 @@ TEST(PasteEntries, AnEntryWithoutItsServiceStandsForTheServiceOfASetThatHasIt)
     item.entry.serviceId = 0;
     item.entry.setDescription("Zweites");
     const QStringList before = d.snapshot();
-    ClipboardCommands::pasteEntries(d.history, {item}, 0);
+    ClipboardCommands::pasteEntries(d.context, d.history, {item}, 0);
     EXPECT_EQ(d.set.shownEntries()[0].kind, EntryKind::RenamedService);
     EXPECT_EQ(d.set.shownEntries()[0].serviceId, 4);
     EXPECT_EQ(d.captions().first(), QStringLiteral("Zweites"));
@@ -252,11 +255,11 @@ TEST(PasteEntries, AnEntryWithoutItsServiceStandsForTheServiceOfASetThatHasIt)
 TEST(PasteEntries, DuplicatesAreAskedAboutAndSkipped)
 {
     Document d;
-    const std::optional<std::vector<ClipItem>> items = ClipboardCommands::servicesItems(d.set, {1, 4});
+    const std::optional<std::vector<ClipItem>> items = ClipboardCommands::servicesItems(d.context, d.set, {1, 4});
     ASSERT_TRUE(items);
     d.ui.queueAnswer(Ui::Answer::No);
     const QStringList before = d.snapshot();
-    EXPECT_EQ(ClipboardCommands::pasteEntries(d.history, *items, 0).size(), 1U);
+    EXPECT_EQ(ClipboardCommands::pasteEntries(d.context, d.history, *items, 0).size(), 1U);
     EXPECT_EQ(d.ui.texts(Kind::Confirm),
         QStringList {
             QStringLiteral("Service Das Erste already exists in bouquet Favourites\r\rSkip this warning for the "
@@ -271,11 +274,12 @@ TEST(PasteEntries, AProviderBouquetTakesPlainServiceEntriesOnly)
     Document d;
     // Provider bouquets with entries are an Enigma 1 set's.
     d.set.setVersion(2);
-    std::optional<std::vector<ClipItem>> items = ClipboardCommands::entriesItems(d.set, d.rows(Favourites, {1, 2, 4}));
+    std::optional<std::vector<ClipItem>> items
+        = ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites, {1, 2, 4}));
     ASSERT_TRUE(items);
     d.set.showBouquet(Ard);
     const QStringList before = d.snapshot();
-    ClipboardCommands::pasteEntries(d.history, *items, -1);
+    ClipboardCommands::pasteEntries(d.context, d.history, *items, -1);
     const std::vector<BouquetEntry> &entries = d.set.shownEntries();
     ASSERT_EQ(entries.size(), 4U);
     EXPECT_EQ(entries.back().name, QStringLiteral("Kabel eins"));
@@ -289,11 +293,11 @@ TEST(PasteEntries, AProviderBouquetTakesPlainServiceEntriesOnly)
 TEST(CopyEntries, AServiceEntryWhoseServiceIsGoneStopsTheCopy)
 {
     Document d;
-    EXPECT_FALSE(ClipboardCommands::entriesItems(d.set, d.rows(Favourites, {0, 3})));
+    EXPECT_FALSE(ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites, {0, 3})));
     const QString text = QStringLiteral("Error processing Cut action for Gone: service not found in Servicetable");
     EXPECT_EQ(d.ui.texts(Kind::Error), QStringList {text});
     EXPECT_TRUE(d.logLines().contains(QStringLiteral("Error ") + text));
-    EXPECT_FALSE(ClipboardCommands::copyEntries(d.set, d.rows(Favourites, {3})));
+    EXPECT_FALSE(ClipboardCommands::copyEntries(d.context, d.set, d.rows(Favourites, {3})));
 }
 
 TEST(Cut, WithoutAClipboardNothingIsDeleted)
@@ -301,8 +305,8 @@ TEST(Cut, WithoutAClipboardNothingIsDeleted)
     // The tests of this folder run without a window system, so without a clipboard.
     Document d;
     const QStringList before = d.snapshot();
-    EXPECT_EQ(ClipboardCommands::cutServices(d.history, {1, 2}, true), 0);
-    EXPECT_EQ(ClipboardCommands::cutEntries(d.history, d.rows(Favourites, {0})), 0);
+    EXPECT_EQ(ClipboardCommands::cutServices(d.context, d.history, {1, 2}, true), 0);
+    EXPECT_EQ(ClipboardCommands::cutEntries(d.context, d.history, d.rows(Favourites, {0})), 0);
     EXPECT_EQ(d.ui.texts(Kind::Error),
         (QStringList {
             QStringLiteral("Error copying data to clipboard"), QStringLiteral("Error copying data to clipboard")}));

@@ -27,6 +27,7 @@ constexpr BouquetId OwnProvider {Section::Provider, -1};
 struct Fixture
 {
     TestSet t;
+    const Context &context = t.context;
     FileSet &set = t.set;
     EditHistory &history = *new EditHistory(set);
 
@@ -190,34 +191,34 @@ void addEntryWithoutService(Fixture &f)
 INSTANTIATE_TEST_SUITE_P(Deletion, Undoable,
     ::testing::Values(Case {"DeleteServices", nothing,
                           [](Fixture &f) {
-                              ServiceDeletion::deleteServices(f.history, {1, 4}, quiet);
+                              ServiceDeletion::deleteServices(f.context, f.history, {1, 4}, quiet);
                           }},
         Case {"DeleteFromAllBouquets", nothing,
             [](Fixture &f) {
-                ServiceDeletion::deleteFromAllBouquets(f.history, {1, 2}, false);
+                ServiceDeletion::deleteFromAllBouquets(f.context, f.history, {1, 2}, false);
             }},
         Case {"DeleteEntries", nothing,
             [](Fixture &f) {
                 f.t.ui.queueAnswer(Ui::Answer::Yes);
-                BouquetDeletion::deleteEntries(f.history, f.ids(Alpha, {3, 0}), false);
+                BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Alpha, {3, 0}), false);
             }},
         Case {"DeleteEntriesOfAScannedProvider", [](Fixture &f) { f.set.showBouquet(Scanned); },
             [](Fixture &f) {
                 f.t.ui.queueAnswer(Ui::Answer::Yes);
-                BouquetDeletion::deleteEntries(f.history, f.ids(Scanned, {1}), false);
+                BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Scanned, {1}), false);
             }},
         Case {"DeleteBouquets", nothing,
             [](Fixture &f) {
-                BouquetDeletion::deleteBouquets(f.history, {Beta, Alpha, Radio, Scanned}, false);
+                BouquetDeletion::deleteBouquets(f.context, f.history, {Beta, Alpha, Radio, Scanned}, false);
             }},
         Case {"RemoveEmptyBouquets", nothing,
-            [](Fixture &f) { BouquetDeletion::removeEmptyBouquets(f.history, Section::Provider, false); }},
+            [](Fixture &f) { BouquetDeletion::removeEmptyBouquets(f.context, f.history, Section::Provider, false); }},
         Case {"RemoveEmptyMarkers", [](Fixture &f) { f.set.insertEntries(Alpha, 2, {Fixture::marker("Top")}); },
-            [](Fixture &f) { BouquetDeletion::removeEmptyMarkers(f.history); }},
+            [](Fixture &f) { BouquetDeletion::removeEmptyMarkers(f.context, f.history); }},
         Case {"RemoveEntriesWithoutService", addEntryWithoutService,
             [](Fixture &f) {
                 f.t.ui.queueAnswer(Ui::Answer::Yes);
-                BouquetDeletion::removeEntriesWithoutService(f.history);
+                BouquetDeletion::removeEntriesWithoutService(f.context, f.history);
             }}),
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
@@ -226,7 +227,7 @@ TEST(DeleteServices, EveryEntryGoesWithItsServiceAndTheCountsAreReported)
     Fixture f;
     // One service in three bouquets, the one on show among them.
     f.t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(ServiceDeletion::deleteServices(f.history, {1}, {}), 1);
+    EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {1}, {}), 1);
     EXPECT_EQ(f.t.ui.texts(Kind::Confirm),
         QStringList {QStringLiteral("Are you sure you want to delete service \"One\" from all lists?")});
     EXPECT_EQ(f.names(Alpha), QStringLiteral("Two - Three"));
@@ -244,7 +245,7 @@ TEST(DeleteServices, EveryEntryGoesWithItsServiceAndTheCountsAreReported)
     // the progress window.
     Fixture g;
     g.t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(ServiceDeletion::deleteServices(g.history, {1, 2}, {}), 2);
+    EXPECT_EQ(ServiceDeletion::deleteServices(g.context, g.history, {1, 2}, {}), 2);
     EXPECT_EQ(g.t.ui.texts(Kind::Confirm),
         QStringList {QStringLiteral("Are you sure you want to delete 2 services from all lists?")});
     EXPECT_EQ(g.t.ui.texts(Kind::Information),
@@ -265,9 +266,9 @@ TEST(DeleteServices, DeclinedOrEmptyChangesNothing)
     Fixture f;
     const QStringList before = f.snapshot();
     f.t.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_EQ(ServiceDeletion::deleteServices(f.history, {1, 2}, {}), 0);
-    EXPECT_EQ(ServiceDeletion::deleteServices(f.history, {}, {}), 0);
-    EXPECT_EQ(ServiceDeletion::deleteServices(f.history, {99}, {}), 0);
+    EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {1, 2}, {}), 0);
+    EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {}, {}), 0);
+    EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {99}, {}), 0);
     EXPECT_EQ(f.snapshot(), before);
     EXPECT_EQ(f.history.count(), 0);
     EXPECT_EQ(f.t.ui.count(Kind::Confirm), 1);
@@ -278,7 +279,7 @@ TEST(DeleteServices, TheShownScannedProviderBouquetTakesANumberOfTheProgram)
 {
     Fixture f;
     f.set.showBouquet(Scanned);
-    ServiceDeletion::deleteServices(f.history, {2}, quiet);
+    ServiceDeletion::deleteServices(f.context, f.history, {2}, quiet);
     EXPECT_EQ(f.node(Scanned), nullptr);
     const std::optional<BouquetId> shown = f.set.shownBouquet();
     ASSERT_TRUE(shown.has_value());
@@ -291,7 +292,7 @@ TEST(DeleteServices, TheShownScannedProviderBouquetTakesANumberOfTheProgram)
 TEST(DeleteServices, FromAllBouquetsLogsEachEntryAndKeepsTheServices)
 {
     Fixture f;
-    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(f.history, {1, 5}, true), 4);
+    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(f.context, f.history, {1, 5}, true), 4);
     EXPECT_EQ(f.t.ui.count(Kind::Confirm), 0);
     EXPECT_EQ(f.infoLines().filter(QStringLiteral("Deleted")),
         (QStringList {QStringLiteral("Deleted One from bouquet number 5"),
@@ -305,8 +306,8 @@ TEST(DeleteServices, FromAllBouquetsLogsEachEntryAndKeepsTheServices)
 
     // Services in no bouquet: reported, nothing pushed.
     Fixture g;
-    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(g.history, {3, 4}, false), 2);
-    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(g.history, {3, 4}, true), 0);
+    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(g.context, g.history, {3, 4}, false), 2);
+    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(g.context, g.history, {3, 4}, true), 0);
     EXPECT_EQ(g.history.count(), 1);
     EXPECT_EQ(
         g.t.ui.texts(Kind::Information), QStringList {QStringLiteral("0 entries deleted from one or more bouquets.")});
@@ -316,14 +317,14 @@ TEST(DeleteEntries, AlwaysAsksAndReportsByNumber)
 {
     Fixture f;
     f.t.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_EQ(BouquetDeletion::deleteEntries(f.history, f.ids(Alpha, {0}), true), 0);
+    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Alpha, {0}), true), 0);
     f.t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(BouquetDeletion::deleteEntries(f.history, f.ids(Alpha, {0}), true), 1);
+    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Alpha, {0}), true), 1);
     f.t.ui.queueAnswer(Ui::Answer::Yes);
     // An entry of another bouquet is no row of the list on show.
     std::vector<EntryId> chosen = f.ids(Alpha, {2, 0});
     chosen.push_back(f.ids(Beta, {0}).front());
-    EXPECT_EQ(BouquetDeletion::deleteEntries(f.history, chosen, true), 2);
+    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, chosen, true), 2);
     EXPECT_EQ(f.t.ui.texts(Kind::Confirm),
         (QStringList {QStringLiteral("Are you sure you want to delete 1 services from this bouquet?"),
             QStringLiteral("Are you sure you want to delete 1 services from this bouquet?"),
@@ -335,7 +336,7 @@ TEST(DeleteEntries, AlwaysAsksAndReportsByNumber)
             QStringLiteral("Service Three deleted from User Bouquet Alpha"),
             QStringLiteral("Service Two deleted from User Bouquet Alpha")}));
     EXPECT_EQ(f.names(Alpha), QStringLiteral("-"));
-    EXPECT_EQ(BouquetDeletion::deleteEntries(f.history, f.ids(Beta, {0}), true), 0);
+    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Beta, {0}), true), 0);
 }
 
 TEST(DeleteBouquets, TheLastOfTvOrRadioStays)
@@ -366,7 +367,7 @@ TEST(DeleteBouquets, TheLastOfTvOrRadioStays)
         Fixture f;
         for (const Ui::Answer answer : row.answers)
             f.t.ui.queueAnswer(answer);
-        EXPECT_EQ(BouquetDeletion::deleteBouquets(f.history, row.selected, true), row.select);
+        EXPECT_EQ(BouquetDeletion::deleteBouquets(f.context, f.history, row.selected, true), row.select);
         EXPECT_EQ(f.t.ui.texts(Kind::Error), row.errors);
         EXPECT_EQ(f.t.ui.count(Kind::ConfirmYesToAll), static_cast<int>(row.answers.size()));
         QStringList gone;
@@ -383,12 +384,12 @@ TEST(DeleteBouquets, BothOfTwoTvBouquetsLeaveTheFirstEmpty)
 {
     Fixture f;
     f.t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(BouquetDeletion::deleteBouquets(f.history, {Gamma}, true), Alpha);
+    EXPECT_EQ(BouquetDeletion::deleteBouquets(f.context, f.history, {Gamma}, true), Alpha);
     f.t.ui.queueAnswer(Ui::Answer::YesToAll);
     EXPECT_EQ(f.t.ui.texts(Kind::ConfirmYesToAll).first(),
         QStringLiteral("Are you sure you want to delete \"Gamma\" from TV User Bouquets?"));
     // Alpha (on show) and Beta: Beta goes, Alpha stays without entries, still on show.
-    EXPECT_EQ(BouquetDeletion::deleteBouquets(f.history, {Alpha, Beta}, true), Alpha);
+    EXPECT_EQ(BouquetDeletion::deleteBouquets(f.context, f.history, {Alpha, Beta}, true), Alpha);
     EXPECT_EQ(f.node(Beta), nullptr);
     ASSERT_NE(f.node(Alpha), nullptr);
     EXPECT_TRUE(f.node(Alpha)->entries.empty());
@@ -400,7 +401,7 @@ TEST(DeleteBouquets, BothOfTwoTvBouquetsLeaveTheFirstEmpty)
 
     // The bouquet on show goes out of view with it, and comes back on undo.
     Fixture g;
-    EXPECT_EQ(BouquetDeletion::deleteBouquets(g.history, {Alpha}, false), Beta);
+    EXPECT_EQ(BouquetDeletion::deleteBouquets(g.context, g.history, {Alpha}, false), Beta);
     EXPECT_FALSE(g.set.shownBouquet().has_value());
     g.history.undo();
     EXPECT_EQ(g.set.shownBouquet(), Alpha);
@@ -408,7 +409,7 @@ TEST(DeleteBouquets, BothOfTwoTvBouquetsLeaveTheFirstEmpty)
     // Deleting a radio bouquet leaves the TV bouquet on show alone.
     Fixture h;
     h.bouquet({Section::Radio, 1}, "Radio 2", {h.entry(5)});
-    BouquetDeletion::deleteBouquets(h.history, {Radio}, false);
+    BouquetDeletion::deleteBouquets(h.context, h.history, {Radio}, false);
     EXPECT_EQ(h.set.shownBouquet(), Alpha);
     EXPECT_EQ(h.set.shownEntries().size(), 4U);
 }
@@ -420,7 +421,7 @@ TEST(RemoveBouquetsByCount, ExactCountsGoAndTvKeepsOne)
     f.t.ui.queueInput(QStringLiteral(""));
     f.t.ui.queueInput(QStringLiteral("x"));
     f.t.ui.queueInput(QStringLiteral("2"));
-    EXPECT_EQ(BouquetDeletion::removeBouquetsWithCount(f.history, Section::Tv, true), std::nullopt);
+    EXPECT_EQ(BouquetDeletion::removeBouquetsWithCount(f.context, f.history, Section::Tv, true), std::nullopt);
     EXPECT_EQ(f.t.ui.count(Kind::InputText), 3);
     EXPECT_EQ(f.t.ui.texts(Kind::InputText).first(),
         QStringLiteral("Remove bouquets with only x services\nEnter the number of services to look for"));
@@ -430,8 +431,8 @@ TEST(RemoveBouquetsByCount, ExactCountsGoAndTvKeepsOne)
 
     // Cancel ends it; no section selected does nothing.
     f.t.ui.queueInput(std::nullopt);
-    EXPECT_EQ(BouquetDeletion::removeBouquetsWithCount(f.history, Section::Tv, true), std::nullopt);
-    EXPECT_EQ(BouquetDeletion::removeEmptyBouquets(f.history, std::nullopt, true), std::nullopt);
+    EXPECT_EQ(BouquetDeletion::removeBouquetsWithCount(f.context, f.history, Section::Tv, true), std::nullopt);
+    EXPECT_EQ(BouquetDeletion::removeEmptyBouquets(f.context, f.history, std::nullopt, true), std::nullopt);
     EXPECT_EQ(f.history.count(), 1);
 
     // Every TV bouquet empty: the first one stays; the one on show went, so the first TV bouquet is selected.
@@ -439,7 +440,7 @@ TEST(RemoveBouquetsByCount, ExactCountsGoAndTvKeepsOne)
     g.set.showBouquet(Beta);
     g.set.removeEntries(Alpha, g.ids(Alpha, {0, 1, 2, 3}));
     g.set.removeEntries(Beta, g.ids(Beta, {0, 1}));
-    EXPECT_EQ(BouquetDeletion::removeEmptyBouquets(g.history, Section::Tv, true), Alpha);
+    EXPECT_EQ(BouquetDeletion::removeEmptyBouquets(g.context, g.history, Section::Tv, true), Alpha);
     EXPECT_NE(g.node(Alpha), nullptr);
     EXPECT_EQ(g.node(Beta), nullptr);
     EXPECT_EQ(g.node(Gamma), nullptr);
@@ -448,7 +449,7 @@ TEST(RemoveBouquetsByCount, ExactCountsGoAndTvKeepsOne)
     // Providers have no lower limit.
     Fixture h;
     h.t.ui.queueInput(QStringLiteral("2"));
-    BouquetDeletion::removeBouquetsWithCount(h.history, Section::Provider, false);
+    BouquetDeletion::removeBouquetsWithCount(h.context, h.history, Section::Provider, false);
     EXPECT_EQ(h.node(Scanned), nullptr);
     EXPECT_NE(h.node(OwnProvider), nullptr);
 }
@@ -461,24 +462,24 @@ TEST(RemoveEmptyMarkers, AMarkerFollowedByAMarkerGoes)
     f.set.insertEntries(Alpha, 0, {Fixture::marker("a")});
     f.set.insertEntries(Alpha, 2, {f.entry(4), Fixture::marker("b"), Fixture::marker("c")});
     ASSERT_EQ(f.names(Alpha), QStringLiteral("- - Four - -"));
-    EXPECT_EQ(BouquetDeletion::removeEmptyMarkers(f.history), 2);
+    EXPECT_EQ(BouquetDeletion::removeEmptyMarkers(f.context, f.history), 2);
     EXPECT_EQ(f.names(Alpha), QStringLiteral("- Four -"));
     EXPECT_EQ(f.set.bouquet(Alpha)->entries.back().name, QStringLiteral("c"));
-    EXPECT_EQ(BouquetDeletion::removeEmptyMarkers(f.history), 0);
+    EXPECT_EQ(BouquetDeletion::removeEmptyMarkers(f.context, f.history), 0);
     EXPECT_EQ(f.history.count(), 1);
 }
 
 TEST(RemoveEntriesWithoutService, AsksAndTellsWhenThereAreNone)
 {
     Fixture f;
-    EXPECT_EQ(BouquetDeletion::removeEntriesWithoutService(f.history), 0);
+    EXPECT_EQ(BouquetDeletion::removeEntriesWithoutService(f.context, f.history), 0);
     EXPECT_EQ(
         f.t.ui.texts(Kind::Information), QStringList {QStringLiteral("No bouquet entry is without its service.")});
     addEntryWithoutService(f);
     f.t.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_EQ(BouquetDeletion::removeEntriesWithoutService(f.history), 0);
+    EXPECT_EQ(BouquetDeletion::removeEntriesWithoutService(f.context, f.history), 0);
     f.t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(BouquetDeletion::removeEntriesWithoutService(f.history), 1);
+    EXPECT_EQ(BouquetDeletion::removeEntriesWithoutService(f.context, f.history), 1);
     EXPECT_EQ(f.names(Beta), QStringLiteral("One Four"));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Bouquet entries without a service removed: 1")));
 }

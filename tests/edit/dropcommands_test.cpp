@@ -194,7 +194,7 @@ TEST(DropServicesOntoDetails, DuplicatesAreAskedAboutOnceUntilNoAndSkipped)
         for (const Ui::Answer answer : c.answers)
             f.ui.queueAnswer(answer);
 
-        const std::vector<EntryId> added = DropCommands::servicesOntoDetails(f.history, c.services, 2);
+        const std::vector<EntryId> added = DropCommands::servicesOntoDetails(f.context, f.history, c.services, 2);
 
         EXPECT_EQ(f.rows(Sport).mid(0, static_cast<qsizetype>(c.firstRows.size())), texts(c.firstRows));
         EXPECT_EQ(f.ui.count(Kind::Confirm), static_cast<int>(c.answers.size()));
@@ -224,7 +224,7 @@ TEST(DropServicesOntoBouquet, TheShownBouquetGetsThemOnTopOthersAtTheEnd)
     f.set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     f.set.showBouquet(Sport);
     QStringList before = f.snapshot();
-    DropCommands::servicesOntoBouquet(f.history, {9, 8}, Sport);
+    DropCommands::servicesOntoBouquet(f.context, f.history, {9, 8}, Sport);
     EXPECT_EQ(f.rows(Sport).mid(0, 3), texts({"S9", "S8", "S1"}));
     EXPECT_TRUE(f.logContains(QStringLiteral("Service S9 added to Bouquet Sport")));
     EXPECT_TRUE(f.ui.messages().empty());
@@ -233,7 +233,7 @@ TEST(DropServicesOntoBouquet, TheShownBouquetGetsThemOnTopOthersAtTheEnd)
     Fixture g;
     g.set.showBouquet(Sport);
     before = g.snapshot();
-    DropCommands::servicesOntoBouquet(g.history, {9, 8}, News);
+    DropCommands::servicesOntoBouquet(g.context, g.history, {9, 8}, News);
     EXPECT_EQ(g.rows(News), texts({"S1", "-- News --", "My Three", "S4", "S9", "S8"}));
     EXPECT_FALSE(g.logContains(QStringLiteral("Service S9 added to Bouquet News")));
     EXPECT_EQ(g.ui.texts(Kind::Information), QStringList {QStringLiteral("2 Services added to Bouquet News")});
@@ -245,7 +245,7 @@ TEST(DropServicesOntoBouquet, AScannedProviderBouquetOnShowTakesANumberOfItsOwn)
     Fixture f;
     f.set.showBouquet(Astra);
     const QStringList before = f.snapshot();
-    DropCommands::servicesOntoBouquet(f.history, {3}, Astra);
+    DropCommands::servicesOntoBouquet(f.context, f.history, {3}, Astra);
     const BouquetId changed {Section::Provider, -2};
     ASSERT_NE(f.set.bouquet(changed), nullptr);
     EXPECT_EQ(f.set.shownBouquet(), changed);
@@ -255,7 +255,7 @@ TEST(DropServicesOntoBouquet, AScannedProviderBouquetOnShowTakesANumberOfItsOwn)
 
     // A provider bouquet that is not on show keeps its number.
     Fixture g;
-    DropCommands::servicesOntoBouquet(g.history, {3}, Astra);
+    DropCommands::servicesOntoBouquet(g.context, g.history, {3}, Astra);
     EXPECT_EQ(g.rows(Astra), texts({"S1", "S3"}));
 }
 
@@ -273,9 +273,9 @@ TEST(DropCommands, AnEditOfAScannedBouquetStartsFromTheOrderOfTheList)
         f.history.setListOrder([&f] { return f.ids(*f.set.shownBouquet(), {2, 1, 0}); });
         const QStringList before = f.snapshot();
         if (move)
-            ASSERT_TRUE(DropCommands::moveEntries(f.history, f.ids(Astra, {2}), 2));
+            ASSERT_TRUE(DropCommands::moveEntries(f.context, f.history, f.ids(Astra, {2}), 2));
         else
-            DropCommands::servicesOntoDetails(f.history, {4}, 1);
+            DropCommands::servicesOntoDetails(f.context, f.history, {4}, 1);
         const BouquetId changed = *f.set.shownBouquet();
         EXPECT_LT(changed.number, 0);
         EXPECT_EQ(f.rows(changed), move ? texts({"S3", "S2", "S1"}) : texts({"S2", "S4", "S3", "S1"}));
@@ -307,7 +307,7 @@ TEST(MoveEntries, TheRowsGoTogetherBeforeTheDropRowInTheirOrder)
         Fixture f;
         f.set.showBouquet(Sport);
         const QStringList before = f.snapshot();
-        const bool moved = DropCommands::moveEntries(f.history, f.ids(Sport, c.rows), c.position);
+        const bool moved = DropCommands::moveEntries(f.context, f.history, f.ids(Sport, c.rows), c.position);
         EXPECT_EQ(f.rows(Sport), texts(c.order));
         EXPECT_EQ(moved, texts(c.order) != texts(unchanged));
         EXPECT_TRUE(f.ui.messages().empty());
@@ -324,7 +324,7 @@ TEST(CopyEntries, TargetsTakeWhatFitsThemAndRefuseDuplicates)
     Fixture f;
     f.set.showBouquet(News);
     QStringList before = f.snapshot();
-    EXPECT_EQ(DropCommands::copyEntries(f.history, f.ids(News, {0, 1, 2, 3}), Film), 4);
+    EXPECT_EQ(DropCommands::copyEntries(f.context, f.history, f.ids(News, {0, 1, 2, 3}), Film), 4);
     EXPECT_EQ(f.rows(Film), f.rows(News));
     EXPECT_EQ(f.set.bouquet(Film)->entries.at(2).description(), QByteArray("My Three"));
     EXPECT_TRUE(f.logContains(QStringLiteral("Service My Three added to Bouquet Film")));
@@ -335,7 +335,7 @@ TEST(CopyEntries, TargetsTakeWhatFitsThemAndRefuseDuplicates)
     Fixture g;
     g.set.showBouquet(News);
     before = g.snapshot();
-    EXPECT_EQ(DropCommands::copyEntries(g.history, g.ids(News, {0, 1, 2, 3}), Hotbird), 2);
+    EXPECT_EQ(DropCommands::copyEntries(g.context, g.history, g.ids(News, {0, 1, 2, 3}), Hotbird), 2);
     EXPECT_EQ(g.rows(Hotbird), texts({"S2", "S1", "S4"}));
     EXPECT_EQ(g.ui.count(Kind::Confirm), 0);
     g.expectUndoRedo(before);
@@ -344,7 +344,7 @@ TEST(CopyEntries, TargetsTakeWhatFitsThemAndRefuseDuplicates)
     Fixture h;
     h.set.showBouquet(News);
     h.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(DropCommands::copyEntries(h.history, h.ids(News, {0, 1, 2, 3}), Sport), 1);
+    EXPECT_EQ(DropCommands::copyEntries(h.context, h.history, h.ids(News, {0, 1, 2, 3}), Sport), 1);
     EXPECT_EQ(h.rows(Sport).last(), QStringLiteral("-- News --"));
     EXPECT_EQ(h.ui.count(Kind::Confirm), 1);
 }
@@ -353,7 +353,7 @@ TEST(CopyEntries, OntoTheBouquetOnShowTheyMoveToItsEnd)
 {
     Fixture f;
     f.set.showBouquet(News);
-    EXPECT_EQ(DropCommands::copyEntries(f.history, f.ids(News, {0}), News), 0);
+    EXPECT_EQ(DropCommands::copyEntries(f.context, f.history, f.ids(News, {0}), News), 0);
     EXPECT_EQ(f.rows(News), texts({"-- News --", "My Three", "S4", "S1"}));
     EXPECT_EQ(f.history.count(), 1);
     EXPECT_TRUE(f.ui.messages().empty());
@@ -377,7 +377,7 @@ TEST(DropBouquet, WithinItsSectionItMovesBeforeTheTarget)
         Fixture f;
         f.set.showBouquet(News);
         const QStringList before = f.snapshot();
-        const std::optional<BouquetId> result = DropCommands::dropBouquet(f.history, c.bouquet, c.target);
+        const std::optional<BouquetId> result = DropCommands::dropBouquet(f.context, f.history, c.bouquet, c.target);
         QList<qint32> order;
         for (const BouquetNode &node : f.set.tree().section(Section::Tv)->children)
             order.append(node.data.number);
@@ -393,7 +393,7 @@ TEST(DropBouquet, WithinItsSectionItMovesBeforeTheTarget)
 
     // The Providers keep their order of caption.
     Fixture p;
-    EXPECT_FALSE(DropCommands::dropBouquet(p.history, Hotbird, Astra));
+    EXPECT_FALSE(DropCommands::dropBouquet(p.context, p.history, Hotbird, Astra));
     EXPECT_EQ(p.history.count(), 0);
 }
 
@@ -402,7 +402,7 @@ TEST(DropBouquet, IntoAnotherSectionItIsCopiedBeforeTheTargetAndShown)
     Fixture f;
     f.set.showBouquet(Sport);
     QStringList before = f.snapshot();
-    const std::optional<BouquetId> made = DropCommands::dropBouquet(f.history, Astra, News);
+    const std::optional<BouquetId> made = DropCommands::dropBouquet(f.context, f.history, Astra, News);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->section, Section::Tv);
     EXPECT_EQ(f.set.bouquetPosition(*made), 1);
@@ -420,7 +420,7 @@ TEST(DropBouquet, IntoAnotherSectionItIsCopiedBeforeTheTargetAndShown)
     Fixture g;
     g.set.showBouquet(Sport);
     before = g.snapshot();
-    const std::optional<BouquetId> provider = DropCommands::dropBouquet(g.history, News, Hotbird);
+    const std::optional<BouquetId> provider = DropCommands::dropBouquet(g.context, g.history, News, Hotbird);
     ASSERT_TRUE(provider);
     EXPECT_EQ(*provider, (BouquetId {Section::Provider, -2}));
     EXPECT_EQ(g.set.bouquetPosition(*provider), 2);

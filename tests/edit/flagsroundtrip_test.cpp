@@ -32,14 +32,14 @@ struct Document : TestSet
     explicit Document(const QString &directory)
     {
         ui.queueDirectory(directory);
-        loaded = FileSetLoader::openChosen(set, settings);
+        loaded = FileSetLoader::openChosen(context, set, settings);
         set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     }
 
     bool saveAs(const QString &directory)
     {
         ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(set, settings);
+        return FileSetSaver::SaveAs(context, set, settings);
     }
 
     [[nodiscard]] QList<ServiceId> services(const std::function<bool(const Service &)> &which) const
@@ -116,7 +116,8 @@ TEST(FlagsRoundTrip, SavedEditsOpenAgainAndTouchNothingElse)
     const QStringList lamedb {QStringLiteral("lamedb")};
     const QStringList blacklist {QStringLiteral("blacklist")};
     const Case cases[] = {
-        {"service locks", [&](Document &d) { ServiceFlags::toggleServiceLocks(d.history, d.services(any).first(5)); },
+        {"service locks",
+            [&](Document &d) { ServiceFlags::toggleServiceLocks(d.context, d.history, d.services(any).first(5)); },
             blacklist},
         {"entry locks",
             [](Document &d) {
@@ -124,29 +125,31 @@ TEST(FlagsRoundTrip, SavedEditsOpenAgainAndTouchNothingElse)
                 std::vector<EntryId> ids;
                 for (const BouquetEntry &entry : d.set.shownEntries())
                     ids.push_back(entry.id);
-                ServiceFlags::toggleEntryLocks(d.history, ids);
+                ServiceFlags::toggleEntryLocks(d.context, d.history, ids);
             },
             blacklist},
         // The favourites bouquet's id in the lock line is no hexadecimal number.
-        {"bouquet lock", [](Document &d) { ServiceFlags::toggleBouquetLock(d.history, d.firstTvBouquet()); },
+        {"bouquet lock", [](Document &d) { ServiceFlags::toggleBouquetLock(d.context, d.history, d.firstTvBouquet()); },
             blacklist},
-        {"clear locks", [](Document &d) { ServiceFlags::clearAllLocks(d.history, false); }, blacklist},
-        {"keep flag", [&](Document &d) { ServiceFlags::setKeepFlag(d.history, d.services(any), false); }, lamedb},
+        {"clear locks", [](Document &d) { ServiceFlags::clearAllLocks(d.context, d.history, false); }, blacklist},
+        {"keep flag", [&](Document &d) { ServiceFlags::setKeepFlag(d.context, d.history, d.services(any), false); },
+            lamedb},
         {"type",
             [](Document &d) {
-                MassEdits::changeTypeToTv(d.history, d.services([](const Service &s) { return s.type == 2; }));
+                MassEdits::changeTypeToTv(
+                    d.context, d.history, d.services([](const Service &s) { return s.type == 2; }));
             },
             {QStringLiteral("lamedb"), QStringLiteral("userbouquet.favourites.radio")}},
         {"package",
             [&](Document &d) {
                 d.ui.queueInput(QStringLiteral("Own package"));
-                MassEdits::editPackage(d.history, d.services(any).mid(2, 4));
+                MassEdits::editPackage(d.context, d.history, d.services(any).mid(2, 4));
             },
             lamedb},
         {"network id",
             [&](Document &d) {
                 d.ui.queueInput(QStringLiteral("4711"));
-                MassEdits::editNetworkId(d.history, d.services(any).mid(0, 3));
+                MassEdits::editNetworkId(d.context, d.history, d.services(any).mid(0, 3));
             },
             lamedb},
         {"transponder id",
@@ -156,10 +159,11 @@ TEST(FlagsRoundTrip, SavedEditsOpenAgainAndTouchNothingElse)
                 // The services of one transponder: it keeps its tuning data under the new id.
                 const qint32 tsid = d.set.services().at(0).tsid;
                 MassEdits::editTransponderId(
-                    d.history, d.services([tsid](const Service &s) { return s.tsid == tsid; }));
+                    d.context, d.history, d.services([tsid](const Service &s) { return s.tsid == tsid; }));
             },
             lamedb},
-        {"DishPro", [&](Document &d) { MassEdits::convertToDishPro(d.history, d.services(any), false); }, lamedb},
+        {"DishPro", [&](Document &d) { MassEdits::convertToDishPro(d.context, d.history, d.services(any), false); },
+            lamedb},
     };
 
     Document fresh(demo);

@@ -38,6 +38,7 @@ constexpr BouquetId OwnZdf {Section::Provider, -1};
 struct Fixture
 {
     TestSet t;
+    const Context &context = t.context;
     FileSet &set = t.set;
     EditHistory &history = *new EditHistory(set);
 
@@ -113,23 +114,24 @@ TEST(BouquetGeneration, PerSatelliteMakesOneBouquetPerPositionAndAddsNothingTheS
 {
     Fixture f;
     const QStringList before = f.providers();
-    EXPECT_EQ(BouquetGeneration::bouquetPerSatellite(f.history, All), 5);
+    EXPECT_EQ(BouquetGeneration::bouquetPerSatellite(f.context, f.history, All), 5);
     EXPECT_EQ(f.providers(),
         QStringList(
             {QStringLiteral("@Astra 1 (-2): Das Erste,ZDF"), QStringLiteral("@Satellite at 130 (-4): Sky Two,Radio X"),
                 QStringLiteral("@Satellite at 3300 (-3): Sky One"), QStringLiteral("Canal (3): Sky Two,Das Erste,ZDF"),
                 QStringLiteral("ZDF (-1): ZDF")}));
     EXPECT_EQ(f.information(),
-        QStringList(f.set.msg(QStringLiteral("% services added to bouquets per satellite.~~% new bouquets created:~%"),
-            {QStringLiteral("5"), QStringLiteral("3"),
-                QStringLiteral("@Astra 1, @Satellite at 3300, @Satellite at 130")})));
+        QStringList(
+            f.context.msg(QStringLiteral("% services added to bouquets per satellite.~~% new bouquets created:~%"),
+                {QStringLiteral("5"), QStringLiteral("3"),
+                    QStringLiteral("@Astra 1, @Satellite at 3300, @Satellite at 130")})));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Sky One added to bouquet @Satellite at 3300 (-3)")));
     EXPECT_EQ(f.history.count(), 1);
     EXPECT_TRUE(f.set.hasUnsavedChanges());
 
     // The second time every service is in its bouquet already.
     const QStringList after = f.providers();
-    EXPECT_EQ(BouquetGeneration::bouquetPerSatellite(f.history, All), 0);
+    EXPECT_EQ(BouquetGeneration::bouquetPerSatellite(f.context, f.history, All), 0);
     EXPECT_EQ(f.providers(), after);
     EXPECT_EQ(f.history.count(), 1);
     EXPECT_EQ(f.t.logLines().filter(QStringLiteral("Creating bouquet per position: service")).size(), 5);
@@ -144,7 +146,7 @@ TEST(BouquetGeneration, PerSatelliteMakesOneBouquetPerPositionAndAddsNothingTheS
 TEST(BouquetGeneration, PerPackageFoldsCaseReusesBouquetsAndKeepsEmptyPackages)
 {
     Fixture f;
-    EXPECT_EQ(BouquetGeneration::bouquetPerPackage(f.history, {3, 4, 5, 1, 2}), 4);
+    EXPECT_EQ(BouquetGeneration::bouquetPerPackage(f.context, f.history, {3, 4, 5, 1, 2}), 4);
     // Sky goes with SKY, met first; ZDF was in the bouquet named ZDF already.
     EXPECT_EQ(f.providers(),
         QStringList({QStringLiteral(" (-3): Radio X"), QStringLiteral("ARD (-4): Das Erste"),
@@ -152,8 +154,9 @@ TEST(BouquetGeneration, PerPackageFoldsCaseReusesBouquetsAndKeepsEmptyPackages)
             QStringLiteral("ZDF (-1): ZDF")}));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Creating bouquet per package: service ZDF already in bouquet ZDF")));
     EXPECT_EQ(f.information(),
-        QStringList(f.set.msg(QStringLiteral("% Services added to Bouquets per package.~~% new Bouquets created:~%"),
-            {QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("SKY, , ARD")})));
+        QStringList(
+            f.context.msg(QStringLiteral("% Services added to Bouquets per package.~~% new Bouquets created:~%"),
+                {QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("SKY, , ARD")})));
 }
 
 // Services of one package share its bytes, as those a services file gives
@@ -179,7 +182,7 @@ TEST(BouquetGeneration, PerPackageTakesServicesSharingTheirPackageTogether)
     ASSERT_EQ(f.set.insertServices(std::move(more)).ids.size(), 3);
     ASSERT_EQ(f.service(6).package().constData(), f.service(1).package().constData());
 
-    EXPECT_EQ(BouquetGeneration::bouquetPerPackage(f.history, {1, 6, 7, 6, 8}), 4);
+    EXPECT_EQ(BouquetGeneration::bouquetPerPackage(f.context, f.history, {1, 6, 7, 6, 8}), 4);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("ARD (-2): Das Erste,Erste 6,Erste 7,Erste 8")));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Erste 7 added to bouquet ARD (-2)")));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Erste 8 added to bouquet ARD (-2)")));
@@ -193,7 +196,7 @@ TEST(BouquetGeneration, PerPackageTakesServicesSharingTheirPackageTogether)
 TEST(BouquetGeneration, ForPackageTakesOnlyThatPackageExactly)
 {
     Fixture f;
-    EXPECT_EQ(BouquetGeneration::bouquetForPackage(f.history, All, QStringLiteral("Sky")), 1);
+    EXPECT_EQ(BouquetGeneration::bouquetForPackage(f.context, f.history, All, QStringLiteral("Sky")), 1);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("Sky (-2): Sky Two")));
     EXPECT_EQ(f.information(), QStringList(QStringLiteral("1 Services added to Bouquet Sky")));
 }
@@ -203,7 +206,9 @@ TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
     Fixture f;
     // A new bouquet from the dialog is made, shown and filled with every
     // service at the selected service's position.
-    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 1, {std::nullopt, QStringLiteral("@Astra 1")}), 2);
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(
+                  f.context, f.history, All, 1, {std::nullopt, QStringLiteral("@Astra 1")}),
+        2);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("@Astra 1 (-2): Das Erste,ZDF")));
     EXPECT_EQ(f.set.shownBouquet(), (BouquetId {Section::Provider, -2}));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service ZDF added to new bouquet @Astra 1")));
@@ -212,7 +217,7 @@ TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
     EXPECT_EQ(f.set.shownBouquet(), Favourites);
 
     // An existing bouquet that holds them already gets nothing.
-    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 2, {Canal, {}}), 0);
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.context, f.history, All, 2, {Canal, {}}), 0);
     EXPECT_TRUE(f.t.logContains(QStringLiteral(
         "Create bouquet Canal for satellite position 19,2: service Das Erste already in bouquet Canal")));
     EXPECT_FALSE(f.history.canUndo());
@@ -224,7 +229,7 @@ TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
         const std::vector<EntryId> ids = ReorderEntriesCommand::idsOf(f.set, Canal);
         return std::vector<EntryId> {ids[1], ids[0], ids[2]};
     });
-    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.history, All, 3, {Canal, {}}), 1);
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.context, f.history, All, 3, {Canal, {}}), 1);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("Canal (-2): Das Erste,Sky Two,ZDF,Sky One")));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Sky One added to bouquet Canal")));
     // Undone, it is as the receiver scanned it again.
@@ -245,7 +250,7 @@ TEST(BouquetGeneration, PrefixSplitsScannedBouquetsByPosition)
     Fixture f;
     f.set.showBouquet(Canal);
     const QStringList before = f.providers();
-    EXPECT_EQ(BouquetGeneration::prefixProviderBouquets(f.history), 2);
+    EXPECT_EQ(BouquetGeneration::prefixProviderBouquets(f.context, f.history), 2);
     // Entries keep their scanned order; the program's own bouquet stays as it was.
     EXPECT_EQ(f.providers(),
         QStringList({QStringLiteral("E13,0 Canal (-3): Sky Two"), QStringLiteral("E19,2 Canal (-2): Das Erste,ZDF"),
@@ -268,7 +273,7 @@ TEST(BouquetGeneration, PrefixSplitsScannedBouquetsByPosition)
 
     // Nothing scanned is left the second time.
     f.history.redo();
-    EXPECT_EQ(BouquetGeneration::prefixProviderBouquets(f.history), 0);
+    EXPECT_EQ(BouquetGeneration::prefixProviderBouquets(f.context, f.history), 0);
     EXPECT_EQ(f.history.count(), 1);
 }
 
@@ -276,7 +281,7 @@ TEST(ServiceNumbering, MarksServicesNoUserBouquetHolds)
 {
     Fixture f;
     f.set.updateService(1, [](Service &s) { s.isNew = true; });
-    EXPECT_EQ(ServiceNumbering::markServicesNotInUserBouquets(f.history, All), 4);
+    EXPECT_EQ(ServiceNumbering::markServicesNotInUserBouquets(f.context, f.history, All), 4);
     // Provider bouquets do not count: ZDF is only in two of them.
     for (const auto &[id, marked] : {std::pair {1, false}, {2, true}, {3, true}, {4, true}, {5, true}})
         EXPECT_EQ(f.service(id).isNew, marked) << id;
@@ -291,7 +296,7 @@ TEST(ServiceNumbering, ClearsTheNewMarkOfTheChosenServices)
 {
     Fixture f;
     f.set.updateServices({1, 2, 3}, [](Service &s) { s.isNew = true; });
-    EXPECT_EQ(ServiceNumbering::clearNewFlags(f.history, {2, 3, 4, 3}), 2);
+    EXPECT_EQ(ServiceNumbering::clearNewFlags(f.context, f.history, {2, 3, 4, 3}), 2);
     for (const auto &[id, marked] : {std::pair {1, true}, {2, false}, {3, false}, {4, false}})
         EXPECT_EQ(f.service(id).isNew, marked) << id;
     EXPECT_EQ(f.information(), QStringList(QStringLiteral("\"New\" flag reset for 2 services")));
@@ -299,19 +304,19 @@ TEST(ServiceNumbering, ClearsTheNewMarkOfTheChosenServices)
     f.history.undo();
     EXPECT_TRUE(f.service(2).isNew && f.service(3).isNew);
     // Nothing to clear is no command.
-    EXPECT_EQ(ServiceNumbering::clearNewFlags(f.history, {4}), 0);
+    EXPECT_EQ(ServiceNumbering::clearNewFlags(f.context, f.history, {4}), 0);
     EXPECT_EQ(f.history.index(), 0);
 }
 
 TEST(ServiceNumbering, RenumbersInTheOrderGivenFrom200)
 {
     Fixture f;
-    EXPECT_EQ(ServiceNumbering::renumberServices(f.history, {3, 1, 2, 5, 4}), 5);
+    EXPECT_EQ(ServiceNumbering::renumberServices(f.context, f.history, {3, 1, 2, 5, 4}), 5);
     for (const auto &[id, number] : {std::pair {3, 200}, {1, 201}, {2, 202}, {5, 203}, {4, 204}})
         EXPECT_EQ(f.service(id).number, number) << id;
     EXPECT_EQ(f.history.count(), 1);
     // Numbers that are right already are no change.
-    EXPECT_EQ(ServiceNumbering::renumberServices(f.history, {3, 1, 2, 5, 4}), 0);
+    EXPECT_EQ(ServiceNumbering::renumberServices(f.context, f.history, {3, 1, 2, 5, 4}), 0);
     EXPECT_EQ(f.history.count(), 1);
     f.history.undo();
     for (const qint32 id : All)
@@ -332,11 +337,11 @@ TEST(BouquetGeneration, SavedSetOpensWithTheGeneratedBouquets)
     EditHistory &history = *new EditHistory(edited.set);
     edited.set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     edited.ui.queueDirectory(source);
-    ASSERT_TRUE(FileSetLoader::openChosen(edited.set, settings));
+    ASSERT_TRUE(FileSetLoader::openChosen(edited.context, edited.set, settings));
     QList<ServiceId> all;
     for (const Service &s : edited.set.services())
         all.append(s.id);
-    ASSERT_GT(BouquetGeneration::bouquetPerSatellite(history, all), 0);
+    ASSERT_GT(BouquetGeneration::bouquetPerSatellite(edited.context, history, all), 0);
     QMap<QString, int> made;
     for (const BouquetNode &node : edited.set.tree().section(Section::Provider)->children) {
         if (node.caption.startsWith(u'@'))
@@ -346,10 +351,10 @@ TEST(BouquetGeneration, SavedSetOpensWithTheGeneratedBouquets)
 
     QTemporaryDir target;
     edited.ui.queueDirectory(target.path());
-    ASSERT_TRUE(FileSetSaver::SaveAs(edited.set, settings));
+    ASSERT_TRUE(FileSetSaver::SaveAs(edited.context, edited.set, settings));
     TestSet reopened;
     reopened.ui.queueDirectory(target.path());
-    ASSERT_TRUE(FileSetLoader::openChosen(reopened.set, settings));
+    ASSERT_TRUE(FileSetLoader::openChosen(reopened.context, reopened.set, settings));
     QMap<QString, int> read;
     for (const BouquetNode &node : reopened.set.tree().section(Section::Provider)->children) {
         if (node.caption.startsWith(u'@'))
@@ -366,6 +371,7 @@ struct DemoSet
     MemorySecretStore secrets;
     Settings settings {backend, secrets};
     TestSet t;
+    const Context &context = t.context;
     FileSet &set = t.set;
     EditHistory &history = *new EditHistory(set);
 
@@ -377,7 +383,7 @@ struct DemoSet
             EXPECT_TRUE(QFile::copy(path, QDir(dir.path()).filePath(QFileInfo(path).fileName())));
         }
         set.changeOptions([](FileSet::Options &options) { options.showResultMessages = false; });
-        EXPECT_TRUE(FileSetLoader::load(set, dir.path()));
+        EXPECT_TRUE(FileSetLoader::load(context, set, dir.path()));
     }
 
     [[nodiscard]] QList<ServiceId> all() const
@@ -440,7 +446,8 @@ TEST(BouquetGeneration, EnigmaTwoSetGetsUserBouquetsThatTheSavedSetKeeps)
         std::optional<std::pair<Section, QString>> shown;
     };
     const Case cases[] = {
-        {"per satellite", [](DemoSet &d) { return BouquetGeneration::bouquetPerSatellite(d.history, d.all()); },
+        {"per satellite",
+            [](DemoSet &d) { return BouquetGeneration::bouquetPerSatellite(d.context, d.history, d.all()); },
             {astra19 + tv19,
                 hotBird
                     + QStringLiteral("Rai 1 HD,Rai 2 HD,Rai 3 HD,TV5MONDE Europe,Euronews,BBC World News,TVP Polonia"),
@@ -449,12 +456,14 @@ TEST(BouquetGeneration, EnigmaTwoSetGetsUserBouquetsThatTheSavedSetKeeps)
                 astra28 + QStringLiteral("BBC Radio 1,BBC Radio 2,BBC Radio 4")},
             std::nullopt},
         {"for a package",
-            [](DemoSet &d) { return BouquetGeneration::bouquetForPackage(d.history, d.all(), QStringLiteral("ARD")); },
+            [](DemoSet &d) {
+                return BouquetGeneration::bouquetForPackage(d.context, d.history, d.all(), QStringLiteral("ARD"));
+            },
             {QStringLiteral("ARD: Das Erste HD,ORF1 HD")}, {QStringLiteral("ARD: Bayern 1")}, std::nullopt},
         {"for a satellite, new name",
             [](DemoSet &d) {
                 return BouquetGeneration::bouquetForSatellite(
-                    d.history, d.all(), d.named("Bayern 1"), {std::nullopt, QStringLiteral("Astra")});
+                    d.context, d.history, d.all(), d.named("Bayern 1"), {std::nullopt, QStringLiteral("Astra")});
             },
             {QStringLiteral("Astra: ") + tv19}, {QStringLiteral("Astra: ") + radio19},
             std::pair {Section::Radio, QStringLiteral("Astra")}},
@@ -462,7 +471,7 @@ TEST(BouquetGeneration, EnigmaTwoSetGetsUserBouquetsThatTheSavedSetKeeps)
         {"for a satellite, existing bouquet",
             [](DemoSet &d) {
                 return BouquetGeneration::bouquetForSatellite(
-                    d.history, d.all(), d.named("ZDF HD"), {d.bouquet(Section::Tv, "Deutsch"), {}});
+                    d.context, d.history, d.all(), d.named("ZDF HD"), {d.bouquet(Section::Tv, "Deutsch"), {}});
             },
             {}, {QStringLiteral("Deutsch: ") + radio19}, std::nullopt},
     };
@@ -485,9 +494,9 @@ TEST(BouquetGeneration, EnigmaTwoSetGetsUserBouquetsThatTheSavedSetKeeps)
         }
         EXPECT_EQ(d.history.count(), 1);
 
-        ASSERT_TRUE(FileSetSaver::Save(d.set, d.settings));
+        ASSERT_TRUE(FileSetSaver::Save(d.context, d.set, d.settings));
         TestSet reopened;
-        ASSERT_TRUE(FileSetLoader::load(reopened.set, d.dir.path()));
+        ASSERT_TRUE(FileSetLoader::load(reopened.context, reopened.set, d.dir.path()));
         for (const Section section : {Section::Tv, Section::Radio, Section::Provider})
             EXPECT_EQ(bouquetLines(reopened.set, section), bouquetLines(d.set, section)) << sectionLetter(section);
 
@@ -507,24 +516,27 @@ TEST(BouquetGeneration, ProvidersOfAnEnigmaTwoSetTakeNoEntries)
     f.set.setVersion(3);
     f.set.changeOptions([](FileSet::Options &options) { options.showResultMessages = false; });
     const std::pair<const char *, std::function<void()>> paths[] = {
-        {"services onto a provider bouquet", [&f] { (void)DropCommands::servicesOntoBouquet(f.history, All, OwnZdf); }},
+        {"services onto a provider bouquet",
+            [&f] { (void)DropCommands::servicesOntoBouquet(f.context, f.history, All, OwnZdf); }},
         {"services onto the provider bouquet on show",
             [&f] {
                 f.set.showBouquet(OwnZdf);
-                (void)DropCommands::servicesOntoDetails(f.history, All, 0);
+                (void)DropCommands::servicesOntoDetails(f.context, f.history, All, 0);
             }},
         {"entries onto a provider bouquet",
             [&f] {
                 f.set.showBouquet(Favourites);
-                (void)DropCommands::copyEntries(f.history, {f.set.shownEntries().front().id}, OwnZdf);
+                (void)DropCommands::copyEntries(f.context, f.history, {f.set.shownEntries().front().id}, OwnZdf);
             }},
-        {"a user bouquet into the Providers", [&f] { (void)DropCommands::dropBouquet(f.history, Favourites, OwnZdf); }},
+        {"a user bouquet into the Providers",
+            [&f] { (void)DropCommands::dropBouquet(f.context, f.history, Favourites, OwnZdf); }},
         {"a paste into the provider bouquet on show",
             [&f] {
                 f.set.showBouquet(OwnZdf);
-                (void)ClipboardCommands::pasteEntries(f.history, *ClipboardCommands::servicesItems(f.set, {1, 3}), 0);
+                (void)ClipboardCommands::pasteEntries(
+                    f.context, f.history, *ClipboardCommands::servicesItems(f.context, f.set, {1, 3}), 0);
             }},
-        {"the split by position", [&f] { (void)BouquetGeneration::prefixProviderBouquets(f.history); }},
+        {"the split by position", [&f] { (void)BouquetGeneration::prefixProviderBouquets(f.context, f.history); }},
     };
     const QStringList before = f.providers();
     for (const auto &[path, run] : paths) {

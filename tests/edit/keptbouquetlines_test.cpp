@@ -27,14 +27,14 @@ struct Document : TestSet
     bool open(const QString &directory)
     {
         ui.queueDirectory(directory);
-        return FileSetLoader::openChosen(set, settings);
+        return FileSetLoader::openChosen(context, set, settings);
     }
     // The bouquet file as a save into a new directory writes it.
     QByteArray saved(const QString &fileName)
     {
         QTemporaryDir out;
         ui.queueDirectory(out.path());
-        if (!FileSetSaver::SaveAs(set, settings))
+        if (!FileSetSaver::SaveAs(context, set, settings))
             return {};
         return readFile(out.filePath(fileName));
     }
@@ -109,7 +109,7 @@ TEST(KeptBouquetLines, FollowTheirEntryThroughEditsAndUndo)
     const BouquetId kept = *doc.set.shownBouquet();
 
     const EntryId second = doc.entryNamed(QStringLiteral("ORF2"));
-    EXPECT_EQ(DropCommands::copyEntries(doc.history, {second}, {Section::Tv, 1}), 1);
+    EXPECT_EQ(DropCommands::copyEntries(doc.context, doc.history, {second}, {Section::Tv, 1}), 1);
     EXPECT_EQ(doc.saved(QStringLiteral("userbouquet.other.tv")),
         "#NAME Other\r\n#SERVICE 1:0:1:6d67:437:1:c00000:0:0:0:\r\n#DESCRIPTION ORF 2\r\n");
     // The stray description would now describe the first entry: it goes too.
@@ -123,7 +123,7 @@ TEST(KeptBouquetLines, FollowTheirEntryThroughEditsAndUndo)
     doc.history.undo();
     EXPECT_EQ(doc.saved(QStringLiteral("userbouquet.kept.tv")), Bouquet);
 
-    ASSERT_TRUE(DropCommands::moveEntries(doc.history, {doc.entryNamed(QStringLiteral("ORF3"))}, 0));
+    ASSERT_TRUE(DropCommands::moveEntries(doc.context, doc.history, {doc.entryNamed(QStringLiteral("ORF3"))}, 0));
     EXPECT_EQ(doc.saved(QStringLiteral("userbouquet.kept.tv")),
         "#NAME Kept\r\n"
         "#SORT 1\r\n"
@@ -142,7 +142,8 @@ TEST(KeptBouquetLines, FollowTheirEntryThroughEditsAndUndo)
     EXPECT_EQ(doc.saved(QStringLiteral("userbouquet.other.tv")), "#NAME Other\r\n");
 
     // A copy of the whole bouquet (into the other section) is a copy of its file.
-    const std::optional<BouquetId> copy = DropCommands::dropBouquet(doc.history, kept, {Section::Radio, 0});
+    const std::optional<BouquetId> copy
+        = DropCommands::dropBouquet(doc.context, doc.history, kept, {Section::Radio, 0});
     ASSERT_TRUE(copy);
     EXPECT_EQ(doc.saved(doc.set.bouquet(*copy)->data.fileName), Bouquet);
 }

@@ -13,8 +13,8 @@ using kestrow::test::TestSet;
 TEST(LogLine, FillsEachPercentWithTheNextValue)
 {
     TestSet t;
-    const LogLine added(t.set, QStringLiteral("Service % added to bouquet % (%)"));
-    const LogLine deleted(t.set, QStringLiteral("% deleted from bouquet number %"));
+    const LogLine added(t.context, QStringLiteral("Service % added to bouquet % (%)"));
+    const LogLine deleted(t.context, QStringLiteral("% deleted from bouquet number %"));
     added.write(LogSeverity::Info, {u"Das Erste", u"ARD", u"-2"});
     added.write(LogSeverity::Warning, {u"Das Erste"});
     deleted.write(LogSeverity::Info, {u"ZDF", u"7", u"more"});

@@ -99,7 +99,7 @@ TEST(MarkerCommands, InsertMarkerBeforeTheEntryWithTheTrimmedText)
     Shown t;
     const QStringList before = entriesText(t.set, Favourites);
     t.ui.queueInput(QStringLiteral("  Sport\t "));
-    const std::optional<EntryId> made = MarkerCommands::insertMarker(t.history, t.idAt(3));
+    const std::optional<EntryId> made = MarkerCommands::insertMarker(t.context, t.history, t.idAt(3));
     ASSERT_TRUE(made);
     EXPECT_EQ(t.ui.texts(Kind::InputText), QStringList {QStringLiteral("Marker\nMarker Text")});
     EXPECT_EQ(t.set.entryPosition(Favourites, *made), 3);
@@ -113,11 +113,11 @@ TEST(MarkerCommands, InsertMarkerBeforeTheEntryWithTheTrimmedText)
 
     // An empty text makes an empty marker; Cancel makes none.
     t.ui.queueInput(QStringLiteral("   "));
-    ASSERT_TRUE(MarkerCommands::insertMarker(t.history, t.idAt(0)));
+    ASSERT_TRUE(MarkerCommands::insertMarker(t.context, t.history, t.idAt(0)));
     EXPECT_EQ(t.set.shownEntries()[0].kind, EntryKind::Marker);
     EXPECT_EQ(t.set.shownEntries()[0].name, QString());
     t.ui.queueInput(std::nullopt);
-    EXPECT_FALSE(MarkerCommands::insertMarker(t.history, t.idAt(0)));
+    EXPECT_FALSE(MarkerCommands::insertMarker(t.context, t.history, t.idAt(0)));
     EXPECT_EQ(t.history.count(), 2);
 }
 
@@ -126,7 +126,7 @@ TEST(MarkerCommands, EditMarkerChangesOnlyMarkers)
     Shown t;
     const QStringList before = entriesText(t.set, Favourites);
     t.ui.queueInput(QStringLiteral(" Films "));
-    ASSERT_TRUE(MarkerCommands::editMarker(t.history, t.idAt(2)));
+    ASSERT_TRUE(MarkerCommands::editMarker(t.context, t.history, t.idAt(2)));
     EXPECT_EQ(t.set.shownEntries()[2].name, QStringLiteral("Films"));
     EXPECT_EQ(t.set.shownEntries()[2].description(), QByteArray("Films"));
     EXPECT_EQ(t.history.count(), 1);
@@ -134,10 +134,10 @@ TEST(MarkerCommands, EditMarkerChangesOnlyMarkers)
 
     // The same text again, Cancel, or a row that is no marker: nothing changes.
     t.ui.queueInput(QStringLiteral("Films"));
-    EXPECT_FALSE(MarkerCommands::editMarker(t.history, t.idAt(2)));
+    EXPECT_FALSE(MarkerCommands::editMarker(t.context, t.history, t.idAt(2)));
     t.ui.queueInput(std::nullopt);
-    EXPECT_FALSE(MarkerCommands::editMarker(t.history, t.idAt(2)));
-    EXPECT_FALSE(MarkerCommands::editMarker(t.history, t.idAt(0)));
+    EXPECT_FALSE(MarkerCommands::editMarker(t.context, t.history, t.idAt(2)));
+    EXPECT_FALSE(MarkerCommands::editMarker(t.context, t.history, t.idAt(0)));
     EXPECT_EQ(t.history.count(), 1);
 }
 
@@ -146,9 +146,9 @@ TEST(MarkerCommands, ProviderBouquetsGetNoMarkers)
     Shown t;
     t.set.showBouquet(Scanned);
     const QStringList before = entriesText(t.set, Scanned);
-    EXPECT_FALSE(MarkerCommands::insertMarker(t.history, t.set.shownEntries()[0].id));
-    EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.history), 0);
-    EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.history), 0);
+    EXPECT_FALSE(MarkerCommands::insertMarker(t.context, t.history, t.set.shownEntries()[0].id));
+    EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.context, t.history), 0);
+    EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.context, t.history), 0);
     EXPECT_EQ(entriesText(t.set, Scanned), before);
     EXPECT_EQ(t.history.count(), 0);
 }
@@ -164,19 +164,19 @@ TEST(MarkerCommands, SatelliteMarkersGoWhereThePositionChangesAndOnlyOnce)
     t.addEntry(Section::Tv, 1, 2, "arte", EntryKind::Service);
     t.addEntry(Section::Tv, 1, 1, "Das Erste", EntryKind::Service);
     t.set.showBouquet({Section::Tv, 1});
-    EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.history), 3);
+    EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.context, t.history), 3);
     EXPECT_EQ(t.captions(),
         (QStringList {QStringLiteral("-- Astra 1 --"), QStringLiteral("Das Erste"), QStringLiteral("ZDF"),
             QStringLiteral("-- 13,0 --"), QStringLiteral("arte"), QStringLiteral("-- Astra 1 --"),
             QStringLiteral("Das Erste")}));
-    EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.history), 0);
+    EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.context, t.history), 0);
     EXPECT_EQ(t.history.count(), 1);
 
     // Markers and entries without a service are passed over; a cable
     // service is named by its letter when its position has no name.
     t.set.showBouquet(Favourites);
     const QStringList before = entriesText(t.set, Favourites);
-    EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.history), 3);
+    EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.context, t.history), 3);
     EXPECT_EQ(t.captions(),
         (QStringList {QStringLiteral("-- Astra 1 --"), QStringLiteral("Das Erste"), QStringLiteral("-- 13,0 --"),
             QStringLiteral("my arte"), QStringLiteral("News"), QStringLiteral("Gone"), QStringLiteral("-- C --"),
@@ -193,12 +193,12 @@ TEST(MarkerCommands, PackageMarkersCarryThePackageOfTheLastServiceFound)
         t.set.updateService(id, [&](Service &s) { s.setPackage(packages[id - 1]); });
     const QStringList before = entriesText(t.set, Favourites);
     // "Gone" has no service: it counts as of ARTE, like the entry before it.
-    EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.history), 3);
+    EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.context, t.history), 3);
     EXPECT_EQ(t.captions(),
         (QStringList {QStringLiteral("-- ARD --"), QStringLiteral("Das Erste"), QStringLiteral("-- ARTE --"),
             QStringLiteral("my arte"), QStringLiteral("News"), QStringLiteral("Gone"), QStringLiteral("-- Kabel --"),
             QStringLiteral("Kabel eins")}));
-    EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.history), 0);
+    EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.context, t.history), 0);
     t.expectExactUndo(before);
 }
 
@@ -236,7 +236,7 @@ TEST(EntryRenaming, RenameAsksPerServiceTopToBottomAndCancelKeepsTheAnswersBefor
     t.ui.queueInput(std::nullopt);
     // Selected bottom up; the marker is no service and is not asked for.
     const std::vector<EntryId> all {t.idAt(4), t.idAt(3), t.idAt(2), t.idAt(1), t.idAt(0)};
-    EXPECT_EQ(EntryRenaming::renameEntries(t.history, all), 2);
+    EXPECT_EQ(EntryRenaming::renameEntries(t.context, t.history, all), 2);
     EXPECT_EQ(t.ui.texts(Kind::InputText),
         (QStringList {QStringLiteral("Rename service Das Erste in this userbouquet\nName"),
             QStringLiteral("Rename service arte in this userbouquet\nName"),
@@ -256,9 +256,9 @@ TEST(EntryRenaming, RenameAsksPerServiceTopToBottomAndCancelKeepsTheAnswersBefor
 
     // Its own name again is no change; so is any name in a provider bouquet.
     t.ui.queueInput(QStringLiteral("ARD HD"));
-    EXPECT_EQ(EntryRenaming::renameEntries(t.history, {t.idAt(0)}), 0);
+    EXPECT_EQ(EntryRenaming::renameEntries(t.context, t.history, {t.idAt(0)}), 0);
     t.set.showBouquet(Scanned);
-    EXPECT_EQ(EntryRenaming::renameEntries(t.history, {t.set.shownEntries()[0].id}), 0);
+    EXPECT_EQ(EntryRenaming::renameEntries(t.context, t.history, {t.set.shownEntries()[0].id}), 0);
     EXPECT_EQ(t.history.count(), 1);
 }
 
@@ -272,7 +272,7 @@ TEST(EntryRenaming, FormattingRenamesAndGivesServicesTheirOwnNamesBack)
     for (const BouquetEntry &entry : t.set.shownEntries())
         all.push_back(entry.id);
     // "Das Erste" is in form already; "DAS ERSTE" formats to its service's name.
-    EXPECT_EQ(EntryRenaming::formatNames(t.history, all, {QStringLiteral("ARTE")}), 3);
+    EXPECT_EQ(EntryRenaming::formatNames(t.context, t.history, all, {QStringLiteral("ARTE")}), 3);
     EXPECT_EQ(t.captions(),
         (QStringList {QStringLiteral("Das Erste"), QStringLiteral("My ARTE"), QStringLiteral("News"),
             QStringLiteral("Gone"), QStringLiteral("Kabel Eins"), QStringLiteral("Das Erste")}));
@@ -285,7 +285,7 @@ TEST(EntryRenaming, FormattingRenamesAndGivesServicesTheirOwnNamesBack)
     EXPECT_TRUE(rows[5].description().isEmpty());
     EXPECT_EQ(t.history.count(), 1);
     t.expectExactUndo(before);
-    EXPECT_EQ(EntryRenaming::formatNames(t.history, all, {QStringLiteral("ARTE")}), 0);
+    EXPECT_EQ(EntryRenaming::formatNames(t.context, t.history, all, {QStringLiteral("ARTE")}), 0);
 }
 
 // A set edited with markers and own names is written so that it opens with them again.
@@ -295,15 +295,16 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     MemorySettingsBackend backend;
     MemorySecretStore secrets;
     Settings settings {backend, secrets};
+    const Context &context = t.context;
     EditHistory &history = *new EditHistory(t.set);
-    ASSERT_TRUE(FileSetLoader::load(t.set, QStringLiteral(KESTROW_DEMO_SET_DIR)));
+    ASSERT_TRUE(FileSetLoader::load(t.context, t.set, QStringLiteral(KESTROW_DEMO_SET_DIR)));
     const BouquetNode &first = t.set.tree().section(Section::Tv)->children.front();
     const BouquetId bouquet {Section::Tv, first.data.number};
     const QString caption = first.caption;
     t.set.showBouquet(bouquet);
-    ASSERT_GT(MarkerCommands::insertAtSatelliteChanges(history), 0);
+    ASSERT_GT(MarkerCommands::insertAtSatelliteChanges(context, history), 0);
     t.ui.queueInput(QString());
-    ASSERT_TRUE(MarkerCommands::insertMarker(history, t.set.shownEntries().back().id));
+    ASSERT_TRUE(MarkerCommands::insertMarker(context, history, t.set.shownEntries().back().id));
     std::vector<EntryId> services;
     for (const BouquetEntry &entry : t.set.shownEntries()) {
         if (entry.kind == EntryKind::Service && services.size() < 2)
@@ -311,16 +312,16 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     }
     t.ui.queueInput(QStringLiteral("Mein Sender"));
     t.ui.queueInput(QStringLiteral("Zweiter Sender"));
-    ASSERT_EQ(EntryRenaming::renameEntries(history, services), 2);
+    ASSERT_EQ(EntryRenaming::renameEntries(context, history, services), 2);
     QStringList written;
     for (const BouquetEntry &entry : t.set.shownEntries())
         written.append(QString(QLatin1Char(kindLetter(entry.kind))) + entry.caption());
 
     QTemporaryDir dir;
     t.ui.queueDirectory(dir.path());
-    ASSERT_TRUE(FileSetSaver::SaveAs(t.set, settings));
+    ASSERT_TRUE(FileSetSaver::SaveAs(t.context, t.set, settings));
     test::TestSet again;
-    ASSERT_TRUE(FileSetLoader::load(again.set, dir.path()));
+    ASSERT_TRUE(FileSetLoader::load(again.context, again.set, dir.path()));
     const BouquetNode &reread = again.set.tree().section(Section::Tv)->children.front();
     EXPECT_EQ(reread.caption, caption);
     QStringList read;
@@ -349,20 +350,21 @@ TEST(MarkerCommands, AnEditedTextReplacesTheOneInTheReference)
         MemorySettingsBackend backend;
         MemorySecretStore secrets;
         Settings settings {backend, secrets};
+        const Context &context = t.context;
         EditHistory &history = *new EditHistory(t.set);
-        ASSERT_TRUE(FileSetLoader::load(t.set, dir.path()));
+        ASSERT_TRUE(FileSetLoader::load(t.context, t.set, dir.path()));
         const BouquetNode &german = t.set.tree().section(Section::Tv)->children.at(1);
         ASSERT_EQ(german.caption, QStringLiteral("Deutsch"));
         t.set.showBouquet({Section::Tv, german.data.number});
         ASSERT_EQ(t.set.shownEntries().front().name, QStringLiteral("Inline"));
         t.ui.queueInput(text);
-        ASSERT_TRUE(MarkerCommands::editMarker(history, t.set.shownEntries().front().id));
+        ASSERT_TRUE(MarkerCommands::editMarker(context, history, t.set.shownEntries().front().id));
 
         QTemporaryDir saved;
         t.ui.queueDirectory(saved.path());
-        ASSERT_TRUE(FileSetSaver::SaveAs(t.set, settings));
+        ASSERT_TRUE(FileSetSaver::SaveAs(t.context, t.set, settings));
         test::TestSet again;
-        ASSERT_TRUE(FileSetLoader::load(again.set, saved.path()));
+        ASSERT_TRUE(FileSetLoader::load(again.context, again.set, saved.path()));
         const BouquetEntry &marker = again.set.tree().section(Section::Tv)->children.at(1).entries.front();
         EXPECT_EQ(marker.kind, EntryKind::Marker);
         EXPECT_EQ(marker.name, text);

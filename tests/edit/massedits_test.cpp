@@ -43,7 +43,7 @@ TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
     }
     t.set.showBouquet(Ard);
 
-    EXPECT_EQ(MassEdits::changeTypeToTv(t.history, {2}), 1);
+    EXPECT_EQ(MassEdits::changeTypeToTv(t.context, t.history, {2}), 1);
     EXPECT_EQ(t.history.count(), 1);
     EXPECT_EQ(t.service(2).type, 1);
     EXPECT_EQ(t.set.services().findKey({2, 0xC00000, 0x400, 1, 1}), t.set.services().findId(2));
@@ -92,7 +92,7 @@ TEST(MassEdits, NetworkIdGoesToTheServicesOnly)
 {
     Edits t;
     t.ui.queueInput(QStringLiteral("133"));
-    EXPECT_TRUE(MassEdits::editNetworkId(t.history, {1, 4}));
+    EXPECT_TRUE(MassEdits::editNetworkId(t.context, t.history, {1, 4}));
     EXPECT_EQ(t.ui.texts(Kind::InputText), QStringList {QStringLiteral("Edit network ID\nNetwork ID")});
     EXPECT_EQ(t.service(1).onid, 133);
     EXPECT_EQ(t.service(4).onid, 133);
@@ -108,15 +108,15 @@ TEST(MassEdits, CancelledDeclinedOrInvalidAnswersChangeNothing)
 {
     Edits t;
     t.ui.queueInput(std::nullopt);
-    EXPECT_FALSE(MassEdits::editNetworkId(t.history, {1}));
+    EXPECT_FALSE(MassEdits::editNetworkId(t.context, t.history, {1}));
     t.ui.queueInput(QStringLiteral("70000"));
-    EXPECT_FALSE(MassEdits::editNetworkId(t.history, {1}));
+    EXPECT_FALSE(MassEdits::editNetworkId(t.context, t.history, {1}));
     EXPECT_EQ(t.ui.texts(Kind::Error).join(QLatin1Char('|')).toStdString(),
         "\"70000\" is not a valid Network ID.\rEnter a whole number from 0 to 65535.");
     t.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_FALSE(MassEdits::editTransponderId(t.history, {1}));
+    EXPECT_FALSE(MassEdits::editTransponderId(t.context, t.history, {1}));
     t.ui.queueInput(std::nullopt);
-    EXPECT_FALSE(MassEdits::editPackage(t.history, {1}));
+    EXPECT_FALSE(MassEdits::editPackage(t.context, t.history, {1}));
     EXPECT_EQ(t.ui.count(Kind::InputText), 3);
     EXPECT_EQ(t.history.count(), 0);
     EXPECT_FALSE(t.set.hasUnsavedChanges());
@@ -127,7 +127,7 @@ TEST(MassEdits, TransponderIdAfterTheWarning)
     Edits t;
     t.ui.queueAnswer(Ui::Answer::Yes);
     t.ui.queueInput(QStringLiteral("1101"));
-    EXPECT_TRUE(MassEdits::editTransponderId(t.history, {2, 3}));
+    EXPECT_TRUE(MassEdits::editTransponderId(t.context, t.history, {2, 3}));
     EXPECT_TRUE(t.ui.texts(Kind::Confirm).first().startsWith(QStringLiteral("Transponder Data Change\r\r")));
     EXPECT_EQ(t.service(2).tsid, 1101);
     EXPECT_EQ(t.service(3).tsid, 1101);
@@ -139,7 +139,7 @@ TEST(MassEdits, PackageIsTakenAsTypedWithoutControlCharacters)
 {
     Edits t;
     t.ui.queueInput(QStringLiteral(" Sky  D\n"));
-    EXPECT_TRUE(MassEdits::editPackage(t.history, {3, 1}));
+    EXPECT_TRUE(MassEdits::editPackage(t.context, t.history, {3, 1}));
     EXPECT_EQ(t.service(1).package(), QByteArray(" Sky  D"));
     EXPECT_EQ(t.service(3).package(), QByteArray(" Sky  D"));
     t.history.undo();
@@ -172,10 +172,10 @@ TEST(MassEdits, BandPlanConversions)
             s.frequency = c.freq;
             s.setPolarisation(c.pol);
         });
-        MassEdits::convertToDishPro(t.history, {1}, false);
+        MassEdits::convertToDishPro(t.context, t.history, {1}, false);
         EXPECT_EQ(t.service(1).frequency, c.dishProFreq) << c.freq;
         EXPECT_EQ(t.service(1).polarisation(), c.dishProPol) << c.freq;
-        MassEdits::convertToLegacy(t.history, {1}, false);
+        MassEdits::convertToLegacy(t.context, t.history, {1}, false);
         EXPECT_EQ(t.service(1).frequency, c.legacyFreq) << c.freq;
         EXPECT_EQ(t.service(1).polarisation(), c.legacyPol) << c.freq;
         t.history.undo();
@@ -189,7 +189,7 @@ TEST(MassEdits, EveryShownServiceIsConvertedOnce)
 {
     Edits t;
     // The list names a service twice (as a list sorted anew might); it is converted once.
-    EXPECT_EQ(MassEdits::convertToDishPro(t.history, {4, 1, 4, 2}, true), 3);
+    EXPECT_EQ(MassEdits::convertToDishPro(t.context, t.history, {4, 1, 4, 2}, true), 3);
     EXPECT_EQ(t.service(4).frequency, 25600000 - 11494000);
     EXPECT_EQ(t.service(3).frequency, 11494000);
     EXPECT_EQ(
@@ -197,7 +197,7 @@ TEST(MassEdits, EveryShownServiceIsConvertedOnce)
     // Nothing left to convert: the set still counts as changed.
     t.history.clear();
     t.set.setState(FileSet::State::Loaded);
-    EXPECT_EQ(MassEdits::convertToDishPro(t.history, {4, 1}, true), 0);
+    EXPECT_EQ(MassEdits::convertToDishPro(t.context, t.history, {4, 1}, true), 0);
     EXPECT_TRUE(t.set.hasUnsavedChanges());
     EXPECT_EQ(t.ui.texts(Kind::Information).last(), QStringLiteral("0 services converted to DishPro format"));
 }

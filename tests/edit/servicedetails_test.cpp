@@ -54,6 +54,7 @@ struct DetailsTest : ::testing::Test
     }
 
     SmallBouquetSet t;
+    const Context &context = t.context;
     EditHistory &history = *new EditHistory(t.set);
 
     [[nodiscard]] Fields fieldsOf(ServiceId id) const { return ServiceDetails::fieldsOf(serviceOf(t.set, id)); }
@@ -119,14 +120,14 @@ TEST_F(DetailsTest, SaveIsRefusedWithTheFirstFailingCheck)
             f.pol = f.fec = 0;
         }
         c.change(f);
-        EXPECT_EQ(ServiceDetails::check(t.set, c.mode, f).toStdString(), c.expected.toStdString()) << c.what;
+        EXPECT_EQ(ServiceDetails::check(t.context, c.mode, f).toStdString(), c.expected.toStdString()) << c.what;
     }
 
     // A refused save writes nothing and says why.
     const QByteArray before = snapshot(t.set);
     Fields f = fieldsOf(1);
     f.name.clear();
-    EXPECT_FALSE(ServiceDetails::save(history, Mode::Edit, 1, f));
+    EXPECT_FALSE(ServiceDetails::save(context, history, Mode::Edit, 1, f));
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Error), QStringList {missing});
     EXPECT_EQ(history.count(), 0);
     EXPECT_EQ(snapshot(t.set), before);
@@ -146,7 +147,7 @@ TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
     f.keep = false;
     f.hide = true;
     f.package = QStringLiteral("ARD");
-    ASSERT_EQ(ServiceDetails::save(history, Mode::Edit, 1, f), 1);
+    ASSERT_EQ(ServiceDetails::save(context, history, Mode::Edit, 1, f), 1);
     EXPECT_EQ(history.count(), 1);
 
     const Service &s = serviceOf(t.set, 1);
@@ -173,7 +174,7 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
 {
     const QByteArray before = snapshot(t.set);
     const ServiceId next = t.set.lastServiceId() + 1;
-    ASSERT_EQ(ServiceDetails::save(history, Mode::Copy, 4, fieldsOf(4)), next);
+    ASSERT_EQ(ServiceDetails::save(context, history, Mode::Copy, 4, fieldsOf(4)), next);
     ASSERT_EQ(t.set.services().size(), 5);
     const Service &copy = serviceOf(t.set, next);
     EXPECT_EQ(copy.key(), serviceOf(t.set, 4).key());
@@ -200,7 +201,7 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
     f.pol = 1;
     f.fec = 3;
     f.usePids = true;
-    const std::optional<ServiceId> added = ServiceDetails::save(history, Mode::New, 0, f);
+    const std::optional<ServiceId> added = ServiceDetails::save(context, history, Mode::New, 0, f);
     ASSERT_TRUE(added);
     const Service &fresh = serviceOf(t.set, *added);
     EXPECT_EQ(fresh.position, 130);
@@ -215,7 +216,7 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
     // The numbers the service took are free again: the next new service is
     // proposed number 5 and gets the same record number.
     EXPECT_EQ(ServiceDetails::newFields(t.set).nr, QStringLiteral("5"));
-    EXPECT_EQ(ServiceDetails::save(history, Mode::New, 0, f), added);
+    EXPECT_EQ(ServiceDetails::save(context, history, Mode::New, 0, f), added);
     history.undo();
     history.redo();
     EXPECT_EQ(t.set.highestServiceNumber(), 900);
@@ -232,7 +233,7 @@ TEST_F(DetailsTest, TerrestrialAndCableServicesKeepTheirPositionCodes)
         EXPECT_TRUE(f.position.isEmpty());
         f.position = id == 2 ? QStringLiteral("Terrestrial") : QStringLiteral("Cable");
         f.name = QStringLiteral("renamed");
-        ASSERT_TRUE(ServiceDetails::save(history, Mode::Edit, id, f));
+        ASSERT_TRUE(ServiceDetails::save(context, history, Mode::Edit, id, f));
         EXPECT_EQ(serviceOf(t.set, id).position, code);
         EXPECT_EQ(serviceOf(t.set, id).rawName(), QByteArray("renamed"));
     }
@@ -258,14 +259,14 @@ TEST_F(DetailsTest, NamespaceIsCalculatedFromTheTransponderFields)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(
-            ServiceDetails::calculateNamespace(t.set, ServiceDetails::FormName, c.kind, QString::fromLatin1(c.tsid),
+            ServiceDetails::calculateNamespace(t.context, ServiceDetails::FormName, c.kind, QString::fromLatin1(c.tsid),
                 QString::fromLatin1(c.onid), QString::fromLatin1(c.position), QString::fromLatin1(c.freq)),
             c.expected)
             << c.position << " " << c.tsid;
     }
-    EXPECT_FALSE(ServiceDetails::calculateNamespace(t.set, ServiceDetails::FormName, 's', QStringLiteral("1"),
+    EXPECT_FALSE(ServiceDetails::calculateNamespace(t.context, ServiceDetails::FormName, 's', QStringLiteral("1"),
         QStringLiteral("1"), QString(), QStringLiteral("11778")));
-    EXPECT_FALSE(ServiceDetails::calculateNamespace(t.set, ServiceDetails::FormName, 's', QStringLiteral("1"),
+    EXPECT_FALSE(ServiceDetails::calculateNamespace(t.context, ServiceDetails::FormName, 's', QStringLiteral("1"),
         QStringLiteral("1"), QStringLiteral("19,2"), QStringLiteral("11.5x")));
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Error),
         (QStringList {QStringLiteral("You must first enter the satellite position and frequency fields before you "

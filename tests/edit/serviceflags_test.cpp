@@ -38,10 +38,10 @@ struct Flags : SmallBouquetSet
 TEST(ServiceFlags, ToggleServiceLocksSwapsEachServiceAndUndoes)
 {
     Flags t;
-    ServiceFlags::toggleServiceLocks(t.history, {1});
+    ServiceFlags::toggleServiceLocks(t.context, t.history, {1});
     ASSERT_EQ(t.history.count(), 1);
     // One locked, one not: both swap in one step.
-    EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.history, {1, 4}), 2);
+    EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.context, t.history, {1, 4}), 2);
     EXPECT_EQ(t.service(1).lock, 0);
     EXPECT_EQ(t.service(4).lock, 1);
     EXPECT_FALSE(t.locked(0));
@@ -56,13 +56,13 @@ TEST(ServiceFlags, ToggleServiceLocksSwapsEachServiceAndUndoes)
 TEST(ServiceFlags, AServiceThatIsNotThereStopsTheCommandAfterTheOnesBefore)
 {
     Flags t;
-    EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.history, {1, 77, 4}), 1);
+    EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.context, t.history, {1, 77, 4}), 1);
     EXPECT_EQ(t.ui.texts(Kind::Error).join(QLatin1Char('|')).toStdString(),
         "Internal error finding service for toggle parental lock.\rOperation canceled.");
     EXPECT_EQ(t.service(1).lock, 1);
     EXPECT_EQ(t.service(4).lock, 0);
 
-    EXPECT_EQ(ServiceFlags::setKeepFlag(t.history, {77}, true), 0);
+    EXPECT_EQ(ServiceFlags::setKeepFlag(t.context, t.history, {77}, true), 0);
     EXPECT_EQ(t.ui.texts(Kind::Error).last(),
         QStringLiteral("Internal error finding service for setting keep flag.\rOperation canceled."));
     EXPECT_EQ(t.history.count(), 1);
@@ -73,7 +73,7 @@ TEST(ServiceFlags, EntryLocksGoToTheServiceOrToAKeptLine)
     Flags t;
     // Das Erste locks its service; the marker and the entry without a
     // service get lines of their own.
-    ServiceFlags::toggleEntryLocks(t.history, {t.row(0), t.row(2), t.row(3)});
+    ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(0), t.row(2), t.row(3)});
     EXPECT_EQ(t.history.count(), 1);
     EXPECT_EQ(t.service(1).lock, 1);
     ASSERT_EQ(t.set.keptLocks().size(), 2);
@@ -92,7 +92,7 @@ TEST(ServiceFlags, EntryLocksGoToTheServiceOrToAKeptLine)
                    "1:0:1:1:400:1:C00000:0:0:0:\n"));
 
     // Toggling the marker again takes its line away; the rest stays.
-    ServiceFlags::toggleEntryLocks(t.history, {t.row(2)});
+    ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(2)});
     EXPECT_EQ(t.set.keptLocks().size(), 1);
     EXPECT_FALSE(t.locked(2));
 
@@ -107,8 +107,8 @@ TEST(ServiceFlags, AnEntryMetTwiceIsToggledTwice)
 {
     Flags t;
     t.addEntry(Section::Tv, 0, 1, "Das Erste", EntryKind::Service);
-    ServiceFlags::toggleEntryLocks(t.history, {t.row(0), t.row(5)});
-    ServiceFlags::toggleEntryLocks(t.history, {t.row(2), t.row(2)});
+    ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(0), t.row(5)});
+    ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(2), t.row(2)});
     EXPECT_EQ(t.history.count(), 0);
     EXPECT_EQ(t.service(1).lock, 0);
     EXPECT_EQ(t.set.keptLocks().size(), 0);
@@ -124,7 +124,7 @@ TEST(ServiceFlags, AStreamIsLockedByItsWholeReference)
     stream.serviceType = 1;
     stream.setKeptText("4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream");
     t.set.insertEntries(Favourites, -1, {stream});
-    ServiceFlags::toggleEntryLocks(t.history, {t.row(5)});
+    ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(5)});
     EXPECT_EQ(t.lockFile(), QByteArray("4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream\n"));
     EXPECT_TRUE(t.locked(5));
 }
@@ -133,11 +133,11 @@ TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)
 {
     Flags t;
     t.set.changeOptions([&](FileSet::Options &options) { options.servicesPath = QStringLiteral("/etc/enigma2/"); });
-    EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.history, Favourites));
-    EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.history, Ard));
-    EXPECT_FALSE(ServiceFlags::toggleBouquetLock(t.history, {Section::Radio, 0}));
-    ServiceFlags::toggleServiceLocks(t.history, {3, 4});
-    ServiceFlags::toggleEntryLocks(t.history, {t.row(2)});
+    EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.context, t.history, Favourites));
+    EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.context, t.history, Ard));
+    EXPECT_FALSE(ServiceFlags::toggleBouquetLock(t.context, t.history, {Section::Radio, 0}));
+    ServiceFlags::toggleServiceLocks(t.context, t.history, {3, 4});
+    ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(2)});
     EXPECT_EQ(t.lockFile(),
         QByteArray("1:0:0:0:0:0:0:0:0:0:\n"
                    "1:0:1:3:400:1:C00000:0:0:0:\n"
@@ -147,7 +147,7 @@ TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)
     const QByteArray locked = t.lockFile();
     const int before = t.history.count();
 
-    const ServiceFlags::ClearedLocks cleared = ServiceFlags::clearAllLocks(t.history, true);
+    const ServiceFlags::ClearedLocks cleared = ServiceFlags::clearAllLocks(t.context, t.history, true);
     EXPECT_EQ(cleared.services, 2);
     EXPECT_EQ(cleared.bouquets, 2);
     EXPECT_EQ(cleared.others, 1);
@@ -163,7 +163,7 @@ TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)
 TEST(ServiceFlags, ClearingWithoutLocksReportsNoughtsAndChangesNothing)
 {
     Flags t;
-    const ServiceFlags::ClearedLocks cleared = ServiceFlags::clearAllLocks(t.history, true);
+    const ServiceFlags::ClearedLocks cleared = ServiceFlags::clearAllLocks(t.context, t.history, true);
     EXPECT_EQ(cleared.services + cleared.bouquets + cleared.others, 0);
     EXPECT_EQ(t.history.count(), 0);
     EXPECT_FALSE(t.set.hasUnsavedChanges());
@@ -192,7 +192,7 @@ TEST(ServiceFlags, KeepFlagTouchesOnlyBitZero)
             s.flags = c.flags;
             s.isNew = true;
         });
-        EXPECT_EQ(ServiceFlags::setKeepFlag(t.history, {2}, c.on), 1);
+        EXPECT_EQ(ServiceFlags::setKeepFlag(t.context, t.history, {2}, c.on), 1);
         EXPECT_EQ(t.service(2).flags, c.expected) << c.flags << " " << c.on;
         EXPECT_TRUE(t.service(2).isNew);
         EXPECT_TRUE(t.set.hasUnsavedChanges());

@@ -59,6 +59,7 @@ struct TransponderTest : ::testing::Test
     }
 
     SmallBouquetSet t;
+    const Context &context = t.context;
     EditHistory &history = *new EditHistory(t.set);
 };
 
@@ -94,7 +95,7 @@ TEST_F(TransponderTest, SaveIsRefusedWithTheFirstFailingCheck)
         Fields f = TransponderEdit::fieldsOf(serviceOf(t.set, 1));
         f.pol = f.fec = 0;
         c.change(f);
-        EXPECT_EQ(TransponderEdit::check(t.set, c.kind, f).toStdString(), c.expected.toStdString()) << c.what;
+        EXPECT_EQ(TransponderEdit::check(t.context, c.kind, f).toStdString(), c.expected.toStdString()) << c.what;
     }
 }
 
@@ -106,7 +107,7 @@ TEST_F(TransponderTest, AFrequencyChangeReachesEveryServiceAndNoEntry)
     f.pol = 1;
     f.fec = 3;
     f.position = QStringLiteral("19,2");
-    EXPECT_EQ(TransponderEdit::save(history, Astra, 's', f, true), 4);
+    EXPECT_EQ(TransponderEdit::save(context, history, Astra, 's', f, true), 4);
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Information),
         QStringList {QStringLiteral("Transponder data of 4 services changed.")});
     for (const ServiceId id : {1, 2, 3, 4}) {
@@ -131,12 +132,12 @@ TEST_F(TransponderTest, ANewKeyReKeysServicesAndEntriesAndJoinsAnExistingOneOnly
     f.dvbNamespace = QString::number(Other.dvbNamespace);
     f.tsid = QString::number(Other.tsid);
     t.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_FALSE(TransponderEdit::save(history, Astra, 's', f, false));
+    EXPECT_FALSE(TransponderEdit::save(context, history, Astra, 's', f, false));
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).size(), 1);
     EXPECT_EQ(snapshot(t.set), before);
 
     t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(TransponderEdit::save(history, Astra, 's', f, false), 4);
+    EXPECT_EQ(TransponderEdit::save(context, history, Astra, 's', f, false), 4);
     EXPECT_TRUE(TransponderEdit::servicesOn(t.set, Astra).isEmpty());
     EXPECT_EQ(TransponderEdit::servicesOn(t.set, Other), (QList<ServiceId> {1, 2, 3, 4, 5}));
     // No entry is left on the old key: TV entries (the one whose service is
@@ -155,7 +156,7 @@ TEST_F(TransponderTest, ANewKeyReKeysServicesAndEntriesAndJoinsAnExistingOneOnly
 
     // A key no service has is taken without a question.
     f.tsid = QStringLiteral("4242");
-    EXPECT_EQ(TransponderEdit::save(history, Astra, 's', f, false), 4);
+    EXPECT_EQ(TransponderEdit::save(context, history, Astra, 's', f, false), 4);
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).size(), 2);
     EXPECT_EQ(t.set.bouquet({Section::Provider, 5})->entries[0].tsid, 4242);
 }

@@ -56,13 +56,13 @@ struct Document : TestSet
     explicit Document(const QString &directory)
     {
         ui.queueDirectory(directory);
-        loaded = FileSetLoader::openChosen(set, settings);
+        loaded = FileSetLoader::openChosen(context, set, settings);
     }
 
     bool saveAs(const QString &directory)
     {
         ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(set, settings);
+        return FileSetSaver::SaveAs(context, set, settings);
     }
 
     bool loaded = false;
@@ -202,7 +202,7 @@ private:
         const int size = static_cast<int>(ids.size());
         switch (below(9)) {
         case 0:
-            target = RenumberBouquetCommand::markChanged(m_doc.history, target, command);
+            target = RenumberBouquetCommand::markChanged(m_doc.context, m_doc.history, target, command);
             new InsertEntriesCommand(set, target, below(size + 2), someServices(1 + below(20)), command);
             break;
         case 1: {
@@ -227,7 +227,7 @@ private:
         }
         case 3: {
             BouquetNodeData data;
-            if (set.newUserBouquet(target.section, data)) {
+            if (set.newUserBouquet(target.section, data) == FileSet::NewBouquet::Made) {
                 BouquetNode node {QStringLiteral("<new user bouquet>"), data};
                 node.entries = someServices(below(5));
                 new InsertBouquetCommand(set, target.section, below(5), node, command);
@@ -321,40 +321,52 @@ private:
 
     void one()
     {
+        const Context &context = m_doc.context;
         FileSet &set = m_doc.set;
         EditHistory &history = m_doc.history;
         set.showBouquet(anyBouquet());
         const int shown = static_cast<int>(set.shownEntries().size());
         const bool userBouquet = set.shownBouquet()->section != Section::Provider;
         switch (below(42)) {
-        case 0: (void)DropCommands::servicesOntoDetails(history, someServices(1 + below(20)), below(shown + 1)); break;
-        case 1: (void)DropCommands::servicesOntoBouquet(history, someServices(1 + below(20)), anyBouquet()); break;
-        case 2: (void)DropCommands::moveEntries(history, someShownEntries(), below(shown + 1)); break;
-        case 3: (void)DropCommands::copyEntries(history, someShownEntries(), anyBouquet()); break;
-        case 4: (void)DropCommands::dropBouquet(history, *set.shownBouquet(), anyBouquet()); break;
-        case 5: (void)ServiceDeletion::deleteServices(history, someServices(1 + below(30)), {false, false}); break;
-        case 6: (void)ServiceDeletion::deleteFromAllBouquets(history, someServices(1 + below(30)), false); break;
+        case 0:
+            (void)DropCommands::servicesOntoDetails(context, history, someServices(1 + below(20)), below(shown + 1));
+            break;
+        case 1:
+            (void)DropCommands::servicesOntoBouquet(context, history, someServices(1 + below(20)), anyBouquet());
+            break;
+        case 2: (void)DropCommands::moveEntries(context, history, someShownEntries(), below(shown + 1)); break;
+        case 3: (void)DropCommands::copyEntries(context, history, someShownEntries(), anyBouquet()); break;
+        case 4: (void)DropCommands::dropBouquet(context, history, *set.shownBouquet(), anyBouquet()); break;
+        case 5:
+            (void)ServiceDeletion::deleteServices(context, history, someServices(1 + below(30)), {false, false});
+            break;
+        case 6:
+            (void)ServiceDeletion::deleteFromAllBouquets(context, history, someServices(1 + below(30)), false);
+            break;
         case 7: {
             const std::vector<EntryId> entries = someShownEntries();
             if (!entries.empty()) {
                 m_doc.ui.queueAnswer(Ui::Answer::Yes);
-                (void)BouquetDeletion::deleteEntries(history, entries, false);
+                (void)BouquetDeletion::deleteEntries(context, history, entries, false);
             }
             break;
         }
-        case 8: (void)BouquetDeletion::deleteBouquets(history, {*set.shownBouquet()}, false); break;
-        case 9: (void)BouquetDeletion::removeEmptyMarkers(history); break;
+        case 8: (void)BouquetDeletion::deleteBouquets(context, history, {*set.shownBouquet()}, false); break;
+        case 9: (void)BouquetDeletion::removeEmptyMarkers(context, history); break;
         case 10:
-            (void)BouquetCommands::renameBouquet(history, anyBouquet(), QStringLiteral("renamed %1").arg(below(1000)));
+            (void)BouquetCommands::renameBouquet(
+                context, history, anyBouquet(), QStringLiteral("renamed %1").arg(below(1000)));
             break;
-        case 11: (void)BouquetCommands::confirmAndSortShownBouquet(history, shuffledShownEntries(), false); break;
+        case 11:
+            (void)BouquetCommands::confirmAndSortShownBouquet(context, history, shuffledShownEntries(), false);
+            break;
         case 12: BouquetCommands::sortSection(history, anyBouquet().section); break;
-        case 13: (void)ServiceFlags::toggleServiceLocks(history, someServices(1 + below(30))); break;
-        case 14: ServiceFlags::toggleEntryLocks(history, someShownEntries()); break;
-        case 15: (void)ServiceFlags::toggleBouquetLock(history, anyBouquet()); break;
-        case 16: (void)ServiceFlags::clearAllLocks(history, false); break;
-        case 17: (void)ServiceFlags::setKeepFlag(history, someServices(1 + below(30)), below(2) == 0); break;
-        case 18: (void)MassEdits::changeTypeToTv(history, someServices(1 + below(10))); break;
+        case 13: (void)ServiceFlags::toggleServiceLocks(context, history, someServices(1 + below(30))); break;
+        case 14: ServiceFlags::toggleEntryLocks(context, history, someShownEntries()); break;
+        case 15: (void)ServiceFlags::toggleBouquetLock(context, history, anyBouquet()); break;
+        case 16: (void)ServiceFlags::clearAllLocks(context, history, false); break;
+        case 17: (void)ServiceFlags::setKeepFlag(context, history, someServices(1 + below(30)), below(2) == 0); break;
+        case 18: (void)MassEdits::changeTypeToTv(context, history, someServices(1 + below(10))); break;
         case 19:
         case 20:
         case 21: {
@@ -367,23 +379,23 @@ private:
             m_doc.ui.queueInput(
                 which == 0 ? QStringLiteral("package %1").arg(below(1000)) : QString::number(below(65536)));
             if (which == 0)
-                (void)MassEdits::editPackage(history, ids);
+                (void)MassEdits::editPackage(context, history, ids);
             else if (which == 1)
-                (void)MassEdits::editNetworkId(history, ids);
+                (void)MassEdits::editNetworkId(context, history, ids);
             else
-                (void)MassEdits::editTransponderId(history, ids);
+                (void)MassEdits::editTransponderId(context, history, ids);
             break;
         }
-        case 22: (void)MassEdits::convertToDishPro(history, someServices(1 + below(200)), false); break;
-        case 23: (void)MassEdits::convertToLegacy(history, someServices(1 + below(200)), false); break;
-        case 24: (void)BouquetGeneration::bouquetPerSatellite(history, someServices(1 + below(40))); break;
-        case 25: (void)BouquetGeneration::bouquetPerPackage(history, someServices(1 + below(40))); break;
+        case 22: (void)MassEdits::convertToDishPro(context, history, someServices(1 + below(200)), false); break;
+        case 23: (void)MassEdits::convertToLegacy(context, history, someServices(1 + below(200)), false); break;
+        case 24: (void)BouquetGeneration::bouquetPerSatellite(context, history, someServices(1 + below(40))); break;
+        case 25: (void)BouquetGeneration::bouquetPerPackage(context, history, someServices(1 + below(40))); break;
         case 26: {
             const QList<ServiceId> services = someServices(1 + below(40));
             const int row = set.services().findId(services.first());
             if (row >= 0) {
                 (void)BouquetGeneration::bouquetForPackage(
-                    history, services, CleanServiceName(set.services().at(row).package()));
+                    context, history, services, CleanServiceName(set.services().at(row).package()));
             }
             break;
         }
@@ -397,16 +409,16 @@ private:
                 target.existing = bouquet;
             else
                 target.newName = QStringLiteral("@made %1").arg(below(1000));
-            (void)BouquetGeneration::bouquetForSatellite(history, services, services.first(), target);
+            (void)BouquetGeneration::bouquetForSatellite(context, history, services, services.first(), target);
             break;
         }
-        case 28: (void)BouquetGeneration::prefixProviderBouquets(history); break;
+        case 28: (void)BouquetGeneration::prefixProviderBouquets(context, history); break;
         case 29:
             (void)ServiceNumbering::markServicesNotInUserBouquets(
-                history, someServices(1 + below(set.services().size())));
+                context, history, someServices(1 + below(set.services().size())));
             break;
         case 30:
-            (void)ServiceNumbering::renumberServices(history, someServices(1 + below(set.services().size())));
+            (void)ServiceNumbering::renumberServices(context, history, someServices(1 + below(set.services().size())));
             break;
         case 31:
         case 32: {
@@ -426,8 +438,8 @@ private:
             fields.hide = !fields.hide;
             if (fields.package.isEmpty())
                 fields.package = QStringLiteral("package");
-            (void)ServiceDetails::save(
-                history, below(2) == 0 ? ServiceDetails::Mode::Edit : ServiceDetails::Mode::Copy, ids.first(), fields);
+            (void)ServiceDetails::save(context, history,
+                below(2) == 0 ? ServiceDetails::Mode::Edit : ServiceDetails::Mode::Copy, ids.first(), fields);
             break;
         }
         case 33: {
@@ -450,21 +462,22 @@ private:
             const TransponderKey key {to.dvbNamespace, to.tsid, to.onid};
             if (key != old)
                 m_doc.ui.queueAnswer(Ui::Answer::Yes);
-            (void)TransponderEdit::save(history, old, from.delivery, fields, false);
+            (void)TransponderEdit::save(context, history, old, from.delivery, fields, false);
             break;
         }
         case 34: {
             std::optional<std::vector<ClipItem>> items
-                = ClipboardCommands::servicesItems(set, someServices(1 + below(20)));
+                = ClipboardCommands::servicesItems(context, set, someServices(1 + below(20)));
             if (items) {
                 for (ClipItem &item : *items)
                     giveNewKey(item);
-                (void)ClipboardCommands::pasteServices(history, *items);
+                (void)ClipboardCommands::pasteServices(context, history, *items);
             }
             break;
         }
         case 35: {
-            std::optional<std::vector<ClipItem>> items = ClipboardCommands::entriesItems(set, someShownEntries());
+            std::optional<std::vector<ClipItem>> items
+                = ClipboardCommands::entriesItems(context, set, someShownEntries());
             if (!items)
                 break;
             // Some of them stand for services this set lacks; some come through the fixed block.
@@ -476,13 +489,14 @@ private:
                 items = ClipBlock::decode(ClipBlock::encode(*items));
             set.showBouquet(anyBouquet());
             (void)ClipboardCommands::pasteEntries(
-                history, *items, below(static_cast<int>(set.shownEntries().size()) + 1));
+                context, history, *items, below(static_cast<int>(set.shownEntries().size()) + 1));
             break;
         }
         case 36:
             if (userBouquet && shown > 0) {
                 m_doc.ui.queueInput(QStringLiteral("marker %1").arg(below(1000)));
-                (void)MarkerCommands::insertMarker(history, set.shownEntries()[static_cast<size_t>(below(shown))].id);
+                (void)MarkerCommands::insertMarker(
+                    context, history, set.shownEntries()[static_cast<size_t>(below(shown))].id);
             }
             break;
         case 37: {
@@ -493,12 +507,13 @@ private:
             }
             if (userBouquet && !markers.empty()) {
                 m_doc.ui.queueInput(below(4) == 0 ? QString() : QStringLiteral("edited %1").arg(below(1000)));
-                (void)MarkerCommands::editMarker(history, markers[static_cast<size_t>(below(int(markers.size())))]);
+                (void)MarkerCommands::editMarker(
+                    context, history, markers[static_cast<size_t>(below(int(markers.size())))]);
             }
             break;
         }
-        case 38: (void)MarkerCommands::insertAtSatelliteChanges(history); break;
-        case 39: (void)MarkerCommands::insertAtPackageChanges(history); break;
+        case 38: (void)MarkerCommands::insertAtSatelliteChanges(context, history); break;
+        case 39: (void)MarkerCommands::insertAtPackageChanges(context, history); break;
         case 40: {
             const std::vector<EntryId> entries = someShownEntries();
             const QSet<EntryId> chosen(entries.begin(), entries.end());
@@ -515,12 +530,12 @@ private:
                 else
                     m_doc.ui.queueInput(below(3) == 0 ? QString() : QStringLiteral("own %1").arg(below(1000)));
             }
-            (void)EntryRenaming::renameEntries(history, entries);
+            (void)EntryRenaming::renameEntries(context, history, entries);
             break;
         }
         case 41:
             (void)EntryRenaming::formatNames(
-                history, someShownEntries(), {QStringLiteral("HD"), QStringLiteral(" TV ")});
+                context, history, someShownEntries(), {QStringLiteral("HD"), QStringLiteral(" TV ")});
             break;
         }
     }

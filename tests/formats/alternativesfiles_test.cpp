@@ -26,12 +26,12 @@ struct Document : TestSet
     bool open(const QString &directory)
     {
         ui.queueDirectory(directory);
-        return FileSetLoader::openChosen(set, settings);
+        return FileSetLoader::openChosen(context, set, settings);
     }
     bool saveAs(const QString &directory)
     {
         ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(set, settings);
+        return FileSetSaver::SaveAs(context, set, settings);
     }
 };
 
@@ -107,7 +107,7 @@ TEST(Alternatives, FilesGoOnlyWhereTheSetIsNew)
     Document doc;
     ASSERT_TRUE(doc.open(in.path()));
     doc.set.setState(FileSet::State::Changed);
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     ASSERT_TRUE(doc.saveAs(in.path()));
     const QDir set(in.path());
     EXPECT_TRUE(set.exists(QStringLiteral("userbouquet.a.tv_org")));

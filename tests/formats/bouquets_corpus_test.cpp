@@ -34,20 +34,21 @@ struct Loaded
 std::unique_ptr<Loaded> load(const QString &path)
 {
     auto loaded = std::make_unique<Loaded>();
+    const Context &context = loaded->t->context;
     FileSet &set = loaded->t->set;
     set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
     const SetDirectory directory(path);
     set.setVersion(directory.exists(QStringLiteral("lamedb")) ? 3 : 2);
     if (directory.exists(set.info().servicesFileName)) {
-        const ReadResult services = ServicesFile::read(set, directory.path(set.info().servicesFileName));
+        const ReadResult services = ServicesFile::read(context, set, directory.path(set.info().servicesFileName));
         EXPECT_TRUE(services.usable()) << path.toStdString();
     }
     set.addSection(Section::Provider);
-    loaded->providerErrors = BouquetsFile::read(set, directory).faults;
+    loaded->providerErrors = BouquetsFile::read(context, set, directory).faults;
     set.addSection(Section::Tv, Section::Provider);
-    loaded->tvErrors = UserBouquets::read(set, directory, Section::Tv).faults;
+    loaded->tvErrors = UserBouquets::read(context, set, directory, Section::Tv).faults;
     set.addSection(Section::Radio, Section::Provider);
-    loaded->radioErrors = UserBouquets::read(set, directory, Section::Radio).faults;
+    loaded->radioErrors = UserBouquets::read(context, set, directory, Section::Radio).faults;
     return loaded;
 }
 

@@ -50,6 +50,7 @@ protected:
         set().addSection(Section::Radio, Section::Provider);
     }
 
+    [[nodiscard]] const Context &context() const { return m_t->context; }
     [[nodiscard]] FileSet &set() { return m_t->set; }
     [[nodiscard]] QString dir() const { return QDir(m_root.path()).filePath(QStringLiteral("set")); }
     [[nodiscard]] QString rootDir() const { return m_root.path(); }
@@ -68,13 +69,16 @@ protected:
         set().insertServices({service});
     }
 
-    [[nodiscard]] int readTv() { return UserBouquets::read(set(), SetDirectory(dir()), Section::Tv).faults; }
-    [[nodiscard]] int readRadio() { return UserBouquets::read(set(), SetDirectory(dir()), Section::Radio).faults; }
+    [[nodiscard]] int readTv() { return UserBouquets::read(context(), set(), SetDirectory(dir()), Section::Tv).faults; }
+    [[nodiscard]] int readRadio()
+    {
+        return UserBouquets::read(context(), set(), SetDirectory(dir()), Section::Radio).faults;
+    }
     // An Enigma 1 set's file: an Enigma 2 set does not read it.
     [[nodiscard]] int readProviders()
     {
         set().setVersion(2);
-        return BouquetsFile::read(set(), SetDirectory(dir())).faults;
+        return BouquetsFile::read(context(), set(), SetDirectory(dir())).faults;
     }
 
     [[nodiscard]] const QList<BouquetNode> &children(Section section)
@@ -514,7 +518,7 @@ TEST_F(Bouquets, UnreadableBouquetFilesAreNamedInWarnings)
         "#NAME A\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.gone.tv\" ORDER BY bouquet\n");
 
     EXPECT_EQ(readTv(), 0);
-    UserBouquets::readLinkedFiles(set(), SetDirectory(dir()));
+    UserBouquets::readLinkedFiles(context(), set(), SetDirectory(dir()));
     ASSERT_EQ(children(Section::Tv).size(), lockedReadable ? 2 : 1);
     EXPECT_EQ(children(Section::Tv).back().caption, QStringLiteral("A"));
 
@@ -985,7 +989,7 @@ TEST_F(Bouquets, SubBouquetFilesKeptWhole)
     put(QStringLiteral("subbouquet.kids.tv"), kids);
     put(QStringLiteral("subbouquet.toons.tv"), toons);
     EXPECT_EQ(readTv(), 0);
-    UserBouquets::readLinkedFiles(set(), SetDirectory(dir()));
+    UserBouquets::readLinkedFiles(context(), set(), SetDirectory(dir()));
 
     ASSERT_EQ(set().linkedBouquetFiles().size(), 2);
     EXPECT_EQ(set().linkedBouquetFiles()[0].fileName, QStringLiteral("subbouquet.kids.tv"));

@@ -46,12 +46,12 @@ struct Document : TestSet
     bool open(const QString &directory, FileSetLoader::Errors *errors = nullptr)
     {
         ui.queueDirectory(directory);
-        return FileSetLoader::openChosen(set, settings, errors);
+        return FileSetLoader::openChosen(context, set, settings, errors);
     }
     bool saveAs(const QString &directory, FileWriter *writer = nullptr)
     {
         ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(set, settings, writer);
+        return FileSetSaver::SaveAs(context, set, settings, writer);
     }
 };
 
@@ -186,7 +186,7 @@ TEST(FileSetOpen, ProviderBouquetsFileOfAnEnigmaTwoSetIsNotRead)
 
     Document inPlace;
     ASSERT_TRUE(inPlace.open(dir.path()));
-    ASSERT_TRUE(FileSetSaver::Save(inPlace.set, inPlace.settings));
+    ASSERT_TRUE(FileSetSaver::Save(inPlace.context, inPlace.set, inPlace.settings));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("bouquets"))));
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("bouquets_org"))), stray);
 }
@@ -280,7 +280,7 @@ TEST(FileSetOpen, RefusedDirectoryLeavesTheLoadedSetInPlace)
         EXPECT_EQ(bouquetContents(doc.set), contents);
         EXPECT_EQ(doc.logContains(QStringLiteral("was cancelled")), c.cancelAt.has_value());
 
-        ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+        ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
         EXPECT_TRUE(readFile(loaded.filePath(QStringLiteral("userbouquet.ace00.tv"))).contains("#NAME Renamed"));
         EXPECT_EQ(QDir(refused.path()).entryList(QDir::Files | QDir::Hidden), refusedFiles);
     }
@@ -309,7 +309,7 @@ TEST(FileSetOpen, BouquetFilesWithoutAnIndexAreTheSectionsBouquets)
         QStringLiteral("User bouquet file userbouquet.extra.radio is not named in bouquets.radio and was left alone")));
     const QStringList before = bouquetContents(doc.set);
 
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     const QByteArray index = readFile(dir.filePath(QStringLiteral("bouquets.tv")));
     EXPECT_TRUE(index.contains("FROM BOUQUET \"userbouquet.ace00.tv\" ORDER BY bouquet"));
     EXPECT_TRUE(index.contains("FROM BOUQUET \"userbouquet.favourites.tv\" ORDER BY bouquet"));
@@ -350,7 +350,7 @@ TEST(FileSetOpen, FirstBouquetOfAnEmptySectionTakesAFreeFileName)
     Document reopened;
     ASSERT_TRUE(reopened.open(saved.path()));
     EXPECT_EQ(bouquetContents(reopened.set), bouquetContents(doc.set));
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("userbouquet.ace00.tv"))), unnamed);
 }
 
@@ -363,7 +363,7 @@ TEST(FileSetOpen, MissingDirectoryIsNamedAndNotTheWorkingOne)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     Document doc;
-    const bool opened = FileSetLoader::open(doc.set, doc.settings, dir.filePath(QStringLiteral("gone")));
+    const bool opened = FileSetLoader::open(doc.context, doc.set, doc.settings, dir.filePath(QStringLiteral("gone")));
     ASSERT_TRUE(QDir::setCurrent(before));
     EXPECT_FALSE(opened);
     EXPECT_EQ(doc.set.services().size(), 0);
@@ -465,14 +465,14 @@ TEST(FileSetOpen, UnsavedChangesAreAskedAbout)
         Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Edited"));
 
     doc.ui.queueAnswer(Ui::Answer::Cancel);
-    EXPECT_FALSE(FileSetLoader::openChosen(doc.set, doc.settings));
+    EXPECT_FALSE(FileSetLoader::openChosen(doc.context, doc.set, doc.settings));
     EXPECT_EQ(captions(doc.set, Section::Tv).first(), QStringLiteral("Edited"));
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 
     // "Yes" saves first; a failed save (its directory is gone) stops the open.
     doc.set.changeInfo([&](SetInfo &info) { info.directory = dir.path() + QStringLiteral("/missing"); });
     doc.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_FALSE(FileSetLoader::openChosen(doc.set, doc.settings));
+    EXPECT_FALSE(FileSetLoader::openChosen(doc.context, doc.set, doc.settings));
     EXPECT_EQ(captions(doc.set, Section::Tv).first(), QStringLiteral("Edited"));
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
 }
@@ -507,7 +507,7 @@ TEST(FileSetSave, RotatesBackupsAndLogsInOrder)
     const QByteArray original = readFile(dir.path() + QStringLiteral("/lamedb"));
 
     const int before = doc.log.size();
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     QStringList first = doc.logLines().mid(before);
     EXPECT_EQ(first.value(0), QStringLiteral("Info Saving file-set in ") + d);
     EXPECT_EQ(first.value(1), QStringLiteral("Info lamedb renamed to lamedb_org in ") + d);
@@ -517,12 +517,12 @@ TEST(FileSetSave, RotatesBackupsAndLogsInOrder)
     EXPECT_EQ(readFile(dir.path() + QStringLiteral("/lamedb_org")), original);
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Loaded);
 
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/lamedb_bak")));
     EXPECT_EQ(readFile(dir.path() + QStringLiteral("/lamedb_org")), original);
 
     const int third = doc.log.size();
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     const QStringList lines = doc.logLines().mid(third);
     EXPECT_EQ(lines.value(1), QStringLiteral("Info lamedb_bak deleted from ") + d);
     EXPECT_EQ(lines.value(2), QStringLiteral("Info lamedb renamed to lamedb_bak in ") + d);
@@ -538,7 +538,7 @@ TEST(FileSetSave, MarkersAreNumberedAcrossTvAndRadio)
     writeSmallSet(dir.path());
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     EXPECT_TRUE(readFile(dir.path() + QStringLiteral("/userbouquet.ace00.tv"))
                     .contains("#SERVICE 1:64:1:0:0:0:0:0:0:0:\r\n#DESCRIPTION News\r\n"));
     EXPECT_TRUE(readFile(dir.path() + QStringLiteral("/userbouquet.ace00.radio"))
@@ -552,10 +552,10 @@ TEST(FileSetSave, SwitchToVersionTwoWritesTheOtherFiles)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     const auto before = snapshot(dir.path());
-    FileSetSaver::SwitchVersion(doc.set);
+    FileSetSaver::SwitchVersion(doc.context, doc.set);
     EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
     EXPECT_EQ(doc.ui.texts(ScriptedUi::Kind::Information).size(), 1);
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     for (const QString &name :
         {QStringLiteral("services"), QStringLiteral("services.locked"), QStringLiteral("bouquets"),
             QStringLiteral("userbouquets.tv.epl"), QStringLiteral("userbouquets.radio.epl")})
@@ -588,7 +588,7 @@ TEST(FileSetSave, FailedSaveChangesNothing)
     writeSmallSet(dir.path());
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings)); // makes the _org files
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings)); // makes the _org files
     doc.set.renameBouquet(
         Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
     doc.set.setState(FileSet::State::Changed);
@@ -596,7 +596,7 @@ TEST(FileSetSave, FailedSaveChangesNothing)
 
     for (int files = 0; files < 5; ++files) {
         FullDisk disk(files);
-        EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings, &disk));
+        EXPECT_FALSE(FileSetSaver::Save(doc.context, doc.set, doc.settings, &disk));
         EXPECT_EQ(snapshot(dir.path()), before) << files;
         EXPECT_EQ(doc.set.fileSetState(), FileSet::State::Changed);
     }
@@ -612,7 +612,7 @@ TEST(FileSetSave, FailedSaveChangesNothing)
             return !to.endsWith(QLatin1String("/bouquets.radio")) && FileWriter::rename(from, to);
         }
     } stuck;
-    EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings, &stuck));
+    EXPECT_FALSE(FileSetSaver::Save(doc.context, doc.set, doc.settings, &stuck));
     EXPECT_EQ(snapshot(dir.path()), before);
     EXPECT_FALSE(doc.logContains(QStringLiteral("renamed to lamedb_bak")));
 }
@@ -653,7 +653,7 @@ TEST(FileSetSave, FlushesEveryNewFileBeforeTheRenamesAndTheDirectoryAfter)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     Recorder recorder;
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings, &recorder));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings, &recorder));
 
     // lamedb, blacklist, three user bouquets and two index files; the
     // journal of the save is flushed too.
@@ -739,7 +739,7 @@ TEST(FileSetSave, DirectoryMadeReadOnlyHalfWay)
     ReadOnlyAfter writer;
     writer.directory = dir.path();
     writer.files = 2;
-    const bool saved = FileSetSaver::Save(doc.set, doc.settings, &writer);
+    const bool saved = FileSetSaver::Save(doc.context, doc.set, doc.settings, &writer);
     if (!writer.madeReadOnly)
         GTEST_SKIP() << "this file system cannot make a directory read-only";
     ASSERT_TRUE(setWritable(dir.path(), true));
@@ -753,7 +753,7 @@ TEST(FileSetSave, DirectoryMadeReadOnlyHalfWay)
         return file.key().endsWith(QLatin1String(".kestrow-new")) || file.key() == DirectoryLock::fileName();
     });
     EXPECT_EQ(after, before);
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.kestrow-new")}, QDir::Files).isEmpty());
 }
 
@@ -771,7 +771,7 @@ TEST(FileSetSave, UnsafeBouquetNamesStayInsideTheSet)
     Document doc;
     ASSERT_TRUE(doc.open(dir));
     EXPECT_EQ(captions(doc.set, Section::Tv), QStringList {QStringLiteral("Sport")});
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     EXPECT_EQ(readFile(root.path() + QStringLiteral("/outside.tv")),
         QByteArray("#NAME Outside\r\n#SERVICE 1:0:1:6d66:437:1:c00000:0:0:0:\r\n"));
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList {QStringLiteral("outside.tv")});
@@ -874,7 +874,7 @@ TEST(FileSetSave, SetsThatNameTheirOwnFilesStillSave)
         doc.logContains(QStringLiteral("File of the set named as user bouquet in bouquets.radio skipped: lamedb")));
     EXPECT_TRUE(doc.logContains(QStringLiteral("skipped: bouquets.tv")));
     doc.set.setState(FileSet::State::Changed);
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     // The services file is still the services file.
     EXPECT_TRUE(readFile(in.path() + QStringLiteral("/lamedb")).startsWith("eDVB services /3/"));
     EXPECT_TRUE(readFile(in.path() + QStringLiteral("/bouquets.radio")).contains("\"lamedb\""));
@@ -1017,8 +1017,8 @@ TEST(FileSetSave, CutAtEveryStepOfTheCommit)
         // Two saves before: the third one rotates every backup.
         Document doc;
         ASSERT_TRUE(doc.open(dir.path()));
-        ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
-        ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+        ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
+        ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     }
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
@@ -1029,7 +1029,7 @@ TEST(FileSetSave, CutAtEveryStepOfTheCommit)
     const auto before = snapshot(dir.path());
 
     FaultyDisk counter;
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings, &counter));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings, &counter));
     const auto complete = withoutDates(snapshot(dir.path()));
     const int steps = counter.steps;
     ASSERT_GT(steps, 20);
@@ -1041,7 +1041,7 @@ TEST(FileSetSave, CutAtEveryStepOfTheCommit)
             FaultyDisk disk;
             disk.failAt = n;
             disk.stop = stop;
-            const bool saved = FileSetSaver::Save(doc.set, doc.settings, &disk);
+            const bool saved = FileSetSaver::Save(doc.context, doc.set, doc.settings, &disk);
             const auto cut = withoutDates(snapshot(dir.path()));
             for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
                 if (!isSetFile(it.key()))
@@ -1097,7 +1097,7 @@ TEST(FileSetOpen, InterruptedSaveCanBeLeftAlone)
     FaultyDisk disk;
     disk.failAt = 22;
     disk.stop = true;
-    ASSERT_FALSE(FileSetSaver::Save(doc.set, doc.settings, &disk));
+    ASSERT_FALSE(FileSetSaver::Save(doc.context, doc.set, doc.settings, &disk));
     EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error).last().contains(QStringLiteral("Open the set again")));
     const auto crashed = snapshot(dir.path());
     ASSERT_TRUE(crashed.contains(QStringLiteral(".kestrow-save-journal")));
@@ -1111,7 +1111,7 @@ TEST(FileSetOpen, InterruptedSaveCanBeLeftAlone)
                         + QStringLiteral("\" was interrupted")));
     EXPECT_EQ(snapshot(dir.path()), crashed);
     // Nor does a save into it overwrite the journal.
-    ASSERT_FALSE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_FALSE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     EXPECT_EQ(snapshot(dir.path()), crashed);
 
     // A journal that is not one of this program's is reported and left alone.
@@ -1184,7 +1184,7 @@ TEST(FileSetSave, LinksAreWrittenThrough)
     Document doc;
     ASSERT_TRUE(doc.open(dir));
     doc.set.updateService(doc.set.services().at(0).id, [](Service &service) { service.setRawName("ORF1 HD"); });
-    ASSERT_TRUE(FileSetSaver::Save(doc.set, doc.settings));
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
 
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/lamedb")).isSymLink());
     EXPECT_TRUE(readFile(elsewhere + QStringLiteral("/lamedb")).contains("ORF1 HD"));
@@ -1244,7 +1244,7 @@ QMap<QString, QByteArray> crashInTheMiddle(const QString &dir, bool hardLinks)
         disk.failAt = n;
         disk.stop = true;
         disk.hardLinks = hardLinks;
-        if (FileSetSaver::Save(doc.set, doc.settings, &disk))
+        if (FileSetSaver::Save(doc.context, doc.set, doc.settings, &disk))
             break;
         const auto journal = SaveTransaction::readJournal(dir);
         if (journal && !SaveTransaction::everyFileInPlace(dir, *journal)
@@ -1285,7 +1285,7 @@ TEST(SaveSafety, CraftedJournalNeverReachesOutsideTheSet)
             EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Warning).value(0).contains(QStringLiteral("is a link")));
             EXPECT_EQ(differences(snapshot(planted.dir), crafted), "");
 
-            EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings));
+            EXPECT_FALSE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
             QTemporaryDir source;
             writeSmallSet(source.path());
             Document other;
@@ -1368,8 +1368,8 @@ TEST(SaveSafety, TwoSavesIntoOneDirectoryDoNotMix)
         first.ui.queueDirectory(target.path());
         second.ui.queueDirectory(target.path());
         bool saved[2] = {false, false};
-        std::thread other([&] { saved[1] = FileSetSaver::SaveAs(second.set, second.settings); });
-        saved[0] = FileSetSaver::SaveAs(first.set, first.settings);
+        std::thread other([&] { saved[1] = FileSetSaver::SaveAs(second.context, second.set, second.settings); });
+        saved[0] = FileSetSaver::SaveAs(first.context, first.set, first.settings);
         other.join();
         EXPECT_TRUE(saved[0] && saved[1]);
         const auto files = setFiles(target.path());
@@ -1392,7 +1392,7 @@ TEST(SaveSafety, BusyDirectoryIsReportedTruly)
     DirectoryLock other(dir.path());
     ASSERT_TRUE(other.acquire());
     const auto before = snapshot(dir.path());
-    EXPECT_FALSE(FileSetSaver::Save(doc.set, doc.settings));
+    EXPECT_FALSE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
     EXPECT_EQ(differences(snapshot(dir.path()), before), "");
     EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error)
                     .value(0)
@@ -1421,7 +1421,7 @@ TEST(SaveSafety, GoingBackWorksOnAFullDisk)
     Document next;
     next.ui.queueAnswer(Ui::Answer::No);
     FullDisk full;
-    ASSERT_TRUE(InterruptedSave::resolve(next.set, dir.path(), &full));
+    ASSERT_TRUE(InterruptedSave::resolve(next.context, dir.path(), &full));
     EXPECT_EQ(differences(snapshot(dir.path()), before), "");
 }
 

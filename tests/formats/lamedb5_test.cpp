@@ -35,7 +35,7 @@ QByteArray records(const QByteArray &lamedb5, QByteArrayView tag = {})
 QByteArray savedLamedb5(const QByteArray &lamedb)
 {
     TestSet t;
-    EXPECT_EQ(ServicesFile::readData(t.set, lamedb, QStringLiteral("lamedb")), ReadResult {});
+    EXPECT_EQ(ServicesFile::readData(t.context, t.set, lamedb, QStringLiteral("lamedb")), ReadResult {});
     QByteArray five;
     (void)ServicesFile::write(t.set, QDateTime(QDate(2024, 3, 5), QTime(14, 22)), nullptr, &five);
     return five;
@@ -131,9 +131,9 @@ TEST(Lamedb5, ServicesInBothForms)
     // Read back, the services carry the same values.
     TestSet a;
     TestSet b;
-    ASSERT_EQ(ServicesFile::readData(a.set, four, QStringLiteral("lamedb")), ReadResult {});
-    ASSERT_EQ(
-        ServicesFile::readData(b.set, Lamedb5File::toServicesFile(five), QStringLiteral("lamedb5")), ReadResult {});
+    ASSERT_EQ(ServicesFile::readData(a.context, a.set, four, QStringLiteral("lamedb")), ReadResult {});
+    ASSERT_EQ(ServicesFile::readData(b.context, b.set, Lamedb5File::toServicesFile(five), QStringLiteral("lamedb5")),
+        ReadResult {});
     ASSERT_EQ(a.set.services().size(), 2);
     ASSERT_EQ(b.set.services().size(), 2);
     for (int row = 0; row < 2; ++row) {
@@ -198,8 +198,8 @@ TEST(Lamedb5, CorpusFilesMatchTheirServicesDatabase)
         SCOPED_TRACE(name.toStdString());
         TestSet four;
         TestSet five;
-        ASSERT_EQ(ServicesFile::read(four.set, dir.filePath(QStringLiteral("lamedb"))), ReadResult {});
-        ASSERT_EQ(ServicesFile::readData(five.set,
+        ASSERT_EQ(ServicesFile::read(four.context, four.set, dir.filePath(QStringLiteral("lamedb"))), ReadResult {});
+        ASSERT_EQ(ServicesFile::readData(five.context, five.set,
                       Lamedb5File::toServicesFile(readFile(dir.filePath(QStringLiteral("lamedb5")))),
                       QStringLiteral("lamedb5")),
             ReadResult {});

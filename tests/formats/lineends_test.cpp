@@ -28,12 +28,12 @@ struct Document : TestSet
     bool open(const QString &directory)
     {
         ui.queueDirectory(directory);
-        return FileSetLoader::openChosen(set, settings);
+        return FileSetLoader::openChosen(context, set, settings);
     }
     bool saveAs(const QString &directory)
     {
         ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(set, settings);
+        return FileSetSaver::SaveAs(context, set, settings);
     }
 };
 
@@ -161,7 +161,7 @@ TEST_P(LineEnds, FilesGoBackWithTheirLineEnds)
     }
 
     BouquetNodeData data;
-    ASSERT_TRUE(doc.set.newUserBouquet(Section::Tv, data));
+    ASSERT_EQ(doc.set.newUserBouquet(Section::Tv, data), FileSet::NewBouquet::Made);
     doc.set.addBouquet(Section::Tv, BouquetNode {QStringLiteral("New"), data});
     QTemporaryDir again;
     ASSERT_TRUE(doc.saveAs(again.path()));

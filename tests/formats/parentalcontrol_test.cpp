@@ -1,3 +1,4 @@
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
@@ -29,7 +30,8 @@ struct Locks
     ProgramLog log;
     Messages messages;
     ScriptedUi ui;
-    FileSet set {log, messages, ui};
+    Context context {log, messages, ui};
+    FileSet set;
 
     Locks(int version = 3) { set.setVersion(version); }
 
@@ -49,7 +51,7 @@ struct Locks
 
     [[nodiscard]] int read(const QByteArray &content)
     {
-        return ParentalControlFile::readData(set, content, QStringLiteral("test")).faults;
+        return ParentalControlFile::readData(context, set, content, QStringLiteral("test")).faults;
     }
 
     // What a save writes: the services as they stand.
@@ -131,18 +133,12 @@ TEST(ParentalControlFileTest, SettingsFileChoosesWhitelistInAnyCase)
         Locks locks(c.version);
         // The reader decides afresh.
         locks.set.changeInfo([&](SetInfo &info) { info.blacklistMode = !c.blacklist; });
-        QStringList panel4;
-        QObject::connect(&locks.set, &FileSet::statusTextChanged, &locks.set, [&](int panel, const QString &text) {
-            if (panel == 4)
-                panel4.append(text);
-        });
-        EXPECT_EQ(ParentalControlFile::read(locks.set, SetDirectory(dir.path())), ReadResult {});
+        int announced = 0;
+        QObject::connect(&locks.set, &FileSet::parentalControlChanged, &locks.set, [&] { ++announced; });
+        EXPECT_EQ(ParentalControlFile::read(locks.context, locks.set, SetDirectory(dir.path())), ReadResult {});
         EXPECT_EQ(locks.set.info().blacklistMode, c.blacklist);
-        if (c.blacklist) {
-            EXPECT_TRUE(panel4.isEmpty());
-        } else {
-            EXPECT_EQ(panel4, QStringList {QStringLiteral("Parental control: Whitelist")});
-        }
+        // Only a whitelist is announced: the blacklist is what a set starts with.
+        EXPECT_EQ(announced, c.blacklist ? 0 : 1);
 
         ASSERT_EQ(locks.set.keptLocks().size(), 1);
         const qint32 expectedSid = c.version == 2 ? 9 : (c.blacklist ? 1 : 5);
@@ -154,7 +150,7 @@ TEST(ParentalControlFileTest, MissingFileGivesNoLocksAndNoMessage)
 {
     QTemporaryDir dir;
     Locks locks;
-    EXPECT_EQ(ParentalControlFile::read(locks.set, SetDirectory(dir.path())), ReadResult {});
+    EXPECT_EQ(ParentalControlFile::read(locks.context, locks.set, SetDirectory(dir.path())), ReadResult {});
     EXPECT_TRUE(locks.set.keptLocks().isEmpty());
     EXPECT_EQ(locks.log.size(), 0);
     EXPECT_TRUE(locks.ui.messages().empty());
@@ -165,7 +161,7 @@ TEST(ParentalControlFileTest, FileNameIsFoundWithoutRegardToCase)
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("BlackList")), "1:0:1:1:2:3:4:0:0:0:\n");
     Locks locks;
-    EXPECT_EQ(ParentalControlFile::read(locks.set, SetDirectory(dir.path())), ReadResult {});
+    EXPECT_EQ(ParentalControlFile::read(locks.context, locks.set, SetDirectory(dir.path())), ReadResult {});
     EXPECT_EQ(locks.set.keptLocks().size(), 1);
 }
 
@@ -354,16 +350,17 @@ TEST(ParentalControlFileTest, TwoLinesLockingOneBouquetSurviveRepeatedSaves)
             ProgramLog log;
             Messages messages;
             ScriptedUi ui;
-            FileSet set {log, messages, ui};
+            Context context {log, messages, ui};
+            FileSet set;
             MemorySettingsBackend backend;
             MemorySecretStore secrets;
             Settings settings {backend, secrets};
             ui.queueDirectory(from);
-            ASSERT_TRUE(FileSetLoader::openChosen(set, settings));
+            ASSERT_TRUE(FileSetLoader::openChosen(context, set, settings));
             from = dir.filePath(to);
             QDir().mkpath(from);
             ui.queueDirectory(from);
-            ASSERT_TRUE(FileSetSaver::SaveAs(set, settings));
+            ASSERT_TRUE(FileSetSaver::SaveAs(context, set, settings));
             saved.push_back(readFile(QDir(from).filePath(QStringLiteral("services.locked"))).toStdString());
         }
         EXPECT_EQ(saved[0], ("Parentallocked Services\n" + c.saved).toStdString());
@@ -455,7 +452,7 @@ TEST(ParentalControlFileTest, CorpusFilesLoadAndWriteBack)
             SCOPED_TRACE((name + QLatin1Char('/') + file).toStdString());
             ++filesSeen;
             Locks locks(file == QLatin1String("services.locked") ? 2 : 3);
-            EXPECT_EQ(ParentalControlFile::read(locks.set, SetDirectory(directory)), ReadResult {});
+            EXPECT_EQ(ParentalControlFile::read(locks.context, locks.set, SetDirectory(directory)), ReadResult {});
             EXPECT_TRUE(locks.set.info().blacklistMode);
             // Without services loaded every line is kept; the lines come back as they were.
             EXPECT_EQ(sortedLines(locks.write()), sortedLines(readFile(QDir(directory).filePath(file))));

@@ -43,12 +43,12 @@ struct Document : TestSet
     bool open(const QString &directory, FileSetLoader::Errors *errors)
     {
         ui.queueDirectory(directory);
-        return FileSetLoader::openChosen(set, settings, errors);
+        return FileSetLoader::openChosen(context, set, settings, errors);
     }
     bool saveAs(const QString &directory)
     {
         ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(set, settings);
+        return FileSetSaver::SaveAs(context, set, settings);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/messages.h"
 #include "core/programlog.h"
@@ -19,12 +20,13 @@ struct Satellites
     ProgramLog log;
     Messages messages;
     ScriptedUi ui;
-    FileSet set {log, messages, ui};
+    Context context {log, messages, ui};
+    FileSet set;
     QList<QByteArray> header;
 
     [[nodiscard]] int read(const QByteArray &content)
     {
-        return SatellitesFile::readTransponderData(set, content, header).faults;
+        return SatellitesFile::readTransponderData(context, set, content, header).faults;
     }
 
     [[nodiscard]] QStringList logLines(LogSeverity severity) const
@@ -422,14 +424,14 @@ TEST(SatellitesFileTest, FileFunctionsReadFromDisk)
     Satellites sats;
     sats.header = {"stale"};
     sats.add("Stale", 1, 1, 0);
-    EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), ReadResult {});
+    EXPECT_EQ(SatellitesFile::readTransponders(sats.context, sats.set, path, sats.header), ReadResult {});
     EXPECT_TRUE(sats.set.satelliteTransponders().isEmpty());
     EXPECT_TRUE(sats.header.isEmpty());
     SatellitesFile::takePositions(sats.set, path);
     EXPECT_TRUE(sats.set.positions().isEmpty());
 
     writeFile(path, Sample);
-    EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), ReadResult {});
+    EXPECT_EQ(SatellitesFile::readTransponders(sats.context, sats.set, path, sats.header), ReadResult {});
     EXPECT_EQ(sats.set.satelliteTransponders().size(), 3);
     SatellitesFile::takePositions(sats.set, path);
     EXPECT_EQ(sats.set.positions().size(), 3);
@@ -456,7 +458,7 @@ TEST(SatellitesFileTest, CorpusFilesLoadAndWriteBack)
         SCOPED_TRACE(path.toStdString());
         const QByteArray content = readFile(path);
         Satellites sats;
-        EXPECT_EQ(SatellitesFile::readTransponders(sats.set, path, sats.header), ReadResult {});
+        EXPECT_EQ(SatellitesFile::readTransponders(sats.context, sats.set, path, sats.header), ReadResult {});
         const int duplicates = static_cast<int>(sats.logLines(LogSeverity::Info).size() / 2);
         EXPECT_EQ(sats.set.satelliteTransponders().size() + duplicates, content.count("<transponder "));
         EXPECT_GT(sats.set.satelliteTransponders().size(), 0);

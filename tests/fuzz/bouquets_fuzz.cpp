@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FuzzDocument doc;
     doc.set.setVersion(2);
-    (void)ServicesFile::readData(doc.set, fuzz::smallServices(2), QStringLiteral("services"));
+    (void)ServicesFile::readData(doc.context, doc.set, fuzz::smallServices(2), QStringLiteral("services"));
     doc.set.addSection(Section::Provider);
-    (void)BouquetsFile::read(doc.set, SetDirectory(directory));
+    (void)BouquetsFile::read(doc.context, doc.set, SetDirectory(directory));
     (void)BouquetsFile::write(doc.set, fuzz::writtenAt());
     return 0;
 }

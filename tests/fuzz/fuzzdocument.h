@@ -2,6 +2,7 @@
 
 #include "quietui.h"
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
@@ -21,7 +22,8 @@ struct FuzzDocument
     MemorySettingsBackend backend;
     MemorySecretStore secrets;
     Settings settings {backend, secrets};
-    FileSet set {log, messages, ui};
+    Context context {log, messages, ui};
+    FileSet set;
 
     explicit FuzzDocument(bool acceptVersion4 = true)
     {

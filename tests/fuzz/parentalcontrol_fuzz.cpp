@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int version = (data[0] & 1) != 0 ? 2 : 3;
     FuzzDocument doc;
     doc.set.setVersion(version);
-    (void)ServicesFile::readData(doc.set, fuzz::smallServices(version), doc.set.info().servicesFileName);
-    (void)ParentalControlFile::readData(
-        doc.set, QByteArrayView(data + 1, static_cast<qsizetype>(size - 1)), ParentalControlFile::fileName(doc.set));
+    (void)ServicesFile::readData(doc.context, doc.set, fuzz::smallServices(version), doc.set.info().servicesFileName);
+    (void)ParentalControlFile::readData(doc.context, doc.set,
+        QByteArrayView(data + 1, static_cast<qsizetype>(size - 1)), ParentalControlFile::fileName(doc.set));
     (void)ParentalControlFile::write(doc.set);
     return 0;
 }

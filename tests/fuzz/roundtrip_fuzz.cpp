@@ -87,7 +87,7 @@ QStringList summary(const FileSet &set)
 
 bool open(FuzzDocument &doc, const QString &directory)
 {
-    return FileSetLoader::open(doc.set, doc.settings, directory);
+    return FileSetLoader::open(doc.context, doc.set, doc.settings, directory);
 }
 
 [[noreturn]] void fail(const QString &what, const QString &first, const QString &second)
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!open(first, source))
         return 0;
     first.ui.setDirectoryAnswer(saved);
-    if (!FileSetSaver::SaveAs(first.set, first.settings))
+    if (!FileSetSaver::SaveAs(first.context, first.set, first.settings))
         fail(QStringLiteral("a set that opened could not be saved"), first.log.entries().back().text, QString());
 
     FuzzDocument second;

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzDocument doc(KESTROW_FUZZ_ACCEPT_VERSION4);
     const QByteArrayView input(data, static_cast<qsizetype>(size));
-    if (!ServicesFile::readData(doc.set, input, QStringLiteral("lamedb")).usable())
+    if (!ServicesFile::readData(doc.context, doc.set, input, QStringLiteral("lamedb")).usable())
         return 0;
     (void)ServicesFile::write(doc.set, fuzz::writtenAt());
     return 0;

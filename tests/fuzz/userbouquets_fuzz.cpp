@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FuzzDocument doc;
     doc.set.setVersion(version);
-    (void)ServicesFile::readData(doc.set, fuzz::smallServices(version), doc.set.info().servicesFileName);
+    (void)ServicesFile::readData(doc.context, doc.set, fuzz::smallServices(version), doc.set.info().servicesFileName);
     doc.set.addSection(Section::Provider);
     doc.set.addSection(Section::Tv, Section::Provider);
-    (void)UserBouquets::read(doc.set, SetDirectory(directory), Section::Tv);
+    (void)UserBouquets::read(doc.context, doc.set, SetDirectory(directory), Section::Tv);
     doc.set.addSection(Section::Radio, Section::Provider);
-    (void)UserBouquets::read(doc.set, SetDirectory(directory), Section::Radio);
+    (void)UserBouquets::read(doc.context, doc.set, SetDirectory(directory), Section::Radio);
     int markers = 0;
     for (const Section section : {Section::Tv, Section::Radio}) {
         (void)UserBouquets::writeBouquets(doc.set, section, markers);

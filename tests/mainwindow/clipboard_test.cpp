@@ -93,11 +93,11 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
 
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(SystemClipboard::holdsItems());
-    ASSERT_TRUE(ClipboardCommands::copyServices(from.set, {20, 21}));
+    ASSERT_TRUE(ClipboardCommands::copyServices(from.context, from.set, {20, 21}));
     EXPECT_TRUE(SystemClipboard::holdsItems());
     std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
     ASSERT_TRUE(items);
-    ASSERT_EQ(ClipboardCommands::pasteServices(into.history, *items).size(), 2);
+    ASSERT_EQ(ClipboardCommands::pasteServices(into.context, into.history, *items).size(), 2);
     for (const ServiceId id : {20, 21}) {
         const Service *pasted = into.serviceWithKey(from.service(id).key());
         ASSERT_TRUE(pasted) << id;
@@ -108,13 +108,14 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
     // arte under its own name, the marker, ProSieben (now in both sets) and the stream.
     const std::vector<BouquetEntry> &source = from.set.shownEntries();
     ASSERT_EQ(source.size(), 7U);
-    ASSERT_TRUE(ClipboardCommands::copyEntries(from.set, {source[1].id, source[2].id, source[5].id, source[6].id}));
+    ASSERT_TRUE(ClipboardCommands::copyEntries(
+        from.context, from.set, {source[1].id, source[2].id, source[5].id, source[6].id}));
     items = SystemClipboard::items();
     ASSERT_TRUE(items);
     const size_t rowsBefore = into.set.shownEntries().size();
     into.ui.queueAnswer(Ui::Answer::Yes);
     // arte is in the bouquet already: asked about and skipped.
-    ASSERT_EQ(ClipboardCommands::pasteEntries(into.history, *items, -1).size(), 3U);
+    ASSERT_EQ(ClipboardCommands::pasteEntries(into.context, into.history, *items, -1).size(), 3U);
     const std::vector<BouquetEntry> &pasted = into.set.shownEntries();
     ASSERT_EQ(pasted.size(), rowsBefore + 3);
     for (size_t i = 0; i < 3; ++i) {
@@ -154,7 +155,7 @@ TEST(ClipboardBetweenSets, ACutIsOneStepThatAsksButDoesNotReport)
     const int services = d.set.services().size();
     const size_t rows = d.set.shownEntries().size();
     d.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(ClipboardCommands::cutServices(d.history, {1, 2}, true), 2);
+    EXPECT_EQ(ClipboardCommands::cutServices(d.context, d.history, {1, 2}, true), 2);
     EXPECT_EQ(d.ui.texts(Kind::Confirm),
         QStringList {QStringLiteral("Are you sure you want to delete 2 services from all lists?")});
     EXPECT_EQ(d.ui.count(Kind::Information), 0);
@@ -166,12 +167,12 @@ TEST(ClipboardBetweenSets, ACutIsOneStepThatAsksButDoesNotReport)
     // Declined, the copy stays on the clipboard and nothing goes.
     d.ui.clear();
     d.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_EQ(ClipboardCommands::cutEntries(d.history, {d.set.shownEntries().front().id}), 0);
+    EXPECT_EQ(ClipboardCommands::cutEntries(d.context, d.history, {d.set.shownEntries().front().id}), 0);
     EXPECT_EQ(d.history.count(), 1);
     EXPECT_EQ(SystemClipboard::items()->size(), 1U);
 
     d.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(ClipboardCommands::cutEntries(d.history, {d.set.shownEntries().front().id}), 1);
+    EXPECT_EQ(ClipboardCommands::cutEntries(d.context, d.history, {d.set.shownEntries().front().id}), 1);
     EXPECT_EQ(d.history.text(1), QStringLiteral("Cut 1 entries"));
     EXPECT_EQ(d.ui.count(Kind::Information), 0);
     d.history.undo();
@@ -247,7 +248,7 @@ TEST_F(ClipboardWindowTest, PastedServicesOfAnUnknownSatelliteShowItsPosition)
     Document from;
     from.addService(30, "Eins", 235, 's');
     from.addService(31, "Zwei", 235, 's');
-    ASSERT_TRUE(ClipboardCommands::copyServices(from.set, {30, 31}));
+    ASSERT_TRUE(ClipboardCommands::copyServices(from.context, from.set, {30, 31}));
     const auto shown = [this] {
         QStringList texts;
         for (int row = 0; row < window->lists().servicesModel()->rowCount(); ++row) {

@@ -49,9 +49,10 @@ protected:
     }
 
     test::TestSet t;
+    const Context &context = t.context;
     FileSet &set = t.set;
     std::vector<EntryId> ids;
-    DetailsModel model {set};
+    DetailsModel model {context, set};
     QAbstractItemModelTester tester {&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 

@@ -296,8 +296,8 @@ TEST_F(DialogsTest, JobsRunOffTheGuiThreadAndCancel)
 TEST_F(DialogsTest, SavedLogEndsWithTheEntryOfItsSave)
 {
     t.set.changeInfo([&](SetInfo &info) { info.directory = dir.path(); });
-    t.set.writeLog(LogSeverity::Warning, QStringLiteral("Something odd"));
-    FormLog form(t.set, settings);
+    t.context.writeLog(LogSeverity::Warning, QStringLiteral("Something odd"));
+    FormLog form(t.context, t.set, settings);
     // The default extension is added.
     const QString path = dir.filePath(QStringLiteral("my log"));
     t.ui.queueSaveFileName(path);
@@ -318,11 +318,11 @@ TEST_F(DialogsTest, SavedLogEndsWithTheEntryOfItsSave)
 // The log window follows a log that lets its oldest entries go.
 TEST_F(DialogsTest, LogWindowFollowsTheKeptEntries)
 {
-    FormLog form(t.set, settings);
+    FormLog form(t.context, t.set, settings);
     const QAbstractItemModel *model = form.grid()->model();
     for (int i = 0; i < ProgramLog::MaxEntries * 2; ++i)
-        t.set.writeLog(LogSeverity::Info, QString::number(i));
-    const ProgramLog &log = t.set.log();
+        t.context.writeLog(LogSeverity::Info, QString::number(i));
+    const ProgramLog &log = t.context.log();
     ASSERT_GT(log.droppedCount(), 0);
     EXPECT_EQ(model->rowCount(), log.size());
     EXPECT_EQ(model->index(0, 2).data().toString(), log.entries().front().text);

@@ -6,6 +6,7 @@
 #include "dialogs/formseldir.h"
 #include "edit/bouquetcommands.h"
 #include "edit/edithistory.h"
+#include "formats/filesetsaver.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/recentsets.h"
@@ -186,12 +187,39 @@ TEST(FormMainOpen, AFailedOpenKeepsTheLoadedSet)
     EXPECT_TRUE(window.windowTitle().contains(QDir::toNativeSeparators(QDir::cleanPath(first.path()))));
 
     const BouquetNodeData bouquet = window.fileSet().tree().section(Section::Tv)->children.first().data;
-    ASSERT_TRUE(
-        BouquetCommands::renameBouquet(window.history(), {Section::Tv, bouquet.number}, QStringLiteral("Kept")));
+    ASSERT_TRUE(BouquetCommands::renameBouquet(
+        window.context(), window.history(), {Section::Tv, bouquet.number}, QStringLiteral("Kept")));
     ASSERT_TRUE(window.saveSet());
     EXPECT_TRUE(test::readFile(first.filePath(bouquet.fileName)).contains("#NAME Kept"));
     EXPECT_EQ(QDir(empty.path()).entryList(QDir::Files), QStringList {QStringLiteral("userbouquets.tv.epl")});
     EXPECT_FALSE(QFileInfo::exists(damaged.filePath(QStringLiteral("lamedb_org"))));
+}
+
+// The status bar follows the set: its delivery (nothing for a satellite set
+// of settings type 3), its settings type and its parental-control mode. A
+// version switch shows the blacklist until a set is read again.
+TEST(FormMainOpen, TheStatusBarTellsTheSetsTypeAndParentalControl)
+{
+    ScriptedUi ui;
+    Window w(&ui);
+    FormMain &window = *w.window;
+    const auto panel
+        = [&window](int number) { return window.findChild<QLabel *>(QStringLiteral("sbPanel%1").arg(number))->text(); };
+    EXPECT_EQ(panel(4), QStringLiteral("Parental control: Blacklist"));
+
+    QTemporaryDir dir;
+    copyDemoSet(dir.path());
+    test::writeFile(dir.filePath(QStringLiteral("settings")), "config.ParentalControl.type=whitelist\n");
+    ASSERT_TRUE(window.openDirectory(dir.path()));
+    EXPECT_EQ(panel(2), QString());
+    EXPECT_EQ(panel(3), QStringLiteral("Settings-type 3"));
+    EXPECT_EQ(panel(4), QStringLiteral("Parental control: Whitelist"));
+
+    FileSetSaver::SwitchVersion(window.context(), window.fileSet());
+    EXPECT_EQ(panel(2), QString());
+    EXPECT_EQ(panel(3), QStringLiteral("Settings-type 2"));
+    EXPECT_EQ(panel(4), QStringLiteral("Parental control: Blacklist"));
+    EXPECT_EQ(ui.count(ScriptedUi::Kind::Information), 1);
 }
 
 // A set directory (or a file of one) dropped onto the window opens; each

@@ -41,8 +41,8 @@ protected:
     [[nodiscard]] qint32 idAt(int row) const { return model.index(row, 0).data(ServicesModel::ServiceIdRole).toInt(); }
 
     test::TestSet t;
-    ServicesView view {t.set};
-    ServicesModel model {t.set, view};
+    ServicesView view {t.context, t.set};
+    ServicesModel model {t.context, t.set, view};
     QAbstractItemModelTester tester {&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 

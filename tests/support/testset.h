@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/context.h"
 #include "core/fileset.h"
 #include "core/messages.h"
 #include "core/programlog.h"
@@ -12,13 +13,15 @@
 
 namespace kestrow::test {
 
-// A document with its log, messages and a scripted Ui, as a command sees it.
+// A document with the context its commands reach the user through: the
+// log, messages and a scripted Ui.
 struct TestSet
 {
     ProgramLog log;
     Messages messages;
     ScriptedUi ui;
-    FileSet set {log, messages, ui};
+    Context context {log, messages, ui};
+    FileSet set;
 
     // Every log line as "Severity Text".
     [[nodiscard]] QStringList logLines() const;

@@ -15,11 +15,11 @@ protected:
     const BouquetEntry &entry(int row) const { return t.set.shownEntries()[static_cast<size_t>(row)]; }
     QString item(int row, BouquetDetails::SubItem subItem) const
     {
-        return BouquetDetails::subItem(t.set, entry(row), subItem);
+        return BouquetDetails::subItem(t.context, t.set, entry(row), subItem);
     }
     QString tip(int row, bool showDetailsHint = true) const
     {
-        return BouquetDetails::toolTip(t.set, entry(row), showDetailsHint);
+        return BouquetDetails::toolTip(t.context, t.set, entry(row), showDetailsHint);
     }
 
     SmallBouquetSet t;
@@ -76,15 +76,15 @@ TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)
 TEST_F(BouquetDetailsTest, NameHintTellsUserAndProviderBouquetsApart)
 {
     t.set.showBouquet({Section::Tv, 0});
-    EXPECT_EQ(BouquetDetails::nameHint(t.set),
+    EXPECT_EQ(BouquetDetails::nameHint(t.context, t.set),
         QStringLiteral("Bouquet name: Favourites\rBouquet number: 0\rFilename: userbouquet.ace00.tv"));
-    EXPECT_EQ(BouquetDetails::paneCaption(t.set), QStringLiteral("TV User Bouquet details"));
+    EXPECT_EQ(BouquetDetails::paneCaption(t.context, t.set), QStringLiteral("TV User Bouquet details"));
     t.set.showBouquet({Section::Provider, 5});
-    EXPECT_EQ(BouquetDetails::nameHint(t.set),
+    EXPECT_EQ(BouquetDetails::nameHint(t.context, t.set),
         QStringLiteral("Bouquet name: ARD\rBouquet number: 5\r(original as scanned by Dreambox)"));
     t.set.addBouquet(Section::Provider, {QStringLiteral("Mine"), {QString(), -3, false}});
     t.set.showBouquet({Section::Provider, -3});
-    EXPECT_EQ(BouquetDetails::nameHint(t.set),
+    EXPECT_EQ(BouquetDetails::nameHint(t.context, t.set),
         QStringLiteral("Bouquet name: Mine\rBouquet number: -3\r(modified with Kestrow)"));
 }
 
@@ -96,7 +96,7 @@ TEST_F(BouquetDetailsTest, SortsByEachColumnKeepingTheOrderOfTies)
     t.set.showBouquet({Section::Tv, 0});
     const auto sorted = [this](std::vector<int> rows, DetailsSort sort) {
         QStringList captions;
-        for (const int row : BouquetDetails::sorted(t.set, t.set.shownEntries(), std::move(rows), sort))
+        for (const int row : BouquetDetails::sorted(t.context, t.set, t.set.shownEntries(), std::move(rows), sort))
             captions.append(entry(row).caption());
         return captions.join(QLatin1Char(',')).toStdString();
     };

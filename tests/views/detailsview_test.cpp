@@ -49,7 +49,7 @@ protected:
     }
 
     SmallBouquetSet t;
-    DetailsView view {t.set};
+    DetailsView view {t.context, t.set};
 };
 
 const QStringList ByName {QStringLiteral("arte"), QStringLiteral("Das Erste"), QStringLiteral("ZDF")};

@@ -62,7 +62,7 @@ protected:
     }
 
     TestSet t;
-    ServicesView view {t.set};
+    ServicesView view {t.context, t.set};
 };
 
 } // namespace
@@ -104,7 +104,7 @@ TEST_F(ServicesViewTest, FlagsTextAndTipNameLockAndNewMark)
     s.flags = 1 | 128;
     s.isNew = true;
     EXPECT_EQ(ServiceColumns::flagsText(s), QStringLiteral("LK New"));
-    EXPECT_EQ(ServiceColumns::toolTip(t.set, s),
+    EXPECT_EQ(ServiceColumns::toolTip(t.context, s),
         QStringLiteral("Parental Lock is On\rService is added by the compare function."));
     s.lock = 0;
     s.flags = 128 | 4 | 2;
@@ -112,7 +112,7 @@ TEST_F(ServicesViewTest, FlagsTextAndTipNameLockAndNewMark)
     s.isNew = false;
     // Bit 7 of the file is not the program's "New" mark.
     EXPECT_EQ(ServiceColumns::flagsText(s), QStringLiteral("HP"));
-    EXPECT_TRUE(ServiceColumns::toolTip(t.set, s).isEmpty());
+    EXPECT_TRUE(ServiceColumns::toolTip(t.context, s).isEmpty());
 }
 
 TEST_F(ServicesViewTest, TypeSatelliteAndPackageFiltersCombine)
@@ -358,7 +358,7 @@ TEST(ServicesViewOrderTest, DeferredOrderEndsAsAFullSort)
         services.push_back(s);
     }
     t.set.insertServices(services);
-    ServicesView view(t.set);
+    ServicesView view(t.context, t.set);
     const ServiceTable &table = t.set.services();
     const auto expected = [&t, &table](const ServicesView &v) {
         std::vector<int> rows;
@@ -413,7 +413,7 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         add(100 + n, names[n % 7], n % 2 ? "Sky" : "ORF", n % 3 == 0 ? 2 : 1, 192);
     }
     const auto same = [this](const char *what) {
-        ServicesView fresh(t.set);
+        ServicesView fresh(t.context, t.set);
         fresh.setOrdering(view.ordering());
         fresh.setFilter(view.typeFilter(), view.satellite(), view.package());
         ASSERT_EQ(view.rows(), fresh.rows()) << what;
