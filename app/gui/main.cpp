@@ -5,6 +5,7 @@
 #include "core/qsettingsbackend.h"
 #include "core/settings.h"
 #include "mainwindow/formmain.h"
+#include "receiver/keychainsecretstore.h"
 #include "views/servicesview.h"
 
 #include <QApplication>
@@ -130,8 +131,14 @@ int main(int argc, char **argv)
     } else {
         backend = std::make_unique<QSettingsBackend>();
     }
-    MemorySecretStore secrets;
-    Settings settings(*backend, secrets);
+    // Passwords live in the system keychain; a picture taken without a
+    // person reads none from it.
+    std::unique_ptr<SecretStore> secrets;
+    if (picture)
+        secrets = std::make_unique<MemorySecretStore>();
+    else
+        secrets = std::make_unique<KeychainSecretStore>();
+    Settings settings(*backend, *secrets);
     ProgramLog log;
     Messages messages;
     // A picture taken without a person must not stop at a message box.
