@@ -1,5 +1,3 @@
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
 #include "core/settings.h"
 #include "edit/edithistory.h"
 #include "edit/massedits.h"
@@ -7,6 +5,7 @@
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "formats/parentalcontrolfile.h"
+#include "support/openedset.h"
 #include "support/testset.h"
 
 #include <QDirIterator>
@@ -21,25 +20,15 @@ using namespace kestrow::test;
 
 namespace {
 
-struct Document : TestSet
+struct Document : OpenedSet
 {
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
     EditHistory &history = *new EditHistory(set);
     bool loaded = false;
 
     explicit Document(const QString &directory)
     {
-        ui.queueDirectory(directory);
-        loaded = FileSetLoader::openChosen(context, set, settings);
+        loaded = open(directory);
         set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
-    }
-
-    bool saveAs(const QString &directory)
-    {
-        ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(context, set, settings);
     }
 
     [[nodiscard]] QList<ServiceId> services(const std::function<bool(const Service &)> &which) const

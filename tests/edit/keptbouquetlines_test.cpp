@@ -1,11 +1,10 @@
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
 #include "core/settings.h"
 #include "edit/dropcommands.h"
 #include "edit/edithistory.h"
 #include "edit/removeentriescommand.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
+#include "support/openedset.h"
 #include "support/testset.h"
 
 #include <QTemporaryDir>
@@ -17,24 +16,15 @@ using namespace kestrow::test;
 
 namespace {
 
-struct Document : TestSet
+struct Document : OpenedSet
 {
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
     EditHistory &history = *new EditHistory(set);
 
-    bool open(const QString &directory)
-    {
-        ui.queueDirectory(directory);
-        return FileSetLoader::openChosen(context, set, settings);
-    }
     // The bouquet file as a save into a new directory writes it.
     QByteArray saved(const QString &fileName)
     {
         QTemporaryDir out;
-        ui.queueDirectory(out.path());
-        if (!FileSetSaver::SaveAs(context, set, settings))
+        if (!saveAs(out.path()))
             return {};
         return readFile(out.filePath(fileName));
     }

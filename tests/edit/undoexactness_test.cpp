@@ -1,5 +1,3 @@
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "edit/clipblock.h"
@@ -28,6 +26,7 @@
 #include "edit/transponderedit.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
+#include "support/openedset.h"
 #include "support/testset.h"
 
 #include <QDir>
@@ -46,24 +45,11 @@ using namespace kestrow::test;
 
 namespace {
 
-struct Document : TestSet
+struct Document : OpenedSet
 {
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
     EditHistory &history = *new EditHistory(set);
 
-    explicit Document(const QString &directory)
-    {
-        ui.queueDirectory(directory);
-        loaded = FileSetLoader::openChosen(context, set, settings);
-    }
-
-    bool saveAs(const QString &directory)
-    {
-        ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(context, set, settings);
-    }
+    explicit Document(const QString &directory) { loaded = open(directory); }
 
     bool loaded = false;
 };

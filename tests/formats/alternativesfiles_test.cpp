@@ -1,9 +1,8 @@
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
 #include "core/settings.h"
+#include "support/openedset.h"
 #include "support/testset.h"
 
 #include <QDir>
@@ -17,23 +16,7 @@ using namespace kestrow::test;
 
 namespace {
 
-struct Document : TestSet
-{
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
-
-    bool open(const QString &directory)
-    {
-        ui.queueDirectory(directory);
-        return FileSetLoader::openChosen(context, set, settings);
-    }
-    bool saveAs(const QString &directory)
-    {
-        ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(context, set, settings);
-    }
-};
+using Document = OpenedSet;
 
 const QByteArray Gone = "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.gone.tv\" ORDER BY bouquet";
 const QByteArray Empty = "#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.empty.tv\" ORDER BY bouquet";

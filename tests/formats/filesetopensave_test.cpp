@@ -5,9 +5,8 @@
 #include "formats/interruptedsave.h"
 #include "formats/savetransaction.h"
 
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
 #include "core/settings.h"
+#include "support/openedset.h"
 #include "support/testset.h"
 
 #include <QDir>
@@ -31,27 +30,12 @@ using namespace kestrow::test;
 
 namespace {
 
-// A document with settings in memory, opened and saved as the window does.
-struct Document : TestSet
+// An opened set that takes services files of version 4, as the window does by default.
+struct Document : OpenedSet
 {
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
-
     Document()
     {
         set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
-    }
-
-    bool open(const QString &directory, FileSetLoader::Errors *errors = nullptr)
-    {
-        ui.queueDirectory(directory);
-        return FileSetLoader::openChosen(context, set, settings, errors);
-    }
-    bool saveAs(const QString &directory, FileWriter *writer = nullptr)
-    {
-        ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(context, set, settings, writer);
     }
 };
 

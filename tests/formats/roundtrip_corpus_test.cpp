@@ -1,10 +1,9 @@
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 
-#include "core/memorysecretstore.h"
-#include "core/memorysettingsbackend.h"
 #include "core/settings.h"
 #include "support/setcomparer.h"
+#include "support/openedset.h"
 #include "support/testset.h"
 
 #include <QCryptographicHash>
@@ -28,27 +27,12 @@ namespace {
 // How many differences of one file a failure lists; the rest are counted.
 constexpr int Shown = 20;
 
-// A document with settings in memory, opened and saved as the window does.
-struct Document : TestSet
+// An opened set that takes services files of version 4, as the window does by default.
+struct Document : OpenedSet
 {
-    MemorySettingsBackend backend;
-    MemorySecretStore secrets;
-    Settings settings {backend, secrets};
-
     Document()
     {
         set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
-    }
-
-    bool open(const QString &directory, FileSetLoader::Errors *errors)
-    {
-        ui.queueDirectory(directory);
-        return FileSetLoader::openChosen(context, set, settings, errors);
-    }
-    bool saveAs(const QString &directory)
-    {
-        ui.queueDirectory(directory);
-        return FileSetSaver::SaveAs(context, set, settings);
     }
 };
 
