@@ -85,6 +85,29 @@ void drop(QWidget &target, const QMimeData &mime, bool *accepted)
     QApplication::processEvents();
 }
 
+// Answers each message box that comes up while it lives and keeps its text.
+class MessageBoxes
+{
+public:
+    enum class Answer { Accept, Reject };
+
+    explicit MessageBoxes(Answer answer)
+    {
+        QObject::connect(&m_guard, &QTimer::timeout, [this, answer] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts.append(box->text());
+                answer == Answer::Accept ? box->accept() : box->reject();
+            }
+        });
+        m_guard.start(20);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer m_guard;
+};
+
 } // namespace
 
 // The path is typed into Select Directory: a wrong one is named as such and
@@ -93,15 +116,7 @@ void drop(QWidget &target, const QMimeData &mime, bool *accepted)
 TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
 {
     Window w(nullptr);
-    QStringList boxes;
-    QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, [&boxes] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes.append(box->text());
-            box->reject();
-        }
-    });
-    guard.start(50);
+    MessageBoxes boxes(MessageBoxes::Answer::Reject);
 
     QString startedAt;
     QString message;
@@ -146,7 +161,7 @@ TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
     });
     w.window->mainActions().items().menu.open->trigger();
     EXPECT_EQ(startedAt, QDir::cleanPath(DemoSet));
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
 }
 
 // An open that ends without a set (a directory without a services file, a
@@ -155,15 +170,7 @@ TEST(FormMainOpen, APathTypedIntoSelectDirectoryOpensTheSetThere)
 TEST(FormMainOpen, AFailedOpenKeepsTheLoadedSet)
 {
     Window w(nullptr);
-    QStringList boxes;
-    QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, [&boxes] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes.append(box->text());
-            box->accept();
-        }
-    });
-    guard.start(20);
+    MessageBoxes boxes(MessageBoxes::Answer::Accept);
 
     QTemporaryDir first;
     QTemporaryDir empty;
@@ -182,7 +189,7 @@ TEST(FormMainOpen, AFailedOpenKeepsTheLoadedSet)
     ASSERT_TRUE(window.openDirectory(first.path()));
     EXPECT_FALSE(window.openDirectory(empty.path()));
     EXPECT_FALSE(window.openDirectory(damaged.path()));
-    EXPECT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxes.texts.size(), 2) << boxes.texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(window.fileSet().services().size(), 30);
     EXPECT_TRUE(window.windowTitle().contains(QDir::toNativeSeparators(QDir::cleanPath(first.path()))));
 
