@@ -2,7 +2,6 @@
 
 #include "core/context.h"
 #include "core/fileset.h"
-#include "core/newuserbouquet.h"
 #include "core/numbers.h"
 #include "core/reference.h"
 #include "core/text.h"
@@ -85,14 +84,19 @@ ReadResult BouquetsFile::read(const Context &context, FileSet &set, const SetDir
             if (numbersUsed.contains(*number)) {
                 // Two bouquets with one number would share their entries and each
                 // be saved with both lists; the later one gets a number of its own.
+                // A reader runs off the window's thread and asks nobody: when no
+                // number is free, the log says so.
                 BouquetNodeData fresh;
-                if (newUserBouquet(context, set, Section::Provider, fresh)) {
+                if (set.newUserBouquet(Section::Provider, fresh) == FileSet::NewBouquet::Made) {
                     context.logMsg(LogSeverity::Warning,
                         QStringLiteral("Bouquet number % used twice in %: bouquet \"%\" renumbered to %"),
                         {QString::number(*number), label, node.caption, QString::number(fresh.number)});
                     node.data.number = fresh.number;
-                    ++errors;
+                } else {
+                    context.logMsg(LogSeverity::Error,
+                        QStringLiteral("No new bouquet possible. Maximum number of 1000 bouquets is reached."));
                 }
+                ++errors;
             }
             numbersUsed.insert(node.data.number);
             const qint32 bouquetNumber = node.data.number;

@@ -775,6 +775,21 @@ TEST_F(Bouquets, ProviderBouquetNumberUsedTwiceGetsItsOwn)
     EXPECT_EQ(entries(Section::Provider, 4).size(), 1U);
 }
 
+// A reader runs off the window's thread: when no number is left for a
+// bouquet whose number is taken, the log says so and nobody is asked.
+TEST_F(Bouquets, ProviderBouquetNumberUsedTwiceWithNoneLeftIsLogged)
+{
+    addService(0x1, Astra, 0x2, 3, 1, "One");
+    QByteArray file = "bouquets\n";
+    for (int i = 0; i < 1001; ++i)
+        file += "4\nB" + QByteArray::number(i) + "\n0001:00c00000:0002:0003:1\n/\n";
+    put(QStringLiteral("bouquets"), file + "end\n");
+    EXPECT_EQ(readProviders(), 1000);
+    EXPECT_EQ(children(Section::Provider).size(), 1001);
+    EXPECT_TRUE(m_t->ui.messages().empty());
+    EXPECT_TRUE(logged(QStringLiteral("Error No new bouquet possible. Maximum number of 1000 bouquets is reached.")));
+}
+
 struct MalformedProviders
 {
     const char *what;
