@@ -2,6 +2,8 @@
 
 #include "edit/reorderentriescommand.h"
 
+#include <algorithm>
+
 namespace kestrow {
 
 EditHistory::EditHistory(FileSet &set)
@@ -25,6 +27,33 @@ EditHistory::~EditHistory()
     // set's child object), whose own part is gone by now.
 }
 
+void EditHistory::push(QUndoCommand *command)
+{
+    // The commands above the index go, and the new one is numbered before
+    // the stack announces its index: whoever hears of it finds the new number.
+    const int indexBefore = index();
+    m_serials.resize(static_cast<size_t>(indexBefore));
+    m_serials.push_back(m_nextSerial++);
+    QUndoStack::push(command);
+    // Merged into the command on top, which then is another command.
+    if (count() == indexBefore) {
+        m_serials.pop_back();
+        if (!m_serials.empty())
+            m_serials.back() = m_nextSerial++;
+    }
+}
+
+quint64 EditHistory::serialAt(int position) const
+{
+    return position >= 0 && position < static_cast<int>(m_serials.size()) ? m_serials[static_cast<size_t>(position)]
+                                                                          : 0;
+}
+
+bool EditHistory::holds(quint64 serial) const
+{
+    return std::binary_search(m_serials.begin(), m_serials.end(), serial);
+}
+
 std::vector<EntryId> EditHistory::listOrder() const
 {
     if (m_listOrder)
@@ -38,6 +67,7 @@ void EditHistory::onSetReplaced()
     // A set that was changed before (a version switch) stays changed.
     const bool changed = !isClean();
     clear();
+    m_serials.clear();
     if (changed)
         resetClean();
 }

@@ -26,6 +26,16 @@ public:
 
     [[nodiscard]] FileSet &set() const { return m_set; }
 
+    // Carries out a command and puts it on the history, as QUndoStack::push
+    // does, and numbers it. A number tells a command of the history apart
+    // from any other it ever held, as its pointer (freed and used again) or
+    // its text (two commands may read alike) cannot.
+    void push(QUndoCommand *command);
+    // The number of the command at a position; numbers grow with the position.
+    [[nodiscard]] quint64 serialAt(int position) const;
+    // Whether a command with this number is still on the history.
+    [[nodiscard]] bool holds(quint64 serial) const;
+
     [[nodiscard]] bool atSavedPoint() const override { return isClean(); }
     void markSavedPoint() override { setClean(); }
     void loseSavedPoint() override { resetClean(); }
@@ -43,6 +53,8 @@ private:
 
     FileSet &m_set;
     ListOrder m_listOrder;
+    std::vector<quint64> m_serials;
+    quint64 m_nextSerial = 1;
 };
 
 } // namespace kestrow

@@ -76,6 +76,7 @@ BouquetDrops::BouquetDrops(
     , m_servicesView(servicesView)
     , m_context(context)
     , m_history(history)
+    , m_records(history)
 {
     m_lists.servicesList()->setDragEnabled(true);
     m_lists.servicesList()->setDragDropMode(QAbstractItemView::DragOnly);
@@ -110,7 +111,6 @@ BouquetDrops::BouquetDrops(
     m_treeScroll->setInterval(ScrollInterval);
     connect(m_treeScroll, &QTimer::timeout, this, &BouquetDrops::scrollTree);
 
-    m_historyIndex = m_history.index();
     connect(&m_history, &QUndoStack::indexChanged, this, &BouquetDrops::historyMoved);
 }
 
@@ -386,34 +386,14 @@ void BouquetDrops::selectEntries(const std::vector<EntryId> &entries, std::optio
 
 void BouquetDrops::remember(int indexBefore, const ViewSelection &before)
 {
-    const EditHistory &history = m_history;
-    const int position = history.index() - 1;
-    if (history.index() == indexBefore || position < 0)
-        return;
-    // Records of commands the history no longer holds go.
-    m_records.removeIf([&](const DropRecord &record) { return record.position >= position; });
-    const QUndoCommand *command = history.command(position);
-    m_records.append({position, command, command->text(), before, viewSelection()});
+    m_records.remember(indexBefore, before, viewSelection());
 }
 
 void BouquetDrops::historyMoved(int index)
 {
-    const int previous = m_historyIndex;
-    m_historyIndex = index;
-    const EditHistory &history = m_history;
-    m_records.removeIf([&](const DropRecord &record) { return record.position >= history.count(); });
-    const bool undone = index == previous - 1;
-    const bool redone = index == previous + 1;
-    if (m_dropping || (!undone && !redone))
-        return;
-    const int position = undone ? index : index - 1;
-    for (const DropRecord &record : std::as_const(m_records)) {
-        const QUndoCommand *command = history.command(position);
-        if (record.position == position && record.command == command && command->text() == record.text) {
-            select(undone ? record.before : record.after);
-            return;
-        }
-    }
+    const ViewSelection *selection = m_records.moved(index);
+    if (selection && !m_dropping)
+        select(*selection);
 }
 
 } // namespace kestrow

@@ -3,6 +3,7 @@
 #include "core/entryid.h"
 #include "core/servicetable.h"
 #include "mainwindow/dragpayload.h"
+#include "mainwindow/historyrecords.h"
 
 #include <QList>
 #include <QObject>
@@ -54,14 +55,6 @@ private:
         std::vector<EntryId> entries;
         std::optional<EntryId> currentEntry;
     };
-    struct DropRecord
-    {
-        int position = 0;
-        const QUndoCommand *command = nullptr;
-        QString text;
-        ViewSelection before;
-        ViewSelection after;
-    };
 
     [[nodiscard]] bool detailsAccept(DragSource source) const;
     [[nodiscard]] bool treeAccepts(DragSource source, const QPoint &position) const;
@@ -94,8 +87,7 @@ private:
     QAbstractItemView *m_dragOver = nullptr;
     DragSource m_dragSource = DragSource::Services;
     QPoint m_pointer;
-    QList<DropRecord> m_records;
-    int m_historyIndex = 0;
+    HistoryRecords<ViewSelection> m_records;
     // Set while a drop is carried out: its own push restores no selection.
     bool m_dropping = false;
 };

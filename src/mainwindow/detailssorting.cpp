@@ -11,7 +11,7 @@ DetailsSorting::DetailsSorting(const Context &context, EditHistory &history, Det
     , m_context(context)
     , m_history(history)
     , m_model(model)
-    , m_historyIndex(history.index())
+    , m_records(history)
 {
     history.setListOrder([&model] { return model.view().entriesInOrder(); });
     connect(&history, &QUndoStack::indexChanged, this, &DetailsSorting::historyMoved);
@@ -52,34 +52,15 @@ bool DetailsSorting::sortAgain()
 
 void DetailsSorting::remember(int indexBefore, DetailsSort before)
 {
-    const int position = m_history.index() - 1;
-    const std::optional<BouquetId> shown = m_history.set().shownBouquet();
-    if (m_history.index() == indexBefore || position < 0 || !shown)
-        return;
-    // Records of commands the history no longer holds go.
-    m_records.removeIf([position](const SortRecord &record) { return record.position >= position; });
-    const QUndoCommand *command = m_history.command(position);
-    m_records.append({position, command, command->text(), *shown, before, m_model.view().listing()});
+    if (const std::optional<BouquetId> shown = m_history.set().shownBouquet())
+        m_records.remember(indexBefore, {*shown, before}, {*shown, m_model.view().listing()});
 }
 
 void DetailsSorting::historyMoved(int index)
 {
-    const int previous = m_historyIndex;
-    m_historyIndex = index;
-    m_records.removeIf([this](const SortRecord &record) { return record.position >= m_history.count(); });
-    const bool undone = index == previous - 1;
-    const bool redone = index == previous + 1;
-    if (!undone && !redone)
-        return;
-    const int position = undone ? index : index - 1;
-    const QUndoCommand *command = m_history.command(position);
-    for (const SortRecord &record : std::as_const(m_records)) {
-        if (record.position == position && record.command == command && command->text() == record.text
-            && m_history.set().shownBouquet() == record.bouquet) {
-            m_model.setListing(undone ? record.before : record.after);
-            return;
-        }
-    }
+    const Listing *listing = m_records.moved(index);
+    if (listing && m_history.set().shownBouquet() == listing->bouquet)
+        m_model.setListing(listing->sort);
 }
 
 } // namespace kestrow

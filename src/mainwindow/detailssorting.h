@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bouquetid.h"
+#include "mainwindow/historyrecords.h"
 #include "views/detailssort.h"
 
 #include <QList>
@@ -35,16 +36,11 @@ public:
     bool sortAgain();
 
 private:
-    // A sort on the history: the bouquet it sorted and how the list listed
-    // that bouquet before and after it.
-    struct SortRecord
+    // How the list listed the bouquet a sort sorted.
+    struct Listing
     {
-        int position = 0;
-        const QUndoCommand *command = nullptr;
-        QString text;
         BouquetId bouquet;
-        DetailsSort before;
-        DetailsSort after;
+        DetailsSort sort;
     };
 
     void remember(int indexBefore, DetailsSort before);
@@ -53,8 +49,7 @@ private:
     const Context &m_context;
     EditHistory &m_history;
     DetailsModel &m_model;
-    QList<SortRecord> m_records;
-    int m_historyIndex = 0;
+    HistoryRecords<Listing> m_records;
 };
 
 } // namespace kestrow

@@ -25,6 +25,15 @@ private:
     int &m_counter;
 };
 
+// Merges into a command of its kind on top of the history.
+class MergingCommand : public CountingCommand
+{
+public:
+    using CountingCommand::CountingCommand;
+    [[nodiscard]] int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand *) override { return true; }
+};
+
 struct Opened
 {
     TestSet t;
@@ -90,3 +99,37 @@ TEST(EditHistory, ASetOpenedWithCorrectionsStaysChangedAfterUndo)
 }
 
 } // namespace
+
+// Each command on the history has a number no other command of it had: one
+// pushed after an undo, in the place of the undone one, or one merged into
+// the command on top. Whoever hears the push announced finds the new number.
+TEST(EditHistory, EachCommandHasANumberOfItsOwn)
+{
+    Opened o;
+    QList<quint64> announced;
+    QObject::connect(&o.history, &QUndoStack::indexChanged,
+        [&o, &announced](int index) { announced.append(o.history.serialAt(index - 1)); });
+    o.history.push(new CountingCommand(o.counter));
+    o.history.push(new CountingCommand(o.counter));
+    const quint64 first = o.history.serialAt(0);
+    const quint64 undone = o.history.serialAt(1);
+    o.history.undo();
+    o.history.push(new CountingCommand(o.counter));
+    const quint64 pushed = o.history.serialAt(1);
+    EXPECT_NE(pushed, undone);
+    EXPECT_TRUE(o.history.holds(first));
+    EXPECT_FALSE(o.history.holds(undone));
+    EXPECT_TRUE(o.history.holds(pushed));
+    EXPECT_EQ(announced.back(), pushed);
+
+    o.history.push(new MergingCommand(o.counter));
+    const quint64 before = o.history.serialAt(2);
+    o.history.push(new MergingCommand(o.counter));
+    EXPECT_EQ(o.history.count(), 3);
+    EXPECT_NE(o.history.serialAt(2), before);
+    EXPECT_FALSE(o.history.holds(before));
+
+    o.t.set.tablesRefilled();
+    EXPECT_FALSE(o.history.holds(first));
+    EXPECT_EQ(o.history.serialAt(0), 0U);
+}
