@@ -110,6 +110,33 @@ TEST_F(FormFtpTest, ReceiveWithTheChosenProfileOpensTheReceivedSet)
     EXPECT_TRUE(pane().contains(QStringLiteral("lamedb")));
 }
 
+// The default button, and the red outline, show the next step: Browse
+// without a directory, Send when it holds a set, else Receive.
+TEST_F(FormFtpTest, BrowseMovesTheNextStepWithTheDirectory)
+{
+    settings.setValue(SettingKey::LastUsedDirectory, QString());
+    window->fileSet().changeInfo([](SetInfo &info) { info.directory.clear(); });
+    dialog().prepare();
+    const auto next = [this] {
+        for (const char *name : {"bBrowse", "bReceive", "bSend"}) {
+            if (control<QPushButton>(QString::fromLatin1(name))->isDefault())
+                return QString::fromLatin1(name);
+        }
+        return QString();
+    };
+    EXPECT_EQ(next(), QStringLiteral("bBrowse"));
+    ui.queueDirectory(localDir.path());
+    control<QPushButton>(QStringLiteral("bBrowse"))->click();
+    EXPECT_EQ(next(), QStringLiteral("bReceive"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("eLDir"))->text(), QDir::toNativeSeparators(localDir.path()));
+    ui.queueDirectory(std::nullopt);
+    control<QPushButton>(QStringLiteral("bBrowse"))->click();
+    EXPECT_EQ(dialog().localDirectory(), localDir.path());
+    ui.queueDirectory(setDir.path());
+    control<QPushButton>(QStringLiteral("bBrowse"))->click();
+    EXPECT_EQ(next(), QStringLiteral("bSend"));
+}
+
 TEST_F(FormFtpTest, ReceiveAsksBeforeOverwritingAndUnsavedChangesAreLost)
 {
     startServer();
