@@ -256,10 +256,22 @@ TEST_F(FormFtpTest, QuickFtpDownloadWithoutALastUsedDirectoryTellsSo)
     EXPECT_EQ(window->fileSet().info().directory, QDir::cleanPath(setDir.path()));
 }
 
-// With the program's own dialogs: the window keeps answering while a
-// download hangs, the log pane fills as the transfer goes, and Cancel
-// leaves both directories as they were.
-TEST_F(FormFtpTest, CancelOfAHangingReceiveLeavesBothSidesAsTheyWere)
+// With the program's own dialogs, a transfer the server lets hang: the
+// window keeps answering, the log pane fills as the transfer goes, and
+// Cancel leaves both sides as they were.
+struct HangingTransfer
+{
+    const char *button;
+    // Where the set to send is, or the empty directory to receive into.
+    bool fromSetDirectory;
+    const char *failure;
+};
+
+class FormFtpCancelTest : public FormFtpTest, public ::testing::WithParamInterface<HangingTransfer>
+{
+};
+
+TEST_P(FormFtpCancelTest, CancelLeavesBothSidesAsTheyWere)
 {
     startServer({QStringLiteral("--stall-on-retr")});
     settings.setValue(SettingKey::ShowResultMessages, false);
@@ -268,13 +280,14 @@ TEST_F(FormFtpTest, CancelOfAHangingReceiveLeavesBothSidesAsTheyWere)
     window->show();
     ASSERT_TRUE(window->openDirectory(setDir.path()));
     ASSERT_TRUE(QFile(QDir(localDir.path()).filePath(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly));
-    const QMap<QString, QByteArray> local = contents(localDir.path());
+    const QString directory = GetParam().fromSetDirectory ? setDir.path() : localDir.path();
+    const QMap<QString, QByteArray> local = contents(directory);
     const QMap<QString, QByteArray> remote = contents(remoteDir.path());
 
     dialog().prepare();
-    dialog().setLocalDirectory(localDir.path());
+    dialog().setLocalDirectory(directory);
     int ticks = 0;
-    bool liveLog = false;
+    int ticksWithLog = 0;
     QStringList boxes;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
@@ -283,24 +296,28 @@ TEST_F(FormFtpTest, CancelOfAHangingReceiveLeavesBothSidesAsTheyWere)
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxes.append(box->text());
             box->accept();
-        } else if (modal && modal->objectName() == QStringLiteral("FormWait")
-            && pane().contains(QStringLiteral("Retrieving file"))) {
-            liveLog = true;
+        } else if (modal && modal->objectName() == QStringLiteral("FormWait") && !pane().isEmpty()
+            && ++ticksWithLog == 10) {
             modal->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
         }
     });
     timer.start(20);
-    control<QPushButton>(QStringLiteral("bReceive"))->click();
+    control<QPushButton>(QString::fromLatin1(GetParam().button))->click();
     timer.stop();
 
-    EXPECT_TRUE(liveLog);
-    EXPECT_GT(ticks, 1);
+    EXPECT_GE(ticksWithLog, 10);
+    EXPECT_GT(ticks, ticksWithLog);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().contains(QStringLiteral("errors retrieving")));
-    EXPECT_EQ(contents(localDir.path()), local);
+    EXPECT_TRUE(boxes.front().contains(QString::fromLatin1(GetParam().failure)));
+    EXPECT_EQ(contents(directory), local);
     EXPECT_EQ(contents(remoteDir.path()), remote);
     EXPECT_EQ(window->fileSet().info().directory, QDir::cleanPath(setDir.path()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Transfers, FormFtpCancelTest,
+    ::testing::Values(HangingTransfer {"bReceive", false, "errors retrieving"},
+        HangingTransfer {"bSend", true, "errors tranferring"}),
+    [](const ::testing::TestParamInfo<HangingTransfer> &info) { return std::string(info.param.button + 1); });
 
 } // namespace
 } // namespace kestrow::test
