@@ -51,6 +51,12 @@ enum class SettingKey {
     RDTypes,
     AcceptServicesVersion4,
     StorePasswordInSettings,
+    CleanUpDreambox,
+    FtpReceiveServices,
+    FtpReceiveBouquets,
+    FtpReceiveUserBouquetsTv,
+    FtpReceiveUserBouquetsRadio,
+    FtpReceiveSatellitesXml,
 
     // Start-up and window values.
     LastUsedDirectory,

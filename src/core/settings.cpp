@@ -73,6 +73,12 @@ std::vector<Settings::Definition> buildDefinitions()
         {SettingKey::RDTypes, s("RDTypes"), Type::StringList, QStringList {s("2")}},
         {SettingKey::AcceptServicesVersion4, s("AcceptServicesVersion4"), Type::Bool, true},
         {SettingKey::StorePasswordInSettings, s("StorePasswordInSettings"), Type::Bool, false},
+        {SettingKey::CleanUpDreambox, s("CleanUpDreambox"), Type::Bool, true},
+        {SettingKey::FtpReceiveServices, s("FTP Receive Services"), Type::Bool, false},
+        {SettingKey::FtpReceiveBouquets, s("FTP Receive Bouquets"), Type::Bool, false},
+        {SettingKey::FtpReceiveUserBouquetsTv, s("FTP Receive User Bouquets TV"), Type::Bool, false},
+        {SettingKey::FtpReceiveUserBouquetsRadio, s("FTP Receive User Bouquets Radio"), Type::Bool, false},
+        {SettingKey::FtpReceiveSatellitesXml, s("FTP Receive satellitesXML"), Type::Bool, false},
 
         {SettingKey::LastUsedDirectory, s("LastUsedDirectory"), Type::String, QString(), false},
         {SettingKey::Language, s("Language"), Type::String, s("English")},

@@ -30,11 +30,13 @@ public:
     // the directory. False when the services file is unusable.
     static bool load(const Context &context, FileSet &set, const QString &directory, Errors *errors = nullptr);
 
-private:
     // Saves unsaved changes first when the user wants; false when the open must not go on.
     static bool mayReplace(const Context &context, FileSet &set, Settings &settings);
+    // Opens the set in a directory once mayReplace() allowed it.
     static bool openDirectory(
-        const Context &context, FileSet &set, Settings &settings, const QString &chosen, Errors *errors);
+        const Context &context, FileSet &set, Settings &settings, const QString &chosen, Errors *errors = nullptr);
+
+private:
     static bool read(const Context &context, FileSet &set, SetDirectory files, int version, Errors *errors);
 };
 

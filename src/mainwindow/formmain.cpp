@@ -31,6 +31,7 @@
 #include "mainwindow/editreport.h"
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/fillingcolumn.h"
+#include "mainwindow/formftp.h"
 #include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
 #include "mainwindow/listcolours.h"
@@ -494,6 +495,12 @@ void FormMain::connectCommands()
     a.carryOut(items.menu.search, this, [this] { searchServices(false); });
     a.carryOut(items.menu.repeatSearch, this, [this] { searchServices(true); });
     a.carryOut(items.menu.options, this, &FormMain::showOptions);
+    a.carryOut(items.menu.ftp, this, &FormMain::showFtp);
+    a.carryOut(items.toolBar.ftp, this, &FormMain::showFtp);
+    a.carryOut(items.menu.fastFtpDownload, this, &FormMain::fastFtpDownload);
+    a.carryOut(items.toolBar.fastFtpDownload, this, &FormMain::fastFtpDownload);
+    a.carryOut(items.menu.fastFtpUpload, this, &FormMain::fastFtpUpload);
+    a.carryOut(items.toolBar.fastFtpUpload, this, &FormMain::fastFtpUpload);
     a.carryOut(items.toolBar.options, this, &FormMain::showOptions);
     a.carryOut(items.menu.log, this, &FormMain::showLog);
     a.carryOut(items.toolBar.log, this, &FormMain::showLog);
@@ -728,6 +735,33 @@ void FormMain::showOptions()
     formOptions().showOptions();
 }
 
+FormFtp &FormMain::formFtp()
+{
+    if (!m_formFtp)
+        m_formFtp = new FormFtp(*this, m_settings, this);
+    return *m_formFtp;
+}
+
+void FormMain::showFtp()
+{
+    formFtp().showDialog();
+}
+
+void FormMain::fastFtpDownload()
+{
+    // One transfer at a time: the toolbar waits for this one.
+    m_toolBar->setEnabled(false);
+    formFtp().quickReceive();
+    m_toolBar->setEnabled(true);
+}
+
+void FormMain::fastFtpUpload()
+{
+    m_toolBar->setEnabled(false);
+    formFtp().quickSend();
+    m_toolBar->setEnabled(true);
+}
+
 bool FormMain::switchActiveProfile(const QString &profileName)
 {
     if (!m_settings.activateProfile(profileName))
@@ -895,6 +929,16 @@ void FormMain::dropEvent(QDropEvent *event)
 bool FormMain::saveSet()
 {
     return FileSetSaver::Save(m_context, *m_set, m_settings);
+}
+
+bool FormMain::mayReplaceSet()
+{
+    return FileSetLoader::mayReplace(m_context, *m_set, m_settings);
+}
+
+bool FormMain::openReceivedSet(const QString &directory)
+{
+    return opened(FileSetLoader::openDirectory(m_context, *m_set, m_settings, directory));
 }
 
 bool FormMain::saveSetAs()

@@ -31,6 +31,7 @@ class DetailsSorting;
 class DialogUi;
 class EditHistory;
 class FillingColumn;
+class FormFtp;
 class FormLog;
 class FormOptions;
 class MainActions;
@@ -81,6 +82,11 @@ public:
     bool openSetDirectory(const QString &directory);
     bool saveSet();
     bool saveSetAs();
+    // Saves unsaved changes first when the user wants; false when the set in
+    // memory must stay.
+    [[nodiscard]] bool mayReplaceSet();
+    // Opens a set just received, after mayReplaceSet() allowed it.
+    bool openReceivedSet(const QString &directory);
 
     // Prepares the popup menus as a right click would, for the selected rows or nodes.
     void prepareTreePopup();
@@ -97,6 +103,14 @@ public:
     // list, the Quick FTP buttons, the colours, the status bar and what the
     // set's commands consult.
     void applyOptions();
+    // The FTP dialog, made when first needed.
+    [[nodiscard]] FormFtp &formFtp();
+    // Shows the FTP dialog modally.
+    void showFtp();
+    // Quick FTP: receives into the last used directory and opens the set, or
+    // sends the loaded set, without the FTP dialog.
+    void fastFtpDownload();
+    void fastFtpUpload();
     // Makes a stored profile the active connection, its name compared without
     // regard to case; false when there is no such profile.
     bool switchActiveProfile(const QString &profileName);
@@ -189,6 +203,7 @@ private:
     FormLog *m_formLog = nullptr;
     TcpConnectionTester *m_connectionTester = nullptr;
     FormOptions *m_formOptions = nullptr;
+    FormFtp *m_formFtp = nullptr;
     RecentSets m_recentSets;
 
     ServicesModel *m_servicesModel = nullptr;

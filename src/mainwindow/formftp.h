@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/logseverity.h"
+#include "receiver/receivejob.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kestrow {
+
+class Context;
+class FormMain;
+class FormSelectiveReceive;
+class Settings;
+class TransferJob;
+
+// The FTP dialog: receives a set from the receiver into a local directory
+// and sends one from it, with the active connection profile, writing every
+// step into its log pane and the program log. It also carries out the Quick
+// FTP commands of the window, unseen. Transfers run off the GUI thread with
+// a progress window and Cancel.
+class FormFtp : public QDialog
+{
+    Q_OBJECT
+
+public:
+    FormFtp(FormMain &window, Settings &settings, QWidget *parent = nullptr);
+
+    // Fills the controls and shows the dialog modally.
+    void showDialog();
+    // Fills the controls as showDialog() does, without showing the dialog.
+    void prepare();
+
+    // The Receive button: checks the directory, asks before files there are
+    // overwritten and before unsaved changes are lost, receives the set and
+    // opens it.
+    void receive();
+    // The Send button: sends the set in the dialog's directory.
+    void send();
+    // Quick FTP upload: sends the loaded set from its directory.
+    void quickSend();
+    // Quick FTP download into the last used directory, then opens the set.
+    void quickReceive();
+
+    [[nodiscard]] QString localDirectory() const { return m_directory; }
+    void setLocalDirectory(const QString &directory);
+
+private:
+    // Fetches a set into a directory; true when every file arrived.
+    [[nodiscard]] bool receiveFileSet(const QString &directory, const ReceiveJob::Selection &selection = {});
+    // Saves unsaved changes when the user wants, checks the directory and
+    // sends the set in it.
+    void sendSet(const QString &directory, bool removeUnused);
+    // Asks before the files of a set in the directory are overwritten.
+    [[nodiscard]] bool mayOverwrite(const QString &directory) const;
+    // Runs a transfer with its texts going into the log pane and the program log.
+    void runTransfer(TransferJob &job);
+    // The follow-up the options chose for after a send.
+    void followUpSend();
+    void browse();
+    void chooseProfile(int index);
+    void drawOutlines();
+    // Puts a text of this form into the log pane and the program log.
+    void say(LogSeverity severity, const QString &text, const QStringList &values = {});
+    void addToPane(LogSeverity severity, const QString &text);
+    [[nodiscard]] QString msg(const QString &text, const QStringList &values = {}) const;
+    [[nodiscard]] const Context &context() const;
+
+    FormMain &m_window;
+    Settings &m_settings;
+    QString m_directory;
+
+    QLineEdit *m_eLDir = nullptr;
+    QPushButton *m_bBrowse = nullptr;
+    QComboBox *m_cbProfileName = nullptr;
+    QLineEdit *m_eIPAddress = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+    QCheckBox *m_cbSelectiveReceive = nullptr;
+    FormSelectiveReceive *m_selectiveReceive = nullptr;
+    QCheckBox *m_cbCleanUpDreambox = nullptr;
+    QPushButton *m_bReceive = nullptr;
+    QPushButton *m_bSend = nullptr;
+    QPushButton *m_bBack = nullptr;
+    QFrame *m_browseOutline = nullptr;
+    QFrame *m_receiveOutline = nullptr;
+    QFrame *m_sendOutline = nullptr;
+};
+
+} // namespace kestrow

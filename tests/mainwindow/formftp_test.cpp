@@ -1,0 +1,323 @@
+#include "ftpserver.h"
+#include "mainwindow/windowtest.h"
+
+#include "mainwindow/formftp.h"
+#include "mainwindow/mainactions.h"
+#include "support/testset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kestrow::test {
+namespace {
+
+// Every file of a directory with its bytes.
+QMap<QString, QByteArray> contents(const QString &directory)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(directory).entryList(QDir::Files))
+        files.insert(name, readFile(QDir(directory).filePath(name)));
+    return files;
+}
+
+void copyDemoSet(const QString &to)
+{
+    QDirIterator files(QStringLiteral(KESTROW_DEMO_SET_DIR), QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        ASSERT_TRUE(QFile::copy(path, QDir(to).filePath(QFileInfo(path).fileName())));
+    }
+}
+
+// The window with a receiver-like server on 127.0.0.1 as its active
+// connection, beside a profile whose port nobody listens on.
+class FormFtpTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        // Backups of the receiver's files go below the test's own data folder.
+        QStandardPaths::setTestModeEnabled(true);
+        WindowTest::SetUp();
+        copyDemoSet(remoteDir.path());
+    }
+
+    void startServer(const QStringList &options = {})
+    {
+        ASSERT_TRUE(server.start(remoteDir.path(), options));
+        ConnectionProfile closed = server.profile();
+        closed.name = QStringLiteral("Nobody listens");
+        closed.ftpPort = QString::number(closedPort());
+        settings.setProfiles({closed, server.profile()});
+        settings.setActiveProfile(server.profile());
+    }
+
+    [[nodiscard]] FormFtp &dialog() const { return window->formFtp(); }
+    template<typename T>
+    [[nodiscard]] T *control(const QString &name) const
+    {
+        return dialog().findChild<T *>(name);
+    }
+    // Whether a message box said this.
+    [[nodiscard]] bool told(const QString &part) const
+    {
+        return std::any_of(ui.messages().cbegin(), ui.messages().cend(),
+            [&](const ScriptedUi::Message &message) { return message.text.contains(part); });
+    }
+    [[nodiscard]] QString pane() const { return control<QPlainTextEdit>(QStringLiteral("Memo1"))->toPlainText(); }
+
+    QTemporaryDir remoteDir;
+    QTemporaryDir localDir;
+    FtpServer server;
+};
+
+TEST_F(FormFtpTest, ReceiveWithTheChosenProfileOpensTheReceivedSet)
+{
+    startServer();
+    settings.setActiveProfile(settings.profile(0));
+    dialog().prepare();
+    auto *profiles = control<QComboBox>(QStringLiteral("cbProfileName"));
+    ASSERT_EQ(profiles->count(), 2);
+    EXPECT_EQ(profiles->currentText(), QStringLiteral("Nobody listens"));
+    profiles->setCurrentIndex(1);
+    emit profiles->activated(1);
+    EXPECT_EQ(settings.activeProfile().name, QStringLiteral("Test box"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("eIPAddress"))->text(), QStringLiteral("127.0.0.1"));
+
+    dialog().setLocalDirectory(localDir.path());
+    auto *receive = control<QPushButton>(QStringLiteral("bReceive"));
+    EXPECT_TRUE(receive->isDefault());
+    receive->click();
+
+    EXPECT_EQ(contents(localDir.path()).value(QStringLiteral("lamedb")),
+        readFile(QDir(remoteDir.path()).filePath(QStringLiteral("lamedb"))));
+    EXPECT_EQ(window->fileSet().info().directory, QDir::cleanPath(localDir.path()));
+    EXPECT_FALSE(window->fileSet().services().isEmpty());
+    EXPECT_TRUE(told(QStringLiteral("Succesfully received the file-set from the Dreambox.")));
+    EXPECT_TRUE(pane().contains(QStringLiteral("lamedb")));
+}
+
+// The default button, and the red outline, show the next step: Browse
+// without a directory, Send when it holds a set, else Receive.
+TEST_F(FormFtpTest, BrowseMovesTheNextStepWithTheDirectory)
+{
+    settings.setValue(SettingKey::LastUsedDirectory, QString());
+    window->fileSet().changeInfo([](SetInfo &info) { info.directory.clear(); });
+    dialog().prepare();
+    const auto next = [this] {
+        for (const char *name : {"bBrowse", "bReceive", "bSend"}) {
+            if (control<QPushButton>(QString::fromLatin1(name))->isDefault())
+                return QString::fromLatin1(name);
+        }
+        return QString();
+    };
+    EXPECT_EQ(next(), QStringLiteral("bBrowse"));
+    ui.queueDirectory(localDir.path());
+    control<QPushButton>(QStringLiteral("bBrowse"))->click();
+    EXPECT_EQ(next(), QStringLiteral("bReceive"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("eLDir"))->text(), QDir::toNativeSeparators(localDir.path()));
+    ui.queueDirectory(std::nullopt);
+    control<QPushButton>(QStringLiteral("bBrowse"))->click();
+    EXPECT_EQ(dialog().localDirectory(), localDir.path());
+    ui.queueDirectory(setDir.path());
+    control<QPushButton>(QStringLiteral("bBrowse"))->click();
+    EXPECT_EQ(next(), QStringLiteral("bSend"));
+}
+
+TEST_F(FormFtpTest, ReceiveAsksBeforeOverwritingAndUnsavedChangesAreLost)
+{
+    startServer();
+    dialog().prepare();
+    dialog().setLocalDirectory(setDir.path());
+    window->fileSet().setState(FileSet::State::Changed);
+    const QMap<QString, QByteArray> before = contents(setDir.path());
+
+    ui.queueAnswer(Ui::Answer::No); // overwrite
+    control<QPushButton>(QStringLiteral("bReceive"))->click();
+    ui.queueAnswer(Ui::Answer::Yes); // overwrite
+    ui.queueAnswer(Ui::Answer::Cancel); // unsaved changes
+    control<QPushButton>(QStringLiteral("bReceive"))->click();
+
+    EXPECT_TRUE(pane().isEmpty());
+    EXPECT_EQ(contents(setDir.path()), before);
+    EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
+}
+
+// Answers the selective receive dialog once it shows: checks these boxes
+// and presses a button.
+void answerSelection(const QStringList &boxes, const QString &button)
+{
+    QTimer::singleShot(0, [boxes, button] {
+        QWidget *form = QApplication::activeModalWidget();
+        ASSERT_TRUE(form && form->objectName() == QStringLiteral("FormSelectiveReceive"));
+        for (const QString &box : boxes)
+            form->findChild<QCheckBox *>(box)->setChecked(true);
+        form->findChild<QPushButton *>(button)->click();
+        if (form->isVisible())
+            form->findChild<QPushButton *>(QStringLiteral("bAbort"))->click();
+    });
+}
+
+TEST_F(FormFtpTest, SelectiveReceiveFetchesTheCheckedPartsOrNothingOnAbort)
+{
+    startServer();
+    dialog().prepare();
+    dialog().setLocalDirectory(localDir.path());
+    control<QCheckBox>(QStringLiteral("cbSelectiveReceive"))->setChecked(true);
+
+    answerSelection({}, QStringLiteral("bOK"));
+    control<QPushButton>(QStringLiteral("bReceive"))->click();
+    EXPECT_TRUE(told(QStringLiteral("No selection for the files to receive has been made.")));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Aborting receive files on user request.")));
+    EXPECT_TRUE(contents(localDir.path()).isEmpty());
+
+    answerSelection({QStringLiteral("cbServices")}, QStringLiteral("bOK"));
+    control<QPushButton>(QStringLiteral("bReceive"))->click();
+    const QStringList received = contents(localDir.path()).keys();
+    EXPECT_EQ(received, (QStringList {QStringLiteral("blacklist"), QStringLiteral("lamedb")}));
+    EXPECT_TRUE(settings.boolValue(SettingKey::FtpReceiveServices));
+    EXPECT_FALSE(settings.boolValue(SettingKey::FtpReceiveUserBouquetsTv));
+}
+
+TEST_F(FormFtpTest, SendStoresTheSetAndFillsTheLogPaneWithoutThePassword)
+{
+    for (const QString &name : QDir(remoteDir.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QDir(remoteDir.path()).remove(name));
+    startServer();
+    dialog().prepare();
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("bSend"))->isDefault());
+    control<QPushButton>(QStringLiteral("bSend"))->click();
+
+    const QMap<QString, QByteArray> sent = contents(remoteDir.path());
+    EXPECT_EQ(sent, contents(setDir.path()));
+    const QString text = pane();
+    EXPECT_TRUE(text.contains(QStringLiteral("lamedb")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Succesfully transferred the file-set to the dreambox.")));
+    // The options ask for a reload after a send by default.
+    EXPECT_TRUE(text.contains(QStringLiteral("\"reload\" is not available yet")));
+    EXPECT_FALSE(text.contains(FtpServer::Password));
+    for (const LogEntry &entry : log.entries())
+        EXPECT_FALSE(entry.text.contains(FtpServer::Password));
+}
+
+TEST_F(FormFtpTest, SendSavesUnsavedChangesFirstWhenAsked)
+{
+    startServer();
+    settings.setValue(SettingKey::QuickFtpNothing, true);
+    settings.setValue(SettingKey::QuickFtpReload, false);
+    dialog().prepare();
+    window->fileSet().setState(FileSet::State::Changed);
+    ui.queueAnswer(Ui::Answer::Cancel);
+    control<QPushButton>(QStringLiteral("bSend"))->click();
+    EXPECT_TRUE(pane().isEmpty());
+
+    ui.queueAnswer(Ui::Answer::Yes);
+    control<QPushButton>(QStringLiteral("bSend"))->click();
+    EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
+    EXPECT_EQ(contents(remoteDir.path()).value(QStringLiteral("lamedb")),
+        readFile(QDir(setDir.path()).filePath(QStringLiteral("lamedb"))));
+    EXPECT_TRUE(told(QStringLiteral("Succesfully transferred the file-set to the dreambox but NO further")));
+}
+
+TEST_F(FormFtpTest, QuickFtpReceivesIntoTheLastUsedDirectoryAndSendsTheLoadedSet)
+{
+    startServer();
+    settings.setValue(SettingKey::LastUsedDirectory, localDir.path());
+    actions().toolBar.fastFtpDownload->trigger();
+    EXPECT_EQ(window->fileSet().info().directory, QDir::cleanPath(localDir.path()));
+    EXPECT_TRUE(QFileInfo::exists(QDir(localDir.path()).filePath(QStringLiteral("lamedb"))));
+
+    for (const QString &name : QDir(remoteDir.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QDir(remoteDir.path()).remove(name));
+    actions().toolBar.fastFtpUpload->trigger();
+    EXPECT_EQ(contents(remoteDir.path()), contents(localDir.path()));
+    EXPECT_TRUE(actions().toolBar.ftp->isEnabled());
+}
+
+TEST_F(FormFtpTest, QuickFtpDownloadWithoutALastUsedDirectoryTellsSo)
+{
+    startServer();
+    settings.setValue(SettingKey::LastUsedDirectory, QString());
+    actions().toolBar.fastFtpDownload->trigger();
+    EXPECT_TRUE(told(QStringLiteral("There is no known last used directory")));
+    EXPECT_EQ(window->fileSet().info().directory, QDir::cleanPath(setDir.path()));
+}
+
+// With the program's own dialogs, a transfer the server lets hang: the
+// window keeps answering, the log pane fills as the transfer goes, and
+// Cancel leaves both sides as they were.
+struct HangingTransfer
+{
+    const char *button;
+    // Where the set to send is, or the empty directory to receive into.
+    bool fromSetDirectory;
+    const char *failure;
+};
+
+class FormFtpCancelTest : public FormFtpTest, public ::testing::WithParamInterface<HangingTransfer>
+{
+};
+
+TEST_P(FormFtpCancelTest, CancelLeavesBothSidesAsTheyWere)
+{
+    startServer({QStringLiteral("--stall-on-retr")});
+    settings.setValue(SettingKey::ShowResultMessages, false);
+    window->close();
+    window = std::make_unique<FormMain>(settings, log, messages);
+    window->show();
+    ASSERT_TRUE(window->openDirectory(setDir.path()));
+    ASSERT_TRUE(QFile(QDir(localDir.path()).filePath(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly));
+    const QString directory = GetParam().fromSetDirectory ? setDir.path() : localDir.path();
+    const QMap<QString, QByteArray> local = contents(directory);
+    const QMap<QString, QByteArray> remote = contents(remoteDir.path());
+
+    dialog().prepare();
+    dialog().setLocalDirectory(directory);
+    int ticks = 0;
+    int ticksWithLog = 0;
+    QStringList boxes;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        ++ticks;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxes.append(box->text());
+            box->accept();
+        } else if (modal && modal->objectName() == QStringLiteral("FormWait") && !pane().isEmpty()
+            && ++ticksWithLog == 10) {
+            modal->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+        }
+    });
+    timer.start(20);
+    control<QPushButton>(QString::fromLatin1(GetParam().button))->click();
+    timer.stop();
+
+    EXPECT_GE(ticksWithLog, 10);
+    EXPECT_GT(ticks, ticksWithLog);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().contains(QString::fromLatin1(GetParam().failure)));
+    EXPECT_EQ(contents(directory), local);
+    EXPECT_EQ(contents(remoteDir.path()), remote);
+    EXPECT_EQ(window->fileSet().info().directory, QDir::cleanPath(setDir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, FormFtpCancelTest,
+    ::testing::Values(HangingTransfer {"bReceive", false, "errors retrieving"},
+        HangingTransfer {"bSend", true, "errors tranferring"}),
+    [](const ::testing::TestParamInfo<HangingTransfer> &info) { return std::string(info.param.button + 1); });
+
+} // namespace
+} // namespace kestrow::test
