@@ -27,8 +27,9 @@ QString folderName(const QString &profileName)
 
 QString ReceiverBackup::defaultBase()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("receiver-backups"));
+    // The window and kestrow-cli keep them in one place, whichever sends.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Varnell/Kestrow/receiver-backups"));
 }
 
 ReceiverBackup::ReceiverBackup(QString base, const QString &profileName)

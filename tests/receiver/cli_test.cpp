@@ -89,7 +89,7 @@ TEST_F(Cli, ReceivesAndSendsASet)
     QDirIterator backups(m_dataHome.path(), {QStringLiteral("lamedb")}, QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(backups.hasNext());
     const QString kept = backups.next();
-    EXPECT_TRUE(kept.contains(QStringLiteral("/receiver-backups/127.0.0.1/")));
+    EXPECT_TRUE(kept.contains(QStringLiteral("/Varnell/Kestrow/receiver-backups/127.0.0.1/")));
     EXPECT_EQ(test::readFile(kept), QByteArray("older\n"));
 
     for (const CliRun &run : {received, sent})
