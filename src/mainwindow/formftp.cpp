@@ -373,7 +373,6 @@ void FormFtp::sendSet(const QString &directory, bool removeUnused)
         return;
     }
     paintOutline(m_sendOutline, palette().color(QPalette::Window).name());
-    say(LogSeverity::Info, QStringLiteral("Succesfully transferred the file-set to the dreambox."));
     followUpSend();
 }
 

@@ -205,7 +205,7 @@ TEST_F(FormFtpTest, SendStoresTheSetAndFillsTheLogPaneWithoutThePassword)
     EXPECT_EQ(sent, contents(setDir.path()));
     const QString text = pane();
     EXPECT_TRUE(text.contains(QStringLiteral("lamedb")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Succesfully transferred the file-set to the dreambox.")));
+    EXPECT_EQ(text.count(QStringLiteral("Succesfully transferred the file-set to the dreambox.")), 1);
     // The options ask for a reload after a send by default.
     EXPECT_TRUE(text.contains(QStringLiteral("\"reload\" is not available yet")));
     EXPECT_FALSE(text.contains(FtpServer::Password));
