@@ -10,7 +10,11 @@
 #include "core/qsettingsbackend.h"
 #include "core/settings.h"
 #include "formats/filesetloader.h"
+#include "edit/edithistory.h"
+#include "exchange/listexport.h"
+#include "exchange/listimport.h"
 #include "formats/filesetsaver.h"
+#include "formats/newfileset.h"
 #include "receiver/ftpsettings.h"
 #include "receiver/keychainsecretstore.h"
 #include "receiver/receivejob.h"
@@ -19,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
@@ -51,6 +56,12 @@ QString usageText()
         "      Opens the set in DIR and prints its version, error counts, bouquets, table sizes and log.\n"
         "  kestrow-cli convert DIR OUTDIR [--version 2|3] [--refuse-v4]\n"
         "      Opens the set in DIR and saves it into OUTDIR, in the other version when asked.\n"
+        "  kestrow-cli export DIR --services FILE | --bouquets FILE [--refuse-v4]\n"
+        "      Writes the services, or the entries of every bouquet, of the set in DIR as a list with\n"
+        "      \";\" between the cells, as a spreadsheet opens it.\n"
+        "  kestrow-cli import-list DIR OUTDIR FILE [--refuse-v4]\n"
+        "      Reads an exported services or bouquets list (told apart by its heading) into the set in\n"
+        "      DIR, or into a new set when DIR is empty or missing, and saves the result into OUTDIR.\n"
         "  kestrow-cli receive DIR CONNECTION\n"
         "      Fetches the receiver's set into DIR; DIR changes only when every file arrived.\n"
         "  kestrow-cli send DIR [--remove-unused] [--then reload|reboot|command|nothing] CONNECTION\n"
@@ -97,6 +108,17 @@ struct Program
         });
         set.setTypeLists(settings.stringListValue(SettingKey::TVTypes), settings.stringListValue(SettingKey::RDTypes));
         return FileSetLoader::open(context, set, settings, QFileInfo(directory).absoluteFilePath(), &errors);
+    }
+
+    // Saves the set into a directory (made when missing), as Save As there would.
+    bool saveInto(const QString &outDirectory)
+    {
+        if (!QDir().mkpath(outDirectory)) {
+            ui.error(QStringLiteral("Unable to create directory %1").arg(outDirectory));
+            return false;
+        }
+        ui.setDirectoryAnswer(QFileInfo(outDirectory).absoluteFilePath());
+        return FileSetSaver::SaveAs(context, set, settings);
     }
 
     void printLog() const
@@ -156,12 +178,7 @@ int convert(const QString &directory, const QString &outDirectory, int version, 
     }
     if (version != 0 && version != program.set.info().version)
         FileSetSaver::SwitchVersion(program.context, program.set);
-    if (!QDir().mkpath(outDirectory)) {
-        program.ui.error(QStringLiteral("Unable to create directory %1").arg(outDirectory));
-        return ExitFailed;
-    }
-    program.ui.setDirectoryAnswer(QFileInfo(outDirectory).absoluteFilePath());
-    const bool saved = FileSetSaver::SaveAs(program.context, program.set, program.settings);
+    const bool saved = program.saveInto(outDirectory);
     program.printLog();
     return saved ? ExitOk : ExitFailed;
 }
@@ -177,6 +194,57 @@ bool takeOption(QStringList &args, const QString &name, std::optional<QString> &
     value = args.at(at + 1);
     args.remove(at, 2);
     return true;
+}
+
+int exportList(QStringList args, bool acceptV4)
+{
+    std::optional<QString> services, bouquets;
+    if (!takeOption(args, QStringLiteral("--services"), services)
+        || !takeOption(args, QStringLiteral("--bouquets"), bouquets) || args.size() != 1 || !services == !bouquets)
+        return usage();
+    Program &program = newProgram();
+    if (!program.open(args.at(0), acceptV4)) {
+        program.printLog();
+        return ExitFailed;
+    }
+    const bool written = services ? ListExport::writeServices(program.context, program.set, *services)
+                                  : ListExport::writeBouquets(program.context, program.set, *bouquets);
+    program.printLog();
+    return written ? ExitOk : ExitFailed;
+}
+
+int importList(const QString &directory, const QString &outDirectory, const QString &listFile, bool acceptV4)
+{
+    Program &program = newProgram();
+    QFile file(listFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        program.ui.error(QStringLiteral("Unable to read %1: %2").arg(listFile, file.errorString()));
+        return ExitFailed;
+    }
+    const std::optional<ListImport> list = ListImport::parse(file.readAll());
+    if (!list) {
+        program.ui.error(QStringLiteral("%1 is no exported services or bouquets list.").arg(listFile));
+        return ExitFailed;
+    }
+    const QDir setDirectory(directory);
+    if (setDirectory.exists() && !setDirectory.isEmpty()) {
+        if (!program.open(directory, acceptV4)) {
+            program.printLog();
+            return ExitFailed;
+        }
+    } else {
+        program.settings.readAll();
+        NewFileSet::make(program.set, QFileInfo(outDirectory).absoluteFilePath());
+    }
+    EditHistory &history = *new EditHistory(program.set);
+    const ListImport::Counts counts = list->apply(program.context, history, listFile);
+    const bool saved = program.saveInto(outDirectory);
+    program.printLog();
+    out() << "services added: " << counts.added << '\n'
+          << "services modified: " << counts.modified << '\n'
+          << "bouquet entries added: " << counts.entries << '\n'
+          << "errors: " << counts.errors << '\n';
+    return saved ? ExitOk : ExitFailed;
 }
 
 void printLine(LogSeverity severity, const QString &text)
@@ -366,6 +434,10 @@ int main(int argc, char **argv)
         code = send(args);
     else if (command == QLatin1String("info") && args.size() == 1 && version == 0)
         code = info(args.at(0), acceptV4);
+    else if (command == QLatin1String("export") && version == 0)
+        code = exportList(args, acceptV4);
+    else if (command == QLatin1String("import-list") && args.size() == 3 && version == 0)
+        code = importList(args.at(0), args.at(1), args.at(2), acceptV4);
     else if (command == QLatin1String("convert") && args.size() == 2)
         code = convert(args.at(0), args.at(1), version, acceptV4);
     else

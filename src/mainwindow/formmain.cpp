@@ -34,6 +34,7 @@
 #include "mainwindow/formftp.h"
 #include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
+#include "mainwindow/listactions.h"
 #include "mainwindow/listcolours.h"
 #include "mainwindow/mainactions.h"
 #include "mainwindow/mainlists.h"
@@ -515,6 +516,7 @@ void FormMain::connectCommands()
     a.carryOut(items.details.sort, this, &FormMain::sortEntries);
     m_deleteActions = new DeleteActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     new FlagActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
+    new ListActions(a, m_context, *m_history, m_settings, this);
     new GenerationActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_clipboardActions = new ClipboardActions(a, *m_lists, m_context, *m_history, m_settings, this);

@@ -76,17 +76,6 @@ QStringList editedFields(const FileSet &set)
     return lines;
 }
 
-QMap<QString, QByteArray> filesOf(const QString &directory)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(directory, QDir::Files);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QFileInfo(path).fileName(), withoutDateLines(readFile(path)));
-    }
-    return files;
-}
-
 struct Case
 {
     const char *name;

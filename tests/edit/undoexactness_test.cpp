@@ -101,18 +101,6 @@ std::string firstDifference(const QStringList &actual, const QStringList &expect
     return {};
 }
 
-// The files of a directory by name, without the lines that carry the date.
-QMap<QString, QByteArray> filesOf(const QString &directory)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(directory, QDir::Files);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QFileInfo(path).fileName(), withoutDateLines(readFile(path)));
-    }
-    return files;
-}
-
 // Random edits of every kind, each one command on the history.
 class RandomEdits
 {

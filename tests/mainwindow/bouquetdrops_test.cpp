@@ -31,6 +31,7 @@
 #include <memory>
 
 using namespace kestrow;
+using kestrow::test::filesOf;
 
 namespace {
 
@@ -76,17 +77,6 @@ void selectRows(QAbstractItemView *view, const QList<int> &rows)
         selection->select(view->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         selection->setCurrentIndex(view->model()->index(row, 0), QItemSelectionModel::NoUpdate);
     }
-}
-
-QMap<QString, QByteArray> filesOf(const QString &directory)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(directory, QDir::Files);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QFileInfo(path).fileName(), test::withoutDateLines(test::readFile(path)));
-    }
-    return files;
 }
 
 // The main window on the demo set, which is there wherever the sources are.

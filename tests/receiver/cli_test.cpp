@@ -4,10 +4,10 @@
 #include "core/memorysecretstore.h"
 #include "core/qsettingsbackend.h"
 #include "core/settings.h"
+#include "support/clirun.h"
 #include "support/testset.h"
 
 #include <QDirIterator>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,24 +17,15 @@ namespace {
 
 using test::FtpServer;
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString output;
-};
+using test::CliRun;
 
 // kestrow-cli with the password in the environment and its data directory in `dataHome`.
 CliRun runCli(const QStringList &arguments, const QString &password, const QString &dataHome)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KESTROW_PASSWORD"), password);
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(KESTROW_CLI), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+    return test::runCli(QStringLiteral(KESTROW_CLI), arguments, environment);
 }
 
 QStringList connectionOptions(const FtpServer &server, const QString &path)

@@ -61,6 +61,17 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+QMap<QString, QByteArray> filesOf(const QString &directory)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(directory, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QFileInfo(path).fileName(), withoutDateLines(readFile(path)));
+    }
+    return files;
+}
+
 QByteArray withoutDateLines(const QByteArray &text)
 {
     QByteArray out;

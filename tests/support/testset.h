@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -38,5 +39,7 @@ void writeFile(const QString &path, const QByteArray &content);
 [[nodiscard]] QByteArray readFile(const QString &path);
 // The text without the lines that carry the date of writing.
 [[nodiscard]] QByteArray withoutDateLines(const QByteArray &text);
+// The files of a directory by name, without the lines that carry the date.
+[[nodiscard]] QMap<QString, QByteArray> filesOf(const QString &directory);
 
 } // namespace kestrow::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/service.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace kestrow {
+
+class FileSet;
+
+// The cells of the services and bouquets lists a spreadsheet opens: one
+// line per record, ";" between the cells, no quoting.
+namespace listcells {
+
+// The twenty cells that describe a service, as both lists write them.
+inline constexpr int ServiceCellCount = 20;
+inline constexpr int BouquetCellCount = 24;
+// Where the service's cells start in a line of the bouquets list.
+inline constexpr int BouquetServiceOffset = 4;
+
+[[nodiscard]] QString servicesHeading();
+[[nodiscard]] QString bouquetsHeading();
+
+[[nodiscard]] QString fecCell(qint32 fec);
+[[nodiscard]] qint32 fecOfCell(const QString &cell);
+// Tenths of a degree from a position cell: "19,2", "-30,0", "1.920,0" or "19.2".
+[[nodiscard]] qint32 positionOfCell(const QString &cell);
+
+// The service's cells in the lists' order.
+[[nodiscard]] QList<QByteArray> serviceCells(const FileSet &set, const Service &service);
+
+// The 1-based number of the first column that fails its number check, or nothing.
+[[nodiscard]] std::optional<int> failingServiceColumn(const QList<QByteArray> &cells);
+[[nodiscard]] std::optional<int> failingBouquetColumn(const QList<QByteArray> &cells);
+
+// The key of a line's service, its cells starting at `offset`.
+[[nodiscard]] ServiceKey keyOfCells(const QList<QByteArray> &cells, int offset);
+// Writes a line's service cells (starting at `offset`) into the service.
+void applyCells(Service &service, const QList<QByteArray> &cells, int offset);
+
+} // namespace listcells
+
+} // namespace kestrow

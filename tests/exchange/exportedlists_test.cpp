@@ -1,0 +1,264 @@
+#include "edit/edithistory.h"
+#include "exchange/listcells.h"
+#include "exchange/listexport.h"
+#include "exchange/listimport.h"
+#include "formats/newfileset.h"
+#include "support/openedset.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace kestrow;
+using namespace kestrow::test;
+
+namespace {
+
+struct Document : OpenedSet
+{
+    EditHistory &history = *new EditHistory(set);
+    // Where the saves went: a save moves the set there, and the next one
+    // copies what it does not write itself from it.
+    std::vector<std::unique_ptr<QTemporaryDir>> saves;
+};
+
+// The files a save of the document writes.
+QMap<QString, QByteArray> savedFiles(Document &doc)
+{
+    const QTemporaryDir &out = *doc.saves.emplace_back(std::make_unique<QTemporaryDir>());
+    EXPECT_TRUE(doc.saveAs(out.path()));
+    return filesOf(out.path());
+}
+
+// The first line where two saves differ, for a readable failure; empty when alike.
+std::string firstDifference(const QMap<QString, QByteArray> &actual, const QMap<QString, QByteArray> &expected)
+{
+    if (actual.keys() != expected.keys())
+        return "other files: " + actual.keys().join(QLatin1Char(' ')).toStdString();
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QList<QByteArray> want = it->split('\n');
+        const QList<QByteArray> got = actual.value(it.key()).split('\n');
+        for (qsizetype i = 0; i < std::max(want.size(), got.size()); ++i) {
+            if (want.value(i) != got.value(i))
+                return it.key().toStdString() + ": \"" + got.value(i).toStdString() + "\" where \""
+                    + want.value(i).toStdString() + "\" was expected";
+        }
+    }
+    return {};
+}
+
+QList<QByteArray> linesOf(const QByteArray &text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+Service serviceWith(qint32 position, qint32 fec, qint32 flags)
+{
+    Service service;
+    service.setRawName("Das Erste");
+    service.position = position;
+    service.setFec(fec);
+    service.flags = flags;
+    return service;
+}
+
+TEST(ListCells, WriteAndReadBackTheSpreadsheetForms)
+{
+    struct Case
+    {
+        qint32 position, fec, flags;
+        const char *positionCell, *fecCell, *flagsCell;
+        qint32 fecBack;
+    };
+    const Case cases[] = {
+        {3300, 7, 160, "330,0", "invalid", "32", 0},
+        {-300, 0, 1, "-30,0", "auto", "1", 0},
+        {192, 4, 127, "19,2", " 5/6", "127", 4},
+    };
+    FileSet set;
+    for (const Case &c : cases) {
+        const QList<QByteArray> cells = listcells::serviceCells(set, serviceWith(c.position, c.fec, c.flags));
+        ASSERT_EQ(cells.size(), listcells::ServiceCellCount);
+        EXPECT_EQ(cells.at(3), c.positionCell);
+        EXPECT_EQ(cells.at(8), c.fecCell);
+        EXPECT_EQ(cells.at(19), c.flagsCell);
+        Service back;
+        listcells::applyCells(back, cells, 0);
+        EXPECT_EQ(back.position, c.position);
+        EXPECT_EQ(back.fec(), c.fecBack);
+    }
+    EXPECT_EQ(listcells::positionOfCell(QStringLiteral("19.2")), 192);
+    EXPECT_EQ(listcells::positionOfCell(QStringLiteral("1.920,0")), 19200);
+}
+
+TEST(ListCells, LineChecksNameTheFirstBadColumn)
+{
+    const QList<QByteArray> good = listcells::serviceCells(FileSet(), serviceWith(192, 1, 0));
+    EXPECT_EQ(listcells::failingServiceColumn(good), std::nullopt);
+    QList<QByteArray> badPcr = good;
+    badPcr[17] = "x1";
+    EXPECT_EQ(listcells::failingServiceColumn(badPcr), 18);
+    QList<QByteArray> longer = good;
+    longer.append("extra?");
+    EXPECT_EQ(listcells::failingServiceColumn(longer), std::nullopt);
+    EXPECT_EQ(listcells::failingServiceColumn(good.mid(0, 15)), 16);
+
+    QList<QByteArray> bouquet {"1", "0", "User Bouquets TV", "News"};
+    bouquet += good;
+    EXPECT_EQ(listcells::failingBouquetColumn(bouquet), std::nullopt);
+    bouquet[1] = "first";
+    EXPECT_EQ(listcells::failingBouquetColumn(bouquet), 2);
+}
+
+TEST(ListImport, TellsTheListsApartByTheirHeading)
+{
+    const QByteArray services = listcells::servicesHeading().toUtf8() + "\r\nx\r\n";
+    const QByteArray bouquets = listcells::bouquetsHeading().toUtf8() + "\r\nx\r\n";
+    ASSERT_TRUE(ListImport::parse(services));
+    EXPECT_EQ(ListImport::parse(services)->kind(), ListImport::Kind::Services);
+    // The export's own heading has apostrophes; it reads back.
+    ASSERT_TRUE(ListImport::parse(bouquets));
+    EXPECT_EQ(ListImport::parse(bouquets)->kind(), ListImport::Kind::Bouquets);
+    EXPECT_FALSE(ListImport::parse(listcells::servicesHeading().toUtf8() + "\r\n"));
+    EXPECT_FALSE(ListImport::parse("Service Name;Flags\r\nx\r\n"));
+    EXPECT_FALSE(ListImport::parse(QByteArray()));
+}
+
+class ExportedLists : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(doc.open(QStringLiteral(KESTROW_DEMO_SET_DIR))); }
+
+    QByteArray exported(bool services)
+    {
+        const QString path = dir.filePath(services ? QStringLiteral("s.txt") : QStringLiteral("b.txt"));
+        EXPECT_TRUE(services ? ListExport::writeServices(doc.context, doc.set, path)
+                             : ListExport::writeBouquets(doc.context, doc.set, path));
+        return readFile(path);
+    }
+
+    QTemporaryDir dir;
+    Document doc;
+};
+
+TEST_F(ExportedLists, ServicesListHasTheHeadingAndALinePerServiceInCrLf)
+{
+    const QList<QByteArray> lines = linesOf(exported(true));
+    ASSERT_EQ(lines.size(), doc.set.services().size() + 1);
+    EXPECT_EQ(lines.first(),
+        "Service Name;Package;Type;Satellite position;Satellite name;Frequency;Symbolrate;Polarization;FEC;Service "
+        "ID;Transponder ID;Network ID;Namespace;Channelnumber;Video PID;Audio PID;Teletext PID;PCR PID;AC3 "
+        "PID;Flags\r");
+    for (const QByteArray &line : lines)
+        EXPECT_TRUE(line.endsWith('\r'));
+    // Ordered on position first.
+    EXPECT_TRUE(lines.at(1).contains(";13,0;"));
+}
+
+TEST_F(ExportedLists, ReimportingAnUnchangedExportModifiesEveryServiceAndChangesNothing)
+{
+    const QMap<QString, QByteArray> before = savedFiles(doc);
+    const auto list = ListImport::parse(exported(true));
+    ASSERT_TRUE(list);
+    const ListImport::Counts counts = list->apply(doc.context, doc.history, QStringLiteral("list.txt"));
+    EXPECT_EQ(counts.added, 0);
+    EXPECT_EQ(counts.modified, doc.set.services().size());
+    EXPECT_EQ(counts.errors, 0);
+    EXPECT_EQ(firstDifference(savedFiles(doc), before), "");
+}
+
+TEST_F(ExportedLists, ImportAddsAndChangesServicesAsOneEditThatUndoes)
+{
+    const QMap<QString, QByteArray> before = savedFiles(doc);
+    const int servicesBefore = doc.set.services().size();
+    QList<QByteArray> lines = linesOf(exported(true));
+    QList<QByteArray> first = lines.at(1).chopped(1).split(';');
+    first[0] = "Renamed";
+    lines[1] = first.join(';');
+    QList<QByteArray> added = first;
+    added[9] = "4242";
+    lines.append(added.join(';'));
+    QList<QByteArray> bad = first;
+    bad[17] = "pcr";
+    lines.append(bad.join(';'));
+    const auto list = ListImport::parse(lines.join('\n'));
+    ASSERT_TRUE(list);
+    const int commands = doc.history.count();
+    const ListImport::Counts counts = list->apply(doc.context, doc.history, QStringLiteral("list.txt"));
+    EXPECT_EQ(counts.added, 1);
+    EXPECT_EQ(counts.errors, 1);
+    EXPECT_EQ(doc.history.count(), commands + 1);
+    EXPECT_EQ(doc.set.services().size(), servicesBefore + 1);
+    EXPECT_TRUE(doc.logContains(
+        QStringLiteral("Import of exported services file: error in line %1, column 18").arg(lines.size())));
+    EXPECT_TRUE(doc.logContains(
+        QStringLiteral("There were 1 services added, %1 services modified and 1 error(s)").arg(servicesBefore)));
+    doc.history.undo();
+    EXPECT_EQ(firstDifference(savedFiles(doc), before), "");
+    doc.history.redo();
+    EXPECT_EQ(doc.set.services().size(), servicesBefore + 1);
+}
+
+TEST_F(ExportedLists, BouquetsListBuildsItsBouquetsInANewSet)
+{
+    const QByteArray bouquets = exported(false);
+    QList<QByteArray> lines = linesOf(bouquets);
+    int tvLines = 0;
+    QSet<QByteArray> tvBouquets;
+    for (const QByteArray &line : lines) {
+        if (line.contains(";User Bouquets TV;")) {
+            ++tvLines;
+            tvBouquets.insert(line.split(';').at(0));
+        }
+    }
+    // A second run of a bouquet's number after another bouquet makes a bouquet of its own.
+    lines.append(lines.at(1));
+
+    Document fresh;
+    NewFileSet::make(fresh.set, dir.filePath(QStringLiteral("new")));
+    const auto list = ListImport::parse(lines.join('\n'));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->kind(), ListImport::Kind::Bouquets);
+    const ListImport::Counts counts = list->apply(fresh.context, fresh.history, QStringLiteral("list.txt"));
+    EXPECT_EQ(counts.errors, 0);
+    EXPECT_EQ(counts.entries, lines.size() - 1);
+    const BouquetSection *tv = fresh.set.tree().section(Section::Tv);
+    ASSERT_TRUE(tv);
+    // "Favorites" of the new set, the listed TV bouquets and the second run.
+    ASSERT_EQ(tv->children.size(), tvBouquets.size() + 2);
+    EXPECT_EQ(tv->children.at(1).caption, QString::fromUtf8(lines.at(1).split(';').at(3)));
+    int entries = 0;
+    for (const BouquetNode &node : tv->children)
+        entries += static_cast<int>(node.entries.size());
+    EXPECT_EQ(entries, tvLines + 1);
+    // The new set lists its bouquets as the old one did, under numbers of its
+    // own and without the satellites' names, which the list does not carry.
+    const QString again = dir.filePath(QStringLiteral("again.txt"));
+    ASSERT_TRUE(ListExport::writeBouquets(fresh.context, fresh.set, again));
+    const auto comparable = [](QList<QByteArray> lines) {
+        lines.removeFirst();
+        QStringList texts;
+        for (const QByteArray &line : lines) {
+            QList<QByteArray> cells = line.split(';');
+            cells.removeAt(8);
+            cells.removeFirst();
+            texts.append(QString::fromUtf8(cells.join(';')));
+        }
+        texts.sort();
+        return texts;
+    };
+    EXPECT_EQ(comparable(linesOf(readFile(again))), comparable(lines));
+    fresh.history.undo();
+    EXPECT_EQ(fresh.set.services().size(), 0);
+    EXPECT_EQ(fresh.set.tree().section(Section::Tv)->children.size(), 1);
+}
+
+} // namespace
