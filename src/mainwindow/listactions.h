@@ -1,0 +1,35 @@
+#pragma once
+
+#include "exchange/listimport.h"
+
+#include <QObject>
+
+namespace kestrow {
+
+class Context;
+class EditHistory;
+class MainActions;
+class Settings;
+
+// The window's commands for the lists a spreadsheet opens: exporting the
+// services and the bouquets, and reading such lists back (into the loaded
+// set, or into a new one begun for them).
+class ListActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    ListActions(
+        MainActions &actions, const Context &context, EditHistory &history, Settings &settings, QObject *parent);
+
+    void exportServices();
+    void exportBouquets();
+    void importList(ListImport::Kind kind);
+
+private:
+    const Context &m_context;
+    EditHistory &m_history;
+    Settings &m_settings;
+};
+
+} // namespace kestrow
