@@ -17,12 +17,14 @@
 #include "formats/newfileset.h"
 #include "receiver/ftpsettings.h"
 #include "receiver/keychainsecretstore.h"
+#include "receiver/receivercommands.h"
 #include "receiver/receivejob.h"
-#include "receiver/receiverbackup.h"
 #include "receiver/sendjob.h"
+#include "receiver/zapreference.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,12 +69,26 @@ QString usageText()
         "      Fetches the receiver's set into DIR; DIR changes only when every file arrived.\n"
         "  kestrow-cli send DIR [--remove-unused] [--then reload|reboot|command|nothing] CONNECTION\n"
         "      Stores the set in DIR on the receiver, keeping the files it replaces in a backup folder.\n"
-        "      --remove-unused removes user bouquets on the receiver that no index names.\n"
+        "      --remove-unused removes user bouquets on the receiver that no index names; --then runs\n"
+        "      a command below once every file is in place.\n"
+        "  kestrow-cli reload DIR CONNECTION\n"
+        "      Makes the receiver read its set again; the set in DIR tells Enigma 1 or 2 and whether\n"
+        "      a parental-control list goes with it.\n"
+        "  kestrow-cli reboot CONNECTION\n"
+        "      Restarts the receiver through Telnet.\n"
+        "  kestrow-cli command TEXT CONNECTION\n"
+        "      Sends one command line to the receiver's shell through Telnet.\n"
+        "  kestrow-cli zap REFERENCE [--version 2|3] CONNECTION\n"
+        "      Tunes the receiver (Enigma 2 unless --version 2) to the service REFERENCE, written\n"
+        "      SID:NAMESPACE:TSID:NID:TYPE or as a bouquet file writes it (1:0:TYPE:SID:TSID:NID:NAMESPACE:0:0:0:),\n"
+        "      all in hex.\n"
         "  --refuse-v4  refuse services files of version 4, as Enigma 2 sets of old receivers were\n"
         "               (every current receiver writes version 4, which is taken by default)\n"
         "CONNECTION is either --profile NAME [--settings-dir DIR], a stored profile of the program's\n"
         "settings (only read), or --host H [--ftp-port N] [--http-port N] [--telnet-port N] [--user U]\n"
-        "[--active] [--services-path P] [--bouquets-path P] [--satellites-path P].\n"
+        "[--active] [--services-path P] [--bouquets-path P] [--satellites-path P]; both take\n"
+        "[--prompt P] (an extra shell prompt), [--command TEXT] (the command of --then command) and\n"
+        "[--through-telnet] (reload Enigma 2 by restarting its program through Telnet).\n"
         "The password comes from the environment variable KESTROW_PASSWORD, else from the profile's\n"
         "keychain entry; never from the command line.\n"
         "Exit codes: 0 done (a set opened with errors counts as done), 1 bad usage,\n"
@@ -253,12 +270,22 @@ void printLine(LogSeverity severity, const QString &text)
     out().flush();
 }
 
-// The connection of a receive or send from its options, or nothing after
-// telling what is wrong.
-std::optional<ConnectionProfile> connection(QStringList &args)
+// What the receiver commands take beside the connection: from the stored
+// settings with a profile, else the settings' defaults, and the options over both.
+struct CommandOptions
+{
+    QString prompt;
+    QString userCommand;
+    bool reloadThroughTelnet = false;
+};
+
+// The connection of a receive, a send or a receiver command from its
+// options, or nothing after telling what is wrong.
+std::optional<ConnectionProfile> connection(QStringList &args, CommandOptions *commandOptions = nullptr)
 {
     QTextStream err(stderr);
     std::optional<QString> profileName;
+    std::optional<QString> prompt, userCommand;
     std::optional<QString> settingsDir;
     std::optional<QString> host, ftpPort, httpPort, telnetPort, user, servicesPath, bouquetsPath, satellitesPath;
     const std::pair<const char *, std::optional<QString> *> options[] = {
@@ -272,6 +299,8 @@ std::optional<ConnectionProfile> connection(QStringList &args)
         {"--services-path", &servicesPath},
         {"--bouquets-path", &bouquetsPath},
         {"--satellites-path", &satellitesPath},
+        {"--prompt", &prompt},
+        {"--command", &userCommand},
     };
     for (const auto &[name, value] : options) {
         if (!takeOption(args, QString::fromLatin1(name), *value)) {
@@ -280,6 +309,14 @@ std::optional<ConnectionProfile> connection(QStringList &args)
         }
     }
     const bool active = args.removeAll(QStringLiteral("--active")) > 0;
+    const bool throughTelnet = args.removeAll(QStringLiteral("--through-telnet")) > 0;
+    CommandOptions fromSettings;
+    {
+        MemorySettingsBackend defaults;
+        MemorySecretStore noSecrets;
+        const Settings settings(defaults, noSecrets);
+        fromSettings.prompt = settings.stringValue(SettingKey::DreamboxCommandPrompt);
+    }
     if (!profileName && !host) {
         err << "Give the receiver with --host or --profile.\n";
         return std::nullopt;
@@ -304,6 +341,9 @@ std::optional<ConnectionProfile> connection(QStringList &args)
             return std::nullopt;
         }
         profile = *found;
+        fromSettings.prompt = settings.stringValue(SettingKey::DreamboxCommandPrompt);
+        fromSettings.userCommand = settings.stringValue(SettingKey::UserTelnetCommand);
+        fromSettings.reloadThroughTelnet = settings.boolValue(SettingKey::ReloadEnigma2ThroughTelnet);
     }
     if (host) {
         profile.address = *host;
@@ -337,6 +377,13 @@ std::optional<ConnectionProfile> connection(QStringList &args)
         err << "The address \"" << profile.address << "\" is neither an IP address nor a host name.\n";
         return std::nullopt;
     }
+    if (prompt)
+        fromSettings.prompt = *prompt;
+    if (userCommand)
+        fromSettings.userCommand = *userCommand;
+    fromSettings.reloadThroughTelnet = fromSettings.reloadThroughTelnet || throughTelnet;
+    if (commandOptions)
+        *commandOptions = fromSettings;
     return profile;
 }
 
@@ -345,6 +392,41 @@ void runTransfer(TransferJob &job)
 {
     QObject::connect(&job, &TransferJob::message, &job, &printLine, Qt::DirectConnection);
     job.runAndWait();
+}
+
+// Runs a receiver command to its end with its log lines on standard output.
+int runCommand(const ConnectionProfile &profile, const CommandOptions &options,
+    const std::function<void(ReceiverCommands &)> &start)
+{
+    Messages messages;
+    ReceiverCommands commands(messages);
+    commands.setProfile(profile);
+    commands.setExtraPrompt(options.prompt);
+    commands.setReloadEnigma2ThroughTelnet(options.reloadThroughTelnet);
+    QObject::connect(&commands, &ReceiverCommands::message, &commands, &printLine);
+    QEventLoop loop;
+    std::optional<std::pair<ReceiverCommands::Command, CommandOutcome>> ended;
+    QObject::connect(
+        &commands, &ReceiverCommands::finished, &loop, [&](ReceiverCommands::Command command, CommandOutcome outcome) {
+            ended = {command, outcome};
+            loop.quit();
+        });
+    start(commands);
+    // A command that cannot start ends at once.
+    if (!ended)
+        loop.exec();
+    if (ended->second == CommandOutcome::Done)
+        return ExitOk;
+    const auto form
+        = [&](const QString &formName, const QString &text) { return messages.formatMessage(formName, text); };
+    if (ended->second == CommandOutcome::Failed && ended->first == ReceiverCommands::Command::Reload)
+        ConsoleUi().error(form(QStringLiteral("FormFTP"),
+            QStringLiteral("Sending reload command failed. See the log for more information.~~Reboot the Dreambox by "
+                           "hand to activate the new settings.")));
+    else if (ended->second == CommandOutcome::Failed && ended->first == ReceiverCommands::Command::Zap)
+        ConsoleUi().error(
+            form(QStringLiteral("FormMain"), QStringLiteral("ZAP command failed. See log for more information.")));
+    return ExitFailed;
 }
 
 int receive(QStringList args)
@@ -377,15 +459,12 @@ int send(QStringList args)
     if (then && !followUps.contains(*then))
         return usage();
     const bool removeUnused = args.removeAll(QStringLiteral("--remove-unused")) > 0;
-    const auto profile = connection(args);
+    CommandOptions commandOptions;
+    const auto profile = connection(args, &commandOptions);
     if (!profile || args.size() != 1)
         return usage();
     Messages messages;
-    SendJob::Options options;
-    options.directory = QFileInfo(args.at(0)).absoluteFilePath();
-    options.removeUnused = removeUnused;
-    options.backupBase = ReceiverBackup::defaultBase();
-    SendJob job(*profile, messages, options);
+    SendJob job(*profile, messages, SendJob::programOptions(QFileInfo(args.at(0)).absoluteFilePath(), removeUnused));
     runTransfer(job);
     if (!job.result().ok) {
         ConsoleUi().error(messages.formatMessage(QStringLiteral("FormFTP"),
@@ -393,10 +472,70 @@ int send(QStringList args)
                            "information.")));
         return ExitFailed;
     }
-    if (then && *then != QLatin1String("nothing"))
-        printLine(LogSeverity::Warning,
-            QStringLiteral("The set was sent; the follow-up \"%1\" is not available yet.").arg(*then));
-    return ExitOk;
+    if (!then || *then == QLatin1String("nothing"))
+        return ExitOk;
+    // Every file is in place now: the receiver reads the whole set.
+    const bool lockList = ReceiverCommands::holdsLockList(job.result().files);
+    const int version = job.result().version;
+    return runCommand(*profile, commandOptions, [&](ReceiverCommands &commands) {
+        if (*then == QLatin1String("reload"))
+            commands.reload(version, lockList);
+        else if (*then == QLatin1String("reboot"))
+            commands.reboot();
+        else
+            commands.customCommand(commandOptions.userCommand);
+    });
+}
+
+int reload(QStringList args)
+{
+    CommandOptions commandOptions;
+    const auto profile = connection(args, &commandOptions);
+    if (!profile || args.size() != 1)
+        return usage();
+    const QDir directory(args.at(0));
+    const bool enigma2 = directory.exists(QStringLiteral("lamedb"));
+    if (!enigma2 && !directory.exists(QStringLiteral("services"))) {
+        ConsoleUi().error(QStringLiteral("Directory \"%1\" holds no set.").arg(QDir::toNativeSeparators(args.at(0))));
+        return ExitFailed;
+    }
+    const bool lockList = ReceiverCommands::holdsLockList(directory.entryList(QDir::Files));
+    return runCommand(
+        *profile, commandOptions, [&](ReceiverCommands &commands) { commands.reload(enigma2 ? 3 : 2, lockList); });
+}
+
+int reboot(QStringList args)
+{
+    CommandOptions commandOptions;
+    const auto profile = connection(args, &commandOptions);
+    if (!profile || !args.isEmpty())
+        return usage();
+    return runCommand(*profile, commandOptions, [](ReceiverCommands &commands) { commands.reboot(); });
+}
+
+int shellCommand(QStringList args)
+{
+    CommandOptions commandOptions;
+    const auto profile = connection(args, &commandOptions);
+    if (!profile || args.size() != 1 || args.at(0).isEmpty())
+        return usage();
+    return runCommand(
+        *profile, commandOptions, [&](ReceiverCommands &commands) { commands.customCommand(args.at(0)); });
+}
+
+int zap(QStringList args, int version)
+{
+    CommandOptions commandOptions;
+    const auto profile = connection(args, &commandOptions);
+    if (!profile || args.size() != 1)
+        return usage();
+    const auto key = zapreference::parse(args.at(0));
+    if (!key) {
+        QTextStream(stderr) << "\"" << args.at(0) << "\" is not a service reference.\n";
+        return usage();
+    }
+    return runCommand(
+        *profile, commandOptions, [&](ReceiverCommands &commands) { commands.zap(version == 0 ? 3 : version, *key); });
 }
 
 } // namespace
@@ -425,10 +564,20 @@ int main(int argc, char **argv)
         return usage();
     const QString command = args.takeFirst();
     int code = ExitUsage;
-    const bool transfer = command == QLatin1String("receive") || command == QLatin1String("send");
-    if (transfer && (version != 0 || !acceptV4))
+    const QStringList receiverCommands {QStringLiteral("receive"), QStringLiteral("send"), QStringLiteral("reload"),
+        QStringLiteral("reboot"), QStringLiteral("command"), QStringLiteral("zap")};
+    const bool network = receiverCommands.contains(command);
+    if (network && (!acceptV4 || (version != 0 && command != QLatin1String("zap"))))
         return usage();
-    if (command == QLatin1String("receive"))
+    if (command == QLatin1String("zap"))
+        code = zap(args, version);
+    else if (command == QLatin1String("reload"))
+        code = reload(args);
+    else if (command == QLatin1String("reboot"))
+        code = reboot(args);
+    else if (command == QLatin1String("command"))
+        code = shellCommand(args);
+    else if (command == QLatin1String("receive"))
         code = receive(args);
     else if (command == QLatin1String("send"))
         code = send(args);

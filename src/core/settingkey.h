@@ -41,6 +41,7 @@ enum class SettingKey {
     QuickFtpReboot,
     QuickFtpCustomCommand,
     QuickFtpNothing,
+    ReloadEnigma2ThroughTelnet,
     MainDisplayColor,
     MainSplitterColor,
     NewSatXmlBottom,

@@ -62,6 +62,7 @@ std::vector<Settings::Definition> buildDefinitions()
         {SettingKey::QuickFtpReboot, s("QuickFTP Reboot"), Type::Bool, false},
         {SettingKey::QuickFtpCustomCommand, s("QuickFTP Custom Command"), Type::Bool, false},
         {SettingKey::QuickFtpNothing, s("QuickFTP Nothing"), Type::Bool, false},
+        {SettingKey::ReloadEnigma2ThroughTelnet, s("Reload Enigma2 Through Telnet"), Type::Bool, false},
         // Colours as 0x00BBGGRR.
         {SettingKey::MainDisplayColor, s("MainDisplayColor"), Type::Int, 16378331},
         {SettingKey::MainSplitterColor, s("MainSplitterColor"), Type::Int, 15780518},

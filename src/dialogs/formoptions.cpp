@@ -226,6 +226,9 @@ QWidget *FormOptions::buildTelnetPage()
     m_rbReboot = radio("rbReboot", QStringLiteral("Issue Reboot Command"));
     m_rbCustomCmd = radio("rbCustomCmd", QStringLiteral("Issue custom Telnet Command"));
     m_rbNothing = radio("rbNothing", QStringLiteral("Do nothing"));
+    m_cbReloadThroughTelnet = checkBox("cbReloadThroughTelnet",
+        QStringLiteral("Reload Enigma 2 receivers through Telnet (restarts the receiver's program)"), page);
+    layout->addWidget(m_cbReloadThroughTelnet);
     layout->addStretch(1);
     return page;
 }
@@ -350,6 +353,7 @@ void FormOptions::load()
     m_rbReboot->setChecked(s.boolValue(SettingKey::QuickFtpReboot));
     m_rbCustomCmd->setChecked(s.boolValue(SettingKey::QuickFtpCustomCommand));
     m_rbNothing->setChecked(s.boolValue(SettingKey::QuickFtpNothing));
+    m_cbReloadThroughTelnet->setChecked(s.boolValue(SettingKey::ReloadEnigma2ThroughTelnet));
     m_mWordList->setPlainText(s.wordList().join(QLatin1Char('\n')));
     m_mTVTypes->setPlainText(s.stringListValue(SettingKey::TVTypes).join(QLatin1Char('\n')));
     m_mRDTypes->setPlainText(s.stringListValue(SettingKey::RDTypes).join(QLatin1Char('\n')));
@@ -407,6 +411,7 @@ void FormOptions::save()
     s.setValue(SettingKey::QuickFtpReboot, m_rbReboot->isChecked());
     s.setValue(SettingKey::QuickFtpCustomCommand, m_rbCustomCmd->isChecked());
     s.setValue(SettingKey::QuickFtpNothing, m_rbNothing->isChecked());
+    s.setValue(SettingKey::ReloadEnigma2ThroughTelnet, m_cbReloadThroughTelnet->isChecked());
 
     s.setWordList(lines(m_mWordList));
 

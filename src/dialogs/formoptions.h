@@ -112,6 +112,7 @@ private:
     QRadioButton *m_rbReboot = nullptr;
     QRadioButton *m_rbCustomCmd = nullptr;
     QRadioButton *m_rbNothing = nullptr;
+    QCheckBox *m_cbReloadThroughTelnet = nullptr;
     QPushButton *m_pMainColor = nullptr;
     QPushButton *m_pSplitterColor = nullptr;
     QCheckBox *m_cbNewSatXMLBottom = nullptr;

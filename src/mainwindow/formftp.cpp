@@ -2,12 +2,13 @@
 
 #include "core/context.h"
 #include "core/fileset.h"
+#include "core/setinfo.h"
 #include "core/programlog.h"
 #include "core/settings.h"
 #include "core/ui.h"
+#include "dialogs/formposition.h"
 #include "dialogs/formselectivereceive.h"
 #include "mainwindow/formmain.h"
-#include "receiver/receiverbackup.h"
 #include "receiver/sendjob.h"
 
 #include <QCheckBox>
@@ -117,6 +118,20 @@ FormFtp::FormFtp(FormMain &window, Settings &settings, QWidget *parent)
     m_bSend->setObjectName(QStringLiteral("bSend"));
     m_bSend->setToolTip(msg(QStringLiteral("Send the complete file-set to the Dreambox")));
     m_sendOutline = outlined(m_bSend, QStringLiteral("shSend"), 2);
+    m_bReload = new QPushButton(msg(QStringLiteral("Reload settings on Dreambox")));
+    m_bReload->setObjectName(QStringLiteral("bReload"));
+    m_bReload->setToolTip(msg(QStringLiteral("Send a reload settings command to the Dreambox to activate the changed "
+                                             "file-set. This might take a minute to complete!")));
+    m_reloadOutline = outlined(m_bReload, QStringLiteral("shReload"), 1);
+    m_bReboot = new QPushButton(msg(QStringLiteral("Reboot Dreambox")));
+    m_bReboot->setObjectName(QStringLiteral("bReboot"));
+    m_bReboot->setToolTip(
+        msg(QStringLiteral("Send a reboot command to the Dreambox to activate the changed file-set.")));
+    m_rebootOutline = outlined(m_bReboot, QStringLiteral("shReboot"), 1);
+    m_bCustomCmd = new QPushButton(msg(QStringLiteral("Send custom Telnet command")));
+    m_bCustomCmd->setObjectName(QStringLiteral("bCustomCmd"));
+    m_customCmdOutline = outlined(m_bCustomCmd, QStringLiteral("shCustomCmd"), 1);
+    m_commands = new ReceiverCommands(context().messages(), this);
     m_bBack = new QPushButton(msg(QStringLiteral("Back")));
     m_bBack->setObjectName(QStringLiteral("bBack"));
     m_bBack->setToolTip(msg(QStringLiteral("Go back to the main panel")));
@@ -124,6 +139,9 @@ FormFtp::FormFtp(FormMain &window, Settings &settings, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_receiveOutline);
     buttons->addWidget(m_sendOutline);
+    buttons->addWidget(m_reloadOutline);
+    buttons->addWidget(m_rebootOutline);
+    buttons->addWidget(m_customCmdOutline);
     buttons->addStretch();
     buttons->addWidget(m_bBack);
     auto *layout = new QVBoxLayout(this);
@@ -137,9 +155,16 @@ FormFtp::FormFtp(FormMain &window, Settings &settings, QWidget *parent)
     connect(m_cbProfileName, &QComboBox::activated, this, &FormFtp::chooseProfile);
     connect(m_bReceive, &QPushButton::clicked, this, &FormFtp::receive);
     connect(m_bSend, &QPushButton::clicked, this, &FormFtp::send);
+    connect(m_bReload, &QPushButton::clicked, this, &FormFtp::reload);
+    connect(m_bReboot, &QPushButton::clicked, this, &FormFtp::reboot);
+    connect(m_bCustomCmd, &QPushButton::clicked, this, &FormFtp::customCommand);
+    connect(m_commands, &ReceiverCommands::message, this, &FormFtp::addToPane);
+    connect(m_commands, &ReceiverCommands::finished, this, &FormFtp::commandFinished);
     connect(m_bBack, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::finished, this,
-        [this] { m_settings.setValue(SettingKey::CleanUpDreambox, m_cbCleanUpDreambox->isChecked()); });
+    connect(this, &QDialog::finished, this, [this] {
+        m_settings.setValue(SettingKey::CleanUpDreambox, m_cbCleanUpDreambox->isChecked());
+        FormPosition::store(*this, m_settings, FormName);
+    });
 }
 
 const Context &FormFtp::context() const
@@ -155,6 +180,7 @@ QString FormFtp::msg(const QString &text, const QStringList &values) const
 void FormFtp::showDialog()
 {
     prepare();
+    FormPosition::restore(*this, m_settings, FormName);
     exec();
 }
 
@@ -174,7 +200,23 @@ void FormFtp::prepare()
     setLocalDirectory(directory);
     m_memo->clear();
     m_cbSelectiveReceive->setChecked(false);
-    m_bBack->setEnabled(true);
+    const QString command = m_settings.stringValue(SettingKey::UserTelnetCommand);
+    m_customCmdOutline->setVisible(!command.isEmpty());
+    // The options cannot change while the dialog is open, so the hint made here stays true.
+    m_bCustomCmd->setToolTip(
+        msg(QStringLiteral("Send the on the option panel specified custom Telnet command.~Currenty defined command:~~"
+                           "----------------------------------------------~%~"
+                           "----------------------------------------------"),
+            {command}));
+    m_rebootOutline->setVisible(m_settings.boolValue(SettingKey::ShowRebootOption));
+    m_bBack->setEnabled(!(m_commandRunning && m_holdsBack));
+}
+
+void FormFtp::reject()
+{
+    // Escape and the close button wait for a running command as "Back" does.
+    if (m_bBack->isEnabled())
+        QDialog::reject();
 }
 
 void FormFtp::setLocalDirectory(const QString &directory)
@@ -187,7 +229,7 @@ void FormFtp::setLocalDirectory(const QString &directory)
 void FormFtp::drawOutlines()
 {
     const QString face = palette().color(QPalette::Window).name();
-    for (QFrame *frame : {m_receiveOutline, m_sendOutline})
+    for (QFrame *frame : {m_receiveOutline, m_sendOutline, m_reloadOutline, m_rebootOutline, m_customCmdOutline})
         paintOutline(frame, face);
     paintOutline(m_browseOutline, QStringLiteral("black"));
     const QString red = QStringLiteral("red");
@@ -196,7 +238,8 @@ void FormFtp::drawOutlines()
         paintOutline(m_browseOutline, red);
         next = m_bBrowse;
     } else if (QDir(m_directory).exists(m_window.fileSet().info().servicesFileName)) {
-        paintOutline(m_sendOutline, red);
+        for (QFrame *frame : {m_sendOutline, m_reloadOutline, m_rebootOutline, m_customCmdOutline})
+            paintOutline(frame, red);
         next = m_bSend;
     } else {
         paintOutline(m_receiveOutline, red);
@@ -248,11 +291,14 @@ void FormFtp::runTransfer(TransferJob &job)
     QCoreApplication::sendPostedEvents(this);
 }
 
-bool FormFtp::receiveFileSet(const QString &directory, const ReceiveJob::Selection &selection)
+bool FormFtp::receiveFileSet(const QString &directory, const ReceiveJob::Selection &selection, bool showConnectError)
 {
     ReceiveJob job(m_settings.activeProfile(), context().messages(), directory);
     job.setSelection(selection);
     runTransfer(job);
+    if (showConnectError && job.result().connectFailed)
+        context().ui().error(msg(QStringLiteral(
+            "Could not connect to Dreambox. Check IP Address, network settings and status of Dreambox.")));
     return job.result().ok;
 }
 
@@ -320,7 +366,7 @@ void FormFtp::quickReceive()
     }
     if (!mayOverwrite(directory) || !m_window.mayReplaceSet())
         return;
-    if (receiveFileSet(directory))
+    if (receiveFileSet(directory, {}, true))
         m_window.openReceivedSet(directory);
     else
         context().ui().error(msg(QStringLiteral(
@@ -361,11 +407,7 @@ void FormFtp::sendSet(const QString &directory, bool removeUnused)
                 {QDir::toNativeSeparators(directory)}));
         return;
     }
-    SendJob::Options options;
-    options.directory = directory;
-    options.removeUnused = removeUnused;
-    options.backupBase = ReceiverBackup::defaultBase();
-    SendJob job(m_settings.activeProfile(), context().messages(), options);
+    SendJob job(m_settings.activeProfile(), context().messages(), SendJob::programOptions(directory, removeUnused));
     runTransfer(job);
     if (!job.result().ok) {
         context().ui().error(msg(QStringLiteral(
@@ -373,28 +415,97 @@ void FormFtp::sendSet(const QString &directory, bool removeUnused)
         return;
     }
     paintOutline(m_sendOutline, palette().color(QPalette::Window).name());
-    followUpSend();
+    followUpSend(job.result().version, ReceiverCommands::holdsLockList(job.result().files));
 }
 
-void FormFtp::followUpSend()
+void FormFtp::followUpSend(int version, bool lockList)
 {
-    // Reload, reboot and the custom command need the receiver's Telnet and
-    // web interface, which the program does not reach yet.
-    const std::pair<SettingKey, QString> unavailable[] = {
-        {SettingKey::QuickFtpReload, QStringLiteral("reload")},
-        {SettingKey::QuickFtpReboot, QStringLiteral("reboot")},
-        {SettingKey::QuickFtpCustomCommand, QStringLiteral("command")},
-    };
-    for (const auto &[key, name] : unavailable) {
-        if (m_settings.boolValue(key)) {
-            addToPane(LogSeverity::Warning,
-                QStringLiteral("The set was sent; the follow-up \"%1\" is not available yet.").arg(name));
-            return;
-        }
+    QString closing;
+    if (m_settings.boolValue(SettingKey::QuickFtpReload)) {
+        startReload(version, lockList);
+        closing = msg(QStringLiteral("and a reload command is issued."));
+    } else if (m_settings.boolValue(SettingKey::QuickFtpReboot)) {
+        reboot();
+        closing = msg(QStringLiteral("and a reboot command is issued."));
+    } else if (m_settings.boolValue(SettingKey::QuickFtpCustomCommand)) {
+        customCommand();
+        closing = msg(QStringLiteral("and custom command \"%\" is issued"),
+            {m_settings.stringValue(SettingKey::UserTelnetCommand)});
+    } else {
+        closing = msg(QStringLiteral(
+            "but NO further reload or reboot command was issued (as is configured on the options panel)."));
     }
-    context().ui().information(msg(QStringLiteral("Succesfully transferred the file-set to the dreambox %"),
-        {msg(QStringLiteral(
-            "but NO further reload or reboot command was issued (as is configured on the options panel)."))}));
+    context().ui().information(
+        msg(QStringLiteral("Succesfully transferred the file-set to the dreambox %"), {closing}));
+}
+
+bool FormFtp::startCommand(bool holdBack)
+{
+    if (m_commandRunning) {
+        say(LogSeverity::Error, QStringLiteral("Connect error setting up telnet session for sending reload command."));
+        return false;
+    }
+    m_commands->setProfile(m_settings.activeProfile());
+    m_commands->setExtraPrompt(m_settings.stringValue(SettingKey::DreamboxCommandPrompt));
+    m_commands->setReloadEnigma2ThroughTelnet(m_settings.boolValue(SettingKey::ReloadEnigma2ThroughTelnet));
+    m_commandRunning = true;
+    m_holdsBack = holdBack;
+    if (holdBack) {
+        context().ui().setBusy(true);
+        m_bBack->setEnabled(false);
+    }
+    return true;
+}
+
+void FormFtp::reload()
+{
+    const SetInfo &info = m_window.fileSet().info();
+    const QDir directory(m_directory);
+    // Without a loaded set the directory tells the version, as a send does.
+    const int version
+        = info.servicesFileName.isEmpty() ? (directory.exists(QStringLiteral("lamedb")) ? 3 : 2) : info.version;
+    const bool lockList = ReceiverCommands::holdsLockList(directory.entryList(QDir::Files));
+    startReload(version, lockList);
+}
+
+void FormFtp::startReload(int version, bool lockList)
+{
+    if (startCommand(true))
+        m_commands->reload(version, lockList);
+}
+
+void FormFtp::reboot()
+{
+    if (startCommand(false))
+        m_commands->reboot();
+}
+
+void FormFtp::customCommand()
+{
+    if (startCommand(true))
+        m_commands->customCommand(m_settings.stringValue(SettingKey::UserTelnetCommand));
+}
+
+void FormFtp::commandFinished(ReceiverCommands::Command command, CommandOutcome outcome)
+{
+    if (command == ReceiverCommands::Command::Zap)
+        return;
+    m_commandRunning = false;
+    if (m_holdsBack) {
+        context().ui().setBusy(false);
+        m_bBack->setEnabled(true);
+        m_holdsBack = false;
+    }
+    paintOutline(m_reloadOutline, palette().color(QPalette::Window).name());
+    if (outcome != CommandOutcome::Failed)
+        return;
+    // A reboot reports in the log only: nothing waits for it.
+    if (command == ReceiverCommands::Command::Reload)
+        context().ui().error(
+            msg(QStringLiteral("Sending reload command failed. See the log for more "
+                               "information.~~Reboot the Dreambox by hand to activate the new settings.")));
+    else if (command != ReceiverCommands::Command::Reboot)
+        context().ui().error(msg(QStringLiteral("Error sending user command.")));
 }
 
 } // namespace kestrow

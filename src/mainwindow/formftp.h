@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/logseverity.h"
+#include "receiver/commandoutcome.h"
 #include "receiver/receivejob.h"
+#include "receiver/receivercommands.h"
 
 #include <QDialog>
 #include <QString>
@@ -49,13 +51,27 @@ public:
     void quickSend();
     // Quick FTP download into the last used directory, then opens the set.
     void quickReceive();
+    // The buttons of the receiver commands; each runs on the event loop and
+    // reports in the log pane when it ends.
+    void reload();
+    void reboot();
+    void customCommand();
+
+    // The commands of the dialog, for their time limits.
+    [[nodiscard]] ReceiverCommands &receiverCommands() { return *m_commands; }
+    // A receiver command runs: "Back" waits for it.
+    [[nodiscard]] bool isCommandRunning() const { return m_commandRunning; }
+
+    void reject() override;
 
     [[nodiscard]] QString localDirectory() const { return m_directory; }
     void setLocalDirectory(const QString &directory);
 
 private:
-    // Fetches a set into a directory; true when every file arrived.
-    [[nodiscard]] bool receiveFileSet(const QString &directory, const ReceiveJob::Selection &selection = {});
+    // Fetches a set into a directory; true when every file arrived. A failure
+    // to connect is shown in a box of its own when asked.
+    [[nodiscard]] bool receiveFileSet(
+        const QString &directory, const ReceiveJob::Selection &selection = {}, bool showConnectError = false);
     // Saves unsaved changes when the user wants, checks the directory and
     // sends the set in it.
     void sendSet(const QString &directory, bool removeUnused);
@@ -63,8 +79,13 @@ private:
     [[nodiscard]] bool mayOverwrite(const QString &directory) const;
     // Runs a transfer with its texts going into the log pane and the program log.
     void runTransfer(TransferJob &job);
-    // The follow-up the options chose for after a send.
-    void followUpSend();
+    // The follow-up the options chose for after a send of a set of that
+    // version, with or without a parental-control file.
+    void followUpSend(int version, bool lockList);
+    void startReload(int version, bool lockList);
+    // Readies the commands with the active connection; false when one still runs.
+    [[nodiscard]] bool startCommand(bool holdBack);
+    void commandFinished(ReceiverCommands::Command command, CommandOutcome outcome);
     void browse();
     void chooseProfile(int index);
     void drawOutlines();
@@ -88,10 +109,20 @@ private:
     QCheckBox *m_cbCleanUpDreambox = nullptr;
     QPushButton *m_bReceive = nullptr;
     QPushButton *m_bSend = nullptr;
+    QPushButton *m_bReload = nullptr;
+    QPushButton *m_bReboot = nullptr;
+    QPushButton *m_bCustomCmd = nullptr;
     QPushButton *m_bBack = nullptr;
     QFrame *m_browseOutline = nullptr;
     QFrame *m_receiveOutline = nullptr;
     QFrame *m_sendOutline = nullptr;
+    QFrame *m_reloadOutline = nullptr;
+    QFrame *m_rebootOutline = nullptr;
+    QFrame *m_customCmdOutline = nullptr;
+    ReceiverCommands *m_commands = nullptr;
+    bool m_commandRunning = false;
+    // The command keeps the busy cursor and "Back" until it ends.
+    bool m_holdsBack = false;
 };
 
 } // namespace kestrow

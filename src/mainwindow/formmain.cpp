@@ -32,6 +32,7 @@
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/fillingcolumn.h"
 #include "mainwindow/formftp.h"
+#include "mainwindow/zapactions.h"
 #include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
 #include "mainwindow/listactions.h"
@@ -521,6 +522,7 @@ void FormMain::connectCommands()
     m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_clipboardActions = new ClipboardActions(a, *m_lists, m_context, *m_history, m_settings, this);
     new MarkerActions(a, *m_lists, m_context, *m_history, m_settings, this);
+    m_zapActions = new ZapActions(a, *m_lists, *m_servicesView, m_context, m_settings, *this);
     connect(new EditReport(m_context, *m_history, this), &EditReport::reported, this, &FormMain::showStatusMessage);
 
     // The title marks unsaved changes the desktop's way ("[*]" shows as "*").

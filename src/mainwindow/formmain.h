@@ -26,6 +26,7 @@ class BouquetTreeModel;
 class ClipboardActions;
 class DeleteActions;
 class ServiceDialogs;
+class ZapActions;
 class DetailsModel;
 class DetailsSorting;
 class DialogUi;
@@ -61,12 +62,14 @@ public:
     // The log, messages and Ui the window's commands reach the user through.
     [[nodiscard]] const Context &context() const { return m_context; }
     [[nodiscard]] FileSet &fileSet() { return *m_set; }
+    [[nodiscard]] QToolBar *toolBar() const { return m_toolBar; }
     [[nodiscard]] ServicesView &servicesView() { return *m_servicesView; }
     [[nodiscard]] EditHistory &history() { return *m_history; }
     [[nodiscard]] MainActions &mainActions() { return *m_actions; }
     [[nodiscard]] MainLists &lists() { return *m_lists; }
     [[nodiscard]] DeleteActions &deleteActions() { return *m_deleteActions; }
     [[nodiscard]] ServiceDialogs &serviceDialogs() { return *m_serviceDialogs; }
+    [[nodiscard]] ZapActions &zapActions() { return *m_zapActions; }
     // The filters over the services list.
     [[nodiscard]] QComboBox *cbTVRadio() const { return m_cbTVRadio; }
     [[nodiscard]] QComboBox *cbSatName() const { return m_cbSatName; }
@@ -199,6 +202,7 @@ private:
     std::unique_ptr<MainLists> m_lists;
     DeleteActions *m_deleteActions = nullptr;
     ServiceDialogs *m_serviceDialogs = nullptr;
+    ZapActions *m_zapActions = nullptr;
     ClipboardActions *m_clipboardActions = nullptr;
     FormLog *m_formLog = nullptr;
     TcpConnectionTester *m_connectionTester = nullptr;

@@ -11,6 +11,15 @@
 
 namespace kestrow {
 
+SendJob::Options SendJob::programOptions(const QString &directory, bool removeUnused)
+{
+    Options options;
+    options.directory = directory;
+    options.removeUnused = removeUnused;
+    options.backupBase = ReceiverBackup::defaultBase();
+    return options;
+}
+
 SendJob::SendJob(ConnectionProfile profile, const Messages &messages, Options options, QObject *parent)
     : TransferJob(std::move(profile), messages, parent)
     , m_options(std::move(options))

@@ -38,6 +38,9 @@ public:
         QString backupBase;
     };
 
+    // The options the program sends with: backups in the user's data directory.
+    [[nodiscard]] static Options programOptions(const QString &directory, bool removeUnused);
+
     // What a temporary name ends in: no receiver takes such a file for a set file.
     [[nodiscard]] static QString temporarySuffix() { return QStringLiteral(".kestrow-part"); }
 

@@ -49,6 +49,7 @@ std::unique_ptr<FtpClient> TransferJob::openConnection(LogSeverity failureSeveri
     QString reason;
     auto settings = FtpSettings::fromProfile(m_profile, &reason);
     if (!settings) {
+        m_result.connectFailed = true;
         log(failureSeverity, couldNotConnect);
         log(failureSeverity, reason);
         return nullptr;
@@ -68,6 +69,7 @@ std::unique_ptr<FtpClient> TransferJob::openConnection(LogSeverity failureSeveri
         log(failureSeverity, QStringLiteral("Could not login to Dreambox. Check username and password."));
         break;
     default:
+        m_result.connectFailed = true;
         log(failureSeverity, couldNotConnect);
         logData(LogSeverity::Info, login.detail);
         break;

@@ -11,6 +11,8 @@ struct TransferResult
 {
     bool ok = false;
     bool cancelled = false;
+    // No connection to the receiver came about (a refused login is not counted).
+    bool connectFailed = false;
     // The settings version of the set moved: 2 (Enigma 1) or 3 (Enigma 2); 0 when unknown.
     int version = 0;
     // The files received into the set directory, or stored on the receiver, by name.

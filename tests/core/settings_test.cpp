@@ -90,6 +90,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAndOneDefaultProfile)
         {"QuickFTP Reboot", 0},
         {"QuickFTP Custom Command", 0},
         {"QuickFTP Nothing", 0},
+        {"Reload Enigma2 Through Telnet", 0},
         {"MainDisplayColor", 16378331},
         {"MainSplitterColor", 15780518},
         {"NewSatXMLBottom", 0},

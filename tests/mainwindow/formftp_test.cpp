@@ -1,4 +1,5 @@
 #include "ftpserver.h"
+#include "standinserver.h"
 #include "mainwindow/windowtest.h"
 
 #include "mainwindow/formftp.h"
@@ -23,6 +24,8 @@
 
 namespace kestrow::test {
 namespace {
+
+using test::StandInServer;
 
 // Every file of a directory with its bytes.
 QMap<QString, QByteArray> contents(const QString &directory)
@@ -61,8 +64,43 @@ protected:
         ConnectionProfile closed = server.profile();
         closed.name = QStringLiteral("Nobody listens");
         closed.ftpPort = QString::number(closedPort());
-        settings.setProfiles({closed, server.profile()});
-        settings.setActiveProfile(server.profile());
+        // Telnet and the web interface answer only where a test starts their servers.
+        ConnectionProfile active = server.profile();
+        for (ConnectionProfile *profile : {&closed, &active}) {
+            profile->httpPort = QString::number(closedPort());
+            profile->telnetPort = QString::number(closedPort());
+        }
+        settings.setProfiles({closed, active});
+        settings.setActiveProfile(active);
+    }
+
+    // The active connection with Telnet and the web interface at these servers.
+    void useCommandServers(const StandInServer *telnet, const StandInServer *web)
+    {
+        ConnectionProfile active = settings.activeProfile();
+        if (telnet)
+            active.telnetPort = telnet->portText();
+        if (web)
+            active.httpPort = web->portText();
+        settings.setActiveProfile(active);
+    }
+
+    // Lets the event loop run until the dialog's receiver command ended;
+    // how many times a timer of the window fired meanwhile.
+    int waitForCommand()
+    {
+        int ticks = 0;
+        QEventLoop loop;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            ++ticks;
+            if (!dialog().isCommandRunning())
+                loop.quit();
+        });
+        tick.start(20);
+        QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ticks;
     }
 
     [[nodiscard]] FormFtp &dialog() const { return window->formFtp(); }
@@ -206,8 +244,10 @@ TEST_F(FormFtpTest, SendStoresTheSetAndFillsTheLogPaneWithoutThePassword)
     const QString text = pane();
     EXPECT_TRUE(text.contains(QStringLiteral("lamedb")));
     EXPECT_EQ(text.count(QStringLiteral("Succesfully transferred the file-set to the dreambox.")), 1);
-    // The options ask for a reload after a send by default.
-    EXPECT_TRUE(text.contains(QStringLiteral("\"reload\" is not available yet")));
+    // The options ask for a reload after a send by default; nothing answers it here.
+    waitForCommand();
+    EXPECT_TRUE(
+        told(QStringLiteral("Succesfully transferred the file-set to the dreambox and a reload command is issued.")));
     EXPECT_FALSE(text.contains(FtpServer::Password));
     for (const LogEntry &entry : log.entries())
         EXPECT_FALSE(entry.text.contains(FtpServer::Password));
@@ -254,6 +294,126 @@ TEST_F(FormFtpTest, QuickFtpDownloadWithoutALastUsedDirectoryTellsSo)
     actions().toolBar.fastFtpDownload->trigger();
     EXPECT_TRUE(told(QStringLiteral("There is no known last used directory")));
     EXPECT_EQ(window->fileSet().info().directory, QDir::cleanPath(setDir.path()));
+}
+
+TEST_F(FormFtpTest, QuickFtpDownloadTellsWhenItCannotConnect)
+{
+    startServer();
+    settings.setActiveProfile(settings.profile(0));
+    settings.setValue(SettingKey::LastUsedDirectory, localDir.path());
+    actions().toolBar.fastFtpDownload->trigger();
+    EXPECT_TRUE(told(QStringLiteral("Could not connect to Dreambox. Check IP Address")));
+    EXPECT_TRUE(told(QStringLiteral("There were errors retrieving the files from the Dreambox.")));
+    EXPECT_EQ(window->fileSet().info().directory, QDir::cleanPath(setDir.path()));
+}
+
+// The reload after a send goes out only when every file of the set is in place on the receiver.
+TEST_F(FormFtpTest, SendReloadsOnceEveryFileIsInPlace)
+{
+    for (const QString &name : QDir(remoteDir.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QDir(remoteDir.path()).remove(name));
+    startServer();
+    StandInServer web;
+    ASSERT_TRUE(web.start(StandInServer::webScript(),
+        {QStringLiteral("--password"), FtpServer::Password, QStringLiteral("--check-dir"), remoteDir.path()}));
+    useCommandServers(nullptr, &web);
+    dialog().prepare();
+    control<QPushButton>(QStringLiteral("bSend"))->click();
+    waitForCommand();
+    const QStringList record = web.record();
+    ASSERT_GE(record.size(), 2);
+    EXPECT_EQ(record.at(0), QStringLiteral("GET /web/servicelistreload?mode=0"));
+    EXPECT_EQ(
+        record.at(1), QStringLiteral("FILES ") + QDir(remoteDir.path()).entryList(QDir::Files, QDir::Name).join(u','));
+    EXPECT_EQ(contents(remoteDir.path()), contents(setDir.path()));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Reload command ready.")));
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("bBack"))->isEnabled());
+}
+
+TEST_F(FormFtpTest, TheDialogKeepsItsPosition)
+{
+    settings.setFormPosition(QStringLiteral("FormFTP"), QPoint(40, 30));
+    QPoint shownAt;
+    QTimer::singleShot(0, &dialog(), [&] {
+        shownAt = dialog().pos();
+        dialog().move(60, 50);
+        control<QPushButton>(QStringLiteral("bBack"))->click();
+    });
+    window->formFtp().showDialog();
+    EXPECT_EQ(shownAt, QPoint(40, 30));
+    EXPECT_EQ(settings.formPosition(QStringLiteral("FormFTP")), QPoint(60, 50));
+}
+
+TEST_F(FormFtpTest, CommandButtonsShowAsTheOptionsSay)
+{
+    startServer();
+    settings.setValue(SettingKey::UserTelnetCommand, QString());
+    settings.setValue(SettingKey::ShowRebootOption, false);
+    dialog().prepare();
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("bReload"))->isVisibleTo(&dialog()));
+    EXPECT_FALSE(control<QPushButton>(QStringLiteral("bReboot"))->isVisibleTo(&dialog()));
+    EXPECT_FALSE(control<QPushButton>(QStringLiteral("bCustomCmd"))->isVisibleTo(&dialog()));
+    settings.setValue(SettingKey::UserTelnetCommand, QStringLiteral("init 4"));
+    settings.setValue(SettingKey::ShowRebootOption, true);
+    dialog().prepare();
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("bReboot"))->isVisibleTo(&dialog()));
+    auto *custom = control<QPushButton>(QStringLiteral("bCustomCmd"));
+    EXPECT_TRUE(custom->isVisibleTo(&dialog()));
+    EXPECT_TRUE(custom->toolTip().contains(QStringLiteral("Currenty defined command:")));
+    EXPECT_TRUE(custom->toolTip().contains(QStringLiteral("init 4")));
+}
+
+// The window goes on while a Telnet session waits for a receiver that never
+// answers, and the session ends by itself with the failure report.
+TEST_F(FormFtpTest, ACustomCommandToASilentReceiverEndsByItself)
+{
+    startServer();
+    StandInServer telnet;
+    ASSERT_TRUE(telnet.start(StandInServer::telnetScript(), {QStringLiteral("--mode"), QStringLiteral("silent")}));
+    useCommandServers(&telnet, nullptr);
+    settings.setValue(SettingKey::UserTelnetCommand, QStringLiteral("init 4"));
+    dialog().prepare();
+    dialog().receiverCommands().telnet().setTimeouts(1000, 100);
+    control<QPushButton>(QStringLiteral("bCustomCmd"))->click();
+    EXPECT_TRUE(dialog().isCommandRunning());
+    EXPECT_FALSE(control<QPushButton>(QStringLiteral("bBack"))->isEnabled());
+    EXPECT_GT(waitForCommand(), 10);
+    EXPECT_FALSE(dialog().isCommandRunning());
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("bBack"))->isEnabled());
+    EXPECT_TRUE(told(QStringLiteral("Error sending user command.")));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Error sending user command.")));
+}
+
+// Every step of a session is in the log pane and the program log, the
+// password in neither, not even where the receiver echoes it.
+TEST_F(FormFtpTest, RebootAndReloadThroughTelnetKeepThePasswordOutOfTheLog)
+{
+    startServer();
+    StandInServer telnet;
+    ASSERT_TRUE(telnet.start(StandInServer::telnetScript(), {QStringLiteral("--mode"), QStringLiteral("echo")}));
+    useCommandServers(&telnet, nullptr);
+    settings.setValue(SettingKey::ShowRebootOption, true);
+    settings.setValue(SettingKey::ReloadEnigma2ThroughTelnet, true);
+    dialog().prepare();
+    dialog().receiverCommands().telnet().setTimeouts(5000, 100);
+    control<QPushButton>(QStringLiteral("bReboot"))->click();
+    waitForCommand();
+    control<QPushButton>(QStringLiteral("bReload"))->click();
+    waitForCommand();
+    QStringList lines;
+    for (const QString &line : telnet.record()) {
+        if (line.startsWith(QLatin1String("LINE ")))
+            lines.append(line.mid(5));
+    }
+    EXPECT_EQ(lines,
+        (QStringList {FtpServer::User, FtpServer::Password, QStringLiteral("reboot"), FtpServer::User,
+            FtpServer::Password, QStringLiteral("killall -9 enigma2")}));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Sending password ************")));
+    EXPECT_TRUE(pane().contains(QStringLiteral("User command sent.")));
+    EXPECT_FALSE(pane().contains(FtpServer::Password));
+    for (const LogEntry &entry : log.entries())
+        EXPECT_FALSE(entry.text.contains(FtpServer::Password));
+    EXPECT_TRUE(ui.messages().empty());
 }
 
 // With the program's own dialogs, a transfer the server lets hang: the

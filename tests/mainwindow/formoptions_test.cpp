@@ -186,6 +186,7 @@ TEST_F(FormOptionsTest, SaveWritesTheValuesInTheirOrderAndTheWindowTakesThem)
     options();
     control<QCheckBox>("cbShowDetails")->setChecked(false);
     control<QCheckBox>("cbQuickFTP")->setChecked(true);
+    control<QCheckBox>("cbReloadThroughTelnet")->setChecked(true);
     control<QComboBox>("cbZAPKey")->setCurrentIndex(1);
     type("eIP", QStringLiteral("dreambox.local"));
     type("eFTPPort", QStringLiteral("2121"));
@@ -217,6 +218,7 @@ TEST_F(FormOptionsTest, SaveWritesTheValuesInTheirOrderAndTheWindowTakesThem)
     }
 
     EXPECT_FALSE(settings->boolValue(SettingKey::ShowServiceDetails));
+    EXPECT_TRUE(settings->boolValue(SettingKey::ReloadEnigma2ThroughTelnet));
     EXPECT_EQ(settings->intValue(SettingKey::ZapKey), 32);
     EXPECT_EQ(
         settings->stringListValue(SettingKey::TVTypes), (QStringList {QStringLiteral("1"), QStringLiteral("25")}));

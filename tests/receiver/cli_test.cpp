@@ -1,4 +1,5 @@
 #include "ftpserver.h"
+#include "standinserver.h"
 #include "transcript.h"
 
 #include "core/memorysecretstore.h"
@@ -67,12 +68,21 @@ TEST_F(Cli, ReceivesAndSendsASet)
     test::writeFile(remoteRoot.filePath(QStringLiteral("etc/enigma2/userbouquet.gone.tv")), "#NAME Gone\n");
     FtpServer receiver;
     ASSERT_TRUE(receiver.start(remoteRoot.path()));
-    const CliRun sent = runCli(QStringList {QStringLiteral("send"), local.path(), QStringLiteral("--remove-unused"),
-                                   QStringLiteral("--then"), QStringLiteral("reload")}
-            + connectionOptions(receiver, QStringLiteral("/etc/enigma2")),
-        FtpServer::Password, m_dataHome.path());
+    // The web interface notes which files the receiver holds when the reload comes.
+    test::StandInServer web;
+    const QString remoteSet = remoteRoot.filePath(QStringLiteral("etc/enigma2"));
+    ASSERT_TRUE(web.start(test::StandInServer::webScript(),
+        {QStringLiteral("--password"), FtpServer::Password, QStringLiteral("--check-dir"), remoteSet}));
+    const CliRun sent
+        = runCli(QStringList {QStringLiteral("send"), local.path(), QStringLiteral("--remove-unused"),
+                     QStringLiteral("--then"), QStringLiteral("reload"), QStringLiteral("--http-port"), web.portText()}
+                + connectionOptions(receiver, QStringLiteral("/etc/enigma2")),
+            FtpServer::Password, m_dataHome.path());
     ASSERT_EQ(sent.exitCode, 0) << sent.output.toStdString();
-    EXPECT_TRUE(sent.output.contains(QStringLiteral("not available yet")));
+    EXPECT_TRUE(sent.output.contains(QStringLiteral("Reload command ready.")));
+    EXPECT_EQ(web.record().mid(0, 2),
+        (QStringList {QStringLiteral("GET /web/servicelistreload?mode=0"),
+            QStringLiteral("FILES ") + QDir(remoteSet).entryList(QDir::Files, QDir::Name).join(u',')}));
     EXPECT_EQ(test::readFile(remoteRoot.filePath(QStringLiteral("etc/enigma2/lamedb"))),
         test::readFile(m_source + QStringLiteral("/lamedb")));
     EXPECT_FALSE(QFileInfo::exists(remoteRoot.filePath(QStringLiteral("etc/enigma2/userbouquet.gone.tv"))));
@@ -138,6 +148,18 @@ TEST_F(Cli, ExitCodes)
              QStringLiteral("--ftp-port"), QStringLiteral("70000")},
             QString(), 1, "not \"70000\""},
         {{QStringLiteral("--help")}, QString(), 0, "kestrow-cli send DIR [--remove-unused]"},
+        {{QStringLiteral("--help")}, QString(), 0, "kestrow-cli zap REFERENCE [--version 2|3] CONNECTION"},
+        {{QStringLiteral("zap"), QStringLiteral("6DCA:00C00000:437:1"), QStringLiteral("--host"),
+             QStringLiteral("127.0.0.1")},
+            QString(), 1, "is not a service reference"},
+        {{QStringLiteral("reload"), local.path(), QStringLiteral("--version"), QStringLiteral("3"),
+             QStringLiteral("--host"), QStringLiteral("127.0.0.1")},
+            QString(), 1, "Usage:"},
+        {{QStringLiteral("reload"), local.path(), QStringLiteral("--host"), QStringLiteral("127.0.0.1")}, QString(), 2,
+            "holds no set"},
+        {{QStringLiteral("command"), QStringLiteral("ls"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+             QStringLiteral("--telnet-port"), QString::number(test::closedPort())},
+            QString(), 2, "Connect error setting up telnet session"},
     };
     for (const auto &entry : cases) {
         const CliRun run = runCli(entry.arguments, entry.password, m_dataHome.path());
@@ -148,6 +170,50 @@ TEST_F(Cli, ExitCodes)
         }
     }
     EXPECT_TRUE(QDir(local.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// The receiver commands take the connection options of a send and run as the window runs them.
+TEST_F(Cli, RunsTheReceiverCommands)
+{
+    test::StandInServer telnet;
+    ASSERT_TRUE(telnet.start(test::StandInServer::telnetScript(), {QStringLiteral("--mode"), QStringLiteral("echo")}));
+    test::StandInServer web;
+    ASSERT_TRUE(web.start(test::StandInServer::webScript()));
+    const QStringList connection {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--user"),
+        test::StandInServer::User, QStringLiteral("--telnet-port"), telnet.portText(), QStringLiteral("--http-port"),
+        web.portText()};
+    const struct
+    {
+        QStringList arguments;
+        const char *says;
+    } cases[] = {
+        {{QStringLiteral("command"), QStringLiteral("init 4")}, "User command sent."},
+        {{QStringLiteral("reboot")}, "Sending reboot command"},
+        {{QStringLiteral("zap"), QStringLiteral("6DCA:00C00000:437:1:1"), QStringLiteral("--version"),
+             QStringLiteral("2")},
+            "Network response: 0"},
+        {{QStringLiteral("zap"), QStringLiteral("1:0:1:6DCA:437:1:C00000:0:0:0:")}, "<e2state>True</e2state>"},
+        {{QStringLiteral("reload"), m_source}, "Reload command ready."},
+    };
+    for (const auto &entry : cases) {
+        const CliRun run = runCli(entry.arguments + connection, test::StandInServer::Password, m_dataHome.path());
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromLatin1(entry.says))) << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains(test::StandInServer::Password)) << run.output.toStdString();
+    }
+    QStringList lines;
+    for (const QString &line : telnet.record()) {
+        if (line.startsWith(QLatin1String("LINE ")))
+            lines.append(line.mid(5));
+    }
+    EXPECT_EQ(lines,
+        (QStringList {test::StandInServer::User, test::StandInServer::Password, QStringLiteral("init 4"),
+            test::StandInServer::User, test::StandInServer::Password, QStringLiteral("reboot")}));
+    EXPECT_EQ(web.record(),
+        (QStringList {QStringLiteral("GET /cgi-bin/switchService?6DCA:00C00000:437:1:1"),
+            QStringLiteral("GET /web/zap?sRef=1:0:1:6DCA:437:1:C00000:0:0:0:"),
+            // The set holds a parental-control list, read again by a mode of its own.
+            QStringLiteral("GET /web/servicelistreload?mode=0"), QStringLiteral("GET /web/servicelistreload?mode=4")}));
 }
 
 } // namespace

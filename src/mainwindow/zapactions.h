@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/service.h"
+#include "receiver/commandoutcome.h"
+#include "receiver/receivercommands.h"
+
+#include <QObject>
+#include <QString>
+
+class QKeyEvent;
+
+namespace kestrow {
+
+class Context;
+class FormMain;
+class MainActions;
+class MainLists;
+class ServicesView;
+class Settings;
+
+// Zap: makes the receiver tune to the service selected in the services list
+// or the details list, through the first item of their popups, the zap key
+// or, when that is "Double Click", a double click. The request runs on the
+// event loop; the toolbar waits for it.
+class ZapActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    ZapActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, const Context &context,
+        Settings &settings, FormMain &window);
+
+    void zapToService();
+    void zapToEntry();
+
+    [[nodiscard]] ReceiverCommands &commands() { return m_commands; }
+    [[nodiscard]] bool isRunning() const { return m_running; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Whether zap is on; tells so when it is not.
+    [[nodiscard]] bool enabled() const;
+    [[nodiscard]] bool isZapKey(const QKeyEvent &key) const;
+    void zap(const ServiceKey &key, const QString &name, const QString &noAddress, const QString &failed);
+    void finished(ReceiverCommands::Command command, CommandOutcome outcome);
+
+    MainLists &m_lists;
+    const ServicesView &m_servicesView;
+    const Context &m_context;
+    Settings &m_settings;
+    FormMain &m_window;
+    ReceiverCommands m_commands;
+    QString m_failedText;
+    bool m_running = false;
+};
+
+} // namespace kestrow

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/connectionprofile.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QUrlQuery>
+
+#include <functional>
+
+namespace kestrow {
+
+// Requests to the receiver's web interface with the profile's address, HTTP
+// port and login: asynchronous, with a time limit, never following a redirect.
+class ReceiverWeb : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Reply
+    {
+        // The HTTP status; 0 when no answer came.
+        int status = 0;
+        QByteArray body;
+        // Empty when the request succeeded.
+        QString error;
+        // No server answered at all: nothing listens there.
+        bool refused = false;
+
+        [[nodiscard]] bool ok() const { return error.isEmpty(); }
+        // The body, or the error when the request failed.
+        [[nodiscard]] QString text() const { return ok() ? QString::fromUtf8(body) : error; }
+    };
+    using Callback = std::function<void(const Reply &)>;
+
+    explicit ReceiverWeb(QObject *parent = nullptr);
+
+    void setProfile(const ConnectionProfile &profile) { m_profile = profile; }
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+    // False when the address or the HTTP port is not usable.
+    [[nodiscard]] bool isUsable() const;
+
+    void get(const QString &path, const QUrlQuery &query, const Callback &done);
+    void post(const QString &path, const QUrlQuery &query, const Callback &done);
+
+private:
+    void send(bool post, const QString &path, const QUrlQuery &query, const Callback &done);
+
+    QNetworkAccessManager m_network;
+    ConnectionProfile m_profile;
+    int m_timeoutMs = 10000;
+};
+
+} // namespace kestrow
