@@ -61,6 +61,7 @@ void SatcoDXReader::readFiles(const QString &directory, const QStringList &fileN
 void SatcoDXReader::readData(QByteArrayView data)
 {
     SatcoDXRecordReader reader(data);
+    m_entries.reserve(m_entries.size() + static_cast<size_t>(data.size() / satcodx::BlockLength));
     for (QByteArrayView record; reader.next(record);)
         readRecord(record);
 }
@@ -141,11 +142,32 @@ std::optional<QString> SatcoDXReader::rejectReason(QByteArrayView record)
     return std::nullopt;
 }
 
+qint32 SatcoDXReader::translated(qint32 code, QByteArrayView text)
+{
+    auto known = m_translated.constFind(code);
+    if (known == m_translated.cend()) {
+        const QString real = m_table.realCode(QString::fromLatin1(text));
+        known = m_translated.insert(code, satcodx::number(QByteArrayView(real.toLatin1())).value_or(code));
+    }
+    return *known;
+}
+
 void SatcoDXReader::readRecord(QByteArrayView read)
 {
     ++m_counts.records;
-    QByteArray record = realigned(read);
-    takePositionFromName(record);
+    // Most records need no change: they are read where they are.
+    QByteArray changed;
+    QByteArrayView record = read;
+    if (read.indexOf("MPG2") >= 30) {
+        changed = realigned(read);
+        record = changed;
+    }
+    if (field(record, 52, 4) == "0000") {
+        if (changed.isEmpty())
+            changed = read.toByteArray();
+        takePositionFromName(changed);
+        record = changed;
+    }
     if (const std::optional<QString> reason = rejectReason(record)) {
         ++m_counts.skipped;
         m_context.writeLog(LogSeverity::Info,
@@ -158,16 +180,19 @@ void SatcoDXReader::readRecord(QByteArrayView read)
 
     SatcoDXEntry entry;
     entry.typeLetter = record.at(28);
-    entry.satelliteName = satcodx::decode(field(record, 11, 18)).trimmed();
+    // The records of a file mostly share their satellite and transponder.
+    const QByteArrayView satelliteName = field(record, 11, 18);
+    if (satelliteName != m_satelliteBytes) {
+        m_satelliteBytes = satelliteName.toByteArray();
+        m_satelliteName = satcodx::decode(satelliteName).trimmed();
+    }
+    entry.satelliteName = m_satelliteName;
     QByteArray name = beforeNul(field(record, 44, 8)).toByteArray();
     name += beforeNul(field(record, 116, 41));
     entry.name = satcodx::decode(name);
     while (entry.name.endsWith(QLatin1Char(' ')))
         entry.name.chop(1);
-    entry.positionCode = *satcodx::number(field(record, 52, 4));
-    const QString real = m_table.realCode(QString::fromLatin1(field(record, 52, 4)));
-    if (const std::optional<qint32> translated = satcodx::number(QByteArrayView(real.toLatin1())))
-        entry.positionCode = *translated;
+    entry.positionCode = translated(*satcodx::number(field(record, 52, 4)), field(record, 52, 4));
     entry.frequency = *satcodx::number(field(record, 34, 9));
     entry.polarisation = field(record, 43, 1) == "0" ? 1 : 0;
     entry.symbolRate = satcodx::number(field(record, 70, 5)).value_or(0) * 1000;
@@ -184,14 +209,19 @@ void SatcoDXReader::readRecord(QByteArrayView read)
     entry.onid = *satcodx::number(field(record, 93, 5));
     entry.tsid = *satcodx::number(field(record, 98, 5));
     entry.language = satcodx::decode(field(record, 103, 3)).toLower();
-    entry.dvbNamespace = CalcNamespace(QStringLiteral("s"), QString::number(entry.tsid),
-        QString::number(entry.frequency), QString::number(entry.positionCode), QString::number(entry.onid))
-                             .toInt();
+    const TransponderKey transponder {entry.tsid, entry.frequency, entry.positionCode, entry.onid};
+    auto known = m_namespaces.constFind(transponder);
+    if (known == m_namespaces.cend())
+        known = m_namespaces.insert(transponder,
+            CalcNamespace(QStringLiteral("s"), QString::number(entry.tsid), QString::number(entry.frequency),
+                QString::number(entry.positionCode), QString::number(entry.onid))
+                .toInt());
+    entry.dvbNamespace = *known;
 
-    if (!m_seen.contains({entry.sid, entry.dvbNamespace, entry.tsid, entry.onid, entry.typeLetter})) {
-        m_seen.insert({entry.sid, entry.dvbNamespace, entry.tsid, entry.onid, entry.typeLetter});
+    const qsizetype seen = m_seen.size();
+    m_seen.insert({entry.sid, entry.dvbNamespace, entry.tsid, entry.onid, entry.typeLetter});
+    if (m_seen.size() > seen)
         ++m_counts.unique;
-    }
     ++(entry.typeLetter == 'T' ? m_counts.tv : m_counts.radio);
     const int row = m_set.services().findKey(entry.serviceKey());
     if (row >= 0) {

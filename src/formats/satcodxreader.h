@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,8 @@ public:
 
 private:
     void readRecord(QByteArrayView record);
+    // The position code the translation table gives for a code, or the code.
+    [[nodiscard]] qint32 translated(qint32 code, QByteArrayView text);
 
     const Context &m_context;
     const SatcoDXTranslationTable &m_table;
@@ -60,6 +63,20 @@ private:
         }
     };
     QSet<UniqueKey> m_seen;
+    // What the records of a file mostly repeat, worked out once.
+    QByteArray m_satelliteBytes;
+    QString m_satelliteName;
+    QHash<qint32, qint32> m_translated;
+    struct TransponderKey
+    {
+        qint32 tsid, frequency, positionCode, onid;
+        friend bool operator==(const TransponderKey &, const TransponderKey &) = default;
+        friend size_t qHash(const TransponderKey &key, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, key.tsid, key.frequency, key.positionCode, key.onid);
+        }
+    };
+    QHash<TransponderKey, qint32> m_namespaces;
 };
 
 } // namespace kestrow
