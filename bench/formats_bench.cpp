@@ -14,6 +14,9 @@
 #include "core/settings.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
+#include "formats/satcodxexport.h"
+#include "formats/satcodxreader.h"
+#include "formats/satcodxtranslationtable.h"
 #include "formats/servicesfile.h"
 #include "formats/setdirectory.h"
 
@@ -153,6 +156,42 @@ void BM_SaveSetWithLamedb5(benchmark::State &state)
     saveSet(state, static_cast<int>(state.range(0)), true);
 }
 
+// A SatcoDX file of the generated set's 100,000 services, read against the
+// same set (every record is a known service).
+void BM_ReadSatcoDX(benchmark::State &state)
+{
+    Document doc;
+    doc.set.setVersion(3);
+    (void)FileSetLoader::load(doc.context, doc.set, generatedDir());
+    int errors = 0;
+    const QByteArray data = SatcoDXExport::content(doc.context, doc.set, errors);
+    const SatcoDXTranslationTable table;
+    SatcoDXCounts counts;
+    for (auto _ : state) {
+        auto entries = std::make_unique<std::vector<SatcoDXEntry>>();
+        SatcoDXReader reader(doc.context, table, doc.set, *entries);
+        reader.readData(data);
+        counts = reader.counts();
+        state.PauseTiming();
+        entries.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = counts.records;
+    state.counters["skipped"] = counts.skipped;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * data.size());
+}
+
+void BM_ExportSatcoDX(benchmark::State &state)
+{
+    Document doc;
+    doc.set.setVersion(3);
+    (void)FileSetLoader::load(doc.context, doc.set, generatedDir());
+    int errors = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SatcoDXExport::content(doc.context, doc.set, errors));
+    state.counters["errors"] = errors;
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadServices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
@@ -160,6 +199,8 @@ BENCHMARK(BM_WriteServices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Comp
 BENCHMARK(BM_OpenSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_SaveSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_SaveSetWithLamedb5)->Arg(0)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_ReadSatcoDX)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_ExportSatcoDX)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 
 int main(int argc, char **argv)
 {

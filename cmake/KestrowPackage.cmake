@@ -1,5 +1,6 @@
 # Installing (cmake --install) and the Debian package (cpack -G DEB): the
-# two programs, the desktop's menu entry and the program icon in every size.
+# two programs, the desktop's menu entry, the program icon in every size and
+# the data files the programs read (DataFiles).
 include(GNUInstallDirs)
 
 install(TARGETS kestrow-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -16,6 +17,7 @@ if(KESTROW_GUI)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrow)
+install(FILES "${PROJECT_SOURCE_DIR}/resources/data/SatcoDX TransTable.txt" DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrow)
 
 set(KESTROW_MAINTAINER "Kestrow developers <kestrow@example.org>" CACHE STRING
     "Maintainer named in the Debian package")

@@ -2,6 +2,7 @@
 
 #include "core/consoleui.h"
 #include "core/context.h"
+#include "core/datafiles.h"
 #include "core/fileset.h"
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
@@ -9,12 +10,17 @@
 #include "core/programlog.h"
 #include "core/qsettingsbackend.h"
 #include "core/settings.h"
-#include "formats/filesetloader.h"
 #include "edit/edithistory.h"
+#include "edit/satcodximport.h"
 #include "exchange/listexport.h"
 #include "exchange/listimport.h"
+#include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "formats/newfileset.h"
+#include "formats/satcodxexport.h"
+#include "formats/satcodxreader.h"
+#include "formats/satcodxscan.h"
+#include "formats/satcodxtranslationtable.h"
 #include "receiver/ftpsettings.h"
 #include "receiver/keychainsecretstore.h"
 #include "receiver/receivercommands.h"
@@ -59,12 +65,19 @@ QString usageText()
         "      Opens the set in DIR and prints its version, error counts, bouquets, table sizes and log.\n"
         "  kestrow-cli convert DIR OUTDIR [--version 2|3] [--refuse-v4]\n"
         "      Opens the set in DIR and saves it into OUTDIR, in the other version when asked.\n"
-        "  kestrow-cli export DIR --services FILE | --bouquets FILE [--refuse-v4]\n"
+        "  kestrow-cli export DIR --services FILE | --bouquets FILE | --satcodx FILE [--refuse-v4]\n"
         "      Writes the services, or the entries of every bouquet, of the set in DIR as a list with\n"
-        "      \";\" between the cells, as a spreadsheet opens it.\n"
+        "      \";\" between the cells, as a spreadsheet opens it; or its services in SatcoDX format\n"
+        "      (services whose numbers do not fit the format are left out and logged).\n"
         "  kestrow-cli import-list DIR OUTDIR FILE [--refuse-v4]\n"
         "      Reads an exported services or bouquets list (told apart by its heading) into the set in\n"
         "      DIR, or into a new set when DIR is empty or missing, and saves the result into OUTDIR.\n"
+        "  kestrow-cli import-satcodx DIR OUTDIR FILE_OR_DIR... [--all] [--replace] [--bouquets] [--pids]\n"
+        "      Adds the services of SatcoDX files (every file of a directory) to the set in DIR, or to a\n"
+        "      new set when DIR is empty or missing, and saves it into OUTDIR. Only services the set does\n"
+        "      not have are added, or with --all every one: --replace replaces those the set has,\n"
+        "      otherwise they are left out. --bouquets puts each service into the bouquet of its\n"
+        "      satellite; --pids takes the video, audio and PCR PIDs too.\n"
         "  kestrow-cli receive DIR CONNECTION\n"
         "      Fetches the receiver's set into DIR; DIR changes only when every file arrived.\n"
         "  kestrow-cli send DIR [--remove-unused] [--then reload|reboot|command|nothing] CONNECTION\n"
@@ -117,6 +130,12 @@ struct Program
 
     bool open(const QString &directory, bool acceptV4)
     {
+        readSettings(acceptV4);
+        return FileSetLoader::open(context, set, settings, QFileInfo(directory).absoluteFilePath(), &errors);
+    }
+
+    void readSettings(bool acceptV4)
+    {
         settings.readAll();
         set.changeOptions([&](FileSet::Options &options) {
             options.acceptServicesVersion4 = acceptV4;
@@ -124,7 +143,6 @@ struct Program
             options.userBouquetsPath = settings.stringValue(SettingKey::PathUserBouquets);
         });
         set.setTypeLists(settings.stringListValue(SettingKey::TVTypes), settings.stringListValue(SettingKey::RDTypes));
-        return FileSetLoader::open(context, set, settings, QFileInfo(directory).absoluteFilePath(), &errors);
     }
 
     // Saves the set into a directory (made when missing), as Save As there would.
@@ -215,17 +233,24 @@ bool takeOption(QStringList &args, const QString &name, std::optional<QString> &
 
 int exportList(QStringList args, bool acceptV4)
 {
-    std::optional<QString> services, bouquets;
+    std::optional<QString> services, bouquets, satcodx;
     if (!takeOption(args, QStringLiteral("--services"), services)
-        || !takeOption(args, QStringLiteral("--bouquets"), bouquets) || args.size() != 1 || !services == !bouquets)
+        || !takeOption(args, QStringLiteral("--bouquets"), bouquets)
+        || !takeOption(args, QStringLiteral("--satcodx"), satcodx) || args.size() != 1
+        || int(services.has_value()) + int(bouquets.has_value()) + int(satcodx.has_value()) != 1)
         return usage();
     Program &program = newProgram();
     if (!program.open(args.at(0), acceptV4)) {
         program.printLog();
         return ExitFailed;
     }
-    const bool written = services ? ListExport::writeServices(program.context, program.set, *services)
-                                  : ListExport::writeBouquets(program.context, program.set, *bouquets);
+    bool written = false;
+    if (services)
+        written = ListExport::writeServices(program.context, program.set, *services);
+    else if (bouquets)
+        written = ListExport::writeBouquets(program.context, program.set, *bouquets);
+    else
+        written = SatcoDXExport::exportTo(program.context, program.set, QFileInfo(*satcodx).absoluteFilePath());
     program.printLog();
     return written ? ExitOk : ExitFailed;
 }
@@ -250,7 +275,7 @@ int importList(const QString &directory, const QString &outDirectory, const QStr
             return ExitFailed;
         }
     } else {
-        program.settings.readAll();
+        program.readSettings(acceptV4);
         NewFileSet::make(program.set, QFileInfo(outDirectory).absoluteFilePath());
     }
     EditHistory &history = *new EditHistory(program.set);
@@ -261,6 +286,88 @@ int importList(const QString &directory, const QString &outDirectory, const QStr
           << "services modified: " << counts.modified << '\n'
           << "bouquet entries added: " << counts.entries << '\n'
           << "errors: " << counts.errors << '\n';
+    return saved ? ExitOk : ExitFailed;
+}
+
+int importSatcoDX(QStringList args, bool acceptV4)
+{
+    SatcoDXImport::Options options;
+    const bool all = args.removeAll(QStringLiteral("--all")) > 0;
+    options.replace = args.removeAll(QStringLiteral("--replace")) > 0;
+    options.bouquets = args.removeAll(QStringLiteral("--bouquets")) > 0;
+    options.pids = args.removeAll(QStringLiteral("--pids")) > 0;
+    if (args.size() < 3 || std::any_of(args.cbegin(), args.cend(), [](const QString &arg) {
+            return arg.startsWith(QLatin1String("--"));
+        }))
+        return usage();
+    const QString directory = args.takeFirst();
+    const QString outDirectory = QFileInfo(args.takeFirst()).absoluteFilePath();
+    Program &program = newProgram();
+    const Context &context = program.context;
+    FileSet &set = program.set;
+    const QDir existing(directory);
+    if (existing.exists() && !existing.isEmpty()) {
+        if (!program.open(directory, acceptV4)) {
+            program.printLog();
+            return ExitFailed;
+        }
+    } else {
+        program.readSettings(acceptV4);
+        NewFileSet::make(set, outDirectory);
+    }
+
+    SatcoDXTranslationTable table;
+    table.load(DataFiles::locate(SatcoDXTranslationTable::FileName));
+    std::vector<SatcoDXEntry> entries;
+    SatcoDXReader reader(context, table, set, entries);
+    for (const QString &source : args) {
+        const QFileInfo given(source);
+        const bool wholeDirectory = given.isDir();
+        const QString from = wholeDirectory ? given.absoluteFilePath() : given.absolutePath();
+        const std::vector<SatcoDXFileRow> rows = wholeDirectory
+            ? SatcoDXScan::scanDirectory(context, from, table)
+            : std::vector<SatcoDXFileRow> {SatcoDXScan::describe(context, given, table)};
+        QStringList names;
+        for (const SatcoDXFileRow &row : rows) {
+            // Of a directory the files the scan offers; a file named on its own is chosen.
+            if (wholeDirectory && !row.checked)
+                continue;
+            if (!row.isReadable()) {
+                context.logMsg(LogSeverity::Warning,
+                    QStringLiteral("Invalid SatcoDX file \"%\" was checked for processing but file is skipped."),
+                    {row.fileName});
+                continue;
+            }
+            names.append(row.fileName);
+        }
+        reader.readFiles(from, names);
+    }
+
+    // What the import dialog checks at first: the new services, or every one.
+    std::vector<SatcoDXEntry> chosen;
+    for (const SatcoDXEntry &entry : entries) {
+        if (all || entry.nameInSet.isEmpty())
+            chosen.push_back(entry);
+    }
+    EditHistory &history = *new EditHistory(set);
+    const int added = SatcoDXImport::process(context, history, chosen, options);
+
+    const SatcoDXCounts &counts = reader.counts();
+    const std::pair<const char *, int> shown[] = {
+        {"Number of SatcodDX files processed", counts.files},
+        {"Number of Services read from file(s)", counts.records},
+        {"Skipped services (analog, data)", counts.skipped},
+        {"Processed digital TV Services", counts.tv},
+        {"Processed digital Radio Services", counts.radio},
+        {"Unique services (SID/TSID/NID/Type)", counts.unique},
+        {"New valid TV and Radio services", counts.added},
+    };
+    for (const auto &[caption, count] : shown)
+        out() << context.msg(QString::fromLatin1(caption), {}, QStringLiteral("FormImport")) << ": " << count << '\n';
+    out() << "Services added: " << added << '\n';
+
+    const bool saved = program.saveInto(outDirectory);
+    program.printLog();
     return saved ? ExitOk : ExitFailed;
 }
 
@@ -589,6 +696,8 @@ int main(int argc, char **argv)
         code = importList(args.at(0), args.at(1), args.at(2), acceptV4);
     else if (command == QLatin1String("convert") && args.size() == 2)
         code = convert(args.at(0), args.at(1), version, acceptV4);
+    else if (command == QLatin1String("import-satcodx") && version == 0)
+        code = importSatcoDX(args, acceptV4);
     else
         return usage();
     // Everything the command wrote is out and every file it saved is on

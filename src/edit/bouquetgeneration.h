@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bouquetid.h"
+#include "core/section.h"
 #include "core/servicetable.h"
 
 #include <QList>
@@ -36,6 +37,11 @@ public:
         std::optional<BouquetId> existing;
         QString newName;
     };
+
+    // The section a generated entry for a service goes to: the Providers of
+    // an Enigma 1 set. An Enigma 2 set has no provider bouquets file, so
+    // there a radio service goes to a Radio user bouquet and any other to a TV one.
+    [[nodiscard]] static Section sectionFor(const FileSet &set, const Service &service);
 
     // "@" and the satellite's name, or "@Satellite at " and the position.
     [[nodiscard]] static QString satelliteBouquetName(const FileSet &set, qint32 position);

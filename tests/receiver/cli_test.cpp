@@ -216,5 +216,61 @@ TEST_F(Cli, RunsTheReceiverCommands)
             QStringLiteral("GET /web/servicelistreload?mode=0"), QStringLiteral("GET /web/servicelistreload?mode=4")}));
 }
 
+TEST_F(Cli, ExportsServicesInSatcoDXFormat)
+{
+    const QString source = test::corpusDir() + QStringLiteral("/e2-ciefp-1sat-19e-krkadoni");
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("services.sdx"));
+    const CliRun run
+        = runCli({QStringLiteral("export"), source, QStringLiteral("--satcodx"), file}, QString(), m_dataHome.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Export file saved to ") + file)) << run.output.toStdString();
+    const QByteArray written = test::readFile(file);
+    EXPECT_EQ(written.size() % 128, 0);
+    EXPECT_GT(written.count("SATCODX103"), 1000);
+
+    for (const QStringList &wrong : {QStringList {QStringLiteral("export"), source},
+             QStringList {QStringLiteral("export"), source, QStringLiteral("--satcodx")},
+             QStringList {QStringLiteral("export"), QStringLiteral("--satcodx"), file}}) {
+        const CliRun refused = runCli(wrong, QString(), m_dataHome.path());
+        EXPECT_EQ(refused.exitCode, 1) << wrong.join(u' ').toStdString();
+    }
+    const CliRun missing
+        = runCli({QStringLiteral("export"), out.filePath(QStringLiteral("none")), QStringLiteral("--satcodx"), file},
+            QString(), m_dataHome.path());
+    EXPECT_EQ(missing.exitCode, 2);
+}
+
+TEST_F(Cli, ImportsSatcoDXFilesIntoANewSetAndThenIntoIt)
+{
+    const QString file
+        = test::corpusDir() + QStringLiteral("/sdx/sirfi-satcodx-editor_channel-list-sample_turksat.sdx");
+    QTemporaryDir out;
+    const QString set = out.filePath(QStringLiteral("set"));
+    const CliRun first = runCli({QStringLiteral("import-satcodx"), out.filePath(QStringLiteral("none")), set, file,
+                                    QStringLiteral("--bouquets")},
+        QString(), m_dataHome.path());
+    ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+    for (const char *line : {"Number of SatcodDX files processed: 1\n", "Number of Services read from file(s): 534\n",
+             "Skipped services (analog, data): 0\n", "New valid TV and Radio services: 534\n"})
+        EXPECT_TRUE(first.output.contains(QString::fromLatin1(line))) << line << first.output.toStdString();
+    const qsizetype at = first.output.indexOf(QStringLiteral("Services added: "));
+    ASSERT_GE(at, 0);
+    const int added = first.output.mid(at + 16).section(u'\n', 0, 0).toInt();
+    EXPECT_GT(added, 400);
+    EXPECT_TRUE(QFileInfo::exists(QDir(set).filePath(QStringLiteral("lamedb"))));
+
+    // Read into the set it made, every service is known.
+    const CliRun again = runCli(
+        {QStringLiteral("import-satcodx"), set, set, QFileInfo(file).absolutePath()}, QString(), m_dataHome.path());
+    ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+    EXPECT_TRUE(again.output.contains(QStringLiteral("Number of SatcodDX files processed: 3\n")));
+    EXPECT_TRUE(again.output.contains(QStringLiteral("Services added: ")));
+    const CliRun same = runCli({QStringLiteral("import-satcodx"), set, set, file}, QString(), m_dataHome.path());
+    EXPECT_TRUE(same.output.contains(QStringLiteral("New valid TV and Radio services: 0\n")))
+        << same.output.toStdString();
+    EXPECT_TRUE(same.output.contains(QStringLiteral("Services added: 0\n")));
+}
+
 } // namespace
 } // namespace kestrow

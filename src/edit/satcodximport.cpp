@@ -1,0 +1,150 @@
+#include "edit/satcodximport.h"
+
+#include "core/context.h"
+#include "core/fileset.h"
+#include "edit/bouquetgeneration.h"
+#include "edit/edithistory.h"
+#include "edit/entriesfollowservices.h"
+#include "edit/generatedbouquets.h"
+#include "edit/insertservicescommand.h"
+#include "edit/progresssteps.h"
+#include "edit/removeservicescommand.h"
+
+#include <QHash>
+#include <QUndoCommand>
+
+#include <array>
+
+namespace kestrow {
+
+namespace {
+
+// Service flags of an import: the receiver keeps the values, the PIDs are to be used.
+constexpr qint32 FlagKeep = 1;
+constexpr qint32 FlagUsePids = 4;
+
+Service serviceOf(const SatcoDXEntry &entry, const SatcoDXImport::Options &options)
+{
+    Service service;
+    service.sid = entry.sid;
+    service.dvbNamespace = entry.dvbNamespace;
+    service.tsid = entry.tsid;
+    service.onid = entry.onid;
+    service.type = entry.serviceType();
+    service.setRawName(entry.name.toUtf8());
+    service.setPackage(entry.package.toUtf8());
+    service.frequency = entry.frequency;
+    service.symbolRate = entry.symbolRate;
+    service.setPolarisation(entry.polarisation);
+    service.setFec(entry.fec);
+    // West as negative tenths, where the code holds 3600 minus them.
+    service.position = entry.positionCode > 1800 ? entry.positionCode - 3600 : entry.positionCode;
+    if (options.pids) {
+        service.videoPid = entry.videoPid.value_or(0);
+        service.audioPid = entry.audioPid.value_or(0);
+        service.pcrPid = entry.pcrPid.value_or(0);
+        if (entry.videoPid || entry.audioPid || entry.pcrPid)
+            service.flags |= FlagUsePids;
+    }
+    if (options.keepValues)
+        service.flags |= FlagKeep;
+    service.delivery = 's';
+    service.setTransponderExtra(QByteArrayLiteral(":2:0"));
+    return service;
+}
+
+} // namespace
+
+int SatcoDXImport::process(
+    const Context &context, EditHistory &history, const std::vector<SatcoDXEntry> &entries, const Options &options)
+{
+    FileSet &set = history.set();
+    std::optional<ProgressSteps> progress;
+    progress.emplace(context.ui(), static_cast<int>(entries.size()));
+    std::vector<Service> added;
+    QHash<ServiceKey, size_t> addedByKey;
+    QList<ServiceId> removed;
+    QHash<ServiceId, ServiceId> replacedBy;
+    ServiceId lastId = set.lastServiceId();
+    qint32 lastNumber = set.highestServiceNumber();
+    GeneratedBouquets bouquets(context, set);
+    // The bouquets this run made or found, by name, per section.
+    std::array<QHash<QString, int>, 3> byName;
+
+    for (const SatcoDXEntry &entry : entries) {
+        progress->step();
+        Service service = serviceOf(entry, options);
+        const ServiceKey key = service.key();
+        const auto again = addedByKey.constFind(key);
+        const int row = set.services().findKey(key);
+        if (again != addedByKey.cend() || row >= 0) {
+            if (!options.replace)
+                continue;
+            if (again != addedByKey.cend()) {
+                // The same service twice in one import: the later entry wins.
+                Service &earlier = added[*again];
+                context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % deleted"), {earlier.name()});
+                service.id = earlier.id;
+                service.number = earlier.number;
+                earlier = std::move(service);
+                context.logMsg(
+                    LogSeverity::Info, QStringLiteral("SatcoDX entry % added to services"), {earlier.name()});
+                continue;
+            }
+            const Service &known = set.services().at(row);
+            context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % deleted"), {known.name()});
+            removed.append(known.id);
+            replacedBy.insert(known.id, lastId + 1);
+        }
+        service.id = ++lastId;
+        service.number = ++lastNumber;
+        context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % added to services"), {service.name()});
+
+        if (options.bouquets) {
+            const QString name
+                = entry.package.isEmpty() ? QStringLiteral("@SDX ") + entry.satelliteName : entry.package;
+            const Section section = BouquetGeneration::sectionFor(set, service);
+            QHash<QString, int> &names = byName[static_cast<size_t>(section)];
+            auto found = names.constFind(name);
+            if (found == names.cend()) {
+                std::optional<int> target = bouquets.withCaption(section, name);
+                if (!target)
+                    target = bouquets.create(section, name);
+                found = names.insert(name, target.value_or(-1));
+            }
+            if (*found >= 0 && bouquets.add(*found, BouquetEntry::forService(service)))
+                context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % added to bouquet %"),
+                    {service.name(), bouquets.caption(*found)});
+        }
+        addedByKey.insert(key, added.size());
+        added.push_back(std::move(service));
+    }
+    progress.reset();
+    if (added.empty())
+        return 0;
+
+    const int count = static_cast<int>(added.size());
+    auto *command = new QUndoCommand(context.msg(QStringLiteral("Import SatcoDX files")));
+    if (!removed.isEmpty()) {
+        new RemoveServicesCommand(set, removed, command);
+        // The entries of a replaced service stand for the record that takes its place.
+        QHash<ServiceId, QString> names;
+        for (const Service &service : added)
+            names.insert(service.id, service.name());
+        EntriesFollowServices::add(context, history, command, [&](BouquetEntry &bouquetEntry) {
+            const auto to = replacedBy.constFind(bouquetEntry.serviceId);
+            if (to == replacedBy.cend()
+                || (bouquetEntry.kind != EntryKind::Service && bouquetEntry.kind != EntryKind::RenamedService))
+                return false;
+            bouquetEntry.serviceId = *to;
+            bouquetEntry.name = names.value(*to);
+            return true;
+        });
+    }
+    new InsertServicesCommand(set, std::move(added), command);
+    bouquets.build(history, command);
+    history.push(command);
+    return count;
+}
+
+} // namespace kestrow

@@ -1,0 +1,96 @@
+#include "formats/satcodxfields.h"
+
+#include "core/numbers.h"
+#include "core/text.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace kestrow::satcodx {
+
+namespace {
+
+// Windows-1252 where it differs from Latin-1; the five bytes it leaves
+// undefined keep their Latin-1 meaning.
+constexpr std::array<char16_t, 32> Windows1252 = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool hasControlCharacter(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArrayView field(QByteArrayView record, int column, int width)
+{
+    const qsizetype from = column - 1;
+    if (from >= record.size())
+        return {};
+    return record.sliced(from, std::min<qsizetype>(width, record.size() - from));
+}
+
+bool hasTag(QByteArrayView record)
+{
+    const QByteArrayView tag = field(record, 1, 10);
+    return tag.size() == 10 && tag.startsWith("SATCODX1") && tag.at(8) >= '0' && tag.at(8) <= '9' && tag.at(9) >= '0'
+        && tag.at(9) <= '9';
+}
+
+QString decode(QByteArrayView bytes)
+{
+    if (isAscii(bytes)) {
+        const QString text = QString::fromLatin1(bytes);
+        return hasControlCharacter(bytes) ? text::withoutControlCharacters(text) : text;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        text.resize(bytes.size());
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes.at(i));
+            text[i] = QChar(byte >= 0x80 && byte < 0xA0 ? Windows1252[byte - 0x80] : char16_t(byte));
+        }
+    }
+    return text::withoutControlCharacters(text);
+}
+
+std::optional<qint32> number(QByteArrayView field)
+{
+    const QByteArrayView digits = text::trimmed(field);
+    if (digits.isEmpty() || digits.size() > 10)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
+QString positionText(qint32 code)
+{
+    return numbers::formatPosition(code > 1800 ? code - 3600 : code);
+}
+
+} // namespace kestrow::satcodx

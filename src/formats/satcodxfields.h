@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace kestrow::satcodx {
+
+// The longest record a reader takes; the rest of a longer line is skipped.
+inline constexpr qsizetype MaxRecordLength = 328;
+// A file without line breaks holds records of this many bytes (the
+// program's own export is 127 characters and a line end).
+inline constexpr qsizetype BlockLength = 128;
+
+// The bytes of a field given by its first column (from 1) and width, as far
+// as the record reaches.
+[[nodiscard]] QByteArrayView field(QByteArrayView record, int column, int width);
+// Whether a record begins with a format tag: "SATCODX1" and two digits.
+[[nodiscard]] bool hasTag(QByteArrayView record);
+// Text of a file as shown: UTF-8 when the bytes are valid UTF-8, else
+// Windows-1252, the code page such files were written in; without control
+// characters, which would break a line of the set files.
+[[nodiscard]] QString decode(QByteArrayView bytes);
+// A field of decimal digits, blanks around them allowed; nothing for an
+// empty field, any other character or a value beyond 32 bits.
+[[nodiscard]] std::optional<qint32> number(QByteArrayView field);
+// A position code shown in the program's number format: 0192 as "19,2",
+// 3300 as "-30,0".
+[[nodiscard]] QString positionText(qint32 code);
+
+} // namespace kestrow::satcodx

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "formats/satcodxcounts.h"
+#include "formats/satcodxentry.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace kestrow {
+
+class Context;
+class FileSet;
+class SatcoDXTranslationTable;
+
+// Turns the records of SatcoDX files into import entries, telling each
+// whether the loaded set has its service already.
+class SatcoDXReader
+{
+public:
+    SatcoDXReader(const Context &context, const SatcoDXTranslationTable &table, const FileSet &set,
+        std::vector<SatcoDXEntry> &entries);
+
+    // Reads files of the chosen directory by their bare names.
+    void readFiles(const QString &directory, const QStringList &fileNames);
+    // Reads the records of one file's content.
+    void readData(QByteArrayView data);
+    [[nodiscard]] const SatcoDXCounts &counts() const { return m_counts; }
+
+    // A record moved so that its channel type stands in column 29, when a
+    // satellite name longer than its field pushed the fields behind it right.
+    [[nodiscard]] static QByteArray realigned(QByteArrayView record);
+    // Puts the position the satellite name gives ("HOTBIRD 13.0°E") into
+    // columns 52-55 when they read "0000".
+    static void takePositionFromName(QByteArray &record);
+    // Why a record cannot be imported, or nothing.
+    [[nodiscard]] static std::optional<QString> rejectReason(QByteArrayView record);
+
+private:
+    void readRecord(QByteArrayView record);
+    // The position code the translation table gives for a code, or the code.
+    [[nodiscard]] qint32 translated(qint32 code, QByteArrayView text);
+
+    const Context &m_context;
+    const SatcoDXTranslationTable &m_table;
+    const FileSet &m_set;
+    std::vector<SatcoDXEntry> &m_entries;
+    SatcoDXCounts m_counts;
+    struct UniqueKey
+    {
+        qint32 sid, dvbNamespace, tsid, onid;
+        char typeLetter;
+        friend bool operator==(const UniqueKey &, const UniqueKey &) = default;
+        friend size_t qHash(const UniqueKey &key, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, key.sid, key.dvbNamespace, key.tsid, key.onid, key.typeLetter);
+        }
+    };
+    QSet<UniqueKey> m_seen;
+    // What the records of a file mostly repeat, worked out once.
+    QByteArray m_satelliteBytes;
+    QString m_satelliteName;
+    QHash<qint32, qint32> m_translated;
+    struct TransponderKey
+    {
+        qint32 tsid, frequency, positionCode, onid;
+        friend bool operator==(const TransponderKey &, const TransponderKey &) = default;
+        friend size_t qHash(const TransponderKey &key, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, key.tsid, key.frequency, key.positionCode, key.onid);
+        }
+    };
+    QHash<TransponderKey, qint32> m_namespaces;
+};
+
+} // namespace kestrow

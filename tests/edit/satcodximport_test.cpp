@@ -1,0 +1,191 @@
+#include "edit/satcodximport.h"
+
+#include "core/reference.h"
+#include "edit/edithistory.h"
+#include "support/openedset.h"
+#include "support/testset.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace kestrow;
+using namespace kestrow::test;
+
+namespace {
+
+struct Document : OpenedSet
+{
+    EditHistory &history = *new EditHistory(set);
+
+    Document() { loaded = open(QStringLiteral(KESTROW_DEMO_SET_DIR)); }
+
+    // The files a save writes, without the lines that carry the date. The
+    // folders stay: a save copies satellites.xml from the set's last one.
+    QMap<QString, QByteArray> saved()
+    {
+        const QTemporaryDir &dir = *m_folders.emplace_back(std::make_unique<QTemporaryDir>());
+        EXPECT_TRUE(saveAs(dir.path()));
+        QMap<QString, QByteArray> files;
+        QDirIterator it(dir.path(), QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(QFileInfo(path).fileName(), withoutDateLines(readFile(path)));
+        }
+        return files;
+    }
+
+    [[nodiscard]] const Service *service(const ServiceKey &key) const
+    {
+        const int row = set.services().findKey(key);
+        return row < 0 ? nullptr : &set.services().at(row);
+    }
+
+    bool loaded = false;
+
+private:
+    std::vector<std::unique_ptr<QTemporaryDir>> m_folders;
+};
+
+SatcoDXEntry entry(qint32 sid, qint32 tsid, qint32 positionCode, const char *name, const char *package = "")
+{
+    SatcoDXEntry e;
+    e.sid = sid;
+    e.tsid = tsid;
+    e.onid = 1;
+    e.positionCode = positionCode;
+    e.frequency = 11303000;
+    e.symbolRate = 22000000;
+    e.polarisation = 1;
+    e.fec = 5;
+    e.dvbNamespace = CalcNamespace(QStringLiteral("s"), QString::number(tsid), QString::number(e.frequency),
+        QString::number(positionCode), QStringLiteral("1"))
+                         .toInt();
+    e.name = QString::fromUtf8(name);
+    e.package = QString::fromUtf8(package);
+    e.satelliteName = QStringLiteral("Astra 1 (19.2E)");
+    return e;
+}
+
+// Das Erste HD of the demo set.
+SatcoDXEntry knownEntry()
+{
+    return entry(0x1c0, 0x4c0, 192, "Das Erste");
+}
+
+TEST(SatcoDXImport, AddsServicesAndBouquetsInOneCommandThatUndoesExactly)
+{
+    Document doc;
+    ASSERT_TRUE(doc.loaded);
+    const QMap<QString, QByteArray> before = doc.saved();
+    const int services = doc.set.services().size();
+    const ServiceId lastId = doc.set.lastServiceId();
+
+    SatcoDXEntry radio = entry(9001, 7, 3300, "Radio West");
+    radio.typeLetter = 'R';
+    const std::vector<SatcoDXEntry> entries {entry(9000, 7, 192, "Neu Eins"), radio,
+        entry(9002, 8, 130, "Paket", "Sky"), entry(9003, 8, 192, "Paket Zwei", "Sky")};
+    SatcoDXImport::Options options;
+    options.bouquets = true;
+    ASSERT_EQ(SatcoDXImport::process(doc.context, doc.history, entries, options), 4);
+    EXPECT_EQ(doc.history.count(), 1);
+    EXPECT_EQ(doc.set.services().size(), services + 4);
+
+    const Service *west = doc.service(entries[1].serviceKey());
+    ASSERT_TRUE(west);
+    EXPECT_EQ(west->position, -300);
+    EXPECT_EQ(west->id, lastId + 2);
+    EXPECT_EQ(west->name(), QStringLiteral("Radio West"));
+    EXPECT_EQ(west->transponderExtra(), ":2:0");
+    EXPECT_EQ(west->fec(), 5);
+    EXPECT_EQ(west->flags, 0);
+    EXPECT_EQ(doc.service(entries[3].serviceKey())->package(), "Sky");
+    EXPECT_TRUE(doc.set.positions().contains(-300));
+
+    // An Enigma 2 set has no provider bouquets file: the bouquets are TV and Radio user bouquets.
+    QStringList tv, radios;
+    for (const BouquetNode &node : doc.set.tree().section(Section::Tv)->children)
+        tv.append(node.caption + QLatin1Char(' ') + QString::number(node.entries.size()));
+    for (const BouquetNode &node : doc.set.tree().section(Section::Radio)->children)
+        radios.append(node.caption + QLatin1Char(' ') + QString::number(node.entries.size()));
+    EXPECT_TRUE(tv.contains(QStringLiteral("@SDX Astra 1 (19.2E) 1"))) << tv.join(u',').toStdString();
+    EXPECT_TRUE(tv.contains(QStringLiteral("Sky 2"))) << tv.join(u',').toStdString();
+    EXPECT_TRUE(radios.contains(QStringLiteral("@SDX Astra 1 (19.2E) 1"))) << radios.join(u',').toStdString();
+    EXPECT_TRUE(doc.logContains(QStringLiteral("SatcoDX entry Paket Zwei added to bouquet Sky")));
+
+    doc.history.undo();
+    EXPECT_EQ(doc.set.services().size(), services);
+    EXPECT_EQ(doc.set.lastServiceId(), lastId);
+    EXPECT_EQ(doc.saved(), before);
+}
+
+TEST(SatcoDXImport, KnownServicesAreLeftOutOrReplacedWithTheirBouquetEntries)
+{
+    Document doc;
+    ASSERT_TRUE(doc.loaded);
+    const ServiceKey key = knownEntry().serviceKey();
+    const ServiceId oldId = doc.service(key)->id;
+    const auto entriesOf = [&](ServiceId id) {
+        int count = 0;
+        for (const BouquetSection &section : doc.set.tree().sections()) {
+            for (const BouquetNode &node : section.children) {
+                count += static_cast<int>(std::count_if(node.entries.cbegin(), node.entries.cend(),
+                    [&](const BouquetEntry &e) { return e.serviceId == id; }));
+            }
+        }
+        return count;
+    };
+    const int standing = entriesOf(oldId);
+    ASSERT_GT(standing, 0);
+
+    EXPECT_EQ(SatcoDXImport::process(doc.context, doc.history, {knownEntry()}, {}), 0);
+    EXPECT_EQ(doc.history.count(), 0);
+
+    const QMap<QString, QByteArray> before = doc.saved();
+    SatcoDXImport::Options options;
+    options.replace = true;
+    options.pids = true;
+    SatcoDXEntry withPids = knownEntry();
+    withPids.videoPid = 101;
+    withPids.audioPid = 102;
+    withPids.pcrPid = 101;
+    ASSERT_EQ(SatcoDXImport::process(doc.context, doc.history, {withPids}, options), 1);
+    const Service *replaced = doc.service(key);
+    ASSERT_TRUE(replaced);
+    EXPECT_NE(replaced->id, oldId);
+    EXPECT_EQ(replaced->name(), QStringLiteral("Das Erste"));
+    EXPECT_EQ(replaced->videoPid, 101);
+    EXPECT_EQ(replaced->flags, 4);
+    EXPECT_EQ(doc.set.services().findId(oldId), -1);
+    EXPECT_EQ(entriesOf(oldId), 0);
+    EXPECT_EQ(entriesOf(replaced->id), standing);
+    EXPECT_TRUE(doc.logContains(QStringLiteral("SatcoDX entry Das Erste HD deleted")));
+
+    doc.history.undo();
+    EXPECT_EQ(doc.service(key)->id, oldId);
+    EXPECT_EQ(entriesOf(oldId), standing);
+    EXPECT_EQ(doc.saved(), before);
+}
+
+TEST(SatcoDXImport, TheSameServiceTwiceIsAddedOnce)
+{
+    Document doc;
+    ASSERT_TRUE(doc.loaded);
+    const int services = doc.set.services().size();
+    const std::vector<SatcoDXEntry> twice {entry(9000, 7, 192, "First"), entry(9000, 7, 192, "Second")};
+    EXPECT_EQ(SatcoDXImport::process(doc.context, doc.history, twice, {}), 1);
+    EXPECT_EQ(doc.service(twice[0].serviceKey())->name(), QStringLiteral("First"));
+    doc.history.undo();
+
+    SatcoDXImport::Options options;
+    options.replace = true;
+    EXPECT_EQ(SatcoDXImport::process(doc.context, doc.history, twice, options), 1);
+    EXPECT_EQ(doc.set.services().size(), services + 1);
+    EXPECT_EQ(doc.service(twice[0].serviceKey())->name(), QStringLiteral("Second"));
+}
+
+} // namespace
