@@ -33,7 +33,7 @@ struct TransponderSet : LoadedSet
             extra.push_back(BouquetEntry::forService(set.services().at(set.services().findId(id))));
         const BouquetSection &tv = *set.tree().section(Section::Tv);
         for (int copy = 0; copy < 4; ++copy)
-            set.insertEntries({Section::Tv, tv.children.at(1 + copy * 50).data.number}, -1, extra);
+            set.insertEntries(tv.children.at(1 + copy * 50).id, -1, extra);
     }
 };
 

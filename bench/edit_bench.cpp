@@ -213,8 +213,7 @@ void BM_HistoryOf100Commands(benchmark::State &state)
             if (deleting)
                 (void)ServiceDeletion::deleteServices(l.context, l.history, thousand, {false, false});
             else
-                (void)DropCommands::servicesOntoBouquet(
-                    l.context, l.history, thousand, {Section::Tv, bouquets.at(command + 1).data.number});
+                (void)DropCommands::servicesOntoBouquet(l.context, l.history, thousand, bouquets.at(command + 1).id);
         }
         heapMB = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
         state.PauseTiming();

@@ -27,7 +27,7 @@ LoadedDocument::LoadedDocument(Shape shape, std::unique_ptr<ConsoleUi> answering
 
 BouquetId LoadedDocument::biggestBouquet() const
 {
-    return {Section::Tv, set.tree().section(Section::Tv)->children.at(0).data.number};
+    return set.tree().section(Section::Tv)->children.at(0).id;
 }
 
 QList<ServiceId> LoadedDocument::everyTenthService() const

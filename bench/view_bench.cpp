@@ -79,17 +79,17 @@ void BM_ShowBigBouquet(benchmark::State &state)
 {
     LoadedDocument &l = loaded();
     const BouquetSection &tv = *l.set.tree().section(Section::Tv);
-    const qint32 big = tv.children.at(0).data.number;
-    const qint32 other = tv.children.at(1).data.number;
+    const BouquetId big = tv.children.at(0).id;
+    const BouquetId other = tv.children.at(1).id;
     for (auto _ : state) {
         // A user bouquet is shown as it is: no copy, no sort.
-        l.set.showBouquet({Section::Tv, big});
+        l.set.showBouquet(big);
         benchmark::DoNotOptimize(l.set.shownEntries().size());
         state.PauseTiming();
-        l.set.showBouquet({Section::Tv, other});
+        l.set.showBouquet(other);
         state.ResumeTiming();
     }
-    state.counters["entries"] = static_cast<double>(l.set.bouquet({Section::Tv, big})->entries.size());
+    state.counters["entries"] = static_cast<double>(l.set.bouquet(big)->entries.size());
 }
 
 // 10,000 entries of services, as a drop of that many services makes them.

@@ -56,6 +56,23 @@ const BouquetNode *BouquetTree::node(Section section, qint32 bouquetNumber) cons
     return const_cast<BouquetTree *>(this)->node(section, bouquetNumber);
 }
 
+BouquetNode *BouquetTree::node(BouquetId id)
+{
+    BouquetSection *owner = section(id.section);
+    if (!owner || !id.isValid())
+        return nullptr;
+    for (BouquetNode &child : owner->children) {
+        if (child.id == id)
+            return &child;
+    }
+    return nullptr;
+}
+
+const BouquetNode *BouquetTree::node(BouquetId id) const
+{
+    return const_cast<BouquetTree *>(this)->node(id);
+}
+
 int BouquetTree::bouquetCount() const
 {
     if (!section(Section::Tv) || !section(Section::Radio) || !section(Section::Provider))

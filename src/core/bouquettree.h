@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bouquetentry.h"
+#include "core/bouquetid.h"
 #include "core/bouquetnodedata.h"
 #include "core/section.h"
 
@@ -38,6 +39,8 @@ struct BouquetNode
     // after them, BouquetEntry::linesBefore.)
     QList<QByteArray> headLines {};
     QList<QByteArray> tailLines {};
+    // Given by the document when the bouquet enters its tree.
+    BouquetId id {};
 };
 
 // A top node of the tree: "TV User Bouquets" (T), "Radio User Bouquets" (R)
@@ -73,6 +76,8 @@ public:
     // The node of a section with this number, or nullptr.
     [[nodiscard]] BouquetNode *node(Section section, qint32 bouquetNumber);
     [[nodiscard]] const BouquetNode *node(Section section, qint32 bouquetNumber) const;
+    [[nodiscard]] BouquetNode *node(BouquetId id);
+    [[nodiscard]] const BouquetNode *node(BouquetId id) const;
 
     // Sum of the children of the three sections, 0 unless all three exist.
     [[nodiscard]] int bouquetCount() const;

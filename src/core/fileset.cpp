@@ -144,12 +144,23 @@ FileSet::NewBouquet FileSet::newUserBouquet(
 
 const BouquetNode *FileSet::bouquet(BouquetId id) const
 {
-    return m_tree.node(id.section, id.number);
+    return m_tree.node(id);
+}
+
+BouquetId FileSet::bouquetId(Section section, qint32 number) const
+{
+    const BouquetNode *node = m_tree.node(section, number);
+    return node ? node->id : BouquetId {section, 0};
+}
+
+BouquetId FileSet::newBouquetId(Section section)
+{
+    return {section, ++m_lastBouquetSerial};
 }
 
 BouquetNode *FileSet::bouquetNode(BouquetId id)
 {
-    return m_tree.node(id.section, id.number);
+    return m_tree.node(id);
 }
 
 BouquetSection *FileSet::treeSection(Section section)
@@ -163,7 +174,7 @@ int FileSet::bouquetPosition(BouquetId id) const
     if (!owner)
         return -1;
     for (qsizetype i = 0; i < owner->children.size(); ++i) {
-        if (owner->children.at(i).data.number == id.number)
+        if (owner->children.at(i).id == id)
             return static_cast<int>(i);
     }
     return -1;
@@ -229,6 +240,7 @@ void FileSet::appendLoadedBouquet(Section section, BouquetNode node)
     if (!owner)
         return;
     takeIn(node.entries.begin(), node.entries.end(), node.data.number);
+    node.id = newBouquetId(section);
     auto at = owner->children.end();
     if (section == Section::Provider) {
         at = std::upper_bound(
@@ -342,6 +354,8 @@ void FileSet::adopt(FileSet &other)
     swap(m_keptLocks, other.m_keptLocks);
     swap(m_alternatives, other.m_alternatives);
     swap(m_tree, other.m_tree);
+    // Neither set gives out an id the other's bouquets have.
+    m_lastBouquetSerial = other.m_lastBouquetSerial = std::max(m_lastBouquetSerial, other.m_lastBouquetSerial);
     swap(m_lastEntryId, other.m_lastEntryId);
     m_shown.reset();
     m_shownSubBouquet.reset();
@@ -546,15 +560,16 @@ void FileSet::useWhitelist()
     emit parentalControlChanged();
 }
 
-bool FileSet::renameBouquet(Section section, qint32 bouquetNumber, const QString &caption)
+bool FileSet::renameBouquet(BouquetId id, const QString &caption)
 {
-    BouquetNode *node = bouquetNode({section, bouquetNumber});
+    BouquetNode *node = bouquetNode(id);
     if (!node || node->caption == caption)
         return false;
+    const Section section = id.section;
     BouquetSection *owner = treeSection(section);
-    const int from = bouquetPosition({section, bouquetNumber});
+    const int from = bouquetPosition(id);
     node->caption = caption;
-    emit bouquetRenamed({section, bouquetNumber});
+    emit bouquetRenamed(id);
     if (section != Section::Provider)
         return true;
     // Providers stay in order of caption: the renamed one moves to its place.
@@ -584,6 +599,8 @@ void FileSet::insertBouquet(Section section, int position, BouquetNode node)
     if (!owner)
         return;
     takeIn(node.entries.begin(), node.entries.end(), node.data.number);
+    if (!node.id.isValid())
+        node.id = newBouquetId(section);
     if (section == Section::Provider) {
         const auto at = std::upper_bound(
             owner->children.begin(), owner->children.end(), node, [](const BouquetNode &a, const BouquetNode &b) {
@@ -636,14 +653,13 @@ bool FileSet::moveBouquet(BouquetId id, int position)
 bool FileSet::renumberBouquet(BouquetId id, qint32 number)
 {
     BouquetNode *node = bouquetNode(id);
-    if (!node || number == id.number || bouquet({id.section, number}))
+    if (!node || number == node->data.number || m_tree.node(id.section, number))
         return false;
+    const qint32 from = node->data.number;
     node->data.number = number;
     for (BouquetEntry &entry : node->entries)
         entry.bouquetNumber = number;
-    if (m_shown == id)
-        m_shown->number = number;
-    emit bouquetRenumbered(id.section, id.number, number);
+    emit bouquetRenumbered(id, from, number);
     return true;
 }
 
@@ -688,7 +704,7 @@ std::vector<EntryId> FileSet::insertEntries(BouquetId id, int position, std::vec
     const int size = static_cast<int>(node->entries.size());
     if (position < 0 || position > size)
         position = size;
-    takeIn(entries.begin(), entries.end(), id.number);
+    takeIn(entries.begin(), entries.end(), node->data.number);
     ids.reserve(entries.size());
     QList<int> rows;
     rows.reserve(static_cast<qsizetype>(entries.size()));
@@ -771,7 +787,7 @@ void FileSet::mergeEntries(BouquetId id, BouquetNode &node, const std::vector<st
             merged.push_back(node.entries[old++]);
         rows.append(static_cast<int>(merged.size()));
         merged.push_back(entry);
-        merged.back().bouquetNumber = id.number;
+        merged.back().bouquetNumber = node.data.number;
     }
     while (old < node.entries.size())
         merged.push_back(node.entries[old++]);
@@ -843,7 +859,7 @@ bool FileSet::changeEntry(BouquetId id, const BouquetEntry &entry)
         return false;
     BouquetEntry &target = node->entries[static_cast<size_t>(row)];
     target = entry;
-    target.bouquetNumber = id.number;
+    target.bouquetNumber = node->data.number;
     emit entriesChanged(id, {row});
     return true;
 }
@@ -867,7 +883,7 @@ std::vector<BouquetEntry> FileSet::changeEntries(BouquetId id, const std::vector
         BouquetEntry &target = node->entries[static_cast<size_t>(*found)];
         before.push_back(target);
         target = entry;
-        target.bouquetNumber = id.number;
+        target.bouquetNumber = node->data.number;
         rows.append(*found);
     }
     if (!rows.isEmpty())

@@ -236,6 +236,11 @@ public:
     // The bouquet tree with every bouquet's entries.
     [[nodiscard]] const BouquetTree &tree() const { return m_tree; }
     [[nodiscard]] const BouquetNode *bouquet(BouquetId id) const;
+    // The id of the section's bouquet with this file number; one of no
+    // bouquet when there is none.
+    [[nodiscard]] BouquetId bouquetId(Section section, qint32 number) const;
+    // An id no bouquet of the set has had, for a bouquet a command is to add.
+    [[nodiscard]] BouquetId newBouquetId(Section section);
     // Position of a bouquet in its section, or -1.
     [[nodiscard]] int bouquetPosition(BouquetId id) const;
     // Entries of all bouquets of a section.
@@ -251,7 +256,8 @@ public:
     // The lines of a section's Enigma 2 index file that are written back as read.
     void keepIndexLines(Section section, QByteArray name, QList<QByteArray> trailer, QList<QByteArray> missingFiles);
     // Adds a bouquet read from a file, with its entries, at the end of its
-    // section (Providers: in order of caption); announced by tablesRefilled().
+    // section (Providers: in order of caption), and gives it its id;
+    // announced by tablesRefilled().
     void appendLoadedBouquet(Section section, BouquetNode node);
 
     // The bouquet whose entries the details list shows.
@@ -324,21 +330,21 @@ public:
     // Gives a bouquet a new caption, taken as entered; Providers stay in
     // alphabetical order. False when there is no such bouquet or the caption
     // is the same.
-    bool renameBouquet(Section section, qint32 bouquetNumber, const QString &caption);
+    bool renameBouquet(BouquetId id, const QString &caption);
     // Adds a bouquet at the end of its section (Providers: in alphabetical order).
     void addBouquet(Section section, BouquetNode node);
     // Adds a bouquet before `position` of its section (Providers: in
-    // alphabetical order); its entries get ids unless they have them.
+    // alphabetical order); it and its entries get ids unless they have them.
     void insertBouquet(Section section, int position, BouquetNode node);
     // Takes a bouquet with its entries out of its section; the bouquet on
     // show goes out of view with it.
     std::optional<RemovedBouquet> removeBouquet(BouquetId id);
-    // Puts a removed bouquet back where it was.
+    // Puts a removed bouquet back where it was, with the id it had.
     void restoreBouquet(const RemovedBouquet &removed);
     // Moves a bouquet of TV or Radio to another position of its section.
     bool moveBouquet(BouquetId id, int position);
     // Gives a bouquet a number no other bouquet of its section has; its
-    // entries and the bouquet on show follow. A provider bouquet as the
+    // entries follow, and it keeps its id. A provider bouquet as the
     // receiver scanned it takes one of the program's (newUserBouquet) so
     // when it is edited. False when the number is taken or the same.
     bool renumberBouquet(BouquetId id, qint32 number);
@@ -371,7 +377,7 @@ signals:
     // The kept parental-control lines were replaced.
     void keptLocksChanged();
     void bouquetMoved(kestrow::Section section, int from, int to);
-    void bouquetRenumbered(kestrow::Section section, qint32 from, qint32 to);
+    void bouquetRenumbered(kestrow::BouquetId bouquet, qint32 from, qint32 to);
     // The bouquets of a section were put in another order.
     void bouquetsMoved(kestrow::Section section);
     // Entry changes, by position in the bouquet (ascending). Inserted rows
@@ -417,6 +423,7 @@ private:
     std::optional<BouquetId> m_shown;
     std::optional<BouquetNode> m_shownSubBouquet;
     quint32 m_lastEntryId = 0;
+    quint32 m_lastBouquetSerial = 0;
 
     // Terrestrial and cable services of a set read from files are at 8888 and 9999.
     void knowPositionOf(const Service &service)

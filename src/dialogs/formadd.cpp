@@ -79,7 +79,7 @@ std::optional<FormAdd::Choice> FormAdd::ask(const QString &presetName)
             m_lbBouquets->addItem(section == Section::Provider
                     ? node.caption
                     : node.caption + QStringLiteral(" (") + owner->caption + QLatin1Char(')'));
-            m_bouquets.append({section, node.data.number});
+            m_bouquets.append(node.id);
             m_captions.append(node.caption);
         }
     }

@@ -30,7 +30,7 @@ bool BouquetCommands::renameBouquet(
     return true;
 }
 
-std::optional<qint32> BouquetCommands::insertBouquet(
+std::optional<BouquetId> BouquetCommands::insertBouquet(
     const Context &context, EditHistory &history, std::optional<Section> section)
 {
     FileSet &set = history.set();
@@ -47,9 +47,10 @@ std::optional<qint32> BouquetCommands::insertBouquet(
     auto *command = new InsertBouquetCommand(
         set, *section, static_cast<int>(target->children.size()), BouquetNode {newBouquetCaption(*section), data});
     command->setText(QStringLiteral("Insert new bouquet"));
+    const BouquetId added = command->bouquet();
     history.push(command);
-    set.showBouquet({*section, data.number});
-    return data.number;
+    set.showBouquet(added);
+    return added;
 }
 
 void BouquetCommands::sortSection(EditHistory &history, Section section)

@@ -27,9 +27,9 @@ public:
     static bool renameBouquet(const Context &context, EditHistory &history, BouquetId bouquet, const QString &caption);
 
     // Adds a new bouquet at the end of a section (0: nothing selected, which
-    // is an error for the user) and shows it. Returns its number, or nothing
+    // is an error for the user) and shows it. Returns its id, or nothing
     // when no bouquet was added.
-    [[nodiscard]] static std::optional<qint32> insertBouquet(
+    [[nodiscard]] static std::optional<BouquetId> insertBouquet(
         const Context &context, EditHistory &history, std::optional<Section> section);
 
     // Sorts the bouquets of a section by caption without regard to case.

@@ -25,7 +25,7 @@ std::optional<BouquetId> firstBouquet(const FileSet &set, Section section)
     const BouquetSection *owner = set.tree().section(section);
     if (!owner || owner->children.isEmpty())
         return std::nullopt;
-    return BouquetId {section, owner->children.first().data.number};
+    return owner->children.first().id;
 }
 
 int childCount(const FileSet &set, Section section)
@@ -93,8 +93,8 @@ int BouquetDeletion::deleteEntries(const Context &context, EditHistory &history,
     auto *command = new QUndoCommand(commandText.isEmpty()
             ? context.msg(QStringLiteral("Delete % entries"), {QString::number(count)})
             : commandText);
-    const BouquetId target = RenumberBouquetCommand::markChanged(context, history, *shown, command);
-    new RemoveEntriesCommand(set, target, ids, command);
+    RenumberBouquetCommand::markChanged(context, history, *shown, command);
+    new RemoveEntriesCommand(set, *shown, ids, command);
     history.push(command);
     progress.reset();
 
@@ -217,7 +217,7 @@ std::optional<BouquetId> BouquetDeletion::removeBouquetsByCount(
             break;
         const BouquetNode &node = owner->children.at(i);
         if (static_cast<qint64>(node.entries.size()) == count) {
-            const BouquetId id {section, node.data.number};
+            const BouquetId id = node.id;
             context.logMsg(LogSeverity::Info, QStringLiteral("Bouquet % with % services removed"),
                 {node.caption, QString::number(count)});
             new RemoveBouquetCommand(set, id, command);
@@ -295,7 +295,7 @@ int BouquetDeletion::removeEntriesWithoutService(const Context &context, EditHis
                     ids.push_back(entry.id);
             }
             if (!ids.empty())
-                new RemoveEntriesCommand(set, {section, node.data.number}, ids, command);
+                new RemoveEntriesCommand(set, node.id, ids, command);
         }
     }
     history.push(command);

@@ -429,7 +429,7 @@ int BouquetGeneration::prefixProviderBouquets(const Context &context, EditHistor
     if (!moved.empty()) {
         auto *command = new QUndoCommand(context.msg(QStringLiteral("Prefix bouquets with satellite position")));
         for (size_t s = 0; s < scanned.size(); ++s) {
-            const BouquetId id {Section::Provider, scanned[s].node->data.number};
+            const BouquetId id = scanned[s].node->id;
             if (leaving[s].size() == scanned[s].node->entries.size())
                 new RemoveBouquetCommand(set, id, command);
             else if (!leaving[s].empty())

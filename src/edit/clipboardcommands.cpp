@@ -248,8 +248,8 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
             = new QUndoCommand(context.msg(QStringLiteral("Paste % entries"), {QString::number(entries.size())}));
         if (!services.empty())
             new InsertServicesCommand(set, std::move(services), command);
-        const BouquetId into = RenumberBouquetCommand::markChanged(context, history, *shown, command);
-        const auto *insert = new InsertEntriesCommand(set, into, position, std::move(entries), command);
+        RenumberBouquetCommand::markChanged(context, history, *shown, command);
+        const auto *insert = new InsertEntriesCommand(set, *shown, position, std::move(entries), command);
         history.push(command);
         ids = insert->ids();
     }

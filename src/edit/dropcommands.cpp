@@ -56,10 +56,9 @@ std::vector<EntryId> addServices(const Context &context, EditHistory &history, c
     std::vector<EntryId> ids;
     if (added > 0) {
         auto *command = new QUndoCommand(QStringLiteral("Add %1 services to %2").arg(added).arg(caption));
-        const BouquetId into = set.shownBouquet() == target
-            ? RenumberBouquetCommand::markChanged(context, history, target, command)
-            : target;
-        const auto *insert = new InsertEntriesCommand(set, into, position, std::move(entries), command);
+        if (set.shownBouquet() == target)
+            RenumberBouquetCommand::markChanged(context, history, target, command);
+        const auto *insert = new InsertEntriesCommand(set, target, position, std::move(entries), command);
         history.push(command);
         ids = insert->ids();
     }
@@ -75,8 +74,9 @@ std::optional<BouquetId> moveBouquet(EditHistory &history, BouquetId bouquet, Bo
         return std::nullopt;
     const QList<qint32> before = ReorderBouquetsCommand::numbersOf(set, bouquet.section);
     QList<qint32> order = before;
-    order.removeOne(bouquet.number);
-    order.insert(order.indexOf(target.number), bouquet.number);
+    const qint32 moved = set.bouquet(bouquet)->data.number;
+    order.removeOne(moved);
+    order.insert(order.indexOf(set.bouquet(target)->data.number), moved);
     if (order == before)
         return std::nullopt;
     auto *command = new QUndoCommand(QStringLiteral("Move bouquet %1").arg(set.bouquet(bouquet)->caption));
@@ -107,11 +107,12 @@ std::optional<BouquetId> copyBouquet(const Context &context, EditHistory &histor
         copy.entries.push_back(entry);
         copy.entries.back().id = {};
     }
-    const BouquetId made {target.section, data.number};
     const QString text = context.msg(QStringLiteral("Bouquet % copied from % to %"),
         {source.caption, set.tree().section(bouquet.section)->caption, set.tree().section(target.section)->caption});
     auto *command = new QUndoCommand(QStringLiteral("Copy bouquet %1").arg(source.caption));
-    new InsertBouquetCommand(set, target.section, set.bouquetPosition(target), std::move(copy), command);
+    const BouquetId made
+        = (new InsertBouquetCommand(set, target.section, set.bouquetPosition(target), std::move(copy), command))
+              ->bouquet();
     new ShowBouquetCommand(set, made, command);
     history.push(command);
     context.writeLog(LogSeverity::Info, text);
@@ -158,8 +159,8 @@ bool DropCommands::moveEntries(
     if (order == listed)
         return false;
     auto *command = new QUndoCommand(QStringLiteral("Move entries in %1").arg(set.shownBouquetName()));
-    const BouquetId into = RenumberBouquetCommand::markChanged(context, history, *shown, command);
-    new ReorderEntriesCommand(set, into, order, command);
+    RenumberBouquetCommand::markChanged(context, history, *shown, command);
+    new ReorderEntriesCommand(set, *shown, order, command);
     history.push(command);
     return true;
 }

@@ -31,13 +31,9 @@ void EntriesFollowServices::add(
             }
             if (changed.empty())
                 continue;
-            BouquetId target {section, node.data.number};
-            if (shown == ShownBouquet::CountsAsEdited && set.shownBouquet() == target) {
-                target = RenumberBouquetCommand::markChanged(context, history, target, command);
-                for (BouquetEntry &entry : changed)
-                    entry.bouquetNumber = target.number;
-            }
-            new ChangeEntriesCommand(set, target, std::move(changed), command);
+            if (shown == ShownBouquet::CountsAsEdited && set.shownBouquet() == node.id)
+                RenumberBouquetCommand::markChanged(context, history, node.id, command);
+            new ChangeEntriesCommand(set, node.id, std::move(changed), command);
         }
     }
 }

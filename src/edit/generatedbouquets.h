@@ -23,8 +23,8 @@
 namespace kestrow {
 
 // The bouquets one command fills, with the entries it adds to each.
-// Nothing touches the set until the command is built: the numbers and file
-// names of new bouquets are kept here so that each gets one of its own.
+// Nothing touches the set until the command is built: the ids, numbers and
+// file names of new bouquets are kept here so that each gets one of its own.
 class GeneratedBouquets
 {
 public:
@@ -38,10 +38,10 @@ public:
             const BouquetSection *owner = set.tree().section(section);
             if (!owner)
                 continue;
-            QHash<QString, qint32> &byCaption = m_byCaption[index(section)];
+            QHash<QString, BouquetId> &byCaption = m_byCaption[index(section)];
             for (const BouquetNode &node : owner->children) {
                 if ((!reusable || reusable(node)) && !byCaption.contains(node.caption))
-                    byCaption.insert(node.caption, node.data.number);
+                    byCaption.insert(node.caption, node.id);
             }
         }
     }
@@ -49,11 +49,11 @@ public:
     // The bouquet of the section with exactly this caption, or nothing.
     [[nodiscard]] std::optional<int> withCaption(Section section, const QString &caption)
     {
-        const QHash<QString, qint32> &byCaption = m_byCaption[index(section)];
+        const QHash<QString, BouquetId> &byCaption = m_byCaption[index(section)];
         const auto found = byCaption.constFind(caption);
         if (found == byCaption.cend())
             return std::nullopt;
-        return existing({section, *found});
+        return existing(*found);
     }
 
     [[nodiscard]] int existing(BouquetId id)
@@ -65,8 +65,10 @@ public:
         Target target;
         target.id = id;
         target.caption = node ? node->caption : QString();
-        if (node)
+        if (node) {
+            target.number = node->data.number;
             target.keys = m_set.serviceKeys(id);
+        }
         return append(std::move(target));
     }
 
@@ -80,7 +82,8 @@ public:
         if (!data.fileName.isEmpty())
             m_takenFiles.insert(data.fileName);
         Target target;
-        target.id = {section, data.number};
+        target.id = m_set.newBouquetId(section);
+        target.number = data.number;
         target.fileName = data.fileName;
         target.caption = caption;
         target.isNew = true;
@@ -97,15 +100,15 @@ public:
             return false;
         // A scanned bouquet on show counts as edited, as any other change
         // of it in the list, and takes a number of the program's.
-        if (!target.isNew && !target.renumbered && target.id.section == Section::Provider && target.id.number >= 0
+        if (!target.isNew && !target.renumbered && target.id.section == Section::Provider && target.number >= 0
             && m_set.shownBouquet() == target.id) {
             target.renumbered = true;
             QSet<qint32> &taken = m_taken[this->index(Section::Provider)];
             BouquetNodeData fresh;
             if (newUserBouquet(m_context, m_set, Section::Provider, fresh, taken)) {
                 taken.insert(fresh.number);
-                target.oldNumber = target.id.number;
-                target.id.number = fresh.number;
+                target.takesNumber = true;
+                target.number = fresh.number;
             }
         }
         entry.id = {};
@@ -120,9 +123,9 @@ public:
     [[nodiscard]] const QString &numberText(int index)
     {
         Target &target = m_targets[static_cast<size_t>(index)];
-        if (target.numberText.isEmpty() || target.numberTextOf != target.id.number) {
-            target.numberText = QString::number(target.id.number);
-            target.numberTextOf = target.id.number;
+        if (target.numberText.isEmpty() || target.numberTextOf != target.number) {
+            target.numberText = QString::number(target.number);
+            target.numberTextOf = target.number;
         }
         return target.numberText;
     }
@@ -134,15 +137,15 @@ public:
     void build(const EditHistory &history, QUndoCommand *parent)
     {
         for (const Target &target : m_targets) {
-            if (!target.oldNumber)
+            if (!target.takesNumber)
                 continue;
-            const BouquetId scanned {Section::Provider, *target.oldNumber};
-            RenumberBouquetCommand::takeListOrder(history, scanned, parent);
-            new RenumberBouquetCommand(m_set, scanned, target.id.number, parent);
+            RenumberBouquetCommand::takeListOrder(history, target.id, parent);
+            new RenumberBouquetCommand(m_set, target.id, target.number, parent);
         }
         for (Target &target : m_targets) {
             if (target.isNew) {
-                BouquetNode node {target.caption, {target.fileName, target.id.number, false}};
+                BouquetNode node {target.caption, {target.fileName, target.number, false}};
+                node.id = target.id;
                 node.entries = std::move(target.entries);
                 // Providers are kept in order of caption; user bouquets go to the end of their section.
                 new InsertBouquetCommand(
@@ -157,11 +160,14 @@ private:
     struct Target
     {
         BouquetId id;
+        // The bouquet's number once the command is done.
+        qint32 number = 0;
         QString fileName;
         QString caption;
         bool isNew = false;
         bool renumbered = false;
-        std::optional<qint32> oldNumber;
+        // A scanned provider bouquet that takes a number of the program's.
+        bool takesNumber = false;
         QSet<ServiceKey> keys;
         std::vector<BouquetEntry> entries;
         QString numberText;
@@ -180,7 +186,7 @@ private:
 
     const Context &m_context;
     FileSet &m_set;
-    std::array<QHash<QString, qint32>, 3> m_byCaption;
+    std::array<QHash<QString, BouquetId>, 3> m_byCaption;
     QHash<BouquetId, int> m_byId;
     std::array<QSet<qint32>, 3> m_taken;
     QSet<QString> m_takenFiles;

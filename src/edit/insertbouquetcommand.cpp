@@ -11,7 +11,10 @@ InsertBouquetCommand::InsertBouquetCommand(
     , m_section(section)
     , m_position(position)
     , m_node(std::move(node))
-{ }
+{
+    if (!m_node.id.isValid())
+        m_node.id = set.newBouquetId(section);
+}
 
 void InsertBouquetCommand::redo()
 {

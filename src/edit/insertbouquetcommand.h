@@ -11,8 +11,9 @@ namespace kestrow {
 class FileSet;
 
 // Adds a bouquet with its entries before a position of its section (the
-// Providers keep their order of caption). Its entries keep the ids they get
-// the first time.
+// Providers keep their order of caption). The bouquet has its id from the
+// start (the set gives one to a node without), and its entries keep the ids
+// they get the first time.
 class InsertBouquetCommand : public QUndoCommand
 {
 public:
@@ -21,7 +22,7 @@ public:
     void redo() override;
     void undo() override;
 
-    [[nodiscard]] BouquetId bouquet() const { return {m_section, m_node.data.number}; }
+    [[nodiscard]] BouquetId bouquet() const { return m_node.id; }
 
 private:
     FileSet &m_set;

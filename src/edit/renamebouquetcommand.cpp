@@ -19,12 +19,12 @@ void RenameBouquetCommand::redo()
         return;
     m_before = node->caption;
     m_orderBefore = ReorderBouquetsCommand::numbersOf(m_set, m_bouquet.section);
-    m_set.renameBouquet(m_bouquet.section, m_bouquet.number, m_caption);
+    m_set.renameBouquet(m_bouquet, m_caption);
 }
 
 void RenameBouquetCommand::undo()
 {
-    m_set.renameBouquet(m_bouquet.section, m_bouquet.number, m_before);
+    m_set.renameBouquet(m_bouquet, m_before);
     // Providers with captions equal but for case keep the order they had.
     ReorderBouquetsCommand::reorderTo(m_set, m_bouquet.section, m_orderBefore);
 }

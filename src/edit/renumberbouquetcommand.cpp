@@ -12,6 +12,7 @@ RenumberBouquetCommand::RenumberBouquetCommand(FileSet &set, BouquetId bouquet, 
     : QUndoCommand(parent)
     , m_set(set)
     , m_bouquet(bouquet)
+    , m_before(set.bouquet(bouquet) ? set.bouquet(bouquet)->data.number : number)
     , m_number(number)
 { }
 
@@ -22,21 +23,20 @@ void RenumberBouquetCommand::redo()
 
 void RenumberBouquetCommand::undo()
 {
-    m_set.renumberBouquet({m_bouquet.section, m_number}, m_bouquet.number);
+    m_set.renumberBouquet(m_bouquet, m_before);
 }
 
-BouquetId RenumberBouquetCommand::markChanged(
+void RenumberBouquetCommand::markChanged(
     const Context &context, EditHistory &history, BouquetId bouquet, QUndoCommand *parent)
 {
     FileSet &set = history.set();
-    if (bouquet.section != Section::Provider || bouquet.number < 0 || !set.bouquet(bouquet))
-        return bouquet;
+    const BouquetNode *node = set.bouquet(bouquet);
+    if (bouquet.section != Section::Provider || !node || node->data.number < 0)
+        return;
     takeListOrder(history, bouquet, parent);
     BouquetNodeData fresh;
-    if (!newUserBouquet(context, set, Section::Provider, fresh))
-        return bouquet;
-    new RenumberBouquetCommand(set, bouquet, fresh.number, parent);
-    return {bouquet.section, fresh.number};
+    if (newUserBouquet(context, set, Section::Provider, fresh))
+        new RenumberBouquetCommand(set, bouquet, fresh.number, parent);
 }
 
 void RenumberBouquetCommand::takeListOrder(const EditHistory &history, BouquetId bouquet, QUndoCommand *parent)

@@ -23,11 +23,10 @@ public:
     void undo() override;
 
     // When the bouquet is a scanned provider bouquet, adds the command that
-    // renumbers it to `parent` and returns the bouquet's id after it;
-    // otherwise returns the id unchanged. When no number is free the
-    // bouquet keeps its number (the user was told). A scanned bouquet on
-    // show first takes the order of the list (takeListOrder).
-    static BouquetId markChanged(const Context &context, EditHistory &history, BouquetId bouquet, QUndoCommand *parent);
+    // renumbers it to `parent`; the bouquet keeps its id. When no number is
+    // free the bouquet keeps its number (the user was told). A scanned
+    // bouquet on show first takes the order of the list (takeListOrder).
+    static void markChanged(const Context &context, EditHistory &history, BouquetId bouquet, QUndoCommand *parent);
     // The details list shows a scanned provider bouquet sorted without
     // changing it, and the bouquet the program numbered in its own order:
     // before the bouquet on show becomes the program's, adds to `parent` the
@@ -38,6 +37,7 @@ public:
 private:
     FileSet &m_set;
     BouquetId m_bouquet;
+    qint32 m_before;
     qint32 m_number;
 };
 

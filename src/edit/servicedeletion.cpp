@@ -54,7 +54,7 @@ ServiceEntries entriesOf(const FileSet &set, const QSet<ServiceId> &services)
             }
             if (!ids.empty()) {
                 found.total += static_cast<int>(ids.size());
-                found.byBouquet.emplace_back(BouquetId {section, node.data.number}, std::move(ids));
+                found.byBouquet.emplace_back(node.id, std::move(ids));
             }
         }
     }
@@ -67,10 +67,9 @@ void addRemovals(const Context &context, EditHistory &history, const ServiceEntr
 {
     FileSet &set = history.set();
     for (const auto &[bouquet, ids] : entries.byBouquet) {
-        const BouquetId target = set.shownBouquet() == bouquet
-            ? RenumberBouquetCommand::markChanged(context, history, bouquet, command)
-            : bouquet;
-        new RemoveEntriesCommand(set, target, ids, command);
+        if (set.shownBouquet() == bouquet)
+            RenumberBouquetCommand::markChanged(context, history, bouquet, command);
+        new RemoveEntriesCommand(set, bouquet, ids, command);
     }
 }
 

@@ -162,7 +162,7 @@ ServiceFlags::ClearedLocks ServiceFlags::clearAllLocks(const Context &context, E
     for (const BouquetSection &section : set.tree().sections()) {
         for (const BouquetNode &node : section.children) {
             if (node.data.locked)
-                bouquets.push_back({section.section, node.data.number});
+                bouquets.push_back(node.id);
         }
     }
     cleared.bouquets = static_cast<int>(bouquets.size());

@@ -227,7 +227,7 @@ bool FileSetLoader::read(const Context &context, FileSet &set, SetDirectory file
     set.setState(FileSet::State::Loaded);
     set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + directory);
     if (const BouquetSection *tv = set.tree().section(Section::Tv); tv && !tv->children.isEmpty())
-        set.showBouquet({Section::Tv, tv->children.first().data.number});
+        set.showBouquet(tv->children.first().id);
 
     const Errors &found = job.errors();
     if (errors)

@@ -1332,7 +1332,7 @@ void UserBouquets::readLinkedFiles(const Context &context, FileSet &set, const S
                 const auto caption = captions.constFind(QString::fromUtf8(linkedFileName(entry.keptText())));
                 if (caption == captions.cend())
                     continue;
-                named.emplace_back(BouquetId {section, node.data.number}, entry);
+                named.emplace_back(node.id, entry);
                 named.back().second.name = *caption;
             }
         }

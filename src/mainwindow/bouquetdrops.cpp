@@ -326,17 +326,15 @@ void BouquetDrops::dropOnTree(DragSource source, const QPoint &position)
     if (!tv->selectionModel()->hasSelection())
         return;
     const QModelIndex targetIndex = tv->indexAt(position);
-    const std::optional<Section> section = model->sectionOf(targetIndex);
-    if (!section)
+    if (!model->sectionOf(targetIndex))
         return;
-    const BouquetId target {*section, model->bouquetNumber(targetIndex)};
+    const BouquetId target = model->bouquetId(targetIndex);
     const ViewSelection before = viewSelection();
     const int indexBefore = m_history.index();
     switch (source) {
     case DragSource::Bouquets: {
-        const QModelIndex selected = tv->currentIndex();
-        if (const std::optional<Section> from = model->sectionOf(selected))
-            (void)DropCommands::dropBouquet(m_context, m_history, {*from, model->bouquetNumber(selected)}, target);
+        if (const BouquetId dragged = model->bouquetId(tv->currentIndex()); dragged.isValid())
+            (void)DropCommands::dropBouquet(m_context, m_history, dragged, target);
         break;
     }
     case DragSource::Details:

@@ -31,7 +31,6 @@ BouquetTreeModel::BouquetTreeModel(FileSet &set, QObject *parent)
     connect(&set, &FileSet::bouquetMoved, this, &BouquetTreeModel::bouquetMoved);
     connect(&set, &FileSet::bouquetRenamed, this, &BouquetTreeModel::bouquetRenamed);
     connect(&set, &FileSet::bouquetLockChanged, this, &BouquetTreeModel::bouquetLockChanged);
-    connect(&set, &FileSet::bouquetRenumbered, this, &BouquetTreeModel::bouquetRenumbered);
     connect(&set, &FileSet::bouquetsMoved, this, &BouquetTreeModel::bouquetsSorted);
     // Sub-bouquet entries are nodes of the tree.
     connect(&set, &FileSet::entriesInserted, this, &BouquetTreeModel::entriesChanged);
@@ -53,8 +52,7 @@ QStringList BouquetTreeModel::subBouquetsOf(const BouquetNode &node)
 
 std::unique_ptr<BouquetTreeModel::Node> BouquetTreeModel::makeNode(const BouquetNode &node, int sectionRow)
 {
-    return std::make_unique<Node>(
-        Node {node.caption, node.data.number, node.data.locked, sectionRow, subBouquetsOf(node)});
+    return std::make_unique<Node>(Node {node.caption, node.id, node.data.locked, sectionRow, subBouquetsOf(node)});
 }
 
 void BouquetTreeModel::reset()
@@ -81,13 +79,13 @@ int BouquetTreeModel::sectionRow(Section section) const
     return -1;
 }
 
-int BouquetTreeModel::bouquetRow(int sectionRow, qint32 number) const
+int BouquetTreeModel::bouquetRow(int sectionRow, BouquetId bouquet) const
 {
     if (sectionRow < 0)
         return -1;
     const auto &children = m_sections[static_cast<size_t>(sectionRow)].children;
     for (size_t row = 0; row < children.size(); ++row) {
-        if (children[row]->bouquetNumber == number)
+        if (children[row]->bouquet == bouquet)
             return static_cast<int>(row);
     }
     return -1;
@@ -150,7 +148,7 @@ void BouquetTreeModel::bouquetMoved(Section section, int from, int to)
 void BouquetTreeModel::bouquetRenamed(BouquetId bouquet)
 {
     const int section = sectionRow(bouquet.section);
-    const int row = bouquetRow(section, bouquet.number);
+    const int row = bouquetRow(section, bouquet);
     const BouquetNode *node = m_set.bouquet(bouquet);
     if (row < 0 || !node)
         return;
@@ -162,23 +160,12 @@ void BouquetTreeModel::bouquetRenamed(BouquetId bouquet)
 void BouquetTreeModel::bouquetLockChanged(BouquetId bouquet)
 {
     const int section = sectionRow(bouquet.section);
-    const int row = bouquetRow(section, bouquet.number);
+    const int row = bouquetRow(section, bouquet);
     const BouquetNode *node = m_set.bouquet(bouquet);
     if (row < 0 || !node)
         return;
     m_sections[static_cast<size_t>(section)].children[static_cast<size_t>(row)]->locked = node->data.locked;
     const QModelIndex changed = index(row, 0, index(section, 0));
-    emit dataChanged(changed, changed);
-}
-
-void BouquetTreeModel::bouquetRenumbered(Section section, qint32 from, qint32 to)
-{
-    const int sectionAt = sectionRow(section);
-    const int row = bouquetRow(sectionAt, from);
-    if (row < 0)
-        return;
-    m_sections[static_cast<size_t>(sectionAt)].children[static_cast<size_t>(row)]->bouquetNumber = to;
-    const QModelIndex changed = index(row, 0, index(sectionAt, 0));
     emit dataChanged(changed, changed);
 }
 
@@ -194,11 +181,11 @@ void BouquetTreeModel::bouquetsSorted(Section section)
     std::vector<std::unique_ptr<Node>> sorted;
     sorted.reserve(children.size());
     std::vector<int> newRow(children.size(), -1);
-    QHash<qint32, int> oldRow;
+    QHash<BouquetId, int> oldRow;
     for (size_t i = 0; i < children.size(); ++i)
-        oldRow.insert(children[i]->bouquetNumber, static_cast<int>(i));
+        oldRow.insert(children[i]->bouquet, static_cast<int>(i));
     for (const BouquetNode &node : owner->children) {
-        const int old = oldRow.value(node.data.number, -1);
+        const int old = oldRow.value(node.id, -1);
         if (old < 0 || !children[static_cast<size_t>(old)])
             continue;
         newRow[static_cast<size_t>(old)] = static_cast<int>(sorted.size());
@@ -218,7 +205,7 @@ void BouquetTreeModel::bouquetsSorted(Section section)
 void BouquetTreeModel::entriesChanged(BouquetId bouquet)
 {
     const int section = sectionRow(bouquet.section);
-    const int row = bouquetRow(section, bouquet.number);
+    const int row = bouquetRow(section, bouquet);
     const BouquetNode *source = m_set.bouquet(bouquet);
     if (row < 0 || !source)
         return;
@@ -362,8 +349,7 @@ bool BouquetTreeModel::setData(const QModelIndex &index, const QVariant &value, 
 {
     if (role != Qt::EditRole || !isBouquet(index))
         return false;
-    if (const std::optional<Section> section = sectionOf(index))
-        emit renameRequested({*section, bouquetNumber(index)}, value.toString());
+    emit renameRequested(bouquetId(index), value.toString());
     return true;
 }
 
@@ -396,12 +382,12 @@ std::optional<Section> BouquetTreeModel::sectionOf(const QModelIndex &index) con
     return m_sections[row].section;
 }
 
-qint32 BouquetTreeModel::bouquetNumber(const QModelIndex &index) const
+BouquetId BouquetTreeModel::bouquetId(const QModelIndex &index) const
 {
     if (!isBouquet(index))
-        return 0;
+        return {};
     const Node *node = bouquetNode(index);
-    return node ? node->bouquetNumber : 0;
+    return node ? node->bouquet : BouquetId();
 }
 
 QModelIndex BouquetTreeModel::sectionIndex(Section section) const
@@ -413,10 +399,10 @@ QModelIndex BouquetTreeModel::sectionIndex(Section section) const
     return {};
 }
 
-QModelIndex BouquetTreeModel::bouquetIndex(Section section, qint32 number) const
+QModelIndex BouquetTreeModel::bouquetIndex(BouquetId bouquet) const
 {
-    const QModelIndex parent = sectionIndex(section);
-    const int row = parent.isValid() ? bouquetRow(parent.row(), number) : -1;
+    const QModelIndex parent = sectionIndex(bouquet.section);
+    const int row = parent.isValid() ? bouquetRow(parent.row(), bouquet) : -1;
     return row >= 0 ? index(row, 0, parent) : QModelIndex();
 }
 
@@ -425,8 +411,7 @@ QString BouquetTreeModel::subBouquetFile(const QModelIndex &index) const
     if (!isSubBouquet(index))
         return {};
     const Node *owner = bouquetNode(index);
-    const std::optional<Section> section = sectionOf(index);
-    const BouquetNode *node = owner && section ? m_set.bouquet({*section, owner->bouquetNumber}) : nullptr;
+    const BouquetNode *node = owner ? m_set.bouquet(owner->bouquet) : nullptr;
     if (!node)
         return {};
     // The node's row counts the bouquet's sub-bouquet entries in their order.
@@ -441,7 +426,7 @@ QString BouquetTreeModel::subBouquetFile(const QModelIndex &index) const
 QModelIndex BouquetTreeModel::subBouquetIndex(BouquetId bouquet, EntryId entry) const
 {
     const BouquetNode *node = m_set.bouquet(bouquet);
-    const QModelIndex parent = bouquetIndex(bouquet.section, bouquet.number);
+    const QModelIndex parent = bouquetIndex(bouquet);
     if (!node || !parent.isValid())
         return {};
     int row = 0;

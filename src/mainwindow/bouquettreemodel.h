@@ -46,8 +46,9 @@ public:
     [[nodiscard]] static bool isSubBouquet(const QModelIndex &index);
     // The section of a section node or of a bouquet; nothing for none.
     [[nodiscard]] std::optional<Section> sectionOf(const QModelIndex &index) const;
-    [[nodiscard]] qint32 bouquetNumber(const QModelIndex &index) const;
-    [[nodiscard]] QModelIndex bouquetIndex(Section section, qint32 bouquetNumber) const;
+    // The bouquet of a bouquet node; an id of no bouquet for other nodes.
+    [[nodiscard]] BouquetId bouquetId(const QModelIndex &index) const;
+    [[nodiscard]] QModelIndex bouquetIndex(BouquetId bouquet) const;
     // The file a sub-bouquet node stands for; empty for other nodes.
     [[nodiscard]] QString subBouquetFile(const QModelIndex &index) const;
     // The node of the sub-bouquet a bouquet's entry points to, or an invalid index.
@@ -61,7 +62,7 @@ private:
     struct Node
     {
         QString caption;
-        qint32 bouquetNumber = 0;
+        BouquetId bouquet;
         bool locked = false;
         int sectionRow = 0;
         // Captions of the sub-bouquets the bouquet's entries point to, in entry order.
@@ -82,7 +83,6 @@ private:
     void bouquetMoved(Section section, int from, int to);
     void bouquetRenamed(BouquetId bouquet);
     void bouquetLockChanged(BouquetId bouquet);
-    void bouquetRenumbered(Section section, qint32 from, qint32 to);
     void bouquetsSorted(Section section);
     // The sub-bouquets of a bouquet whose entries changed.
     void entriesChanged(BouquetId bouquet);
@@ -91,7 +91,7 @@ private:
     [[nodiscard]] static QStringList subBouquetsOf(const BouquetNode &node);
     [[nodiscard]] int sectionRow(Section section) const;
     // The row of a bouquet in the copy, or -1.
-    [[nodiscard]] int bouquetRow(int sectionRow, qint32 number) const;
+    [[nodiscard]] int bouquetRow(int sectionRow, BouquetId bouquet) const;
     [[nodiscard]] int rowOf(const Node *node) const;
     // The bouquet of a bouquet node, or the one a sub-bouquet node hangs under.
     [[nodiscard]] const Node *bouquetNode(const QModelIndex &index) const;

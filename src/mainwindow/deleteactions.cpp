@@ -178,9 +178,8 @@ void DeleteActions::deleteBouquets()
     const BouquetTreeModel *model = m_lists.treeModel();
     std::vector<BouquetId> bouquets;
     for (const QModelIndex &index : m_lists.bouquetTree()->selectionModel()->selectedRows()) {
-        const std::optional<Section> section = model->sectionOf(index);
-        if (BouquetTreeModel::isBouquet(index) && section)
-            bouquets.push_back({*section, model->bouquetNumber(index)});
+        if (const BouquetId bouquet = model->bouquetId(index); bouquet.isValid())
+            bouquets.push_back(bouquet);
     }
     if (!bouquets.empty())
         selectBouquet(BouquetDeletion::deleteBouquets(m_context, m_history, bouquets, confirmBeforeDelete()));
@@ -208,7 +207,7 @@ void DeleteActions::selectBouquet(const std::optional<BouquetId> &bouquet)
     if (!bouquet)
         return;
     QTreeView *tv = m_lists.bouquetTree();
-    const QModelIndex index = m_lists.treeModel()->bouquetIndex(bouquet->section, bouquet->number);
+    const QModelIndex index = m_lists.treeModel()->bouquetIndex(*bouquet);
     if (!index.isValid())
         return;
     // Selecting the bouquet puts it on show.

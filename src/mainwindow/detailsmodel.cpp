@@ -271,18 +271,15 @@ void DetailsModel::changed(BouquetId bouquet, const QList<int> &rows)
     }
 }
 
-void DetailsModel::renumbered(Section section, qint32 from, qint32 to)
+void DetailsModel::renumbered(BouquetId bouquet, qint32 from, qint32 to)
 {
-    if (!isShown({section, from}))
+    if (!isShown(bouquet))
         return;
     // A scanned provider bouquet that takes a number of the program's is
     // shown in its own order from now on (and the other way round on undo).
-    const auto scanned = [section](qint32 number) { return section == Section::Provider && number >= 0; };
-    const bool reordering = scanned(from) != scanned(to);
-    if (reordering)
+    const auto scanned = [&bouquet](qint32 number) { return bouquet.section == Section::Provider && number >= 0; };
+    if (scanned(from) != scanned(to)) {
         beginReordering();
-    m_bouquet->number = to;
-    if (reordering) {
         m_view.update();
         endReordering();
     }

@@ -67,7 +67,7 @@ private:
     void aboutToReorder(BouquetId bouquet);
     void reordered(BouquetId bouquet, const std::vector<int> &order);
     void changed(BouquetId bouquet, const QList<int> &rows);
-    void renumbered(Section section, qint32 from, qint32 to);
+    void renumbered(BouquetId bouquet, qint32 from, qint32 to);
     // Moves the persistent indexes: newRow[old] is the row of old row `old`, -1 when it went.
     void movePersistentRows(const std::vector<int> &newRow);
     // A change of a list that orders its rows itself: its rows are made

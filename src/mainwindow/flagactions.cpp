@@ -100,9 +100,7 @@ void FlagActions::toggleBouquetLock()
     const QModelIndex current = m_lists.bouquetTree()->currentIndex();
     if (!current.isValid() || !BouquetTreeModel::isBouquet(current))
         return;
-    const BouquetTreeModel *model = m_lists.treeModel();
-    if (const std::optional<Section> section = model->sectionOf(current))
-        ServiceFlags::toggleBouquetLock(m_context, m_history, {*section, model->bouquetNumber(current)});
+    ServiceFlags::toggleBouquetLock(m_context, m_history, m_lists.treeModel()->bouquetId(current));
 }
 
 void FlagActions::clearAllLocks()

@@ -1140,7 +1140,7 @@ void FormMain::syncTreeSelection()
     const std::optional<BouquetId> shown = m_set->shownBouquet();
     if (!shown)
         return;
-    const QModelIndex index = m_treeModel->bouquetIndex(shown->section, shown->number);
+    const QModelIndex index = m_treeModel->bouquetIndex(*shown);
     if (!index.isValid() || m_tv->currentIndex() == index)
         return;
     m_syncingTree = true;
@@ -1157,11 +1157,8 @@ void FormMain::showTreeBouquet(const QModelIndex &current)
     }
     if (m_syncingTree || !BouquetTreeModel::isBouquet(current))
         return;
-    const std::optional<Section> section = m_treeModel->sectionOf(current);
-    if (!section)
-        return;
-    const BouquetId bouquet {*section, m_treeModel->bouquetNumber(current)};
-    if (m_set->shownBouquet() == bouquet)
+    const BouquetId bouquet = m_treeModel->bouquetId(current);
+    if (!bouquet.isValid() || m_set->shownBouquet() == bouquet)
         return;
     m_context.ui().setBusy(true);
     m_set->showBouquet(bouquet);
@@ -1177,7 +1174,7 @@ void FormMain::showSubBouquet(const QString &fileName)
         for (const BouquetNode &node : section->children) {
             if (node.data.fileName.compare(fileName, Qt::CaseInsensitive) != 0)
                 continue;
-            const QModelIndex index = m_treeModel->bouquetIndex(letter, node.data.number);
+            const QModelIndex index = m_treeModel->bouquetIndex(node.id);
             m_tv->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
             m_tv->scrollTo(index);
             return;
@@ -1212,10 +1209,10 @@ void FormMain::insertBouquet()
     const std::optional<Section> section = current.isValid() && m_tv->selectionModel()->isSelected(current)
         ? m_treeModel->sectionOf(current)
         : std::nullopt;
-    const std::optional<qint32> number = BouquetCommands::insertBouquet(m_context, *m_history, section);
-    if (!number)
+    const std::optional<BouquetId> added = BouquetCommands::insertBouquet(m_context, *m_history, section);
+    if (!added)
         return;
-    const QModelIndex index = m_treeModel->bouquetIndex(*section, *number);
+    const QModelIndex index = m_treeModel->bouquetIndex(*added);
     if (!index.isValid())
         return;
     m_tv->expand(index.parent());

@@ -49,7 +49,7 @@ void GenerationActions::selectFirstTvBouquet()
     const BouquetSection *tv = m_history.set().tree().section(Section::Tv);
     if (!tv || tv->children.isEmpty())
         return;
-    const QModelIndex index = m_lists.treeModel()->bouquetIndex(Section::Tv, tv->children.first().data.number);
+    const QModelIndex index = m_lists.treeModel()->bouquetIndex(tv->children.first().id);
     if (!index.isValid())
         return;
     // Selecting the bouquet puts it on show.

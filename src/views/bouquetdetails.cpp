@@ -204,12 +204,13 @@ QString BouquetDetails::nameHint(const Context &context, const FileSet &set)
             + QStringLiteral("Filename: ") + set.shownFileName();
     }
     const QString name = set.shownBouquetName();
-    const QString number = QString::number(shown->number);
+    const qint32 bouquetNumber = set.bouquet(*shown)->data.number;
+    const QString number = QString::number(bouquetNumber);
     if (shown->section != Section::Provider) {
         return QStringLiteral("Bouquet name: ") + name + QLatin1Char('\r') + QStringLiteral("Bouquet number: ") + number
             + QLatin1Char('\r') + QStringLiteral("Filename: ") + set.shownFileName();
     }
-    if (shown->number < 0)
+    if (bouquetNumber < 0)
         return context.msg(QStringLiteral("Bouquet name: %~Bouquet number: %~(modified with Kestrow)"), {name, number});
     return context.msg(
         QStringLiteral("Bouquet name: %~Bouquet number: %~(original as scanned by Dreambox)"), {name, number});

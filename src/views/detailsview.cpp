@@ -44,7 +44,8 @@ void DetailsView::setListing(DetailsSort sort)
 bool DetailsView::ordersRows() const
 {
     const std::optional<BouquetId> shown = m_set.shownBouquet();
-    return shown && shown->section == Section::Provider && shown->number >= 0;
+    const BouquetNode *node = shown ? m_set.bouquet(*shown) : nullptr;
+    return node && shown->section == Section::Provider && node->data.number >= 0;
 }
 
 void DetailsView::update()

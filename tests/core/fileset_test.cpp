@@ -193,7 +193,7 @@ TEST_F(FileSetTest, EntryOperationsAnnounceOnceAndPutBackExactly)
 {
     addBouquet(Section::Tv, QStringLiteral("userbouquet.ace00.tv"), 0);
     addBouquet(Section::Tv, QStringLiteral("userbouquet.ace01.tv"), 1);
-    const BouquetId tv {Section::Tv, 0};
+    const BouquetId tv = set.bouquetId(Section::Tv, 0);
     const std::vector<EntryId> ids = set.insertEntries(tv, 0,
         {entry("A", 1), entry("B", 2), entry("C", 3), entry("D", 4), entry("E", 5), entry("F", 6, EntryKind::Marker)});
     ASSERT_EQ(ids.size(), 6u);
@@ -244,12 +244,12 @@ TEST_F(FileSetTest, EntryOperationsAnnounceOnceAndPutBackExactly)
     EXPECT_TRUE(set.changeEntry(tv, renamed));
     EXPECT_EQ(set.bouquet(tv)->entries[0].name, QStringLiteral("b"));
     EXPECT_EQ(set.bouquet(tv)->entries[0].bouquetNumber, 0);
-    EXPECT_FALSE(set.changeEntry({Section::Tv, 1}, renamed));
+    EXPECT_FALSE(set.changeEntry(set.bouquetId(Section::Tv, 1), renamed));
     const QSet<ServiceKey> keys = set.serviceKeys(tv);
     EXPECT_EQ(keys.size(), 5);
     EXPECT_TRUE(keys.contains(entry("", 2).serviceKey()));
     EXPECT_FALSE(keys.contains(entry("", 6).serviceKey()));
-    EXPECT_TRUE(set.serviceKeys({Section::Tv, 1}).isEmpty());
+    EXPECT_TRUE(set.serviceKeys(set.bouquetId(Section::Tv, 1)).isEmpty());
 
     // Entries inserted later get ids of their own.
     const std::vector<EntryId> more = set.insertEntries(tv, 1, {entry("G", 7)});
@@ -263,7 +263,7 @@ TEST_F(FileSetTest, BouquetOperationsPutBackExactly)
     for (qint32 number = 0; number < 3; ++number)
         addBouquet(Section::Tv, QStringLiteral("userbouquet.ace0%1.tv").arg(number), number);
     addBouquet(Section::Provider, QString(), 5);
-    const BouquetId second {Section::Tv, 1};
+    const BouquetId second = set.bouquetId(Section::Tv, 1);
     set.insertEntries(second, 0, {entry("A", 1), entry("B", 2)});
     set.showBouquet(second);
     const auto order = [this] {
@@ -284,14 +284,14 @@ TEST_F(FileSetTest, BouquetOperationsPutBackExactly)
     EXPECT_EQ(order(), QStringLiteral("012"));
     EXPECT_EQ(names(set, second), (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
 
-    EXPECT_TRUE(set.moveBouquet({Section::Tv, 0}, 2));
+    EXPECT_TRUE(set.moveBouquet(set.bouquetId(Section::Tv, 0), 2));
     EXPECT_EQ(order(), QStringLiteral("120"));
-    EXPECT_FALSE(set.moveBouquet({Section::Tv, 0}, 2));
-    EXPECT_TRUE(set.moveBouquet({Section::Tv, 0}, 0));
+    EXPECT_FALSE(set.moveBouquet(set.bouquetId(Section::Tv, 0), 2));
+    EXPECT_TRUE(set.moveBouquet(set.bouquetId(Section::Tv, 0), 0));
     EXPECT_EQ(order(), QStringLiteral("012"));
 
     // A sort is taken back by the order of the numbers before it.
-    set.renameBouquet(Section::Tv, 0, QStringLiteral("Z"));
+    set.renameBouquet(set.bouquetId(Section::Tv, 0), QStringLiteral("Z"));
     set.sortBouquets(Section::Tv);
     EXPECT_EQ(order(), QStringLiteral("120"));
     EXPECT_FALSE(set.reorderBouquets(Section::Tv, {0, 1, 1}));
@@ -301,14 +301,14 @@ TEST_F(FileSetTest, BouquetOperationsPutBackExactly)
     EXPECT_EQ(order(), QStringLiteral("012"));
     EXPECT_EQ(names(set, second), (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
     // Providers keep the order of their captions.
-    EXPECT_FALSE(set.moveBouquet({Section::Provider, 5}, 0));
+    EXPECT_FALSE(set.moveBouquet(set.bouquetId(Section::Provider, 5), 0));
 }
 
 TEST_F(FileSetTest, RenumberedBouquetTakesItsEntriesAndTheShowAlong)
 {
     addBouquet(Section::Provider, QString(), 5);
     addBouquet(Section::Provider, QString(), -1);
-    const BouquetId scanned {Section::Provider, 5};
+    const BouquetId scanned = set.bouquetId(Section::Provider, 5);
     set.insertEntries(scanned, 0, {entry("A", 1), entry("B", 2)});
     set.showBouquet(scanned);
     // A number the section has, or the same one, is refused.
@@ -319,14 +319,46 @@ TEST_F(FileSetTest, RenumberedBouquetTakesItsEntriesAndTheShowAlong)
     ASSERT_EQ(set.newUserBouquet(Section::Provider, fresh), FileSet::NewBouquet::Made);
     EXPECT_EQ(fresh.number, -2);
     EXPECT_TRUE(set.renumberBouquet(scanned, fresh.number));
-    EXPECT_EQ(set.bouquet(scanned), nullptr);
-    EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Provider, -2}));
+    EXPECT_EQ(set.bouquet(set.bouquetId(Section::Provider, 5)), nullptr);
+    EXPECT_EQ(set.shownBouquet(), set.bouquetId(Section::Provider, -2));
     ASSERT_EQ(set.shownEntries().size(), 2u);
     EXPECT_EQ(set.shownEntries()[1].bouquetNumber, -2);
     // Back again, as an undo does.
-    EXPECT_TRUE(set.renumberBouquet({Section::Provider, -2}, 5));
+    EXPECT_TRUE(set.renumberBouquet(set.bouquetId(Section::Provider, -2), 5));
     EXPECT_EQ(set.shownBouquet(), scanned);
     EXPECT_EQ(set.bouquet(scanned)->entries[0].bouquetNumber, 5);
+}
+
+// A bouquet's id is no file number: a renumbered bouquet and one put back
+// after its removal are found by the id they had, and no other bouquet ever
+// gets it.
+TEST_F(FileSetTest, ABouquetKeepsItsIdWhateverItsNumberBecomes)
+{
+    addBouquet(Section::Provider, QString(), 5);
+    addBouquet(Section::Tv, QStringLiteral("userbouquet.ace00.tv"), 0);
+    const BouquetId scanned = set.bouquetId(Section::Provider, 5);
+    const BouquetId tv = set.bouquetId(Section::Tv, 0);
+    ASSERT_TRUE(scanned.isValid());
+    ASSERT_TRUE(tv.isValid());
+    EXPECT_NE(scanned, tv);
+    EXPECT_FALSE(set.bouquetId(Section::Tv, 5).isValid());
+
+    set.showBouquet(scanned);
+    ASSERT_TRUE(set.renumberBouquet(scanned, -2));
+    EXPECT_EQ(set.bouquetId(Section::Provider, -2), scanned);
+    EXPECT_EQ(set.bouquet(scanned)->data.number, -2);
+    EXPECT_EQ(set.shownBouquet(), scanned);
+
+    std::optional<RemovedBouquet> removed = set.removeBouquet(tv);
+    ASSERT_TRUE(removed.has_value());
+    EXPECT_EQ(set.bouquet(tv), nullptr);
+    set.addBouquet(Section::Tv, {QStringLiteral("New"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
+    const BouquetId added = set.bouquetId(Section::Tv, 1);
+    EXPECT_NE(added, tv);
+    EXPECT_NE(added, scanned);
+    set.restoreBouquet(*removed);
+    EXPECT_EQ(set.bouquetId(Section::Tv, 0), tv);
+    EXPECT_EQ(set.bouquet(tv)->caption, QStringLiteral("userbouquet.ace00.tv"));
 }
 
 TEST(FileSetServicesTest, RemoveAndRestoreGiveTheSetBackExactly)

@@ -28,10 +28,10 @@ protected:
 TEST_F(BouquetCommandsTest, SortsPutTheBouquetOnShowInTheOrderGiven)
 {
     EXPECT_FALSE(BouquetCommands::sortShownBouquet(history, {}));
-    t.set.showBouquet({Section::Tv, 0});
+    t.set.showBouquet(t.set.bouquetId(Section::Tv, 0));
     t.set.setState(FileSet::State::Loaded);
     const QStringList asRead = captions();
-    std::vector<EntryId> reversed = ReorderEntriesCommand::idsOf(t.set, {Section::Tv, 0});
+    std::vector<EntryId> reversed = ReorderEntriesCommand::idsOf(t.set, t.set.bouquetId(Section::Tv, 0));
     std::reverse(reversed.begin(), reversed.end());
     QStringList reversedCaptions = asRead;
     std::reverse(reversedCaptions.begin(), reversedCaptions.end());
@@ -64,7 +64,7 @@ TEST_F(BouquetCommandsTest, SortsPutTheBouquetOnShowInTheOrderGiven)
     // An empty list is not sorted, and nothing is asked.
     t.set.appendLoadedBouquet(
         Section::Tv, {QStringLiteral("Empty"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
-    t.set.showBouquet({Section::Tv, 1});
+    t.set.showBouquet(t.set.bouquetId(Section::Tv, 1));
     EXPECT_FALSE(BouquetCommands::confirmAndSortShownBouquet(context, history, {}, true));
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).size(), 2);
     EXPECT_EQ(history.count(), 3);
@@ -75,16 +75,16 @@ TEST_F(BouquetCommandsTest, SortsPutTheBouquetOnShowInTheOrderGiven)
 TEST_F(BouquetCommandsTest, AScannedProviderBouquetChangesOrderOnlyBySorting)
 {
     t.set.setState(FileSet::State::Loaded);
-    t.set.showBouquet({Section::Provider, 5});
+    t.set.showBouquet(t.set.bouquetId(Section::Provider, 5));
     EXPECT_EQ(captions(), (QStringList {QStringLiteral("ZDF"), QStringLiteral("Das Erste"), QStringLiteral("arte")}));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Loaded);
 
-    std::vector<EntryId> byName = ReorderEntriesCommand::idsOf(t.set, {Section::Provider, 5});
+    std::vector<EntryId> byName = ReorderEntriesCommand::idsOf(t.set, t.set.bouquetId(Section::Provider, 5));
     std::reverse(byName.begin(), byName.end());
     EXPECT_TRUE(BouquetCommands::sortShownBouquet(history, byName));
     EXPECT_EQ(captions(), (QStringList {QStringLiteral("arte"), QStringLiteral("Das Erste"), QStringLiteral("ZDF")}));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
-    EXPECT_EQ(t.set.shownBouquet(), (BouquetId {Section::Provider, 5}));
+    EXPECT_EQ(t.set.shownBouquet(), t.set.bouquetId(Section::Provider, 5));
 }
 
 TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
@@ -92,9 +92,10 @@ TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
     t.set.setState(FileSet::State::Loaded);
     // The change events name the bouquet and its section.
     QStringList events;
-    QObject::connect(&t.set, &FileSet::bouquetRenamed, &t.set, [&events](BouquetId bouquet) {
-        events.append(
-            QStringLiteral("renamed %1 %2").arg(QLatin1Char(sectionLetter(bouquet.section))).arg(bouquet.number));
+    QObject::connect(&t.set, &FileSet::bouquetRenamed, &t.set, [this, &events](BouquetId bouquet) {
+        events.append(QStringLiteral("renamed %1 %2")
+                          .arg(QLatin1Char(sectionLetter(bouquet.section)))
+                          .arg(t.set.bouquet(bouquet)->data.number));
     });
     QObject::connect(&t.set, &FileSet::bouquetAdded, &t.set, [&events](Section section, int position) {
         events.append(QStringLiteral("added %1 at %2").arg(QLatin1Char(sectionLetter(section))).arg(position));
@@ -107,17 +108,19 @@ TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
     });
 
     t.set.appendLoadedBouquet(Section::Provider, {QStringLiteral("ZDFvision"), {QString(), 7, false}});
-    t.set.showBouquet({Section::Provider, 7});
-    EXPECT_TRUE(BouquetCommands::renameBouquet(context, history, {Section::Provider, 7}, QStringLiteral("Alpha")));
+    t.set.showBouquet(t.set.bouquetId(Section::Provider, 7));
+    EXPECT_TRUE(BouquetCommands::renameBouquet(
+        context, history, t.set.bouquetId(Section::Provider, 7), QStringLiteral("Alpha")));
     EXPECT_TRUE(t.logContains(QStringLiteral("Bouquet ZDFvision renamed to Alpha")));
     // Providers stay in alphabetical order.
     EXPECT_EQ(t.set.tree().section(Section::Provider)->children.first().caption, QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.shownBouquetName(), QStringLiteral("Alpha"));
     EXPECT_EQ(t.set.fileSetState(), FileSet::State::Changed);
-    EXPECT_FALSE(BouquetCommands::renameBouquet(context, history, {Section::Provider, 7}, QStringLiteral("Alpha")));
+    EXPECT_FALSE(BouquetCommands::renameBouquet(
+        context, history, t.set.bouquetId(Section::Provider, 7), QStringLiteral("Alpha")));
     // An empty name is refused; the bouquet keeps its name.
     for (const QString &empty : {QString(), QStringLiteral("  ")})
-        EXPECT_FALSE(BouquetCommands::renameBouquet(context, history, {Section::Provider, 7}, empty));
+        EXPECT_FALSE(BouquetCommands::renameBouquet(context, history, t.set.bouquetId(Section::Provider, 7), empty));
     EXPECT_EQ(t.set.shownBouquetName(), QStringLiteral("Alpha"));
     EXPECT_EQ(events, (QStringList {QStringLiteral("renamed P 7"), QStringLiteral("moved P 1 to 0")}));
     events.clear();
@@ -127,19 +130,19 @@ TEST_F(BouquetCommandsTest, RenameInsertAndSortChangeTheTree)
         QStringList {QStringLiteral(
             "Please first select an entry in the part of the list where the new entry should be added")});
 
-    const std::optional<qint32> tvNumber = BouquetCommands::insertBouquet(context, history, Section::Tv);
-    ASSERT_TRUE(tvNumber.has_value());
-    EXPECT_EQ(*tvNumber, 1);
+    const std::optional<BouquetId> tvBouquet = BouquetCommands::insertBouquet(context, history, Section::Tv);
+    ASSERT_TRUE(tvBouquet.has_value());
+    EXPECT_EQ(t.set.bouquet(*tvBouquet)->data.number, 1);
     const BouquetNode &added = t.set.tree().section(Section::Tv)->children.last();
     EXPECT_EQ(added.caption, QStringLiteral("<new user bouquet>"));
     EXPECT_EQ(added.data.fileName, QStringLiteral("userbouquet.ace01.tv"));
-    EXPECT_EQ(t.set.shownBouquet(), (BouquetId {Section::Tv, 1}));
+    EXPECT_EQ(t.set.shownBouquet(), t.set.bouquetId(Section::Tv, 1));
     EXPECT_TRUE(t.set.shownEntries().empty());
 
     EXPECT_EQ(events, QStringList {QStringLiteral("added T at 1")});
-    const std::optional<qint32> providerNumber = BouquetCommands::insertBouquet(context, history, Section::Provider);
-    ASSERT_TRUE(providerNumber.has_value());
-    EXPECT_EQ(*providerNumber, -1);
+    const std::optional<BouquetId> provider = BouquetCommands::insertBouquet(context, history, Section::Provider);
+    ASSERT_TRUE(provider.has_value());
+    EXPECT_EQ(t.set.bouquet(*provider)->data.number, -1);
     QStringList providers;
     for (const BouquetNode &node : t.set.tree().section(Section::Provider)->children)
         providers.append(node.caption);

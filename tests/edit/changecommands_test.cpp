@@ -1,16 +1,18 @@
 #include "core/fileset.h"
 #include "edit/changeentriescommand.h"
 #include "edit/changeservicescommand.h"
+#include "support/bouquetnumber.h"
 #include "support/smallbouquetset.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 using kestrow::test::SmallBouquetSet;
 
 namespace {
 
-const BouquetId Favourites {Section::Tv, 0};
+constexpr BouquetNumber Favourites {Section::Tv, 0};
 
 const Service &serviceOf(const FileSet &set, ServiceId id)
 {
@@ -47,7 +49,7 @@ TEST(ChangeCommands, ServicesChangeOnceEachAndUndoGivesTheRecordsBack)
 TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
 {
     SmallBouquetSet t;
-    const std::vector<BouquetEntry> original = t.set.bouquet(Favourites)->entries;
+    const std::vector<BouquetEntry> original = t.set.bouquet(Favourites.in(t.set))->entries;
     BouquetEntry marker = original[2];
     marker.name = QStringLiteral("Sport");
     BouquetEntry renamed = original[0];
@@ -59,17 +61,17 @@ TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
     QList<QList<int>> changed;
     QObject::connect(
         &t.set, &FileSet::entriesChanged, [&](BouquetId, const QList<int> &rows) { changed.append(rows); });
-    ChangeEntriesCommand command(t.set, Favourites, {marker, renamed, stranger});
+    ChangeEntriesCommand command(t.set, Favourites.in(t.set), {marker, renamed, stranger});
     command.redo();
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.first(), (QList<int> {2, 0}));
-    const auto &entries = t.set.bouquet(Favourites)->entries;
+    const auto &entries = t.set.bouquet(Favourites.in(t.set))->entries;
     EXPECT_EQ(entries[2].name, QStringLiteral("Sport"));
     EXPECT_EQ(entries[0].kind, EntryKind::RenamedService);
     EXPECT_EQ(entries.size(), original.size());
 
     command.undo();
-    const auto &back = t.set.bouquet(Favourites)->entries;
+    const auto &back = t.set.bouquet(Favourites.in(t.set))->entries;
     ASSERT_EQ(back.size(), original.size());
     for (size_t i = 0; i < back.size(); ++i) {
         EXPECT_EQ(back[i].id, original[i].id);

@@ -4,18 +4,20 @@
 #include "edit/cliparchive.h"
 #include "edit/edithistory.h"
 #include "edit/insertservicescommand.h"
+#include "support/bouquetnumber.h"
 #include "support/smallbouquetset.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 using Kind = ScriptedUi::Kind;
 
 namespace {
 
-const BouquetId Favourites {Section::Tv, 0};
-const BouquetId Sport {Section::Tv, 1};
-const BouquetId Ard {Section::Provider, 5};
+constexpr BouquetNumber Favourites {Section::Tv, 0};
+constexpr BouquetNumber Sport {Section::Tv, 1};
+constexpr BouquetNumber Ard {Section::Provider, 5};
 
 // The small set, opened, with Favourites on show and a second TV bouquet
 // "Sport" that holds ZDF.
@@ -29,7 +31,7 @@ struct Document : test::SmallBouquetSet
             Section::Tv, {QStringLiteral("Sport"), {QStringLiteral("userbouquet.sport.tv"), 1, false}});
         addEntry(Section::Tv, 1, 4, "ZDF", EntryKind::Service);
         set.tablesRefilled();
-        set.showBouquet(Favourites);
+        set.showBouquet(Favourites.in(set));
         set.setState(FileSet::State::Loaded);
     }
 
@@ -46,8 +48,9 @@ struct Document : test::SmallBouquetSet
                              .arg(s.isNew)
                              .arg(set.serviceTypeText(s.type)));
         const std::optional<BouquetId> shown = set.shownBouquet();
-        lines.append(shown ? QStringLiteral("shown %1 %2").arg(sectionLetter(shown->section)).arg(shown->number)
-                           : QStringLiteral("shown none"));
+        lines.append(shown
+                ? QStringLiteral("shown %1 %2").arg(sectionLetter(shown->section)).arg(set.bouquet(*shown)->data.number)
+                : QStringLiteral("shown none"));
         for (const BouquetSection &section : set.tree().sections()) {
             for (const BouquetNode &node : section.children) {
                 lines.append(QStringLiteral("%1 %2 %3")
@@ -154,7 +157,7 @@ TEST(PasteServices, ExistingServicesAreErrorsUntilYesToAllAndOnlyPlainEntriesCou
     // The bouquet's entries: a service, a renamed one, a marker, one without
     // its service, and another service.
     std::optional<std::vector<ClipItem>> items
-        = ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites, {0, 1, 2, 4}));
+        = ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites.in(d.set), {0, 1, 2, 4}));
     ASSERT_TRUE(items);
     d.ui.queueAnswer(Ui::Answer::Yes);
     d.ui.queueAnswer(Ui::Answer::Yes);
@@ -181,9 +184,9 @@ TEST(PasteEntries, AMarkerAndARenamedEntryGoBeforeTheSelectedRow)
         SCOPED_TRACE(block ? "block" : "own format");
         Document d;
         const std::optional<std::vector<ClipItem>> items
-            = ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites, {1, 2}));
+            = ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites.in(d.set), {1, 2}));
         ASSERT_TRUE(items);
-        d.set.showBouquet(Sport);
+        d.set.showBouquet(Sport.in(d.set));
         const QStringList before = d.snapshot();
         EXPECT_EQ(ClipboardCommands::pasteEntries(d.context, d.history, carried(*items, block), 0).size(), 2U);
 
@@ -212,9 +215,9 @@ TEST(PasteEntries, AServiceTheSetLacksIsAddedWithItsEntry)
         from.addService(20, "Sat.1", 192, 's');
         from.set.updateService(20, [](Service &s) { s.isNew = true; });
         from.addEntry(Section::Tv, 1, 20, "Sat.1", EntryKind::Service);
-        from.set.showBouquet(Sport);
+        from.set.showBouquet(Sport.in(from.set));
         const std::optional<std::vector<ClipItem>> items
-            = ClipboardCommands::entriesItems(from.context, from.set, from.rows(Sport, {1}));
+            = ClipboardCommands::entriesItems(from.context, from.set, from.rows(Sport.in(from.set), {1}));
         ASSERT_TRUE(items);
 
         Document into;
@@ -275,9 +278,9 @@ TEST(PasteEntries, AProviderBouquetTakesPlainServiceEntriesOnly)
     // Provider bouquets with entries are an Enigma 1 set's.
     d.set.setVersion(2);
     std::optional<std::vector<ClipItem>> items
-        = ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites, {1, 2, 4}));
+        = ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites.in(d.set), {1, 2, 4}));
     ASSERT_TRUE(items);
-    d.set.showBouquet(Ard);
+    d.set.showBouquet(Ard.in(d.set));
     const QStringList before = d.snapshot();
     ClipboardCommands::pasteEntries(d.context, d.history, *items, -1);
     const std::vector<BouquetEntry> &entries = d.set.shownEntries();
@@ -286,18 +289,18 @@ TEST(PasteEntries, AProviderBouquetTakesPlainServiceEntriesOnly)
     EXPECT_EQ(entries.back().kind, EntryKind::Service);
     // Edited, the bouquet as the receiver scanned it takes a number of the program's.
     ASSERT_TRUE(d.set.shownBouquet());
-    EXPECT_LT(d.set.shownBouquet()->number, 0);
+    EXPECT_LT(d.set.bouquet(*d.set.shownBouquet())->data.number, 0);
     d.expectUndoRedo(before, QStringLiteral("Paste 1 entries"));
 }
 
 TEST(CopyEntries, AServiceEntryWhoseServiceIsGoneStopsTheCopy)
 {
     Document d;
-    EXPECT_FALSE(ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites, {0, 3})));
+    EXPECT_FALSE(ClipboardCommands::entriesItems(d.context, d.set, d.rows(Favourites.in(d.set), {0, 3})));
     const QString text = QStringLiteral("Error processing Cut action for Gone: service not found in Servicetable");
     EXPECT_EQ(d.ui.texts(Kind::Error), QStringList {text});
     EXPECT_TRUE(d.logLines().contains(QStringLiteral("Error ") + text));
-    EXPECT_FALSE(ClipboardCommands::copyEntries(d.context, d.set, d.rows(Favourites, {3})));
+    EXPECT_FALSE(ClipboardCommands::copyEntries(d.context, d.set, d.rows(Favourites.in(d.set), {3})));
 }
 
 TEST(Cut, WithoutAClipboardNothingIsDeleted)
@@ -306,7 +309,7 @@ TEST(Cut, WithoutAClipboardNothingIsDeleted)
     Document d;
     const QStringList before = d.snapshot();
     EXPECT_EQ(ClipboardCommands::cutServices(d.context, d.history, {1, 2}, true), 0);
-    EXPECT_EQ(ClipboardCommands::cutEntries(d.context, d.history, d.rows(Favourites, {0})), 0);
+    EXPECT_EQ(ClipboardCommands::cutEntries(d.context, d.history, d.rows(Favourites.in(d.set), {0})), 0);
     EXPECT_EQ(d.ui.texts(Kind::Error),
         (QStringList {
             QStringLiteral("Error copying data to clipboard"), QStringLiteral("Error copying data to clipboard")}));

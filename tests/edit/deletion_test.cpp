@@ -1,6 +1,7 @@
 #include "edit/bouquetdeletion.h"
 #include "edit/edithistory.h"
 #include "edit/servicedeletion.h"
+#include "support/bouquetnumber.h"
 #include "support/testset.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,18 @@
 #include <functional>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 using kestrow::test::TestSet;
 using Kind = ScriptedUi::Kind;
 
 namespace {
 
-constexpr BouquetId Alpha {Section::Tv, 0};
-constexpr BouquetId Beta {Section::Tv, 1};
-constexpr BouquetId Gamma {Section::Tv, 2};
-constexpr BouquetId Radio {Section::Radio, 0};
-constexpr BouquetId Scanned {Section::Provider, 5};
-constexpr BouquetId OwnProvider {Section::Provider, -1};
+constexpr BouquetNumber Alpha {Section::Tv, 0};
+constexpr BouquetNumber Beta {Section::Tv, 1};
+constexpr BouquetNumber Gamma {Section::Tv, 2};
+constexpr BouquetNumber Radio {Section::Radio, 0};
+constexpr BouquetNumber Scanned {Section::Provider, 5};
+constexpr BouquetNumber OwnProvider {Section::Provider, -1};
 
 // Five services: One to Three on Astra (19.2), Four and Five on 13.0.
 // TV: Alpha (One, Two, a marker, Three), Beta (One, Four), Gamma (empty);
@@ -59,10 +61,10 @@ struct Fixture
         bouquet(OwnProvider, "Prov B", {});
         set.setState(FileSet::State::Loaded);
         set.tablesRefilled();
-        set.showBouquet(Alpha);
+        set.showBouquet(Alpha.in(set));
     }
 
-    void bouquet(BouquetId id, const char *caption, std::vector<BouquetEntry> entries)
+    void bouquet(BouquetNumber id, const char *caption, std::vector<BouquetEntry> entries)
     {
         const QString file = id.section == Section::Provider
             ? QString()
@@ -137,9 +139,10 @@ struct Fixture
             }
         }
         const std::optional<BouquetId> shown = set.shownBouquet();
-        lines.append(shown
-                ? QStringLiteral("shown %1 %2").arg(QLatin1Char(sectionLetter(shown->section))).arg(shown->number)
-                : QStringLiteral("none shown"));
+        lines.append(shown ? QStringLiteral("shown %1 %2")
+                                 .arg(QLatin1Char(sectionLetter(shown->section)))
+                                 .arg(set.bouquet(*shown)->data.number)
+                           : QStringLiteral("none shown"));
         return lines;
     }
 };
@@ -185,7 +188,7 @@ void addEntryWithoutService(Fixture &f)
     BouquetEntry lost = f.entry(3);
     lost.kind = EntryKind::MissingService;
     lost.serviceId = 0;
-    f.set.insertEntries(Beta, 1, {lost});
+    f.set.insertEntries(Beta.in(f.set), 1, {lost});
 }
 
 INSTANTIATE_TEST_SUITE_P(Deletion, Undoable,
@@ -200,20 +203,22 @@ INSTANTIATE_TEST_SUITE_P(Deletion, Undoable,
         Case {"DeleteEntries", nothing,
             [](Fixture &f) {
                 f.t.ui.queueAnswer(Ui::Answer::Yes);
-                BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Alpha, {3, 0}), false);
+                BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Alpha.in(f.set), {3, 0}), false);
             }},
-        Case {"DeleteEntriesOfAScannedProvider", [](Fixture &f) { f.set.showBouquet(Scanned); },
+        Case {"DeleteEntriesOfAScannedProvider", [](Fixture &f) { f.set.showBouquet(Scanned.in(f.set)); },
             [](Fixture &f) {
                 f.t.ui.queueAnswer(Ui::Answer::Yes);
-                BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Scanned, {1}), false);
+                BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Scanned.in(f.set), {1}), false);
             }},
         Case {"DeleteBouquets", nothing,
             [](Fixture &f) {
-                BouquetDeletion::deleteBouquets(f.context, f.history, {Beta, Alpha, Radio, Scanned}, false);
+                BouquetDeletion::deleteBouquets(
+                    f.context, f.history, {Beta.in(f.set), Alpha.in(f.set), Radio.in(f.set), Scanned.in(f.set)}, false);
             }},
         Case {"RemoveEmptyBouquets", nothing,
             [](Fixture &f) { BouquetDeletion::removeEmptyBouquets(f.context, f.history, Section::Provider, false); }},
-        Case {"RemoveEmptyMarkers", [](Fixture &f) { f.set.insertEntries(Alpha, 2, {Fixture::marker("Top")}); },
+        Case {"RemoveEmptyMarkers",
+            [](Fixture &f) { f.set.insertEntries(Alpha.in(f.set), 2, {Fixture::marker("Top")}); },
             [](Fixture &f) { BouquetDeletion::removeEmptyMarkers(f.context, f.history); }},
         Case {"RemoveEntriesWithoutService", addEntryWithoutService,
             [](Fixture &f) {
@@ -230,8 +235,8 @@ TEST(DeleteServices, EveryEntryGoesWithItsServiceAndTheCountsAreReported)
     EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {1}, {}), 1);
     EXPECT_EQ(f.t.ui.texts(Kind::Confirm),
         QStringList {QStringLiteral("Are you sure you want to delete service \"One\" from all lists?")});
-    EXPECT_EQ(f.names(Alpha), QStringLiteral("Two - Three"));
-    EXPECT_EQ(f.names(Beta), QStringLiteral("Four"));
+    EXPECT_EQ(f.names(Alpha.in(f.set)), QStringLiteral("Two - Three"));
+    EXPECT_EQ(f.names(Beta.in(f.set)), QStringLiteral("Four"));
     EXPECT_EQ(f.set.shownEntries().size(), 3U);
     EXPECT_EQ(f.set.services().findId(1), -1);
     EXPECT_EQ(f.infoLines().filter(QStringLiteral("deleted")),
@@ -239,7 +244,7 @@ TEST(DeleteServices, EveryEntryGoesWithItsServiceAndTheCountsAreReported)
     EXPECT_EQ(f.t.ui.texts(Kind::Information),
         QStringList {QStringLiteral("Service One deleted from services and from 3 bouquet(s)")});
     // The scanned provider bouquet was not on show: it keeps its number.
-    EXPECT_NE(f.node(Scanned), nullptr);
+    EXPECT_NE(f.node(Scanned.in(f.set)), nullptr);
 
     // Two services, in 3 and 2 bouquets (5 entries), 3 bouquets in all; with
     // the progress window.
@@ -258,7 +263,7 @@ TEST(DeleteServices, EveryEntryGoesWithItsServiceAndTheCountsAreReported)
     EXPECT_EQ(g.t.ui.progress().front().call, ScriptedUi::Progress::Call::Busy);
     EXPECT_EQ(g.t.ui.progress().at(1).call, ScriptedUi::Progress::Call::Show);
     EXPECT_EQ(g.t.ui.progress().at(1).second, 2);
-    EXPECT_EQ(g.names(Scanned), QString());
+    EXPECT_EQ(g.names(Scanned.in(g.set)), QString());
 }
 
 TEST(DeleteServices, DeclinedOrEmptyChangesNothing)
@@ -278,15 +283,15 @@ TEST(DeleteServices, DeclinedOrEmptyChangesNothing)
 TEST(DeleteServices, TheShownScannedProviderBouquetTakesANumberOfTheProgram)
 {
     Fixture f;
-    f.set.showBouquet(Scanned);
+    f.set.showBouquet(Scanned.in(f.set));
     ServiceDeletion::deleteServices(f.context, f.history, {2}, quiet);
-    EXPECT_EQ(f.node(Scanned), nullptr);
+    EXPECT_EQ(f.node(Scanned.in(f.set)), nullptr);
     const std::optional<BouquetId> shown = f.set.shownBouquet();
     ASSERT_TRUE(shown.has_value());
-    EXPECT_LT(shown->number, 0);
+    EXPECT_LT(f.node(*shown)->data.number, 0);
     EXPECT_EQ(f.names(*shown), QStringLiteral("One"));
     f.history.undo();
-    EXPECT_EQ(f.set.shownBouquet(), Scanned);
+    EXPECT_EQ(f.set.shownBouquet(), Scanned.in(f.set));
 }
 
 TEST(DeleteServices, FromAllBouquetsLogsEachEntryAndKeepsTheServices)
@@ -302,7 +307,7 @@ TEST(DeleteServices, FromAllBouquetsLogsEachEntryAndKeepsTheServices)
     EXPECT_EQ(
         f.t.ui.texts(Kind::Information), QStringList {QStringLiteral("4 entries deleted from one or more bouquets.")});
     EXPECT_EQ(f.set.services().size(), 5);
-    EXPECT_EQ(f.names(Alpha), QStringLiteral("Two - Three"));
+    EXPECT_EQ(f.names(Alpha.in(f.set)), QStringLiteral("Two - Three"));
 
     // Services in no bouquet: reported, nothing pushed.
     Fixture g;
@@ -317,13 +322,13 @@ TEST(DeleteEntries, AlwaysAsksAndReportsByNumber)
 {
     Fixture f;
     f.t.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Alpha, {0}), true), 0);
+    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Alpha.in(f.set), {0}), true), 0);
     f.t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Alpha, {0}), true), 1);
+    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Alpha.in(f.set), {0}), true), 1);
     f.t.ui.queueAnswer(Ui::Answer::Yes);
     // An entry of another bouquet is no row of the list on show.
-    std::vector<EntryId> chosen = f.ids(Alpha, {2, 0});
-    chosen.push_back(f.ids(Beta, {0}).front());
+    std::vector<EntryId> chosen = f.ids(Alpha.in(f.set), {2, 0});
+    chosen.push_back(f.ids(Beta.in(f.set), {0}).front());
     EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, chosen, true), 2);
     EXPECT_EQ(f.t.ui.texts(Kind::Confirm),
         (QStringList {QStringLiteral("Are you sure you want to delete 1 services from this bouquet?"),
@@ -335,8 +340,48 @@ TEST(DeleteEntries, AlwaysAsksAndReportsByNumber)
         (QStringList {QStringLiteral("Service One deleted from User Bouquet Alpha"),
             QStringLiteral("Service Three deleted from User Bouquet Alpha"),
             QStringLiteral("Service Two deleted from User Bouquet Alpha")}));
-    EXPECT_EQ(f.names(Alpha), QStringLiteral("-"));
-    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Beta, {0}), true), 0);
+    EXPECT_EQ(f.names(Alpha.in(f.set)), QStringLiteral("-"));
+    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(Beta.in(f.set), {0}), true), 0);
+}
+
+// The first edit of a scanned provider bouquet gives it a number of the
+// program's; it stays the same bouquet to every command and to undo and redo.
+TEST(DeleteEntries, AScannedBouquetKeepsItsIdThroughItsFirstEdit)
+{
+    Fixture f;
+    const BouquetId scanned = Scanned.in(f.set);
+    f.set.showBouquet(scanned);
+    f.t.ui.queueAnswer(Ui::Answer::Yes);
+    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(scanned, {1}), false), 1);
+    EXPECT_EQ(f.set.shownBouquet(), scanned);
+    EXPECT_LT(f.node(scanned)->data.number, 0);
+    // A second edit finds it by the same id.
+    f.t.ui.queueAnswer(Ui::Answer::Yes);
+    EXPECT_EQ(BouquetDeletion::deleteEntries(f.context, f.history, f.ids(scanned, {0}), false), 1);
+    EXPECT_EQ(f.names(scanned), QString());
+
+    f.history.undo();
+    f.history.undo();
+    EXPECT_EQ(f.set.shownBouquet(), scanned);
+    EXPECT_EQ(f.node(scanned)->data.number, 5);
+    EXPECT_EQ(f.names(scanned), QStringLiteral("One Two"));
+    f.history.redo();
+    EXPECT_EQ(f.set.shownBouquet(), scanned);
+    EXPECT_LT(f.node(scanned)->data.number, 0);
+    EXPECT_EQ(f.names(scanned), QStringLiteral("One"));
+}
+
+// A deleted bouquet comes back with its id, so what names it still finds it.
+TEST(DeleteBouquets, UndoBringsTheBouquetBackWithItsId)
+{
+    Fixture f;
+    const BouquetId beta = Beta.in(f.set);
+    BouquetDeletion::deleteBouquets(f.context, f.history, {beta}, false);
+    EXPECT_EQ(f.node(beta), nullptr);
+    f.history.undo();
+    ASSERT_NE(f.node(beta), nullptr);
+    EXPECT_EQ(f.names(beta), QStringLiteral("One Four"));
+    EXPECT_EQ(Beta.in(f.set), beta);
 }
 
 TEST(DeleteBouquets, TheLastOfTvOrRadioStays)
@@ -344,11 +389,11 @@ TEST(DeleteBouquets, TheLastOfTvOrRadioStays)
     struct Row
     {
         const char *name;
-        std::vector<BouquetId> selected;
+        std::vector<BouquetNumber> selected;
         std::vector<Ui::Answer> answers;
         QStringList errors;
         QStringList gone;
-        std::optional<BouquetId> select;
+        std::optional<BouquetNumber> select;
     };
     const QString lastError = QStringLiteral("You can not delete the last TV or Radio user bouquet, there must always "
                                              "remain at least one list in each category.");
@@ -367,7 +412,12 @@ TEST(DeleteBouquets, TheLastOfTvOrRadioStays)
         Fixture f;
         for (const Ui::Answer answer : row.answers)
             f.t.ui.queueAnswer(answer);
-        EXPECT_EQ(BouquetDeletion::deleteBouquets(f.context, f.history, row.selected, true), row.select);
+        std::vector<BouquetId> selected;
+        for (const BouquetNumber bouquet : row.selected)
+            selected.push_back(bouquet.in(f.set));
+        const std::optional<BouquetId> select
+            = row.select ? std::optional<BouquetId>(row.select->in(f.set)) : std::nullopt;
+        EXPECT_EQ(BouquetDeletion::deleteBouquets(f.context, f.history, selected, true), select);
         EXPECT_EQ(f.t.ui.texts(Kind::Error), row.errors);
         EXPECT_EQ(f.t.ui.count(Kind::ConfirmYesToAll), static_cast<int>(row.answers.size()));
         QStringList gone;
@@ -384,16 +434,17 @@ TEST(DeleteBouquets, BothOfTwoTvBouquetsLeaveTheFirstEmpty)
 {
     Fixture f;
     f.t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(BouquetDeletion::deleteBouquets(f.context, f.history, {Gamma}, true), Alpha);
+    EXPECT_EQ(BouquetDeletion::deleteBouquets(f.context, f.history, {Gamma.in(f.set)}, true), Alpha.in(f.set));
     f.t.ui.queueAnswer(Ui::Answer::YesToAll);
     EXPECT_EQ(f.t.ui.texts(Kind::ConfirmYesToAll).first(),
         QStringLiteral("Are you sure you want to delete \"Gamma\" from TV User Bouquets?"));
     // Alpha (on show) and Beta: Beta goes, Alpha stays without entries, still on show.
-    EXPECT_EQ(BouquetDeletion::deleteBouquets(f.context, f.history, {Alpha, Beta}, true), Alpha);
-    EXPECT_EQ(f.node(Beta), nullptr);
-    ASSERT_NE(f.node(Alpha), nullptr);
-    EXPECT_TRUE(f.node(Alpha)->entries.empty());
-    EXPECT_EQ(f.set.shownBouquet(), Alpha);
+    EXPECT_EQ(BouquetDeletion::deleteBouquets(f.context, f.history, {Alpha.in(f.set), Beta.in(f.set)}, true),
+        Alpha.in(f.set));
+    EXPECT_EQ(f.node(Beta.in(f.set)), nullptr);
+    ASSERT_NE(f.node(Alpha.in(f.set)), nullptr);
+    EXPECT_TRUE(f.node(Alpha.in(f.set))->entries.empty());
+    EXPECT_EQ(f.set.shownBouquet(), Alpha.in(f.set));
     EXPECT_EQ(f.infoLines().filter(QStringLiteral("deleted from TV")),
         (QStringList {QStringLiteral("\"Gamma\" deleted from TV User Bouquets"),
             QStringLiteral("\"Alpha\" deleted from TV User Bouquets"),
@@ -401,16 +452,16 @@ TEST(DeleteBouquets, BothOfTwoTvBouquetsLeaveTheFirstEmpty)
 
     // The bouquet on show goes out of view with it, and comes back on undo.
     Fixture g;
-    EXPECT_EQ(BouquetDeletion::deleteBouquets(g.context, g.history, {Alpha}, false), Beta);
+    EXPECT_EQ(BouquetDeletion::deleteBouquets(g.context, g.history, {Alpha.in(g.set)}, false), Beta.in(g.set));
     EXPECT_FALSE(g.set.shownBouquet().has_value());
     g.history.undo();
-    EXPECT_EQ(g.set.shownBouquet(), Alpha);
+    EXPECT_EQ(g.set.shownBouquet(), Alpha.in(g.set));
 
     // Deleting a radio bouquet leaves the TV bouquet on show alone.
     Fixture h;
     h.bouquet({Section::Radio, 1}, "Radio 2", {h.entry(5)});
-    BouquetDeletion::deleteBouquets(h.context, h.history, {Radio}, false);
-    EXPECT_EQ(h.set.shownBouquet(), Alpha);
+    BouquetDeletion::deleteBouquets(h.context, h.history, {Radio.in(h.set)}, false);
+    EXPECT_EQ(h.set.shownBouquet(), Alpha.in(h.set));
     EXPECT_EQ(h.set.shownEntries().size(), 4U);
 }
 
@@ -425,7 +476,7 @@ TEST(RemoveBouquetsByCount, ExactCountsGoAndTvKeepsOne)
     EXPECT_EQ(f.t.ui.count(Kind::InputText), 3);
     EXPECT_EQ(f.t.ui.texts(Kind::InputText).first(),
         QStringLiteral("Remove bouquets with only x services\nEnter the number of services to look for"));
-    EXPECT_EQ(f.node(Beta), nullptr);
+    EXPECT_EQ(f.node(Beta.in(f.set)), nullptr);
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Bouquet Beta with 2 services removed")));
     EXPECT_EQ(f.t.ui.texts(Kind::Information), QStringList {QStringLiteral("1 Bouquets with 2 services deleted")});
 
@@ -437,34 +488,34 @@ TEST(RemoveBouquetsByCount, ExactCountsGoAndTvKeepsOne)
 
     // Every TV bouquet empty: the first one stays; the one on show went, so the first TV bouquet is selected.
     Fixture g;
-    g.set.showBouquet(Beta);
-    g.set.removeEntries(Alpha, g.ids(Alpha, {0, 1, 2, 3}));
-    g.set.removeEntries(Beta, g.ids(Beta, {0, 1}));
-    EXPECT_EQ(BouquetDeletion::removeEmptyBouquets(g.context, g.history, Section::Tv, true), Alpha);
-    EXPECT_NE(g.node(Alpha), nullptr);
-    EXPECT_EQ(g.node(Beta), nullptr);
-    EXPECT_EQ(g.node(Gamma), nullptr);
+    g.set.showBouquet(Beta.in(g.set));
+    g.set.removeEntries(Alpha.in(g.set), g.ids(Alpha.in(g.set), {0, 1, 2, 3}));
+    g.set.removeEntries(Beta.in(g.set), g.ids(Beta.in(g.set), {0, 1}));
+    EXPECT_EQ(BouquetDeletion::removeEmptyBouquets(g.context, g.history, Section::Tv, true), Alpha.in(g.set));
+    EXPECT_NE(g.node(Alpha.in(g.set)), nullptr);
+    EXPECT_EQ(g.node(Beta.in(g.set)), nullptr);
+    EXPECT_EQ(g.node(Gamma.in(g.set)), nullptr);
     EXPECT_EQ(g.t.ui.texts(Kind::Information), QStringList {QStringLiteral("2 Bouquets with 0 services deleted")});
 
     // Providers have no lower limit.
     Fixture h;
     h.t.ui.queueInput(QStringLiteral("2"));
     BouquetDeletion::removeBouquetsWithCount(h.context, h.history, Section::Provider, false);
-    EXPECT_EQ(h.node(Scanned), nullptr);
-    EXPECT_NE(h.node(OwnProvider), nullptr);
+    EXPECT_EQ(h.node(Scanned.in(h.set)), nullptr);
+    EXPECT_NE(h.node(OwnProvider.in(h.set)), nullptr);
 }
 
 TEST(RemoveEmptyMarkers, AMarkerFollowedByAMarkerGoes)
 {
     Fixture f;
     // Marker, marker, service, marker, marker.
-    f.set.removeEntries(Alpha, f.ids(Alpha, {0, 1, 3}));
-    f.set.insertEntries(Alpha, 0, {Fixture::marker("a")});
-    f.set.insertEntries(Alpha, 2, {f.entry(4), Fixture::marker("b"), Fixture::marker("c")});
-    ASSERT_EQ(f.names(Alpha), QStringLiteral("- - Four - -"));
+    f.set.removeEntries(Alpha.in(f.set), f.ids(Alpha.in(f.set), {0, 1, 3}));
+    f.set.insertEntries(Alpha.in(f.set), 0, {Fixture::marker("a")});
+    f.set.insertEntries(Alpha.in(f.set), 2, {f.entry(4), Fixture::marker("b"), Fixture::marker("c")});
+    ASSERT_EQ(f.names(Alpha.in(f.set)), QStringLiteral("- - Four - -"));
     EXPECT_EQ(BouquetDeletion::removeEmptyMarkers(f.context, f.history), 2);
-    EXPECT_EQ(f.names(Alpha), QStringLiteral("- Four -"));
-    EXPECT_EQ(f.set.bouquet(Alpha)->entries.back().name, QStringLiteral("c"));
+    EXPECT_EQ(f.names(Alpha.in(f.set)), QStringLiteral("- Four -"));
+    EXPECT_EQ(f.set.bouquet(Alpha.in(f.set))->entries.back().name, QStringLiteral("c"));
     EXPECT_EQ(BouquetDeletion::removeEmptyMarkers(f.context, f.history), 0);
     EXPECT_EQ(f.history.count(), 1);
 }
@@ -480,7 +531,7 @@ TEST(RemoveEntriesWithoutService, AsksAndTellsWhenThereAreNone)
     EXPECT_EQ(BouquetDeletion::removeEntriesWithoutService(f.context, f.history), 0);
     f.t.ui.queueAnswer(Ui::Answer::Yes);
     EXPECT_EQ(BouquetDeletion::removeEntriesWithoutService(f.context, f.history), 1);
-    EXPECT_EQ(f.names(Beta), QStringLiteral("One Four"));
+    EXPECT_EQ(f.names(Beta.in(f.set)), QStringLiteral("One Four"));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Bouquet entries without a service removed: 1")));
 }
 

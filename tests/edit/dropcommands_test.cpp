@@ -1,6 +1,7 @@
 #include "edit/dropcommands.h"
 
 #include "edit/edithistory.h"
+#include "support/bouquetnumber.h"
 #include "support/testset.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 using kestrow::test::TestSet;
 using Kind = ScriptedUi::Kind;
 
@@ -22,12 +24,12 @@ QStringList texts(const std::vector<const char *> &list)
     return result;
 }
 
-const BouquetId Sport {Section::Tv, 0};
-const BouquetId News {Section::Tv, 1};
-const BouquetId Film {Section::Tv, 2};
-const BouquetId Music {Section::Radio, 0};
-const BouquetId Astra {Section::Provider, 5};
-const BouquetId Hotbird {Section::Provider, -1};
+constexpr BouquetNumber Sport {Section::Tv, 0};
+constexpr BouquetNumber News {Section::Tv, 1};
+constexpr BouquetNumber Film {Section::Tv, 2};
+constexpr BouquetNumber Music {Section::Radio, 0};
+constexpr BouquetNumber Astra {Section::Provider, 5};
+constexpr BouquetNumber Hotbird {Section::Provider, -1};
 
 BouquetEntry serviceEntry(int n)
 {
@@ -109,8 +111,9 @@ struct Fixture : TestSet
     {
         QStringList lines;
         const std::optional<BouquetId> shown = set.shownBouquet();
-        lines.append(shown ? QStringLiteral("shown %1 %2").arg(sectionLetter(shown->section)).arg(shown->number)
-                           : QStringLiteral("shown none"));
+        lines.append(shown
+                ? QStringLiteral("shown %1 %2").arg(sectionLetter(shown->section)).arg(set.bouquet(*shown)->data.number)
+                : QStringLiteral("shown none"));
         for (const BouquetSection &section : set.tree().sections()) {
             for (const BouquetNode &node : section.children) {
                 lines.append(QStringLiteral("%1 %2 %3 %4 %5")
@@ -189,21 +192,21 @@ TEST(DropServicesOntoDetails, DuplicatesAreAskedAboutOnceUntilNoAndSkipped)
         SCOPED_TRACE(c.name);
         Fixture f;
         f.set.changeOptions([&](FileSet::Options &options) { options.allowDuplicates = c.allowDuplicates; });
-        f.set.showBouquet(Sport);
+        f.set.showBouquet(Sport.in(f.set));
         const QStringList before = f.snapshot();
         for (const Ui::Answer answer : c.answers)
             f.ui.queueAnswer(answer);
 
         const std::vector<EntryId> added = DropCommands::servicesOntoDetails(f.context, f.history, c.services, 2);
 
-        EXPECT_EQ(f.rows(Sport).mid(0, static_cast<qsizetype>(c.firstRows.size())), texts(c.firstRows));
+        EXPECT_EQ(f.rows(Sport.in(f.set)).mid(0, static_cast<qsizetype>(c.firstRows.size())), texts(c.firstRows));
         EXPECT_EQ(f.ui.count(Kind::Confirm), static_cast<int>(c.answers.size()));
         if (!c.answers.empty()) {
             EXPECT_EQ(f.ui.texts(Kind::Confirm).first(),
                 QStringLiteral("Service S1 already exists in bouquet Sport\r\rSkip this warning for the remainder of "
                                "this action?"));
         }
-        const int count = static_cast<int>(f.set.bouquet(Sport)->entries.size()) - 7;
+        const int count = static_cast<int>(f.set.bouquet(Sport.in(f.set))->entries.size()) - 7;
         EXPECT_EQ(static_cast<int>(added.size()), count);
         EXPECT_EQ(f.ui.texts(Kind::Information),
             QStringList {QStringLiteral("%1 Services added to Bouquet Sport").arg(count)});
@@ -213,7 +216,7 @@ TEST(DropServicesOntoDetails, DuplicatesAreAskedAboutOnceUntilNoAndSkipped)
             continue;
         }
         EXPECT_TRUE(f.logContains(QStringLiteral("Service S8 added to list Sport")));
-        EXPECT_EQ(f.set.entryPosition(Sport, added.front()), 2);
+        EXPECT_EQ(f.set.entryPosition(Sport.in(f.set), added.front()), 2);
         f.expectUndoRedo(before);
     }
 }
@@ -222,19 +225,19 @@ TEST(DropServicesOntoBouquet, TheShownBouquetGetsThemOnTopOthersAtTheEnd)
 {
     Fixture f;
     f.set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
-    f.set.showBouquet(Sport);
+    f.set.showBouquet(Sport.in(f.set));
     QStringList before = f.snapshot();
-    DropCommands::servicesOntoBouquet(f.context, f.history, {9, 8}, Sport);
-    EXPECT_EQ(f.rows(Sport).mid(0, 3), texts({"S9", "S8", "S1"}));
+    DropCommands::servicesOntoBouquet(f.context, f.history, {9, 8}, Sport.in(f.set));
+    EXPECT_EQ(f.rows(Sport.in(f.set)).mid(0, 3), texts({"S9", "S8", "S1"}));
     EXPECT_TRUE(f.logContains(QStringLiteral("Service S9 added to Bouquet Sport")));
     EXPECT_TRUE(f.ui.messages().empty());
     f.expectUndoRedo(before);
 
     Fixture g;
-    g.set.showBouquet(Sport);
+    g.set.showBouquet(Sport.in(g.set));
     before = g.snapshot();
-    DropCommands::servicesOntoBouquet(g.context, g.history, {9, 8}, News);
-    EXPECT_EQ(g.rows(News), texts({"S1", "-- News --", "My Three", "S4", "S9", "S8"}));
+    DropCommands::servicesOntoBouquet(g.context, g.history, {9, 8}, News.in(g.set));
+    EXPECT_EQ(g.rows(News.in(g.set)), texts({"S1", "-- News --", "My Three", "S4", "S9", "S8"}));
     EXPECT_FALSE(g.logContains(QStringLiteral("Service S9 added to Bouquet News")));
     EXPECT_EQ(g.ui.texts(Kind::Information), QStringList {QStringLiteral("2 Services added to Bouquet News")});
     g.expectUndoRedo(before);
@@ -243,10 +246,10 @@ TEST(DropServicesOntoBouquet, TheShownBouquetGetsThemOnTopOthersAtTheEnd)
 TEST(DropServicesOntoBouquet, AScannedProviderBouquetOnShowTakesANumberOfItsOwn)
 {
     Fixture f;
-    f.set.showBouquet(Astra);
+    f.set.showBouquet(Astra.in(f.set));
     const QStringList before = f.snapshot();
-    DropCommands::servicesOntoBouquet(f.context, f.history, {3}, Astra);
-    const BouquetId changed {Section::Provider, -2};
+    DropCommands::servicesOntoBouquet(f.context, f.history, {3}, Astra.in(f.set));
+    const BouquetId changed = f.set.bouquetId(Section::Provider, -2);
     ASSERT_NE(f.set.bouquet(changed), nullptr);
     EXPECT_EQ(f.set.shownBouquet(), changed);
     EXPECT_EQ(f.rows(changed), texts({"S3", "S1"}));
@@ -255,8 +258,8 @@ TEST(DropServicesOntoBouquet, AScannedProviderBouquetOnShowTakesANumberOfItsOwn)
 
     // A provider bouquet that is not on show keeps its number.
     Fixture g;
-    DropCommands::servicesOntoBouquet(g.context, g.history, {3}, Astra);
-    EXPECT_EQ(g.rows(Astra), texts({"S1", "S3"}));
+    DropCommands::servicesOntoBouquet(g.context, g.history, {3}, Astra.in(g.set));
+    EXPECT_EQ(g.rows(Astra.in(g.set)), texts({"S1", "S3"}));
 }
 
 // The list shows a scanned provider bouquet in an order of its own; an
@@ -267,17 +270,17 @@ TEST(DropCommands, AnEditOfAScannedBouquetStartsFromTheOrderOfTheList)
     for (const bool move : {true, false}) {
         SCOPED_TRACE(move ? "move" : "drop");
         Fixture f;
-        f.set.insertEntries(Astra, -1, {serviceEntry(3), serviceEntry(2)});
-        f.set.showBouquet(Astra);
+        f.set.insertEntries(Astra.in(f.set), -1, {serviceEntry(3), serviceEntry(2)});
+        f.set.showBouquet(Astra.in(f.set));
         // Listed the other way round: S2, S3, S1.
         f.history.setListOrder([&f] { return f.ids(*f.set.shownBouquet(), {2, 1, 0}); });
         const QStringList before = f.snapshot();
         if (move)
-            ASSERT_TRUE(DropCommands::moveEntries(f.context, f.history, f.ids(Astra, {2}), 2));
+            ASSERT_TRUE(DropCommands::moveEntries(f.context, f.history, f.ids(Astra.in(f.set), {2}), 2));
         else
             DropCommands::servicesOntoDetails(f.context, f.history, {4}, 1);
         const BouquetId changed = *f.set.shownBouquet();
-        EXPECT_LT(changed.number, 0);
+        EXPECT_LT(f.set.bouquet(changed)->data.number, 0);
         EXPECT_EQ(f.rows(changed), move ? texts({"S3", "S2", "S1"}) : texts({"S2", "S4", "S3", "S1"}));
         f.expectUndoRedo(before);
     }
@@ -305,10 +308,10 @@ TEST(MoveEntries, TheRowsGoTogetherBeforeTheDropRowInTheirOrder)
     for (const MoveCase &c : cases) {
         SCOPED_TRACE(texts(c.order).join(QLatin1Char(' ')).toStdString());
         Fixture f;
-        f.set.showBouquet(Sport);
+        f.set.showBouquet(Sport.in(f.set));
         const QStringList before = f.snapshot();
-        const bool moved = DropCommands::moveEntries(f.context, f.history, f.ids(Sport, c.rows), c.position);
-        EXPECT_EQ(f.rows(Sport), texts(c.order));
+        const bool moved = DropCommands::moveEntries(f.context, f.history, f.ids(Sport.in(f.set), c.rows), c.position);
+        EXPECT_EQ(f.rows(Sport.in(f.set)), texts(c.order));
         EXPECT_EQ(moved, texts(c.order) != texts(unchanged));
         EXPECT_TRUE(f.ui.messages().empty());
         if (moved)
@@ -322,39 +325,40 @@ TEST(CopyEntries, TargetsTakeWhatFitsThemAndRefuseDuplicates)
 {
     // All of News onto an empty TV bouquet: everything, in order.
     Fixture f;
-    f.set.showBouquet(News);
+    f.set.showBouquet(News.in(f.set));
     QStringList before = f.snapshot();
-    EXPECT_EQ(DropCommands::copyEntries(f.context, f.history, f.ids(News, {0, 1, 2, 3}), Film), 4);
-    EXPECT_EQ(f.rows(Film), f.rows(News));
-    EXPECT_EQ(f.set.bouquet(Film)->entries.at(2).description(), QByteArray("My Three"));
+    EXPECT_EQ(DropCommands::copyEntries(f.context, f.history, f.ids(News.in(f.set), {0, 1, 2, 3}), Film.in(f.set)), 4);
+    EXPECT_EQ(f.rows(Film.in(f.set)), f.rows(News.in(f.set)));
+    EXPECT_EQ(f.set.bouquet(Film.in(f.set))->entries.at(2).description(), QByteArray("My Three"));
     EXPECT_TRUE(f.logContains(QStringLiteral("Service My Three added to Bouquet Film")));
     EXPECT_EQ(f.ui.texts(Kind::Information), QStringList {QStringLiteral("4 Services added to Bouquet Film")});
     f.expectUndoRedo(before);
 
     // A provider bouquet takes no marker and no entry named in the bouquet.
     Fixture g;
-    g.set.showBouquet(News);
+    g.set.showBouquet(News.in(g.set));
     before = g.snapshot();
-    EXPECT_EQ(DropCommands::copyEntries(g.context, g.history, g.ids(News, {0, 1, 2, 3}), Hotbird), 2);
-    EXPECT_EQ(g.rows(Hotbird), texts({"S2", "S1", "S4"}));
+    EXPECT_EQ(
+        DropCommands::copyEntries(g.context, g.history, g.ids(News.in(g.set), {0, 1, 2, 3}), Hotbird.in(g.set)), 2);
+    EXPECT_EQ(g.rows(Hotbird.in(g.set)), texts({"S2", "S1", "S4"}));
     EXPECT_EQ(g.ui.count(Kind::Confirm), 0);
     g.expectUndoRedo(before);
 
     // Onto Sport, which holds S1, S3 and S4: only the marker goes in, after one question.
     Fixture h;
-    h.set.showBouquet(News);
+    h.set.showBouquet(News.in(h.set));
     h.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(DropCommands::copyEntries(h.context, h.history, h.ids(News, {0, 1, 2, 3}), Sport), 1);
-    EXPECT_EQ(h.rows(Sport).last(), QStringLiteral("-- News --"));
+    EXPECT_EQ(DropCommands::copyEntries(h.context, h.history, h.ids(News.in(h.set), {0, 1, 2, 3}), Sport.in(h.set)), 1);
+    EXPECT_EQ(h.rows(Sport.in(h.set)).last(), QStringLiteral("-- News --"));
     EXPECT_EQ(h.ui.count(Kind::Confirm), 1);
 }
 
 TEST(CopyEntries, OntoTheBouquetOnShowTheyMoveToItsEnd)
 {
     Fixture f;
-    f.set.showBouquet(News);
-    EXPECT_EQ(DropCommands::copyEntries(f.context, f.history, f.ids(News, {0}), News), 0);
-    EXPECT_EQ(f.rows(News), texts({"-- News --", "My Three", "S4", "S1"}));
+    f.set.showBouquet(News.in(f.set));
+    EXPECT_EQ(DropCommands::copyEntries(f.context, f.history, f.ids(News.in(f.set), {0}), News.in(f.set)), 0);
+    EXPECT_EQ(f.rows(News.in(f.set)), texts({"-- News --", "My Three", "S4", "S1"}));
     EXPECT_EQ(f.history.count(), 1);
     EXPECT_TRUE(f.ui.messages().empty());
 }
@@ -363,8 +367,8 @@ TEST(DropBouquet, WithinItsSectionItMovesBeforeTheTarget)
 {
     struct Case
     {
-        BouquetId bouquet;
-        BouquetId target;
+        BouquetNumber bouquet;
+        BouquetNumber target;
         QList<qint32> order;
     };
     const Case cases[] = {
@@ -375,9 +379,10 @@ TEST(DropBouquet, WithinItsSectionItMovesBeforeTheTarget)
     };
     for (const Case &c : cases) {
         Fixture f;
-        f.set.showBouquet(News);
+        f.set.showBouquet(News.in(f.set));
         const QStringList before = f.snapshot();
-        const std::optional<BouquetId> result = DropCommands::dropBouquet(f.context, f.history, c.bouquet, c.target);
+        const std::optional<BouquetId> result
+            = DropCommands::dropBouquet(f.context, f.history, c.bouquet.in(f.set), c.target.in(f.set));
         QList<qint32> order;
         for (const BouquetNode &node : f.set.tree().section(Section::Tv)->children)
             order.append(node.data.number);
@@ -386,23 +391,24 @@ TEST(DropBouquet, WithinItsSectionItMovesBeforeTheTarget)
             EXPECT_FALSE(result);
             EXPECT_EQ(f.history.count(), 0);
         } else {
-            EXPECT_EQ(result, c.bouquet);
+            EXPECT_EQ(result, c.bouquet.in(f.set));
             f.expectUndoRedo(before);
         }
     }
 
     // The Providers keep their order of caption.
     Fixture p;
-    EXPECT_FALSE(DropCommands::dropBouquet(p.context, p.history, Hotbird, Astra));
+    EXPECT_FALSE(DropCommands::dropBouquet(p.context, p.history, Hotbird.in(p.set), Astra.in(p.set)));
     EXPECT_EQ(p.history.count(), 0);
 }
 
 TEST(DropBouquet, IntoAnotherSectionItIsCopiedBeforeTheTargetAndShown)
 {
     Fixture f;
-    f.set.showBouquet(Sport);
+    f.set.showBouquet(Sport.in(f.set));
     QStringList before = f.snapshot();
-    const std::optional<BouquetId> made = DropCommands::dropBouquet(f.context, f.history, Astra, News);
+    const std::optional<BouquetId> made
+        = DropCommands::dropBouquet(f.context, f.history, Astra.in(f.set), News.in(f.set));
     ASSERT_TRUE(made);
     EXPECT_EQ(made->section, Section::Tv);
     EXPECT_EQ(f.set.bouquetPosition(*made), 1);
@@ -418,11 +424,12 @@ TEST(DropBouquet, IntoAnotherSectionItIsCopiedBeforeTheTargetAndShown)
 
     // Into the Providers: in order of caption, without the marker and the renamed entry.
     Fixture g;
-    g.set.showBouquet(Sport);
+    g.set.showBouquet(Sport.in(g.set));
     before = g.snapshot();
-    const std::optional<BouquetId> provider = DropCommands::dropBouquet(g.context, g.history, News, Hotbird);
+    const std::optional<BouquetId> provider
+        = DropCommands::dropBouquet(g.context, g.history, News.in(g.set), Hotbird.in(g.set));
     ASSERT_TRUE(provider);
-    EXPECT_EQ(*provider, (BouquetId {Section::Provider, -2}));
+    EXPECT_EQ(*provider, g.set.bouquetId(Section::Provider, -2));
     EXPECT_EQ(g.set.bouquetPosition(*provider), 2);
     EXPECT_EQ(g.rows(*provider), texts({"S1", "S4"}));
     g.expectUndoRedo(before);

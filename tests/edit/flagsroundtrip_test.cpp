@@ -41,10 +41,7 @@ struct Document : OpenedSet
         return ids;
     }
 
-    [[nodiscard]] BouquetId firstTvBouquet() const
-    {
-        return {Section::Tv, set.tree().section(Section::Tv)->children.at(0).data.number};
-    }
+    [[nodiscard]] BouquetId firstTvBouquet() const { return set.tree().section(Section::Tv)->children.at(0).id; }
 };
 
 // What the flags and mass edits change, for every service (sorted, as a

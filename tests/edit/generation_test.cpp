@@ -10,6 +10,7 @@
 #include "edit/servicenumbering.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
+#include "support/bouquetnumber.h"
 #include "support/testset.h"
 
 #include <QDir>
@@ -21,14 +22,15 @@
 #include <gtest/gtest.h>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 using kestrow::test::TestSet;
 using Kind = ScriptedUi::Kind;
 
 namespace {
 
-constexpr BouquetId Favourites {Section::Tv, 0};
-constexpr BouquetId Canal {Section::Provider, 3};
-constexpr BouquetId OwnZdf {Section::Provider, -1};
+constexpr BouquetNumber Favourites {Section::Tv, 0};
+constexpr BouquetNumber Canal {Section::Provider, 3};
+constexpr BouquetNumber OwnZdf {Section::Provider, -1};
 
 // An Enigma 1 set of five services: Das Erste and ZDF on Astra 1 (192), Sky
 // One at the unnamed position 3300, Sky Two and Radio X at 130 (known,
@@ -64,7 +66,7 @@ struct Fixture
         bouquet(OwnZdf, "ZDF", {2});
         set.setState(FileSet::State::Loaded);
         set.tablesRefilled();
-        set.showBouquet(Favourites);
+        set.showBouquet(Favourites.in(set));
     }
 
     void addService(qint32 id, const char *name, const char *package, qint32 pos, qint32 type)
@@ -84,7 +86,7 @@ struct Fixture
 
     Service service(qint32 id) const { return set.services().at(set.services().findId(id)); }
 
-    void bouquet(BouquetId id, const char *caption, std::initializer_list<qint32> services)
+    void bouquet(BouquetNumber id, const char *caption, std::initializer_list<qint32> services)
     {
         BouquetNode node {QString::fromLatin1(caption), {QString(), id.number, false}};
         for (const qint32 s : services)
@@ -210,26 +212,26 @@ TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
                   f.context, f.history, All, 1, {std::nullopt, QStringLiteral("@Astra 1")}),
         2);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("@Astra 1 (-2): Das Erste,ZDF")));
-    EXPECT_EQ(f.set.shownBouquet(), (BouquetId {Section::Provider, -2}));
+    EXPECT_EQ(f.set.shownBouquet(), f.set.bouquetId(Section::Provider, -2));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service ZDF added to new bouquet @Astra 1")));
     EXPECT_EQ(f.information(), QStringList(QStringLiteral("2 Services added to Bouquet @Astra 1")));
     f.history.undo();
-    EXPECT_EQ(f.set.shownBouquet(), Favourites);
+    EXPECT_EQ(f.set.shownBouquet(), Favourites.in(f.set));
 
     // An existing bouquet that holds them already gets nothing.
-    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.context, f.history, All, 2, {Canal, {}}), 0);
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.context, f.history, All, 2, {Canal.in(f.set), {}}), 0);
     EXPECT_TRUE(f.t.logContains(QStringLiteral(
         "Create bouquet Canal for satellite position 19,2: service Das Erste already in bouquet Canal")));
     EXPECT_FALSE(f.history.canUndo());
 
     // The scanned bouquet on show, which the list shows by name, counts as
     // edited: it takes the list's order and a number of the program's.
-    f.set.showBouquet(Canal);
+    f.set.showBouquet(Canal.in(f.set));
     f.history.setListOrder([&f] {
-        const std::vector<EntryId> ids = ReorderEntriesCommand::idsOf(f.set, Canal);
+        const std::vector<EntryId> ids = ReorderEntriesCommand::idsOf(f.set, Canal.in(f.set));
         return std::vector<EntryId> {ids[1], ids[0], ids[2]};
     });
-    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.context, f.history, All, 3, {Canal, {}}), 1);
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.context, f.history, All, 3, {Canal.in(f.set), {}}), 1);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("Canal (-2): Das Erste,Sky Two,ZDF,Sky One")));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Sky One added to bouquet Canal")));
     // Undone, it is as the receiver scanned it again.
@@ -248,7 +250,7 @@ TEST(BouquetGeneration, PositionPrefix)
 TEST(BouquetGeneration, PrefixSplitsScannedBouquetsByPosition)
 {
     Fixture f;
-    f.set.showBouquet(Canal);
+    f.set.showBouquet(Canal.in(f.set));
     const QStringList before = f.providers();
     EXPECT_EQ(BouquetGeneration::prefixProviderBouquets(f.context, f.history), 2);
     // Entries keep their scanned order; the program's own bouquet stays as it was.
@@ -269,7 +271,7 @@ TEST(BouquetGeneration, PrefixSplitsScannedBouquetsByPosition)
 
     f.history.undo();
     EXPECT_EQ(f.providers(), before);
-    EXPECT_EQ(f.set.shownBouquet(), Canal);
+    EXPECT_EQ(f.set.shownBouquet(), Canal.in(f.set));
 
     // Nothing scanned is left the second time.
     f.history.redo();
@@ -406,7 +408,7 @@ struct DemoSet
     {
         for (const BouquetNode &node : set.tree().section(section)->children) {
             if (node.caption == QLatin1String(caption))
-                return {section, node.data.number};
+                return node.id;
         }
         ADD_FAILURE() << "no bouquet " << caption;
         return {};
@@ -517,22 +519,23 @@ TEST(BouquetGeneration, ProvidersOfAnEnigmaTwoSetTakeNoEntries)
     f.set.changeOptions([](FileSet::Options &options) { options.showResultMessages = false; });
     const std::pair<const char *, std::function<void()>> paths[] = {
         {"services onto a provider bouquet",
-            [&f] { (void)DropCommands::servicesOntoBouquet(f.context, f.history, All, OwnZdf); }},
+            [&f] { (void)DropCommands::servicesOntoBouquet(f.context, f.history, All, OwnZdf.in(f.set)); }},
         {"services onto the provider bouquet on show",
             [&f] {
-                f.set.showBouquet(OwnZdf);
+                f.set.showBouquet(OwnZdf.in(f.set));
                 (void)DropCommands::servicesOntoDetails(f.context, f.history, All, 0);
             }},
         {"entries onto a provider bouquet",
             [&f] {
-                f.set.showBouquet(Favourites);
-                (void)DropCommands::copyEntries(f.context, f.history, {f.set.shownEntries().front().id}, OwnZdf);
+                f.set.showBouquet(Favourites.in(f.set));
+                (void)DropCommands::copyEntries(
+                    f.context, f.history, {f.set.shownEntries().front().id}, OwnZdf.in(f.set));
             }},
         {"a user bouquet into the Providers",
-            [&f] { (void)DropCommands::dropBouquet(f.context, f.history, Favourites, OwnZdf); }},
+            [&f] { (void)DropCommands::dropBouquet(f.context, f.history, Favourites.in(f.set), OwnZdf.in(f.set)); }},
         {"a paste into the provider bouquet on show",
             [&f] {
-                f.set.showBouquet(OwnZdf);
+                f.set.showBouquet(OwnZdf.in(f.set));
                 (void)ClipboardCommands::pasteEntries(
                     f.context, f.history, *ClipboardCommands::servicesItems(f.context, f.set, {1, 3}), 0);
             }},

@@ -99,7 +99,7 @@ TEST(KeptBouquetLines, FollowTheirEntryThroughEditsAndUndo)
     const BouquetId kept = *doc.set.shownBouquet();
 
     const EntryId second = doc.entryNamed(QStringLiteral("ORF2"));
-    EXPECT_EQ(DropCommands::copyEntries(doc.context, doc.history, {second}, {Section::Tv, 1}), 1);
+    EXPECT_EQ(DropCommands::copyEntries(doc.context, doc.history, {second}, doc.set.bouquetId(Section::Tv, 1)), 1);
     EXPECT_EQ(doc.saved(QStringLiteral("userbouquet.other.tv")),
         "#NAME Other\r\n#SERVICE 1:0:1:6d67:437:1:c00000:0:0:0:\r\n#DESCRIPTION ORF 2\r\n");
     // The stray description would now describe the first entry: it goes too.
@@ -133,7 +133,7 @@ TEST(KeptBouquetLines, FollowTheirEntryThroughEditsAndUndo)
 
     // A copy of the whole bouquet (into the other section) is a copy of its file.
     const std::optional<BouquetId> copy
-        = DropCommands::dropBouquet(doc.context, doc.history, kept, {Section::Radio, 0});
+        = DropCommands::dropBouquet(doc.context, doc.history, kept, doc.set.bouquetId(Section::Radio, 0));
     ASSERT_TRUE(copy);
     EXPECT_EQ(doc.saved(doc.set.bouquet(*copy)->data.fileName), Bouquet);
 }

@@ -7,6 +7,7 @@
 #include "edit/markercommands.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
+#include "support/bouquetnumber.h"
 #include "support/smallbouquetset.h"
 
 #include <QTemporaryDir>
@@ -14,13 +15,14 @@
 #include <gtest/gtest.h>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 using kestrow::test::SmallBouquetSet;
 using Kind = ScriptedUi::Kind;
 
 namespace {
 
-constexpr BouquetId Favourites {Section::Tv, 0};
-constexpr BouquetId Scanned {Section::Provider, 5};
+constexpr BouquetNumber Favourites {Section::Tv, 0};
+constexpr BouquetNumber Scanned {Section::Provider, 5};
 
 // Every field of a bouquet's entries, ids included, to tell an exact undo.
 QStringList entriesText(const FileSet &set, BouquetId bouquet)
@@ -49,25 +51,25 @@ struct Shown : SmallBouquetSet
 {
     EditHistory &history = *new EditHistory(set);
 
-    Shown() { set.showBouquet(Favourites); }
+    Shown() { set.showBouquet(Favourites.in(set)); }
 
     [[nodiscard]] EntryId idAt(int row) const { return set.shownEntries()[static_cast<size_t>(row)].id; }
 
     // Undo gives the bouquet back exactly, redo the edited one.
     void expectExactUndo(const QStringList &before)
     {
-        const QStringList after = entriesText(set, Favourites);
+        const QStringList after = entriesText(set, Favourites.in(set));
         history.undo();
-        EXPECT_EQ(entriesText(set, Favourites), before);
+        EXPECT_EQ(entriesText(set, Favourites.in(set)), before);
         history.redo();
-        EXPECT_EQ(entriesText(set, Favourites), after);
+        EXPECT_EQ(entriesText(set, Favourites.in(set)), after);
     }
 };
 
 TEST(InsertEntriesAtCommand, EntriesLandAtTheirPositionsAndKeepTheirIdsThroughUndo)
 {
     SmallBouquetSet t;
-    const QStringList before = entriesText(t.set, Favourites);
+    const QStringList before = entriesText(t.set, Favourites.in(t.set));
     BouquetEntry a;
     a.kind = EntryKind::Marker;
     a.name = QStringLiteral("A");
@@ -77,10 +79,10 @@ TEST(InsertEntriesAtCommand, EntriesLandAtTheirPositionsAndKeepTheirIdsThroughUn
     QObject::connect(
         &t.set, &FileSet::entriesInserted, [&](BouquetId, const QList<int> &rows) { inserted.append(rows); });
     // Positions after the insert: first, and the very end (past the five entries there are now).
-    InsertEntriesAtCommand command(t.set, Favourites, {{0, a}, {6, b}});
+    InsertEntriesAtCommand command(t.set, Favourites.in(t.set), {{0, a}, {6, b}});
     command.redo();
     ASSERT_EQ(inserted, (QList<QList<int>> {{0, 6}}));
-    t.set.showBouquet(Favourites);
+    t.set.showBouquet(Favourites.in(t.set));
     EXPECT_EQ(t.captions(),
         (QStringList {QStringLiteral("A"), QStringLiteral("Das Erste"), QStringLiteral("my arte"),
             QStringLiteral("News"), QStringLiteral("Gone"), QStringLiteral("Kabel eins"), QStringLiteral("B")}));
@@ -88,21 +90,21 @@ TEST(InsertEntriesAtCommand, EntriesLandAtTheirPositionsAndKeepTheirIdsThroughUn
     EXPECT_NE(ids[0], ids[1]);
     EXPECT_NE(ids[0].value, 0U);
     command.undo();
-    EXPECT_EQ(entriesText(t.set, Favourites), before);
+    EXPECT_EQ(entriesText(t.set, Favourites.in(t.set)), before);
     command.redo();
     EXPECT_EQ(command.ids(), ids);
-    EXPECT_EQ(t.set.entryPosition(Favourites, ids[1]), 6);
+    EXPECT_EQ(t.set.entryPosition(Favourites.in(t.set), ids[1]), 6);
 }
 
 TEST(MarkerCommands, InsertMarkerBeforeTheEntryWithTheTrimmedText)
 {
     Shown t;
-    const QStringList before = entriesText(t.set, Favourites);
+    const QStringList before = entriesText(t.set, Favourites.in(t.set));
     t.ui.queueInput(QStringLiteral("  Sport\t "));
     const std::optional<EntryId> made = MarkerCommands::insertMarker(t.context, t.history, t.idAt(3));
     ASSERT_TRUE(made);
     EXPECT_EQ(t.ui.texts(Kind::InputText), QStringList {QStringLiteral("Marker\nMarker Text")});
-    EXPECT_EQ(t.set.entryPosition(Favourites, *made), 3);
+    EXPECT_EQ(t.set.entryPosition(Favourites.in(t.set), *made), 3);
     const BouquetEntry &marker = t.set.shownEntries()[3];
     EXPECT_EQ(marker.kind, EntryKind::Marker);
     EXPECT_EQ(marker.name, QStringLiteral("Sport"));
@@ -124,7 +126,7 @@ TEST(MarkerCommands, InsertMarkerBeforeTheEntryWithTheTrimmedText)
 TEST(MarkerCommands, EditMarkerChangesOnlyMarkers)
 {
     Shown t;
-    const QStringList before = entriesText(t.set, Favourites);
+    const QStringList before = entriesText(t.set, Favourites.in(t.set));
     t.ui.queueInput(QStringLiteral(" Films "));
     ASSERT_TRUE(MarkerCommands::editMarker(t.context, t.history, t.idAt(2)));
     EXPECT_EQ(t.set.shownEntries()[2].name, QStringLiteral("Films"));
@@ -144,12 +146,12 @@ TEST(MarkerCommands, EditMarkerChangesOnlyMarkers)
 TEST(MarkerCommands, ProviderBouquetsGetNoMarkers)
 {
     Shown t;
-    t.set.showBouquet(Scanned);
-    const QStringList before = entriesText(t.set, Scanned);
+    t.set.showBouquet(Scanned.in(t.set));
+    const QStringList before = entriesText(t.set, Scanned.in(t.set));
     EXPECT_FALSE(MarkerCommands::insertMarker(t.context, t.history, t.set.shownEntries()[0].id));
     EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.context, t.history), 0);
     EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.context, t.history), 0);
-    EXPECT_EQ(entriesText(t.set, Scanned), before);
+    EXPECT_EQ(entriesText(t.set, Scanned.in(t.set)), before);
     EXPECT_EQ(t.history.count(), 0);
 }
 
@@ -163,7 +165,7 @@ TEST(MarkerCommands, SatelliteMarkersGoWhereThePositionChangesAndOnlyOnce)
     t.addEntry(Section::Tv, 1, 4, "ZDF", EntryKind::Service);
     t.addEntry(Section::Tv, 1, 2, "arte", EntryKind::Service);
     t.addEntry(Section::Tv, 1, 1, "Das Erste", EntryKind::Service);
-    t.set.showBouquet({Section::Tv, 1});
+    t.set.showBouquet(t.set.bouquetId(Section::Tv, 1));
     EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.context, t.history), 3);
     EXPECT_EQ(t.captions(),
         (QStringList {QStringLiteral("-- Astra 1 --"), QStringLiteral("Das Erste"), QStringLiteral("ZDF"),
@@ -174,8 +176,8 @@ TEST(MarkerCommands, SatelliteMarkersGoWhereThePositionChangesAndOnlyOnce)
 
     // Markers and entries without a service are passed over; a cable
     // service is named by its letter when its position has no name.
-    t.set.showBouquet(Favourites);
-    const QStringList before = entriesText(t.set, Favourites);
+    t.set.showBouquet(Favourites.in(t.set));
+    const QStringList before = entriesText(t.set, Favourites.in(t.set));
     EXPECT_EQ(MarkerCommands::insertAtSatelliteChanges(t.context, t.history), 3);
     EXPECT_EQ(t.captions(),
         (QStringList {QStringLiteral("-- Astra 1 --"), QStringLiteral("Das Erste"), QStringLiteral("-- 13,0 --"),
@@ -191,7 +193,7 @@ TEST(MarkerCommands, PackageMarkersCarryThePackageOfTheLastServiceFound)
     const char *packages[] = {"ARD", "ARTE", "Kabel", "ZDF"};
     for (qint32 id = 1; id <= 4; ++id)
         t.set.updateService(id, [&](Service &s) { s.setPackage(packages[id - 1]); });
-    const QStringList before = entriesText(t.set, Favourites);
+    const QStringList before = entriesText(t.set, Favourites.in(t.set));
     // "Gone" has no service: it counts as of ARTE, like the entry before it.
     EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.context, t.history), 3);
     EXPECT_EQ(t.captions(),
@@ -229,7 +231,7 @@ TEST(EntryRenaming, FormatServiceName)
 TEST(EntryRenaming, RenameAsksPerServiceTopToBottomAndCancelKeepsTheAnswersBefore)
 {
     Shown t;
-    const QStringList before = entriesText(t.set, Favourites);
+    const QStringList before = entriesText(t.set, Favourites.in(t.set));
     t.ui.queueInput(QStringLiteral("  ARD HD "));
     t.ui.queueInput(QString());
     t.ui.queueInput(QStringLiteral("Gone"));
@@ -257,7 +259,7 @@ TEST(EntryRenaming, RenameAsksPerServiceTopToBottomAndCancelKeepsTheAnswersBefor
     // Its own name again is no change; so is any name in a provider bouquet.
     t.ui.queueInput(QStringLiteral("ARD HD"));
     EXPECT_EQ(EntryRenaming::renameEntries(t.context, t.history, {t.idAt(0)}), 0);
-    t.set.showBouquet(Scanned);
+    t.set.showBouquet(Scanned.in(t.set));
     EXPECT_EQ(EntryRenaming::renameEntries(t.context, t.history, {t.set.shownEntries()[0].id}), 0);
     EXPECT_EQ(t.history.count(), 1);
 }
@@ -266,8 +268,8 @@ TEST(EntryRenaming, FormattingRenamesAndGivesServicesTheirOwnNamesBack)
 {
     Shown t;
     t.addEntry(Section::Tv, 0, 1, "Das Erste", EntryKind::RenamedService, "DAS ERSTE");
-    t.set.showBouquet(Favourites);
-    const QStringList before = entriesText(t.set, Favourites);
+    t.set.showBouquet(Favourites.in(t.set));
+    const QStringList before = entriesText(t.set, Favourites.in(t.set));
     std::vector<EntryId> all;
     for (const BouquetEntry &entry : t.set.shownEntries())
         all.push_back(entry.id);
@@ -299,7 +301,7 @@ TEST(MarkerCommands, MarkersAndOwnNamesSurviveASave)
     EditHistory &history = *new EditHistory(t.set);
     ASSERT_TRUE(FileSetLoader::load(t.context, t.set, QStringLiteral(KESTROW_DEMO_SET_DIR)));
     const BouquetNode &first = t.set.tree().section(Section::Tv)->children.front();
-    const BouquetId bouquet {Section::Tv, first.data.number};
+    const BouquetId bouquet = first.id;
     const QString caption = first.caption;
     t.set.showBouquet(bouquet);
     ASSERT_GT(MarkerCommands::insertAtSatelliteChanges(context, history), 0);
@@ -355,7 +357,7 @@ TEST(MarkerCommands, AnEditedTextReplacesTheOneInTheReference)
         ASSERT_TRUE(FileSetLoader::load(t.context, t.set, dir.path()));
         const BouquetNode &german = t.set.tree().section(Section::Tv)->children.at(1);
         ASSERT_EQ(german.caption, QStringLiteral("Deutsch"));
-        t.set.showBouquet({Section::Tv, german.data.number});
+        t.set.showBouquet(german.id);
         ASSERT_EQ(t.set.shownEntries().front().name, QStringLiteral("Inline"));
         t.ui.queueInput(text);
         ASSERT_TRUE(MarkerCommands::editMarker(context, history, t.set.shownEntries().front().id));

@@ -1,17 +1,19 @@
 #include "edit/edithistory.h"
 #include "edit/massedits.h"
+#include "support/bouquetnumber.h"
 #include "support/smallbouquetset.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 using kestrow::test::SmallBouquetSet;
 using Kind = ScriptedUi::Kind;
 
 namespace {
 
-constexpr BouquetId Favourites {Section::Tv, 0};
-constexpr BouquetId Ard {Section::Provider, 5};
+constexpr BouquetNumber Favourites {Section::Tv, 0};
+constexpr BouquetNumber Ard {Section::Provider, 5};
 
 struct Edits : SmallBouquetSet
 {
@@ -31,7 +33,7 @@ TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
     t.set.appendLoadedBouquet(
         Section::Tv, {QStringLiteral("More"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
     t.addEntry(Section::Tv, 1, 2, "arte", EntryKind::Service);
-    for (const BouquetId id : {Favourites, BouquetId {Section::Tv, 1}, Ard}) {
+    for (const BouquetId id : {Favourites.in(t.set), t.set.bouquetId(Section::Tv, 1), Ard.in(t.set)}) {
         std::vector<BouquetEntry> entries;
         for (BouquetEntry entry : t.set.bouquet(id)->entries) {
             if (entry.serviceId == 2) {
@@ -41,7 +43,7 @@ TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
         }
         t.set.changeEntries(id, entries);
     }
-    t.set.showBouquet(Ard);
+    t.set.showBouquet(Ard.in(t.set));
 
     EXPECT_EQ(MassEdits::changeTypeToTv(t.context, t.history, {2}), 1);
     EXPECT_EQ(t.history.count(), 1);
@@ -50,8 +52,8 @@ TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
     EXPECT_TRUE(t.logContains(QStringLiteral("Service arte set to type TV")));
     // The scanned provider bouquet on show was edited: it takes a number of the program's.
     const BouquetId edited = *t.set.shownBouquet();
-    EXPECT_LT(edited.number, 0);
-    for (const BouquetId id : {Favourites, BouquetId {Section::Tv, 1}, edited}) {
+    EXPECT_LT(t.set.bouquet(edited)->data.number, 0);
+    for (const BouquetId id : {Favourites.in(t.set), t.set.bouquetId(Section::Tv, 1), edited}) {
         for (const BouquetEntry &entry : t.set.bouquet(id)->entries) {
             if (entry.serviceId == 2) {
                 EXPECT_EQ(entry.serviceType, 1) << entry.name.toStdString();
@@ -61,8 +63,8 @@ TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
 
     t.history.undo();
     EXPECT_EQ(t.service(2).type, 2);
-    EXPECT_EQ(t.set.shownBouquet(), Ard);
-    for (const BouquetId id : {Favourites, BouquetId {Section::Tv, 1}, Ard}) {
+    EXPECT_EQ(t.set.shownBouquet(), Ard.in(t.set));
+    for (const BouquetId id : {Favourites.in(t.set), t.set.bouquetId(Section::Tv, 1), Ard.in(t.set)}) {
         for (const BouquetEntry &entry : t.set.bouquet(id)->entries) {
             if (entry.serviceId == 2) {
                 EXPECT_EQ(entry.serviceType, 2) << entry.name.toStdString();
@@ -98,7 +100,7 @@ TEST(MassEdits, NetworkIdGoesToTheServicesOnly)
     EXPECT_EQ(t.service(4).onid, 133);
     EXPECT_EQ(t.service(2).onid, 1);
     EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 133, 1}), t.set.services().findId(4));
-    EXPECT_EQ(t.set.bouquet(Favourites)->entries[0].onid, 1);
+    EXPECT_EQ(t.set.bouquet(Favourites.in(t.set))->entries[0].onid, 1);
     t.history.undo();
     EXPECT_EQ(t.service(1).onid, 1);
     EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findId(4));

@@ -160,9 +160,9 @@ TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
     EXPECT_EQ(s.package(), QByteArray("ARD"));
     EXPECT_EQ(t.set.services().size(), 4);
     // The entries that stand for the service follow its new key; the others stay.
-    EXPECT_EQ(t.set.bouquet({Section::Tv, 0})->entries[0].sid, 28106);
-    EXPECT_EQ(t.set.bouquet({Section::Provider, 5})->entries[1].sid, 28106);
-    EXPECT_EQ(t.set.bouquet({Section::Tv, 0})->entries[1].sid, 2);
+    EXPECT_EQ(t.set.bouquet(t.set.bouquetId(Section::Tv, 0))->entries[0].sid, 28106);
+    EXPECT_EQ(t.set.bouquet(t.set.bouquetId(Section::Provider, 5))->entries[1].sid, 28106);
+    EXPECT_EQ(t.set.bouquet(t.set.bouquetId(Section::Tv, 0))->entries[1].sid, 2);
 
     history.undo();
     EXPECT_EQ(snapshot(t.set), before);

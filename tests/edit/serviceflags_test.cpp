@@ -4,18 +4,20 @@
 #include "edit/replacekeptlockscommand.h"
 #include "edit/serviceflags.h"
 #include "formats/parentalcontrolfile.h"
+#include "support/bouquetnumber.h"
 #include "support/smallbouquetset.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 using kestrow::test::SmallBouquetSet;
 using Kind = ScriptedUi::Kind;
 
 namespace {
 
-constexpr BouquetId Favourites {Section::Tv, 0};
-constexpr BouquetId Ard {Section::Provider, 5};
+constexpr BouquetNumber Favourites {Section::Tv, 0};
+constexpr BouquetNumber Ard {Section::Provider, 5};
 
 // The small set with Favourites on show: Das Erste (1), arte renamed (2), the
 // marker "News", "Gone" (no service behind it) and Kabel eins (3).
@@ -25,7 +27,7 @@ struct Flags : SmallBouquetSet
 
     Flags()
     {
-        set.showBouquet(Favourites);
+        set.showBouquet(Favourites.in(set));
         set.setState(FileSet::State::Loaded);
     }
 
@@ -123,7 +125,7 @@ TEST(ServiceFlags, AStreamIsLockedByItsWholeReference)
     stream.sid = 0x12;
     stream.serviceType = 1;
     stream.setKeptText("4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream");
-    t.set.insertEntries(Favourites, -1, {stream});
+    t.set.insertEntries(Favourites.in(t.set), -1, {stream});
     ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(5)});
     EXPECT_EQ(t.lockFile(), QByteArray("4097:0:1:12:0:0:0:0:0:0:http%3a//example.org/live:Radio stream\n"));
     EXPECT_TRUE(t.locked(5));
@@ -133,9 +135,9 @@ TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)
 {
     Flags t;
     t.set.changeOptions([&](FileSet::Options &options) { options.servicesPath = QStringLiteral("/etc/enigma2/"); });
-    EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.context, t.history, Favourites));
-    EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.context, t.history, Ard));
-    EXPECT_FALSE(ServiceFlags::toggleBouquetLock(t.context, t.history, {Section::Radio, 0}));
+    EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.context, t.history, Favourites.in(t.set)));
+    EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.context, t.history, Ard.in(t.set)));
+    EXPECT_FALSE(ServiceFlags::toggleBouquetLock(t.context, t.history, t.set.bouquetId(Section::Radio, 0)));
     ServiceFlags::toggleServiceLocks(t.context, t.history, {3, 4});
     ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(2)});
     EXPECT_EQ(t.lockFile(),
@@ -157,7 +159,7 @@ TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)
     EXPECT_EQ(t.history.count(), before + 1);
     t.history.undo();
     EXPECT_EQ(t.lockFile(), locked);
-    EXPECT_TRUE(t.set.bouquet(Favourites)->data.locked);
+    EXPECT_TRUE(t.set.bouquet(Favourites.in(t.set))->data.locked);
 }
 
 TEST(ServiceFlags, ClearingWithoutLocksReportsNoughtsAndChangesNothing)
@@ -206,20 +208,20 @@ TEST(LockPrimitives, UndoGivesTheLocksBackAsTheyWere)
     Flags t;
     t.set.keepLock({1, 0, 1, 7, 1, 1, 1, {}, {}, {}});
     t.set.keepLock({4097, 7, 0, 0, 0, 0, 0, "/var/etc/userbouquet.x.tv", "userbouquet.x.tv", {}});
-    t.set.setBouquetLocked(Ard, true);
+    t.set.setBouquetLocked(Ard.in(t.set), true);
     const QByteArray before = t.lockFile();
 
-    LockBouquetsCommand lock(t.set, {Favourites, Ard}, true);
+    LockBouquetsCommand lock(t.set, {Favourites.in(t.set), Ard.in(t.set)}, true);
     ReplaceKeptLocksCommand replace(t.set, {{1, 0, 1, 8, 1, 1, 1, {}, {}, {}}});
     lock.redo();
     replace.redo();
-    EXPECT_TRUE(t.set.bouquet(Favourites)->data.locked);
+    EXPECT_TRUE(t.set.bouquet(Favourites.in(t.set))->data.locked);
     EXPECT_EQ(t.set.keptLocks().size(), 1);
     replace.undo();
     lock.undo();
     // Ard was locked before: the command did not change it, so undo leaves it locked.
-    EXPECT_TRUE(t.set.bouquet(Ard)->data.locked);
-    EXPECT_FALSE(t.set.bouquet(Favourites)->data.locked);
+    EXPECT_TRUE(t.set.bouquet(Ard.in(t.set))->data.locked);
+    EXPECT_FALSE(t.set.bouquet(Favourites.in(t.set))->data.locked);
     EXPECT_EQ(t.lockFile(), before);
 }
 

@@ -158,7 +158,7 @@ TEST_F(TransponderTest, ANewKeyReKeysServicesAndEntriesAndJoinsAnExistingOneOnly
     f.tsid = QStringLiteral("4242");
     EXPECT_EQ(TransponderEdit::save(context, history, Astra, 's', f, false), 4);
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Confirm).size(), 2);
-    EXPECT_EQ(t.set.bouquet({Section::Provider, 5})->entries[0].tsid, 4242);
+    EXPECT_EQ(t.set.bouquet(t.set.bouquetId(Section::Provider, 5))->entries[0].tsid, 4242);
 }
 
 } // namespace

@@ -124,7 +124,7 @@ private:
         std::vector<BouquetId> ids;
         for (const BouquetSection &section : m_doc.set.tree().sections()) {
             for (const BouquetNode &node : section.children)
-                ids.push_back({section.section, node.data.number});
+                ids.push_back(node.id);
         }
         return ids;
     }
@@ -170,13 +170,13 @@ private:
         const std::vector<BouquetId> all = bouquets();
         if (all.empty())
             return;
-        BouquetId target = all[static_cast<size_t>(below(static_cast<int>(all.size())))];
+        const BouquetId target = all[static_cast<size_t>(below(static_cast<int>(all.size())))];
         auto *command = new QUndoCommand(QStringLiteral("Random edit"));
         const std::vector<EntryId> ids = ReorderEntriesCommand::idsOf(set, target);
         const int size = static_cast<int>(ids.size());
         switch (below(9)) {
         case 0:
-            target = RenumberBouquetCommand::markChanged(m_doc.context, m_doc.history, target, command);
+            RenumberBouquetCommand::markChanged(m_doc.context, m_doc.history, target, command);
             new InsertEntriesCommand(set, target, below(size + 2), someServices(1 + below(20)), command);
             break;
         case 1: {
@@ -259,7 +259,7 @@ private:
         std::vector<BouquetId> ids;
         for (const BouquetSection &section : m_doc.set.tree().sections()) {
             for (const BouquetNode &node : section.children)
-                ids.push_back({section.section, node.data.number});
+                ids.push_back(node.id);
         }
         return ids[static_cast<size_t>(below(static_cast<int>(ids.size())))];
     }
@@ -542,7 +542,7 @@ void showScannedProviders(FileSet &set)
     if (const BouquetSection *providers = set.tree().section(Section::Provider)) {
         for (const BouquetNode &node : providers->children) {
             if (node.data.number >= 0)
-                set.showBouquet({Section::Provider, node.data.number});
+                set.showBouquet(node.id);
         }
     }
 }

@@ -87,7 +87,7 @@ protected:
     }
     [[nodiscard]] std::vector<BouquetEntry> entries(Section section, qint32 bouquetNumber)
     {
-        const BouquetNode *node = set().bouquet({section, bouquetNumber});
+        const BouquetNode *node = set().bouquet(set().bouquetId(section, bouquetNumber));
         return node ? node->entries : std::vector<BouquetEntry>();
     }
     [[nodiscard]] bool logged(const QString &line) const { return m_t->logLines().contains(line); }
@@ -435,12 +435,12 @@ TEST_F(Bouquets, AlternativesRoundTripAndRename)
         "#NAME A\n#SERVICE 1:134:1:0:0:0:0:0:0:0:FROM BOUQUET \"alternatives.abc.tv\" ORDER BY bouquet\n" + missing);
 
     // The link holds the old caption: a renamed bouquet writes the plain first service.
-    set().renameBouquet(Section::Tv, children(Section::Tv)[0].data.number, QStringLiteral("Renamed"));
+    set().renameBouquet(children(Section::Tv)[0].id, QStringLiteral("Renamed"));
     EXPECT_EQ(UserBouquets::writeBouquet(set(), children(Section::Tv).first(), markers),
         "#NAME Renamed\n#SERVICE 1:0:19:283d:3fb:1:c00000:0:0:0:\n" + missing);
 
     // Version 2 has no alternatives.
-    set().renameBouquet(Section::Tv, children(Section::Tv)[0].data.number, QStringLiteral("A"));
+    set().renameBouquet(children(Section::Tv)[0].id, QStringLiteral("A"));
     set().setVersion(2);
     EXPECT_EQ(UserBouquets::writeBouquet(set(), children(Section::Tv).first(), markers),
         "#NAME A\n#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\n#SERVICE: " + missing.sliced(9));

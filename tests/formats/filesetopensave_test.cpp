@@ -249,8 +249,7 @@ TEST(FileSetOpen, RefusedDirectoryLeavesTheLoadedSetInPlace)
         }
         Document doc;
         ASSERT_TRUE(doc.open(loaded.path()));
-        doc.set.renameBouquet(
-            Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
+        doc.set.renameBouquet(doc.set.tree().section(Section::Tv)->children[0].id, QStringLiteral("Renamed"));
         const QStringList contents = bouquetContents(doc.set);
         const int services = doc.set.services().size();
         const QStringList refusedFiles = QDir(refused.path()).entryList(QDir::Files | QDir::Hidden);
@@ -445,8 +444,7 @@ TEST(FileSetOpen, UnsavedChangesAreAskedAbout)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     doc.set.setState(FileSet::State::Changed);
-    doc.set.renameBouquet(
-        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Edited"));
+    doc.set.renameBouquet(doc.set.tree().section(Section::Tv)->children[0].id, QStringLiteral("Edited"));
 
     doc.ui.queueAnswer(Ui::Answer::Cancel);
     EXPECT_FALSE(FileSetLoader::openChosen(doc.context, doc.set, doc.settings));
@@ -573,8 +571,7 @@ TEST(FileSetSave, FailedSaveChangesNothing)
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
     ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings)); // makes the _org files
-    doc.set.renameBouquet(
-        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(doc.set.tree().section(Section::Tv)->children[0].id, QStringLiteral("Renamed"));
     doc.set.setState(FileSet::State::Changed);
     const auto before = snapshot(dir.path());
 
@@ -1006,10 +1003,8 @@ TEST(FileSetSave, CutAtEveryStepOfTheCommit)
     }
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    doc.set.renameBouquet(
-        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
-    doc.set.renameBouquet(
-        Section::Tv, doc.set.tree().section(Section::Tv)->children[1].data.number, QStringLiteral("Also renamed"));
+    doc.set.renameBouquet(doc.set.tree().section(Section::Tv)->children[0].id, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(doc.set.tree().section(Section::Tv)->children[1].id, QStringLiteral("Also renamed"));
     const auto before = snapshot(dir.path());
 
     FaultyDisk counter;
@@ -1219,8 +1214,7 @@ QMap<QString, QByteArray> crashInTheMiddle(const QString &dir, bool hardLinks)
     writeSmallSet(dir);
     Document doc;
     EXPECT_TRUE(doc.open(dir));
-    doc.set.renameBouquet(
-        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(doc.set.tree().section(Section::Tv)->children[0].id, QStringLiteral("Renamed"));
     const auto before = snapshot(dir);
     for (int n = 1; n < 100; ++n) {
         restore(dir, before);
@@ -1296,8 +1290,7 @@ TEST(SaveSafety, LinksAtTheNamesOfNewFilesAreNotFollowed)
     writeSmallSet(source.path());
     Document doc;
     ASSERT_TRUE(doc.open(source.path()));
-    doc.set.renameBouquet(
-        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(doc.set.tree().section(Section::Tv)->children[0].id, QStringLiteral("Renamed"));
 
     FaultyDisk noLinks;
     noLinks.hardLinks = false;
@@ -1328,7 +1321,7 @@ TEST(SaveSafety, TwoSavesIntoOneDirectoryDoNotMix)
     ASSERT_TRUE(second.open(source.path()));
     for (auto [doc, name] : {std::pair {&first, "First"}, std::pair {&second, "Second"}}) {
         for (const BouquetNode &node : doc->set.tree().section(Section::Tv)->children)
-            doc->set.renameBouquet(Section::Tv, node.data.number, QLatin1String(name) + node.caption);
+            doc->set.renameBouquet(node.id, QLatin1String(name) + node.caption);
         doc->set.updateService(doc->set.services().at(0).id, [name](Service &service) { service.setRawName(name); });
     }
     const auto setFiles = [](const QString &dir) {
@@ -1371,8 +1364,7 @@ TEST(SaveSafety, BusyDirectoryIsReportedTruly)
     writeSmallSet(dir.path());
     Document doc;
     ASSERT_TRUE(doc.open(dir.path()));
-    doc.set.renameBouquet(
-        Section::Tv, doc.set.tree().section(Section::Tv)->children[0].data.number, QStringLiteral("Renamed"));
+    doc.set.renameBouquet(doc.set.tree().section(Section::Tv)->children[0].id, QStringLiteral("Renamed"));
     DirectoryLock other(dir.path());
     ASSERT_TRUE(other.acquire());
     const auto before = snapshot(dir.path());

@@ -148,7 +148,7 @@ protected:
 
     [[nodiscard]] BouquetId bouquetOf(const QModelIndex &node) const
     {
-        return {*window->lists().treeModel()->sectionOf(node), window->lists().treeModel()->bouquetNumber(node)};
+        return window->lists().treeModel()->bouquetId(node);
     }
 
     [[nodiscard]] Look look() const

@@ -34,14 +34,14 @@ TEST(BouquetTreeModelTest, SubBouquetsUnderTheirBouquet)
     set.addSection(Section::Radio, Section::Provider);
     set.appendLoadedBouquet(Section::Tv, {QStringLiteral("A"), {QStringLiteral("userbouquet.a.tv"), 0, false}});
     set.appendLoadedBouquet(Section::Tv, {QStringLiteral("B"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
-    const std::vector<EntryId> ids = set.insertEntries({Section::Tv, 1}, 0,
+    const std::vector<EntryId> ids = set.insertEntries(set.bouquetId(Section::Tv, 1), 0,
         {subBouquet(QStringLiteral("Kids")), BouquetEntry {}, subBouquet(QStringLiteral("Toons"))});
 
     BouquetTreeModel model(set);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    const QModelIndex b = model.bouquetIndex(Section::Tv, 1);
+    const QModelIndex b = model.bouquetIndex(set.bouquetId(Section::Tv, 1));
     ASSERT_TRUE(b.isValid());
-    EXPECT_EQ(model.rowCount(model.bouquetIndex(Section::Tv, 0)), 0);
+    EXPECT_EQ(model.rowCount(model.bouquetIndex(set.bouquetId(Section::Tv, 0))), 0);
     ASSERT_EQ(model.rowCount(b), 2);
     const QModelIndex toons = model.index(1, 0, b);
     EXPECT_EQ(toons.data().toString(), QStringLiteral("Toons"));
@@ -52,10 +52,10 @@ TEST(BouquetTreeModelTest, SubBouquetsUnderTheirBouquet)
     EXPECT_FALSE(model.flags(toons) & Qt::ItemIsEditable);
 
     // One sub-bouquet entry removed: the tree follows.
-    const RemovedEntries removed = set.removeEntries({Section::Tv, 1}, {ids.front()});
-    EXPECT_EQ(model.rowCount(model.bouquetIndex(Section::Tv, 1)), 1);
+    const RemovedEntries removed = set.removeEntries(set.bouquetId(Section::Tv, 1), {ids.front()});
+    EXPECT_EQ(model.rowCount(model.bouquetIndex(set.bouquetId(Section::Tv, 1))), 1);
     set.restoreEntries(removed);
-    EXPECT_EQ(model.rowCount(model.bouquetIndex(Section::Tv, 1)), 2);
+    EXPECT_EQ(model.rowCount(model.bouquetIndex(set.bouquetId(Section::Tv, 1))), 2);
 }
 
 // Bouquets added, removed, put back, moved, renamed and sorted come as row
@@ -71,7 +71,7 @@ TEST(BouquetTreeModelTest, FollowsBouquetEditsAndKeepsTheSelection)
         set.appendLoadedBouquet(Section::Tv,
             {QString::fromLatin1(name), {QStringLiteral("userbouquet.%1.tv").arg(QLatin1String(name)), number, false}});
     }
-    set.insertEntries({Section::Tv, 2}, 0, {subBouquet(QStringLiteral("Kids"))});
+    set.insertEntries(set.bouquetId(Section::Tv, 2), 0, {subBouquet(QStringLiteral("Kids"))});
 
     BouquetTreeModel model(set);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -79,7 +79,8 @@ TEST(BouquetTreeModelTest, FollowsBouquetEditsAndKeepsTheSelection)
     QTreeView view;
     view.setModel(&model);
     view.expandAll();
-    view.selectionModel()->setCurrentIndex(model.bouquetIndex(Section::Tv, 2), QItemSelectionModel::ClearAndSelect);
+    view.selectionModel()->setCurrentIndex(
+        model.bouquetIndex(set.bouquetId(Section::Tv, 2)), QItemSelectionModel::ClearAndSelect);
     const auto tvOrder = [&model] {
         QString order;
         const QModelIndex tv = model.sectionIndex(Section::Tv);
@@ -89,15 +90,15 @@ TEST(BouquetTreeModelTest, FollowsBouquetEditsAndKeepsTheSelection)
     };
     const auto current = [&view] { return view.currentIndex().data().toString(); };
 
-    std::optional<RemovedBouquet> removed = set.removeBouquet({Section::Tv, 0});
+    std::optional<RemovedBouquet> removed = set.removeBouquet(set.bouquetId(Section::Tv, 0));
     ASSERT_TRUE(removed.has_value());
     EXPECT_EQ(tvOrder(), QStringLiteral("CD"));
     EXPECT_EQ(current(), QStringLiteral("D"));
     set.restoreBouquet(*removed);
     EXPECT_EQ(tvOrder(), QStringLiteral("BCD"));
-    EXPECT_EQ(view.currentIndex(), model.bouquetIndex(Section::Tv, 2));
+    EXPECT_EQ(view.currentIndex(), model.bouquetIndex(set.bouquetId(Section::Tv, 2)));
 
-    set.moveBouquet({Section::Tv, 2}, 0);
+    set.moveBouquet(set.bouquetId(Section::Tv, 2), 0);
     EXPECT_EQ(tvOrder(), QStringLiteral("DBC"));
     EXPECT_EQ(view.currentIndex().row(), 0);
     // The sub-bouquet moved along with its bouquet.
@@ -105,7 +106,7 @@ TEST(BouquetTreeModelTest, FollowsBouquetEditsAndKeepsTheSelection)
     EXPECT_EQ(kids.data().toString(), QStringLiteral("Kids"));
     EXPECT_EQ(model.parent(kids), view.currentIndex());
 
-    set.renameBouquet(Section::Tv, 2, QStringLiteral("A"));
+    set.renameBouquet(set.bouquetId(Section::Tv, 2), QStringLiteral("A"));
     set.sortBouquets(Section::Tv);
     EXPECT_EQ(tvOrder(), QStringLiteral("ABC"));
     EXPECT_EQ(current(), QStringLiteral("A"));
@@ -113,7 +114,7 @@ TEST(BouquetTreeModelTest, FollowsBouquetEditsAndKeepsTheSelection)
     set.addBouquet(Section::Provider, {QStringLiteral("ZDF"), {QString(), -1, false}});
     set.addBouquet(Section::Provider, {QStringLiteral("ARD"), {QString(), -2, false}});
     EXPECT_EQ(model.index(0, 0, model.sectionIndex(Section::Provider)).data().toString(), QStringLiteral("ARD"));
-    set.renameBouquet(Section::Provider, -2, QStringLiteral("ZZ"));
+    set.renameBouquet(set.bouquetId(Section::Provider, -2), QStringLiteral("ZZ"));
     EXPECT_EQ(model.index(1, 0, model.sectionIndex(Section::Provider)).data().toString(), QStringLiteral("ZZ"));
     EXPECT_EQ(current(), QStringLiteral("A"));
     EXPECT_EQ(resets.size(), 0);

@@ -11,6 +11,7 @@
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
+#include "support/bouquetnumber.h"
 #include "support/smallbouquetset.h"
 #include "views/servicecolumn.h"
 #include "views/servicesview.h"
@@ -27,11 +28,12 @@
 #include <gtest/gtest.h>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 using Kind = ScriptedUi::Kind;
 
 namespace {
 
-const BouquetId Favourites {Section::Tv, 0};
+constexpr BouquetNumber Favourites {Section::Tv, 0};
 
 // One open document of its own, as a second running copy of the program
 // would have: the small set with its history, Favourites on show.
@@ -42,7 +44,7 @@ struct Document : test::SmallBouquetSet
     Document()
     {
         set.tablesRefilled();
-        set.showBouquet(Favourites);
+        set.showBouquet(Favourites.in(set));
         set.setState(FileSet::State::Loaded);
     }
 
@@ -87,7 +89,7 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
     stream.name = QStringLiteral("Radio Paradise");
     stream.setDescription("Radio Paradise");
     stream.setKeptText("4097:0:2:0:0:0:0:0:0:0:http%3a//stream.example/rp.mp3:Radio Paradise");
-    from.set.insertEntries(Favourites, -1, {stream});
+    from.set.insertEntries(Favourites.in(from.set), -1, {stream});
     Document into;
     const int servicesBefore = into.set.services().size();
 

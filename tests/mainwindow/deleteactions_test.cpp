@@ -81,7 +81,7 @@ protected:
     {
         for (const BouquetNode &node : window->fileSet().tree().section(Section::Tv)->children) {
             if (node.caption == caption) {
-                const QModelIndex index = window->lists().treeModel()->bouquetIndex(Section::Tv, node.data.number);
+                const QModelIndex index = window->lists().treeModel()->bouquetIndex(node.id);
                 window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
                     index, QItemSelectionModel::ClearAndSelect);
                 return;

@@ -1,5 +1,6 @@
 #include "mainwindow/detailsmodel.h"
 
+#include "support/bouquetnumber.h"
 #include "support/testset.h"
 #include "views/bouquetdetails.h"
 
@@ -10,11 +11,12 @@
 #include <gtest/gtest.h>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 
 namespace {
 
-constexpr BouquetId Shown {Section::Tv, 0};
-constexpr BouquetId Other {Section::Tv, 1};
+constexpr BouquetNumber Shown {Section::Tv, 0};
+constexpr BouquetNumber Other {Section::Tv, 1};
 
 // Bouquet 0 on show with the entries A to H; bouquet 1 beside it.
 class DetailsModelTest : public ::testing::Test
@@ -28,8 +30,8 @@ protected:
         std::vector<BouquetEntry> entries;
         for (const char name : QByteArrayView("ABCDEFGH"))
             entries.push_back(entry(name));
-        ids = set.insertEntries(Shown, 0, entries);
-        set.showBouquet(Shown);
+        ids = set.insertEntries(Shown.in(set), 0, entries);
+        set.showBouquet(Shown.in(set));
     }
 
     static BouquetEntry entry(char name)
@@ -64,39 +66,39 @@ TEST_F(DetailsModelTest, FollowsEveryEditOfTheBouquetWithoutAReset)
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     ASSERT_EQ(captions(), QStringLiteral("ABCDEFGH"));
 
-    set.insertEntries(Shown, 3, {entry('x'), entry('y')});
+    set.insertEntries(Shown.in(set), 3, {entry('x'), entry('y')});
     EXPECT_EQ(captions(), QStringLiteral("ABCxyDEFGH"));
 
     // One block, and rows scattered over the list, each taken and put back.
     const std::vector<std::vector<EntryId>> removals {{ids[1], ids[2]}, {ids[0], ids[4], ids[7]}};
     for (const std::vector<EntryId> &taken : removals) {
-        const RemovedEntries removed = set.removeEntries(Shown, taken);
+        const RemovedEntries removed = set.removeEntries(Shown.in(set), taken);
         EXPECT_EQ(model.rowCount(), 10 - static_cast<int>(taken.size()));
         set.restoreEntries(removed);
         EXPECT_EQ(captions(), QStringLiteral("ABCxyDEFGH"));
     }
 
-    set.moveEntries(Shown, {ids[7], ids[0]}, 2);
+    set.moveEntries(Shown.in(set), {ids[7], ids[0]}, 2);
     EXPECT_EQ(captions(), QStringLiteral("BAHCxyDEFG"));
 
     BouquetEntry renamed = set.shownEntries()[2];
     renamed.name = QStringLiteral("h");
-    set.changeEntry(Shown, renamed);
+    set.changeEntry(Shown.in(set), renamed);
     EXPECT_EQ(captions(), QStringLiteral("BAhCxyDEFG"));
     EXPECT_EQ(changes.size(), 1);
 
     // Edits of another bouquet pass the list by; a new number does not.
-    set.insertEntries(Other, 0, {entry('z')});
+    set.insertEntries(Other.in(set), 0, {entry('z')});
     EXPECT_EQ(model.rowCount(), 10);
-    ASSERT_TRUE(set.renumberBouquet(Shown, 7));
+    ASSERT_TRUE(set.renumberBouquet(Shown.in(set), 7));
     EXPECT_EQ(
         model.index(0, 0).data(DetailsModel::SubItemRole + static_cast<int>(BouquetDetails::SubItem::BouquetNumber)),
         QStringLiteral("7"));
-    set.insertEntries({Section::Tv, 7}, -1, {entry('I')});
+    set.insertEntries(set.bouquetId(Section::Tv, 7), -1, {entry('I')});
     EXPECT_EQ(captions(), QStringLiteral("BAhCxyDEFGI"));
     EXPECT_EQ(resets.size(), 0);
 
-    set.showBouquet(Other);
+    set.showBouquet(Other.in(set));
     EXPECT_EQ(captions(), QStringLiteral("z"));
     EXPECT_EQ(resets.size(), 1);
 }
@@ -122,7 +124,7 @@ TEST_F(DetailsModelTest, ViewKeepsItsSelectionThroughRemovalRestoreAndSort)
         int rowAfter;
     } cases[] = {{{ids[2]}, 4}, {{ids[0], ids[3]}, 3}, {{ids[4], ids[6]}, 4}};
     for (const auto &c : cases) {
-        const RemovedEntries removed = set.removeEntries(Shown, c.taken);
+        const RemovedEntries removed = set.removeEntries(Shown.in(set), c.taken);
         EXPECT_EQ(view.currentIndex().row(), c.rowAfter);
         EXPECT_EQ(current(), QStringLiteral("F"));
         EXPECT_EQ(selected(), QStringLiteral("F"));
@@ -134,12 +136,12 @@ TEST_F(DetailsModelTest, ViewKeepsItsSelectionThroughRemovalRestoreAndSort)
     std::vector<int> reversed;
     for (int row = 7; row >= 0; --row)
         reversed.push_back(row);
-    set.reorderEntries(Shown, reversed);
+    set.reorderEntries(Shown.in(set), reversed);
     EXPECT_EQ(captions(), QStringLiteral("HGFEDCBA"));
     EXPECT_EQ(view.currentIndex().row(), 2);
     EXPECT_EQ(selected(), QStringLiteral("F"));
     // The selected row itself goes with its entry.
-    set.removeEntries(Shown, {ids[5]});
+    set.removeEntries(Shown.in(set), {ids[5]});
     EXPECT_EQ(captions(), QStringLiteral("HGEDCBA"));
     EXPECT_NE(selected(), QStringLiteral("F"));
 }
@@ -149,12 +151,12 @@ TEST_F(DetailsModelTest, ViewKeepsItsSelectionThroughRemovalRestoreAndSort)
 // entries or of how it is listed, and the selection goes with its entry.
 TEST_F(DetailsModelTest, AScannedBouquetIsListedSortedThroughEveryChange)
 {
-    constexpr BouquetId Scanned {Section::Provider, 3};
+    constexpr BouquetNumber Scanned {Section::Provider, 3};
     set.addSection(Section::Provider);
     set.appendLoadedBouquet(Section::Provider, {QStringLiteral("Scanned"), {QString(), Scanned.number, false}});
     const std::vector<EntryId> scanned
-        = set.insertEntries(Scanned, 0, {entry('D'), entry('b'), entry('C'), entry('a')});
-    set.showBouquet(Scanned);
+        = set.insertEntries(Scanned.in(set), 0, {entry('D'), entry('b'), entry('C'), entry('a')});
+    set.showBouquet(Scanned.in(set));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QTreeView view;
     view.setModel(&model);
@@ -164,23 +166,23 @@ TEST_F(DetailsModelTest, AScannedBouquetIsListedSortedThroughEveryChange)
     view.selectionModel()->setCurrentIndex(model.index(2, 0), QItemSelectionModel::ClearAndSelect);
 
     // "B" and "b" sort alike: the bouquet's order decides.
-    set.insertEntries(Scanned, 0, {entry('B')});
+    set.insertEntries(Scanned.in(set), 0, {entry('B')});
     EXPECT_EQ(captions(), QStringLiteral("aBbCD"));
-    set.removeEntries(Scanned, {scanned[3]});
+    set.removeEntries(Scanned.in(set), {scanned[3]});
     EXPECT_EQ(captions(), QStringLiteral("BbCD"));
     std::vector<int> reversed {3, 2, 1, 0};
-    set.reorderEntries(Scanned, reversed);
+    set.reorderEntries(Scanned.in(set), reversed);
     EXPECT_EQ(captions(), QStringLiteral("bBCD"));
     EXPECT_EQ(view.currentIndex().data().toString(), QStringLiteral("C"));
 
     // Numbered by the program, it is shown in its own order.
-    ASSERT_TRUE(set.renumberBouquet(Scanned, -1));
+    ASSERT_TRUE(set.renumberBouquet(Scanned.in(set), -1));
     EXPECT_EQ(captions(), QStringLiteral("CbDB"));
     EXPECT_EQ(view.currentIndex().row(), 0);
     model.sorted({DetailsColumn::Service, true});
     EXPECT_EQ(captions(), QStringLiteral("CbDB"));
     // As scanned again, it is listed by the last sort.
-    ASSERT_TRUE(set.renumberBouquet({Section::Provider, -1}, Scanned.number));
+    ASSERT_TRUE(set.renumberBouquet(set.bouquetId(Section::Provider, -1), Scanned.number));
     EXPECT_EQ(captions(), QStringLiteral("DCbB"));
     model.setListing({});
     EXPECT_EQ(captions(), QStringLiteral("bBCD"));

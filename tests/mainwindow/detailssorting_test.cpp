@@ -5,6 +5,7 @@
 #include "mainwindow/mainlists.h"
 #include "mainwindow/windowactions.h"
 #include "mainwindow/windowtest.h"
+#include "support/bouquetnumber.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -13,10 +14,11 @@
 #include <algorithm>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 
 namespace {
 
-constexpr BouquetId Scanned {Section::Provider, 4};
+constexpr BouquetNumber Scanned {Section::Provider, 4};
 
 // The demo set with a provider bouquet as the receiver scanned it: four of
 // its services, not in order of name.
@@ -36,15 +38,14 @@ protected:
         set.appendLoadedBouquet(Section::Provider, std::move(node));
         set.tablesRefilled();
         set.setState(FileSet::State::Loaded);
-        asRead = stored(Scanned);
+        asRead = stored(Scanned.in(set));
         byName = asRead;
         std::stable_sort(byName.begin(), byName.end(),
             [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
         ASSERT_NE(asRead, byName);
         window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
-            window->lists().treeModel()->bouquetIndex(Section::Provider, Scanned.number),
-            QItemSelectionModel::ClearAndSelect);
-        ASSERT_EQ(set.shownBouquet(), Scanned);
+            window->lists().treeModel()->bouquetIndex(Scanned.in(set)), QItemSelectionModel::ClearAndSelect);
+        ASSERT_EQ(set.shownBouquet(), Scanned.in(set));
     }
 
     // The captions of a bouquet's entries in its own order.
@@ -74,21 +75,21 @@ TEST_F(DetailsSortingTest, AScannedBouquetIsListedByNameAndSortedOnlyByAnEdit)
 {
     FileSet &set = window->fileSet();
     EXPECT_EQ(details(), byName);
-    EXPECT_EQ(stored(Scanned), asRead);
+    EXPECT_EQ(stored(Scanned.in(set)), asRead);
     EXPECT_EQ(set.fileSetState(), FileSet::State::Loaded);
 
     // The list came sorted by name: a click on the name column turns it round.
     selectDetailsRow(1);
     emit window->lists().detailsList()->header()->sectionClicked(0);
     EXPECT_EQ(details(), reversed(byName));
-    EXPECT_EQ(stored(Scanned), reversed(byName));
+    EXPECT_EQ(stored(Scanned.in(set)), reversed(byName));
     EXPECT_EQ(set.fileSetState(), FileSet::State::Changed);
-    EXPECT_EQ(set.shownBouquet(), Scanned);
+    EXPECT_EQ(set.shownBouquet(), Scanned.in(set));
     EXPECT_EQ(current(), byName.at(1));
 
     // Undone, the bouquet has the receiver's order again and the list shows it by name.
     window->history().undo();
-    EXPECT_EQ(stored(Scanned), asRead);
+    EXPECT_EQ(stored(Scanned.in(set)), asRead);
     EXPECT_EQ(details(), byName);
     EXPECT_EQ(current(), byName.at(1));
     EXPECT_EQ(set.fileSetState(), FileSet::State::Loaded);
@@ -99,7 +100,7 @@ TEST_F(DetailsSortingTest, AScannedBouquetIsListedByNameAndSortedOnlyByAnEdit)
     // "Sort alphabetically" sorts the list by the last sort; the bouquet stays as it is.
     actions().details.sort->trigger();
     EXPECT_EQ(details(), reversed(byName));
-    EXPECT_EQ(stored(Scanned), asRead);
+    EXPECT_EQ(stored(Scanned.in(set)), asRead);
     EXPECT_EQ(window->history().count(), 1);
     EXPECT_EQ(set.fileSetState(), FileSet::State::Loaded);
 }
@@ -117,11 +118,40 @@ TEST_F(DetailsSortingTest, AnEditOfAScannedBouquetKeepsTheRowsWhereTheyWere)
     EXPECT_EQ(details(), left);
     const std::optional<BouquetId> shown = set.shownBouquet();
     ASSERT_TRUE(shown.has_value());
-    EXPECT_LT(shown->number, 0);
+    EXPECT_LT(set.bouquet(*shown)->data.number, 0);
     EXPECT_EQ(stored(*shown), left);
 
     window->history().undo();
-    EXPECT_EQ(set.shownBouquet(), Scanned);
-    EXPECT_EQ(stored(Scanned), asRead);
+    EXPECT_EQ(set.shownBouquet(), Scanned.in(set));
+    EXPECT_EQ(stored(Scanned.in(set)), asRead);
     EXPECT_EQ(details(), byName);
+}
+
+// The edit gives the bouquet a number of the program's; the tree keeps it
+// selected and the list keeps its rows through undo and redo, which find it
+// by the id it had all along.
+TEST_F(DetailsSortingTest, TheEditedScannedBouquetStaysSelectedThroughUndoAndRedo)
+{
+    FileSet &set = window->fileSet();
+    const BouquetId scanned = Scanned.in(set);
+    const QTreeView *tree = window->lists().bouquetTree();
+    selectDetailsRow(1);
+    ui.queueAnswer(Ui::Answer::Yes);
+    window->deleteActions().deleteEntries();
+    QStringList left = byName;
+    left.removeAt(1);
+    EXPECT_EQ(set.shownBouquet(), scanned);
+    EXPECT_LT(set.bouquet(scanned)->data.number, 0);
+    EXPECT_EQ(tree->currentIndex(), window->lists().treeModel()->bouquetIndex(scanned));
+
+    window->history().undo();
+    EXPECT_EQ(set.shownBouquet(), scanned);
+    EXPECT_EQ(set.bouquet(scanned)->data.number, Scanned.number);
+    EXPECT_EQ(tree->currentIndex(), window->lists().treeModel()->bouquetIndex(scanned));
+    EXPECT_EQ(details(), byName);
+
+    window->history().redo();
+    EXPECT_EQ(set.shownBouquet(), scanned);
+    EXPECT_EQ(tree->currentIndex(), window->lists().treeModel()->bouquetIndex(scanned));
+    EXPECT_EQ(details(), left);
 }

@@ -83,7 +83,7 @@ TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
 {
     const BouquetNode &first = window->fileSet().tree().section(Section::Tv)->children.at(0);
     window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
-        window->lists().treeModel()->bouquetIndex(Section::Tv, first.data.number), QItemSelectionModel::ClearAndSelect);
+        window->lists().treeModel()->bouquetIndex(first.id), QItemSelectionModel::ClearAndSelect);
     const std::vector<BouquetEntry> &entries = window->fileSet().shownEntries();
     int row = 0;
     while (row < static_cast<int>(entries.size()) && entries[static_cast<size_t>(row)].kind != EntryKind::Service)

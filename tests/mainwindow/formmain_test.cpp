@@ -132,7 +132,8 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
     EXPECT_TRUE(w.mainActions().items().menu.saveAs->isEnabled());
     // The first TV user bouquet is shown and selected in the tree.
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("_lDetName"))->text(), QStringLiteral("Favourites (TV)"));
-    EXPECT_EQ(w.lists().bouquetTree()->currentIndex(), w.lists().treeModel()->bouquetIndex(Section::Tv, 0));
+    EXPECT_EQ(w.lists().bouquetTree()->currentIndex(),
+        w.lists().treeModel()->bouquetIndex(w.fileSet().bouquetId(Section::Tv, 0)));
     EXPECT_EQ(w.lists().detailsModel()->rowCount(), static_cast<int>(w.fileSet().shownEntries().size()));
     EXPECT_GT(w.lists().detailsModel()->rowCount(), 10);
 
@@ -216,7 +217,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     FileSet &set = w.fileSet();
 
     // Selecting a bouquet shows its rows.
-    const QModelIndex orf = w.lists().treeModel()->bouquetIndex(Section::Tv, 2);
+    const QModelIndex orf = w.lists().treeModel()->bouquetIndex(w.fileSet().bouquetId(Section::Tv, 2));
     ASSERT_EQ(orf.data().toString(), QStringLiteral("ORF (TV)"));
     clickNode(orf);
     EXPECT_EQ(set.shownBouquetName(), QStringLiteral("ORF (TV)"));
@@ -235,7 +236,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     EXPECT_TRUE(w.mainActions().items().toolBar.save->isEnabled());
 
     // Renaming in place.
-    const QModelIndex favourites = w.lists().treeModel()->bouquetIndex(Section::Tv, 0);
+    const QModelIndex favourites = w.lists().treeModel()->bouquetIndex(w.fileSet().bouquetId(Section::Tv, 0));
     clickNode(favourites);
     w.prepareTreePopup();
     w.mainActions().items().tree.rename->trigger();
@@ -261,7 +262,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     ASSERT_EQ(set.tree().section(Section::Tv)->children.size(), before + 1);
     const BouquetNode added = set.tree().section(Section::Tv)->children.last();
     EXPECT_EQ(added.caption, QStringLiteral("<new user bouquet>"));
-    EXPECT_EQ(set.shownBouquet(), (BouquetId {Section::Tv, added.data.number}));
+    EXPECT_EQ(set.shownBouquet(), added.id);
     EXPECT_TRUE(w.lists().detailsModel()->rowCount() == 0);
     editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
@@ -284,7 +285,7 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("lamedb_org"))));
     // The sort put the ORF bouquet's own entries in order, and the file so.
     QStringList stored;
-    for (const BouquetEntry &entry : set.bouquet({Section::Tv, 2})->entries)
+    for (const BouquetEntry &entry : set.bouquet(set.bouquetId(Section::Tv, 2))->entries)
         stored.append(entry.caption());
     EXPECT_EQ(stored, sorted);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("userbouquet.orf.tv_org"))));

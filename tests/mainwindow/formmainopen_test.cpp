@@ -193,9 +193,9 @@ TEST(FormMainOpen, AFailedOpenKeepsTheLoadedSet)
     EXPECT_EQ(window.fileSet().services().size(), 30);
     EXPECT_TRUE(window.windowTitle().contains(QDir::toNativeSeparators(QDir::cleanPath(first.path()))));
 
-    const BouquetNodeData bouquet = window.fileSet().tree().section(Section::Tv)->children.first().data;
-    ASSERT_TRUE(BouquetCommands::renameBouquet(
-        window.context(), window.history(), {Section::Tv, bouquet.number}, QStringLiteral("Kept")));
+    const BouquetNode &firstTv = window.fileSet().tree().section(Section::Tv)->children.first();
+    const BouquetNodeData bouquet = firstTv.data;
+    ASSERT_TRUE(BouquetCommands::renameBouquet(window.context(), window.history(), firstTv.id, QStringLiteral("Kept")));
     ASSERT_TRUE(window.saveSet());
     EXPECT_TRUE(test::readFile(first.filePath(bouquet.fileName)).contains("#NAME Kept"));
     EXPECT_EQ(QDir(empty.path()).entryList(QDir::Files), QStringList {QStringLiteral("userbouquets.tv.epl")});

@@ -68,8 +68,7 @@ TEST_F(GenerationActions, BouquetPerSatelliteFollowsTheFilterAndUndoesInOneStep)
             EXPECT_EQ(set.serviceTypeText(entry.serviceType), QStringLiteral("TV")) << entry.name.toStdString();
     }
     EXPECT_EQ(window->lists().treeModel()->rowCount(window->lists().treeModel()->sectionIndex(Section::Tv)), tv.size());
-    EXPECT_EQ(
-        set.shownBouquet(), (BouquetId {Section::Tv, set.tree().section(Section::Tv)->children.first().data.number}));
+    EXPECT_EQ(set.shownBouquet(), set.tree().section(Section::Tv)->children.first().id);
     EXPECT_EQ(ui.count(ScriptedUi::Kind::Information), 1);
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -122,8 +121,7 @@ TEST_F(GenerationActions, BouquetForSatelliteAsksAmongTheUserBouquets)
     EXPECT_EQ(set.tree().section(Section::Tv)->children.last().entries.size(), 7u);
     EXPECT_EQ(set.tree().section(Section::Radio)->children.last().entries.size(), 3u);
     // The bouquet of the chosen service's kind is on show.
-    EXPECT_EQ(set.shownBouquet(),
-        (BouquetId {Section::Radio, set.tree().section(Section::Radio)->children.last().data.number}));
+    EXPECT_EQ(set.shownBouquet(), set.tree().section(Section::Radio)->children.last().id);
     EXPECT_EQ(window->history().count(), 1);
 
     ASSERT_TRUE(window->saveSet());

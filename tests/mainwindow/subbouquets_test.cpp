@@ -50,7 +50,7 @@ protected:
         const FileSet &set = window->fileSet();
         for (const BouquetNode &node : set.tree().section(Section::Tv)->children) {
             if (node.caption == QLatin1String("Deutsch"))
-                return window->lists().treeModel()->bouquetIndex(Section::Tv, node.data.number);
+                return window->lists().treeModel()->bouquetIndex(node.id);
         }
         return {};
     }
@@ -132,7 +132,7 @@ TEST_F(SubBouquetsTest, ShownReadOnlyAndOpenedByADoubleClick)
     select(model->index(1, 0, bouquet));
     ASSERT_TRUE(set.shownBouquet());
     EXPECT_EQ(set.shownBouquetName(), QStringLiteral("UK"));
-    EXPECT_EQ(tv->currentIndex(), model->bouquetIndex(Section::Tv, set.shownBouquet()->number));
+    EXPECT_EQ(tv->currentIndex(), model->bouquetIndex(*set.shownBouquet()));
     EXPECT_FALSE(set.hasUnsavedChanges());
 }
 

@@ -49,7 +49,7 @@ void WindowTest::showFirstTvBouquet()
 {
     const BouquetNode &first = window->fileSet().tree().section(Section::Tv)->children.front();
     window->lists().bouquetTree()->selectionModel()->setCurrentIndex(
-        window->lists().treeModel()->bouquetIndex(Section::Tv, first.data.number), QItemSelectionModel::ClearAndSelect);
+        window->lists().treeModel()->bouquetIndex(first.id), QItemSelectionModel::ClearAndSelect);
 }
 
 void WindowTest::selectDetailsRow(int row)

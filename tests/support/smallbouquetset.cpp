@@ -60,7 +60,7 @@ void SmallBouquetSet::addEntry(
         e.serviceType = 1;
         e.serviceId = service;
     }
-    set.insertEntries({section, bouquetNumber}, -1, {e});
+    set.insertEntries(set.bouquetId(section, bouquetNumber), -1, {e});
 }
 
 QStringList SmallBouquetSet::captions() const

@@ -30,7 +30,7 @@ protected:
 TEST_F(BouquetDetailsTest, RowsShowTheEntryLayout)
 {
     t.set.keepLock(LockEntry {0, 0, 1, 3, 0x400, 1, 0xC00000, {}, {}, {}});
-    t.set.showBouquet({Section::Tv, 0});
+    t.set.showBouquet(t.set.bouquetId(Section::Tv, 0));
     ASSERT_EQ(captions(),
         (QStringList {QStringLiteral("Das Erste"), QStringLiteral("my arte"), QStringLiteral("News"),
             QStringLiteral("Gone"), QStringLiteral("Kabel eins")}));
@@ -54,7 +54,7 @@ TEST_F(BouquetDetailsTest, RowsShowTheEntryLayout)
 
 TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)
 {
-    t.set.showBouquet({Section::Tv, 0});
+    t.set.showBouquet(t.set.bouquetId(Section::Tv, 0));
     const QString line(60, QLatin1Char('-'));
     EXPECT_TRUE(tip(0, false).isEmpty());
     EXPECT_EQ(tip(0),
@@ -75,15 +75,15 @@ TEST_F(BouquetDetailsTest, TipsExplainEveryKindOfRow)
 
 TEST_F(BouquetDetailsTest, NameHintTellsUserAndProviderBouquetsApart)
 {
-    t.set.showBouquet({Section::Tv, 0});
+    t.set.showBouquet(t.set.bouquetId(Section::Tv, 0));
     EXPECT_EQ(BouquetDetails::nameHint(t.context, t.set),
         QStringLiteral("Bouquet name: Favourites\rBouquet number: 0\rFilename: userbouquet.ace00.tv"));
     EXPECT_EQ(BouquetDetails::paneCaption(t.context, t.set), QStringLiteral("TV User Bouquet details"));
-    t.set.showBouquet({Section::Provider, 5});
+    t.set.showBouquet(t.set.bouquetId(Section::Provider, 5));
     EXPECT_EQ(BouquetDetails::nameHint(t.context, t.set),
         QStringLiteral("Bouquet name: ARD\rBouquet number: 5\r(original as scanned by Dreambox)"));
     t.set.addBouquet(Section::Provider, {QStringLiteral("Mine"), {QString(), -3, false}});
-    t.set.showBouquet({Section::Provider, -3});
+    t.set.showBouquet(t.set.bouquetId(Section::Provider, -3));
     EXPECT_EQ(BouquetDetails::nameHint(t.context, t.set),
         QStringLiteral("Bouquet name: Mine\rBouquet number: -3\r(modified with Kestrow)"));
 }
@@ -93,7 +93,7 @@ TEST_F(BouquetDetailsTest, NameHintTellsUserAndProviderBouquetsApart)
 // order they are given in.
 TEST_F(BouquetDetailsTest, SortsByEachColumnKeepingTheOrderOfTies)
 {
-    t.set.showBouquet({Section::Tv, 0});
+    t.set.showBouquet(t.set.bouquetId(Section::Tv, 0));
     const auto sorted = [this](std::vector<int> rows, DetailsSort sort) {
         QStringList captions;
         for (const int row : BouquetDetails::sorted(t.context, t.set, t.set.shownEntries(), std::move(rows), sort))

@@ -1,16 +1,18 @@
+#include "support/bouquetnumber.h"
 #include "support/smallbouquetset.h"
 #include "views/detailsview.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrow;
+using kestrow::test::BouquetNumber;
 using kestrow::test::SmallBouquetSet;
 
 namespace {
 
-constexpr BouquetId Favourites {Section::Tv, 0};
+constexpr BouquetNumber Favourites {Section::Tv, 0};
 // ARD as the receiver scanned it: ZDF, Das Erste, arte.
-constexpr BouquetId Scanned {Section::Provider, 5};
+constexpr BouquetNumber Scanned {Section::Provider, 5};
 
 class DetailsViewTest : public ::testing::Test
 {
@@ -58,7 +60,7 @@ const QStringList ByName {QStringLiteral("arte"), QStringLiteral("Das Erste"), Q
 
 TEST_F(DetailsViewTest, AScannedProviderBouquetIsListedSortedWithoutChangingIt)
 {
-    show(Scanned);
+    show(Scanned.in(t.set));
     ASSERT_TRUE(view.ordersRows());
     EXPECT_EQ(listed(), ByName);
     EXPECT_EQ(captionsOf(view.entriesInOrder()), ByName);
@@ -78,25 +80,25 @@ TEST_F(DetailsViewTest, AScannedProviderBouquetIsListedSortedWithoutChangingIt)
     EXPECT_EQ(view.sort(), (DetailsSort {DetailsColumn::Position, false}));
 
     // Entries that come and go take their place once the rows are made again.
-    t.set.insertEntries(Scanned, 0, {BouquetEntry::forService(t.set.services().at(2))});
+    t.set.insertEntries(Scanned.in(t.set), 0, {BouquetEntry::forService(t.set.services().at(2))});
     view.update();
     EXPECT_EQ(listed(),
         (QStringList {
             QStringLiteral("ZDF"), QStringLiteral("Kabel eins"), QStringLiteral("Das Erste"), QStringLiteral("arte")}));
-    t.set.removeEntries(Scanned, {idOf(QStringLiteral("Das Erste"))});
+    t.set.removeEntries(Scanned.in(t.set), {idOf(QStringLiteral("Das Erste"))});
     view.update();
     EXPECT_EQ(listed(), (QStringList {QStringLiteral("ZDF"), QStringLiteral("Kabel eins"), QStringLiteral("arte")}));
 
     // Numbered by the program, the bouquet is listed in its own order.
-    ASSERT_TRUE(t.set.renumberBouquet(Scanned, -1));
+    ASSERT_TRUE(t.set.renumberBouquet(Scanned.in(t.set), -1));
     view.update();
     EXPECT_FALSE(view.ordersRows());
     EXPECT_EQ(listed(), t.captions());
     EXPECT_EQ(view.rowOf(1), 1);
 
     // Shown again as scanned, it starts by name, as if sorted so.
-    ASSERT_TRUE(t.set.renumberBouquet({Section::Provider, -1}, 5));
-    show(Scanned);
+    ASSERT_TRUE(t.set.renumberBouquet(t.set.bouquetId(Section::Provider, -1), 5));
+    show(Scanned.in(t.set));
     EXPECT_EQ(view.sort(), DetailsSort {});
     EXPECT_EQ(view.sortForColumn(DetailsColumn::Service), (DetailsSort {DetailsColumn::Service, true}));
     EXPECT_EQ(listed(), (QStringList {QStringLiteral("arte"), QStringLiteral("Kabel eins"), QStringLiteral("ZDF")}));
@@ -104,7 +106,7 @@ TEST_F(DetailsViewTest, AScannedProviderBouquetIsListedSortedWithoutChangingIt)
 
 TEST_F(DetailsViewTest, AUserBouquetIsListedInItsOwnOrderWhateverTheSort)
 {
-    show(Favourites);
+    show(Favourites.in(t.set));
     EXPECT_FALSE(view.ordersRows());
     view.sorted({DetailsColumn::Service, true});
     EXPECT_EQ(listed(), t.captions());
@@ -118,7 +120,7 @@ TEST_F(DetailsViewTest, AUserBouquetIsListedInItsOwnOrderWhateverTheSort)
 
 TEST_F(DetailsViewTest, AClickOnTheSameColumnTurnsTheDirectionRound)
 {
-    show(Favourites);
+    show(Favourites.in(t.set));
     EXPECT_FALSE(view.sort().has_value());
     EXPECT_EQ(view.repeatedSort(), (DetailsSort {DetailsColumn::Service, false}));
     EXPECT_EQ(view.sortForColumn(DetailsColumn::Service), (DetailsSort {DetailsColumn::Service, false}));
@@ -133,10 +135,10 @@ TEST_F(DetailsViewTest, AClickOnTheSameColumnTurnsTheDirectionRound)
     view.forgetSort();
     EXPECT_EQ(view.sortForColumn(DetailsColumn::Service), (DetailsSort {DetailsColumn::Service, false}));
     view.sorted({DetailsColumn::Type, true});
-    show(Scanned);
+    show(Scanned.in(t.set));
     EXPECT_EQ(view.sort(), DetailsSort {});
     EXPECT_EQ(view.listing(), DetailsSort {});
-    show(Favourites);
+    show(Favourites.in(t.set));
     EXPECT_FALSE(view.sort().has_value());
 }
 
@@ -144,7 +146,7 @@ TEST_F(DetailsViewTest, AClickOnTheSameColumnTurnsTheDirectionRound)
 // list's order, not the bouquet's.
 TEST_F(DetailsViewTest, ASortStartsFromTheRowsAsListed)
 {
-    show(Scanned);
+    show(Scanned.in(t.set));
     EXPECT_EQ(captionsOf(view.sortedEntries({DetailsColumn::Position, false})), ByName);
     EXPECT_EQ(captionsOf(view.sortedEntries({DetailsColumn::Position, true})),
         (QStringList {QStringLiteral("Das Erste"), QStringLiteral("ZDF"), QStringLiteral("arte")}));
