@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formats/satcodxcounts.h"
-#include "formats/satcodxentry.h"
+#include "exchange/satcodxcounts.h"
+#include "exchange/satcodxentry.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

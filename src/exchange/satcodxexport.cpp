@@ -1,4 +1,4 @@
-#include "formats/satcodxexport.h"
+#include "exchange/satcodxexport.h"
 
 #include "core/busyscope.h"
 #include "core/context.h"

@@ -1,4 +1,4 @@
-#include "edit/satcodximport.h"
+#include "exchange/satcodximport.h"
 
 #include "core/context.h"
 #include "core/fileset.h"

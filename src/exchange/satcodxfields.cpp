@@ -1,4 +1,4 @@
-#include "formats/satcodxfields.h"
+#include "exchange/satcodxfields.h"
 
 #include "core/numbers.h"
 #include "core/text.h"

@@ -1,6 +1,6 @@
-#include "formats/satcodxtranslationtable.h"
+#include "exchange/satcodxtranslationtable.h"
 
-#include "formats/satcodxfields.h"
+#include "exchange/satcodxfields.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
-#include "formats/satcodxscan.h"
+#include "exchange/satcodxscan.h"
 
 #include "core/context.h"
 #include "core/numbers.h"
-#include "formats/satcodxfields.h"
-#include "formats/satcodxrecordreader.h"
-#include "formats/satcodxtranslationtable.h"
+#include "exchange/satcodxfields.h"
+#include "exchange/satcodxrecordreader.h"
+#include "exchange/satcodxtranslationtable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/satcodxentry.h"
+#include "exchange/satcodxentry.h"
 
 #include <vector>
 

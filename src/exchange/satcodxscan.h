@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/satcodxfilerow.h"
+#include "exchange/satcodxfilerow.h"
 
 #include <QFileInfo>
 #include <QString>

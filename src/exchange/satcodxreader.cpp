@@ -1,11 +1,11 @@
-#include "formats/satcodxreader.h"
+#include "exchange/satcodxreader.h"
 
 #include "core/context.h"
 #include "core/fileset.h"
 #include "core/reference.h"
-#include "formats/satcodxfields.h"
-#include "formats/satcodxrecordreader.h"
-#include "formats/satcodxtranslationtable.h"
+#include "exchange/satcodxfields.h"
+#include "exchange/satcodxrecordreader.h"
+#include "exchange/satcodxtranslationtable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "formats/satcodxrecordreader.h"
+#include "exchange/satcodxrecordreader.h"
 
-#include "formats/satcodxfields.h"
+#include "exchange/satcodxfields.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "edit/satcodximport.h"
+#include "exchange/satcodximport.h"
 
 #include "core/reference.h"
 #include "edit/edithistory.h"
