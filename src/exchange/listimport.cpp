@@ -83,8 +83,6 @@ public:
         return m_added.back().id;
     }
 
-    [[nodiscard]] bool isEmpty() const { return m_added.empty() && m_modified.isEmpty(); }
-
     // The children of `command` that make the changes; entries that name a
     // renamed service take its new name.
     void build(const Context &context, EditHistory &history, QUndoCommand *command)
@@ -93,15 +91,22 @@ public:
             new InsertServicesCommand(history.set(), std::move(m_added), command);
         if (m_modified.isEmpty())
             return;
+        // Only the services the list changes are written again: a list
+        // read back unchanged is no edit.
+        QHash<ServiceId, QList<QByteArray>> modified;
         QHash<ServiceId, QString> renamed;
         for (auto it = m_modified.cbegin(); it != m_modified.cend(); ++it) {
             const Service &before = m_set.services().at(m_set.services().findId(it.key()));
             Service after = before;
             listcells::applyCells(after, *it, 0);
+            if (listcells::serviceCells(m_set, after) == listcells::serviceCells(m_set, before))
+                continue;
+            modified.insert(it.key(), *it);
             if (after.name() != before.name())
                 renamed.insert(it.key(), after.name());
         }
-        const QHash<ServiceId, QList<QByteArray>> modified = m_modified;
+        if (modified.isEmpty())
+            return;
         new ChangeServicesCommand(
             history.set(), modified.keys(),
             [modified](Service &service) { listcells::applyCells(service, modified.value(service.id), 0); }, command);
@@ -275,13 +280,14 @@ ListImport::Counts ListImport::apply(const Context &context, EditHistory &histor
     }
     const QString text = summary(context, counts);
     context.writeLog(LogSeverity::Info, text);
-    if (changes.isEmpty() && counts.entries == 0)
-        return counts;
     auto *command = new QUndoCommand(services ? context.msg(QStringLiteral("Import exported services"))
                                               : context.msg(QStringLiteral("Import exported bouquets")));
     changes.build(context, history, command);
     bouquets.build(set, command);
-    history.push(command);
+    if (command->childCount() == 0)
+        delete command;
+    else
+        history.push(command);
     return counts;
 }
 

@@ -168,10 +168,13 @@ TEST_F(ExportedLists, ReimportingAnUnchangedExportModifiesEveryServiceAndChanges
     const QMap<QString, QByteArray> before = savedFiles(doc);
     const auto list = ListImport::parse(exported(true));
     ASSERT_TRUE(list);
+    const int commands = doc.history.count();
     const ListImport::Counts counts = list->apply(doc.context, doc.history, QStringLiteral("list.txt"));
     EXPECT_EQ(counts.added, 0);
     EXPECT_EQ(counts.modified, doc.set.services().size());
     EXPECT_EQ(counts.errors, 0);
+    // Nothing differs, so there is nothing to undo and the set stays unchanged.
+    EXPECT_EQ(doc.history.count(), commands);
     EXPECT_EQ(firstDifference(savedFiles(doc), before), "");
 }
 
