@@ -5,6 +5,7 @@
 #include "core/ui.h"
 #include "edit/edithistory.h"
 #include "exchange/listexport.h"
+#include "exchange/satcodxexport.h"
 #include "formats/filesetsaver.h"
 #include "formats/newfileset.h"
 #include "mainwindow/mainactions.h"
@@ -26,6 +27,7 @@ ListActions::ListActions(
     actions.carryOut(menu.exportBouquets, this, &ListActions::exportBouquets);
     actions.carryOut(menu.importExportedServices, this, [this] { importList(ListImport::Kind::Services); });
     actions.carryOut(menu.importExportedBouquets, this, [this] { importList(ListImport::Kind::Bouquets); });
+    actions.carryOut(menu.exportSatcoDx, this, &ListActions::exportSatcoDx);
 }
 
 void ListActions::exportServices()
@@ -81,6 +83,17 @@ void ListActions::importList(ListImport::Kind kind)
     m_context.ui().setBusy(false);
     if (m_settings.boolValue(SettingKey::ShowResultMessages))
         m_context.ui().information(list->summary(m_context, counts));
+}
+
+void ListActions::exportSatcoDx()
+{
+    const FileSet &set = m_history.set();
+    const QString name = QStringLiteral("Kestrow Export SatcoDX.txt");
+    const QString proposed = set.info().directory.isEmpty() ? name : QDir(set.info().directory).filePath(name);
+    const QString path = m_context.ui().saveFileName(
+        QString(), proposed, m_context.msg(QStringLiteral("SatcoDX files (*.txt *.sdx);;Any file (*)")));
+    if (!path.isEmpty())
+        (void)SatcoDXExport::exportTo(m_context, set, path);
 }
 
 } // namespace kestrow

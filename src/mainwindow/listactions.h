@@ -13,7 +13,8 @@ class Settings;
 
 // The window's commands for the lists a spreadsheet opens: exporting the
 // services and the bouquets, and reading such lists back (into the loaded
-// set, or into a new one begun for them).
+// set, or into a new one begun for them); and the export of the services
+// as a SatcoDX file.
 class ListActions : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     void exportServices();
     void exportBouquets();
     void importList(ListImport::Kind kind);
+    void exportSatcoDx();
 
 private:
     const Context &m_context;
