@@ -65,8 +65,49 @@ void SatcoDXReader::readData(QByteArrayView data)
     const qsizetype records = data.size() / satcodx::BlockLength;
     m_entries.reserve(m_entries.size() + static_cast<size_t>(records));
     m_seen.reserve(m_seen.size() + records);
+    m_lookedUp = m_entries.size();
     for (QByteArrayView record; reader.next(record);)
         readRecord(record);
+    while (m_lookedUp < m_entries.size())
+        lookUp();
+}
+
+void SatcoDXReader::fetchAhead()
+{
+    const ServiceTable &services = m_set.services();
+    const size_t newest = m_entries.size() - 1;
+    InFlight &slot = m_inFlight[newest % m_inFlight.size()];
+    slot = {ServiceTable::keyHash(m_entries[newest].serviceKey()), nullptr};
+    services.prefetchKey(slot.hash);
+    if (newest >= m_lookedUp + RecordsBehind) {
+        InFlight &record = m_inFlight[(newest - RecordsBehind) % m_inFlight.size()];
+        record.likely = services.likelyRecord(record.hash);
+        if (record.likely) {
+            for (size_t offset = 0; offset < sizeof(Service); offset += 64)
+                __builtin_prefetch(reinterpret_cast<const char *>(record.likely) + offset);
+        }
+    }
+    if (newest >= m_lookedUp + NamesBehind) {
+        const InFlight &name = m_inFlight[(newest - NamesBehind) % m_inFlight.size()];
+        if (name.likely)
+            __builtin_prefetch(name.likely->name().constData());
+    }
+    if (newest >= m_lookedUp + LookUpBehind)
+        lookUp();
+}
+
+void SatcoDXReader::lookUp()
+{
+    const ServiceTable &services = m_set.services();
+    SatcoDXEntry &entry = m_entries[m_lookedUp];
+    const int row = services.findKey(entry.serviceKey(), m_inFlight[m_lookedUp % m_inFlight.size()].hash);
+    ++m_lookedUp;
+    if (row >= 0) {
+        const QString &known = services.at(row).name();
+        entry.nameInSet = known.isEmpty() ? m_context.msg(QStringLiteral("* No name in DB *")) : known;
+    } else {
+        ++m_counts.added;
+    }
 }
 
 QByteArray SatcoDXReader::realigned(QByteArrayView record)
@@ -265,15 +306,9 @@ void SatcoDXReader::readRecord(QByteArrayView read)
     if (m_seen.size() > seen)
         ++m_counts.unique;
     ++(entry.typeLetter == 'T' ? m_counts.tv : m_counts.radio);
-    const int row = m_set.services().findKey(entry.serviceKey());
-    if (row >= 0) {
-        const QString &known = m_set.services().at(row).name();
-        entry.nameInSet = known.isEmpty() ? m_context.msg(QStringLiteral("* No name in DB *")) : known;
-    } else {
-        ++m_counts.added;
-    }
     entry.sequence = m_counts.records - m_counts.skipped;
     m_entries.push_back(std::move(entry));
+    fetchAhead();
 }
 
 } // namespace kestrow

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -57,6 +58,11 @@ private:
     // Why a record cannot be imported (the message text), or null.
     [[nodiscard]] static const char *rejection(QByteArrayView record, CheckedNumbers &numbers);
     void readRecord(QByteArrayView record);
+    // Starts fetching the set's service for the newest entry and looks up
+    // the one that has waited long enough.
+    void fetchAhead();
+    // Gives the oldest entry not looked up its name in the set.
+    void lookUp();
     // The language field as shown; a file repeats a few of them.
     [[nodiscard]] QString language(QByteArrayView field);
     // The position code the translation table gives for a code, or the code.
@@ -97,6 +103,22 @@ private:
         }
     };
     QHash<TransponderKey, qint32> m_namespaces;
+    // The set's services lie anywhere in memory: an entry's service is
+    // looked up some records after the entry is made, while its index slot,
+    // record and name are fetched into the cache one after the other.
+    struct InFlight
+    {
+        quint64 hash = 0;
+        const Service *likely = nullptr;
+    };
+    static constexpr size_t RecordsBehind = 4;
+    static constexpr size_t NamesBehind = 8;
+    static constexpr size_t LookUpBehind = 12;
+    // Holds every entry waiting for its look-up, the newest included.
+    std::array<InFlight, 16> m_inFlight;
+    static_assert(LookUpBehind < std::tuple_size_v<decltype(m_inFlight)>);
+    // The first entry not looked up yet.
+    size_t m_lookedUp = 0;
 };
 
 } // namespace kestrow
