@@ -19,33 +19,22 @@ constexpr std::array<char16_t, 32> Windows1252 = {0x20AC, 0x0081, 0x201A, 0x0192
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool isAscii(QByteArrayView bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
+enum class Bytes { Plain, Control, NonAscii };
 
-bool hasControlCharacter(QByteArrayView bytes)
+// One pass over the bytes, as every record's name goes through here.
+Bytes kindOf(QByteArrayView bytes)
 {
+    bool control = false;
     for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return true;
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80)
+            return Bytes::NonAscii;
+        control = control || byte < 0x20 || byte == 0x7F;
     }
-    return false;
+    return control ? Bytes::Control : Bytes::Plain;
 }
 
 } // namespace
-
-QByteArrayView field(QByteArrayView record, int column, int width)
-{
-    const qsizetype from = column - 1;
-    if (from >= record.size())
-        return {};
-    return record.sliced(from, std::min<qsizetype>(width, record.size() - from));
-}
 
 bool hasTag(QByteArrayView record)
 {
@@ -56,9 +45,9 @@ bool hasTag(QByteArrayView record)
 
 QString decode(QByteArrayView bytes)
 {
-    if (isAscii(bytes)) {
+    if (const Bytes kind = kindOf(bytes); kind != Bytes::NonAscii) {
         const QString text = QString::fromLatin1(bytes);
-        return hasControlCharacter(bytes) ? text::withoutControlCharacters(text) : text;
+        return kind == Bytes::Control ? text::withoutControlCharacters(text) : text;
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
@@ -74,14 +63,21 @@ QString decode(QByteArrayView bytes)
 
 std::optional<qint32> number(QByteArrayView field)
 {
-    const QByteArrayView digits = text::trimmed(field);
-    if (digits.isEmpty() || digits.size() > 10)
+    // Trimmed here rather than by text::trimmed: a record has a dozen
+    // numbers and this is the reader's innermost loop.
+    const char *begin = field.data();
+    const char *end = begin + field.size();
+    while (begin != end && static_cast<unsigned char>(*begin) <= ' ')
+        ++begin;
+    while (end != begin && static_cast<unsigned char>(end[-1]) <= ' ')
+        --end;
+    if (begin == end || end - begin > 10)
         return std::nullopt;
     qint64 value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
+    for (const char *c = begin; c != end; ++c) {
+        if (*c < '0' || *c > '9')
             return std::nullopt;
-        value = value * 10 + (c - '0');
+        value = value * 10 + (*c - '0');
     }
     if (value > std::numeric_limits<qint32>::max())
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace kestrow::satcodx {
@@ -15,7 +16,13 @@ inline constexpr qsizetype BlockLength = 128;
 
 // The bytes of a field given by its first column (from 1) and width, as far
 // as the record reaches.
-[[nodiscard]] QByteArrayView field(QByteArrayView record, int column, int width);
+[[nodiscard]] inline QByteArrayView field(QByteArrayView record, int column, int width)
+{
+    const qsizetype from = column - 1;
+    if (from >= record.size())
+        return {};
+    return record.sliced(from, std::min<qsizetype>(width, record.size() - from));
+}
 // Whether a record begins with a format tag: "SATCODX1" and two digits.
 [[nodiscard]] bool hasTag(QByteArrayView record);
 // Text of a file as shown: UTF-8 when the bytes are valid UTF-8, else

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 namespace kestrow {
 
@@ -61,9 +62,52 @@ void SatcoDXReader::readFiles(const QString &directory, const QStringList &fileN
 void SatcoDXReader::readData(QByteArrayView data)
 {
     SatcoDXRecordReader reader(data);
-    m_entries.reserve(m_entries.size() + static_cast<size_t>(data.size() / satcodx::BlockLength));
+    const qsizetype records = data.size() / satcodx::BlockLength;
+    m_entries.reserve(m_entries.size() + static_cast<size_t>(records));
+    m_seen.reserve(m_seen.size() + records);
+    m_lookedUp = m_entries.size();
     for (QByteArrayView record; reader.next(record);)
         readRecord(record);
+    while (m_lookedUp < m_entries.size())
+        lookUp();
+}
+
+void SatcoDXReader::fetchAhead()
+{
+    const ServiceTable &services = m_set.services();
+    const size_t newest = m_entries.size() - 1;
+    InFlight &slot = m_inFlight[newest % m_inFlight.size()];
+    slot = {ServiceTable::keyHash(m_entries[newest].serviceKey()), nullptr};
+    services.prefetchKey(slot.hash);
+    if (newest >= m_lookedUp + RecordsBehind) {
+        InFlight &record = m_inFlight[(newest - RecordsBehind) % m_inFlight.size()];
+        record.likely = services.likelyRecord(record.hash);
+        if (record.likely) {
+            for (size_t offset = 0; offset < sizeof(Service); offset += 64)
+                __builtin_prefetch(reinterpret_cast<const char *>(record.likely) + offset);
+        }
+    }
+    if (newest >= m_lookedUp + NamesBehind) {
+        const InFlight &name = m_inFlight[(newest - NamesBehind) % m_inFlight.size()];
+        if (name.likely)
+            __builtin_prefetch(name.likely->name().constData());
+    }
+    if (newest >= m_lookedUp + LookUpBehind)
+        lookUp();
+}
+
+void SatcoDXReader::lookUp()
+{
+    const ServiceTable &services = m_set.services();
+    SatcoDXEntry &entry = m_entries[m_lookedUp];
+    const int row = services.findKey(entry.serviceKey(), m_inFlight[m_lookedUp % m_inFlight.size()].hash);
+    ++m_lookedUp;
+    if (row >= 0) {
+        const QString &known = services.at(row).name();
+        entry.nameInSet = known.isEmpty() ? m_context.msg(QStringLiteral("* No name in DB *")) : known;
+    } else {
+        ++m_counts.added;
+    }
 }
 
 QByteArray SatcoDXReader::realigned(QByteArrayView record)
@@ -112,34 +156,50 @@ void SatcoDXReader::takePositionFromName(QByteArray &record)
 
 std::optional<QString> SatcoDXReader::rejectReason(QByteArrayView record)
 {
+    CheckedNumbers numbers;
+    if (const char *reason = rejection(record, numbers))
+        return QString::fromLatin1(reason);
+    return std::nullopt;
+}
+
+const char *SatcoDXReader::rejection(QByteArrayView record, CheckedNumbers &numbers)
+{
     const QByteArrayView type = field(record, 29, 1);
     if (type != "T" && type != "R")
-        return QStringLiteral("Channeltype not T or R");
+        return "Channeltype not T or R";
     if (field(record, 30, 3) != "MPG")
-        return QStringLiteral("Broadcastsystem not MPG");
+        return "Broadcastsystem not MPG";
     struct Numeric
     {
         int column;
         int width;
         const char *reason;
+        // Null for the polarisation, which is no number.
+        qint32 CheckedNumbers::*value;
     };
     static constexpr Numeric numeric[] = {
-        {52, 4, "Invalid Satpos"},
-        {34, 9, "Invalid Frequency"},
-        {43, 1, "Invalid Polarisation"},
-        {75, 1, "Invalid FEC"},
-        {88, 5, "Invalid SID"},
-        {93, 5, "Invalid NID"},
-        {98, 5, "Invalid TSID"},
+        {52, 4, "Invalid Satpos", &CheckedNumbers::position},
+        {34, 9, "Invalid Frequency", &CheckedNumbers::frequency},
+        {43, 1, "Invalid Polarisation", nullptr},
+        {75, 1, "Invalid FEC", &CheckedNumbers::fec},
+        {88, 5, "Invalid SID", &CheckedNumbers::sid},
+        {93, 5, "Invalid NID", &CheckedNumbers::onid},
+        {98, 5, "Invalid TSID", &CheckedNumbers::tsid},
     };
     for (const Numeric &check : numeric) {
         const QByteArrayView value = field(record, check.column, check.width);
-        // Any character but "_" is a polarisation; the others are numbers.
-        const bool valid = check.column == 43 ? value.size() == 1 && value != "_" : satcodx::number(value).has_value();
-        if (!valid)
-            return QString::fromLatin1(check.reason);
+        if (!check.value) {
+            // Any character but "_" is a polarisation.
+            if (value.size() != 1 || value == "_")
+                return check.reason;
+            continue;
+        }
+        const std::optional<qint32> parsed = satcodx::number(value);
+        if (!parsed)
+            return check.reason;
+        numbers.*check.value = *parsed;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 qint32 SatcoDXReader::translated(qint32 code, QByteArrayView text)
@@ -152,13 +212,26 @@ qint32 SatcoDXReader::translated(qint32 code, QByteArrayView text)
     return *known;
 }
 
+QString SatcoDXReader::language(QByteArrayView field)
+{
+    quint32 key = quint32(field.size()) << 24;
+    for (qsizetype i = 0; i < field.size(); ++i)
+        key |= quint32(static_cast<unsigned char>(field.at(i))) << (8 * i);
+    auto known = m_languages.constFind(key);
+    if (known == m_languages.cend())
+        known = m_languages.insert(key, satcodx::decode(field).toLower());
+    return *known;
+}
+
 void SatcoDXReader::readRecord(QByteArrayView read)
 {
     ++m_counts.records;
-    // Most records need no change: they are read where they are.
+    // Most records need no change: they are read where they are. Where the
+    // channel type is followed by "MPG2" the first "MPG2" is before column
+    // 31, so the search is only needed for the others.
     QByteArray changed;
     QByteArrayView record = read;
-    if (read.indexOf("MPG2") >= 30) {
+    if (field(read, 30, 4) != "MPG2" && read.indexOf("MPG2") >= 30) {
         changed = realigned(read);
         record = changed;
     }
@@ -168,10 +241,12 @@ void SatcoDXReader::readRecord(QByteArrayView read)
         takePositionFromName(changed);
         record = changed;
     }
-    if (const std::optional<QString> reason = rejectReason(record)) {
+    CheckedNumbers numbers;
+    if (const char *reason = rejection(record, numbers)) {
         ++m_counts.skipped;
         m_context.writeLog(LogSeverity::Info,
-            m_context.msg(QStringLiteral("SatcoDX record skipped. Reason:")) + m_context.msg(*reason));
+            m_context.msg(QStringLiteral("SatcoDX record skipped. Reason:"))
+                + m_context.msg(QString::fromLatin1(reason)));
         m_context.writeLog(LogSeverity::Info,
             m_context.msg(QStringLiteral("- Satcodx entry: "))
                 + satcodx::decode(record.first(std::min<qsizetype>(127, record.size()))));
@@ -187,28 +262,36 @@ void SatcoDXReader::readRecord(QByteArrayView read)
         m_satelliteName = satcodx::decode(satelliteName).trimmed();
     }
     entry.satelliteName = m_satelliteName;
-    QByteArray name = beforeNul(field(record, 44, 8)).toByteArray();
-    name += beforeNul(field(record, 116, 41));
-    entry.name = satcodx::decode(name);
-    while (entry.name.endsWith(QLatin1Char(' ')))
-        entry.name.chop(1);
-    entry.positionCode = translated(*satcodx::number(field(record, 52, 4)), field(record, 52, 4));
-    entry.frequency = *satcodx::number(field(record, 34, 9));
+    // The two parts are decoded together: a character's UTF-8 bytes may
+    // straddle them.
+    const QByteArrayView first = beforeNul(field(record, 44, 8));
+    const QByteArrayView second = beforeNul(field(record, 116, 41));
+    std::array<char, 8 + 41> name;
+    std::copy(first.begin(), first.end(), name.begin());
+    std::copy(second.begin(), second.end(), name.begin() + first.size());
+    entry.name = satcodx::decode(QByteArrayView(name.data(), first.size() + second.size()));
+    qsizetype nameEnd = entry.name.size();
+    while (nameEnd > 0 && entry.name.at(nameEnd - 1) == QLatin1Char(' '))
+        --nameEnd;
+    entry.name.truncate(nameEnd);
+    entry.positionCode = translated(numbers.position, field(record, 52, 4));
+    entry.frequency = numbers.frequency;
     entry.polarisation = field(record, 43, 1) == "0" ? 1 : 0;
     entry.symbolRate = satcodx::number(field(record, 70, 5)).value_or(0) * 1000;
-    const qint32 fec = *satcodx::number(field(record, 75, 1));
-    entry.fec = fec == 7 ? 5 : fec == 5 ? 4 : fec;
-    const QByteArrayView pids[] = {field(record, 76, 4), field(record, 80, 4), field(record, 84, 4)};
-    if (std::all_of(std::begin(pids), std::end(pids),
-            [](QByteArrayView pid) { return !pid.contains('_') && satcodx::number(pid).has_value(); })) {
-        entry.videoPid = satcodx::number(pids[0]);
-        entry.audioPid = satcodx::number(pids[1]);
-        entry.pcrPid = satcodx::number(pids[2]);
+    entry.fec = numbers.fec == 7 ? 5 : numbers.fec == 5 ? 4 : numbers.fec;
+    // A "_" in a PID is no digit, so it fails the number as well.
+    const std::optional<qint32> videoPid = satcodx::number(field(record, 76, 4));
+    const std::optional<qint32> audioPid = satcodx::number(field(record, 80, 4));
+    const std::optional<qint32> pcrPid = satcodx::number(field(record, 84, 4));
+    if (videoPid && audioPid && pcrPid) {
+        entry.videoPid = videoPid;
+        entry.audioPid = audioPid;
+        entry.pcrPid = pcrPid;
     }
-    entry.sid = *satcodx::number(field(record, 88, 5));
-    entry.onid = *satcodx::number(field(record, 93, 5));
-    entry.tsid = *satcodx::number(field(record, 98, 5));
-    entry.language = satcodx::decode(field(record, 103, 3)).toLower();
+    entry.sid = numbers.sid;
+    entry.onid = numbers.onid;
+    entry.tsid = numbers.tsid;
+    entry.language = language(field(record, 103, 3));
     const TransponderKey transponder {entry.tsid, entry.frequency, entry.positionCode, entry.onid};
     auto known = m_namespaces.constFind(transponder);
     if (known == m_namespaces.cend())
@@ -223,15 +306,9 @@ void SatcoDXReader::readRecord(QByteArrayView read)
     if (m_seen.size() > seen)
         ++m_counts.unique;
     ++(entry.typeLetter == 'T' ? m_counts.tv : m_counts.radio);
-    const int row = m_set.services().findKey(entry.serviceKey());
-    if (row >= 0) {
-        const QString &known = m_set.services().at(row).name();
-        entry.nameInSet = known.isEmpty() ? m_context.msg(QStringLiteral("* No name in DB *")) : known;
-    } else {
-        ++m_counts.added;
-    }
     entry.sequence = m_counts.records - m_counts.skipped;
     m_entries.push_back(std::move(entry));
+    fetchAhead();
 }
 
 } // namespace kestrow

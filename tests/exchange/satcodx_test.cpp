@@ -274,6 +274,49 @@ TEST(SatcoDXReading, KnowsTheServicesOfTheSet)
     EXPECT_TRUE(reading.entries[2].nameInSet.isEmpty());
 }
 
+// The set's services are looked up some entries after they are read: every
+// entry of a long read, with skipped records among them and over two reads
+// by one reader, still gets its own service's name.
+TEST(SatcoDXReading, KnowsTheServicesOfTheSetInLongReads)
+{
+    Reading reading;
+    const QByteArray record = baseRecord();
+    const qint32 dvbNamespace = CalcNamespace(QStringLiteral("s"), QStringLiteral("1007"), QStringLiteral("11303000"),
+        QStringLiteral("192"), QStringLiteral("1"))
+                                    .toInt();
+    for (int sid = 3; sid <= 60; sid += 3) {
+        Service service;
+        service.sid = sid;
+        service.tsid = 1007;
+        service.onid = 1;
+        service.type = 1;
+        service.dvbNamespace = dvbNamespace;
+        service.id = reading.set.lastServiceId() + 1;
+        service.setRawName(QByteArray("Service ") + QByteArray::number(sid));
+        (void)reading.set.insertServices({service});
+    }
+    const auto data = [&record](int from, int to) {
+        QByteArray result;
+        for (int sid = from; sid <= to; ++sid) {
+            result += withField(record, 88, QByteArray::number(sid).rightJustified(5, '0')) + '\n';
+            if (sid % 7 == 0)
+                result += withField(record, 29, "D") + '\n';
+        }
+        return result;
+    };
+    SatcoDXReader reader(reading.context, reading.table, reading.set, reading.entries);
+    reader.readData(data(1, 40));
+    ASSERT_EQ(reading.entries.size(), 40u);
+    EXPECT_EQ(reader.counts().added, 27);
+    reader.readData(data(41, 45));
+    EXPECT_EQ(reader.counts().added, 30);
+    ASSERT_EQ(reading.entries.size(), 45u);
+    for (const SatcoDXEntry &entry : reading.entries) {
+        SCOPED_TRACE(entry.sid);
+        EXPECT_EQ(entry.nameInSet, entry.sid % 3 == 0 ? QStringLiteral("Service %1").arg(entry.sid) : QString());
+    }
+}
+
 TEST(SatcoDXReading, Names)
 {
     const struct
