@@ -1,6 +1,5 @@
 #include "exchange/listcells.h"
 
-#include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
 
@@ -34,9 +33,6 @@ enum ServiceColumn {
     Ac3Pid,
     Flags,
 };
-
-// The flags the lists carry; the others stay the file's.
-constexpr qint32 ListedFlags = 127;
 
 const std::array<const char *, ServiceCellCount> serviceHeadings
     = {"Service Name", "Package", "Type", "Satellite position", "Satellite name", "Frequency", "Symbolrate",
@@ -102,16 +98,16 @@ QString bouquetsHeading()
     return headings.join(QLatin1Char(';'));
 }
 
-QString fecCell(qint32 fec)
+QByteArrayView fecCell(qint32 fec)
 {
     switch (fec) {
-    case 0: return QStringLiteral("auto");
-    case 1: return QStringLiteral(" 1/2");
-    case 2: return QStringLiteral(" 2/3");
-    case 3: return QStringLiteral(" 3/4");
-    case 4: return QStringLiteral(" 5/6");
-    case 5: return QStringLiteral(" 7/8");
-    default: return QStringLiteral("invalid");
+    case 0: return "auto";
+    case 1: return " 1/2";
+    case 2: return " 2/3";
+    case 3: return " 3/4";
+    case 4: return " 5/6";
+    case 5: return " 7/8";
+    default: return "invalid";
     }
 }
 
@@ -138,21 +134,6 @@ qint32 positionOfCell(const QString &cell)
     if (!ok)
         return 0;
     return static_cast<qint32>(degrees * 10 + (degrees < 0 ? -0.5 : 0.5));
-}
-
-QList<QByteArray> serviceCells(const FileSet &set, const Service &service)
-{
-    const int positionRow = set.positions().find(service.position);
-    const QString positionName = positionRow >= 0 ? set.positions().at(positionRow).name : QString();
-    const auto number = [](qint64 value) { return QByteArray::number(value); };
-    return {service.rawName(), service.package(), number(service.type),
-        numbers::formatPosition(service.position).toUtf8(),
-        positionName.isEmpty() ? number(service.position) : positionName.toUtf8(), number(service.frequency),
-        number(service.symbolRate), service.polarisation() != 0 ? "V" : "H", fecCell(service.fec()).toLatin1(),
-        number(service.sid), number(service.tsid), number(service.onid), number(service.dvbNamespace),
-        service.number ? number(*service.number) : QByteArray(), number(service.videoPid), number(service.audioPid),
-        number(service.teletextPid), number(service.pcrPid), number(service.ac3Pid),
-        number(service.flags & ListedFlags)};
 }
 
 std::optional<int> failingServiceColumn(const QList<QByteArray> &cells)

@@ -10,8 +10,6 @@
 
 namespace kestrow {
 
-class FileSet;
-
 // The cells of the services and bouquets lists a spreadsheet opens: one
 // line per record, ";" between the cells, no quoting.
 namespace listcells {
@@ -21,17 +19,16 @@ inline constexpr int ServiceCellCount = 20;
 inline constexpr int BouquetCellCount = 24;
 // Where the service's cells start in a line of the bouquets list.
 inline constexpr int BouquetServiceOffset = 4;
+// The flags the lists carry; the others stay the file's.
+inline constexpr qint32 ListedFlags = 127;
 
 [[nodiscard]] QString servicesHeading();
 [[nodiscard]] QString bouquetsHeading();
 
-[[nodiscard]] QString fecCell(qint32 fec);
+[[nodiscard]] QByteArrayView fecCell(qint32 fec);
 [[nodiscard]] qint32 fecOfCell(const QString &cell);
 // Tenths of a degree from a position cell: "19,2", "-30,0", "1.920,0" or "19.2".
 [[nodiscard]] qint32 positionOfCell(const QString &cell);
-
-// The service's cells in the lists' order.
-[[nodiscard]] QList<QByteArray> serviceCells(const FileSet &set, const Service &service);
 
 // The 1-based number of the first column that fails its number check, or nothing.
 [[nodiscard]] std::optional<int> failingServiceColumn(const QList<QByteArray> &cells);

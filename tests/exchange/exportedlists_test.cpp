@@ -1,7 +1,9 @@
+#include "core/bytewriter.h"
 #include "edit/edithistory.h"
 #include "exchange/listcells.h"
 #include "exchange/listexport.h"
 #include "exchange/listimport.h"
+#include "exchange/servicecellwriter.h"
 #include "formats/newfileset.h"
 #include "support/openedset.h"
 
@@ -60,6 +62,14 @@ QList<QByteArray> linesOf(const QByteArray &text)
     return lines;
 }
 
+// The cells the lists write for a service (its name holds no ";").
+QList<QByteArray> cellsOf(const FileSet &set, const Service &service)
+{
+    ByteWriter line;
+    ServiceCellWriter(set).append(line, service);
+    return line.take().split(';');
+}
+
 Service serviceWith(qint32 position, qint32 fec, qint32 flags)
 {
     Service service;
@@ -85,7 +95,7 @@ TEST(ListCells, WriteAndReadBackTheSpreadsheetForms)
     };
     FileSet set;
     for (const Case &c : cases) {
-        const QList<QByteArray> cells = listcells::serviceCells(set, serviceWith(c.position, c.fec, c.flags));
+        const QList<QByteArray> cells = cellsOf(set, serviceWith(c.position, c.fec, c.flags));
         ASSERT_EQ(cells.size(), listcells::ServiceCellCount);
         EXPECT_EQ(cells.at(3), c.positionCell);
         EXPECT_EQ(cells.at(8), c.fecCell);
@@ -101,7 +111,7 @@ TEST(ListCells, WriteAndReadBackTheSpreadsheetForms)
 
 TEST(ListCells, LineChecksNameTheFirstBadColumn)
 {
-    const QList<QByteArray> good = listcells::serviceCells(FileSet(), serviceWith(192, 1, 0));
+    const QList<QByteArray> good = cellsOf(FileSet(), serviceWith(192, 1, 0));
     EXPECT_EQ(listcells::failingServiceColumn(good), std::nullopt);
     QList<QByteArray> badPcr = good;
     badPcr[17] = "x1";
