@@ -39,12 +39,12 @@ const std::array<const char *, ServiceCellCount> serviceHeadings
         "Polarization", "FEC", "Service ID", "Transponder ID", "Network ID", "Namespace", "Channelnumber", "Video PID",
         "Audio PID", "Teletext PID", "PCR PID", "AC3 PID", "Flags"};
 
-QByteArray cellAt(const QList<QByteArray> &cells, int column)
+QByteArrayView cellAt(const Cells &cells, int column)
 {
-    return column - 1 < cells.size() ? cells.at(column - 1) : QByteArray();
+    return column - 1 < cells.size() ? cells.at(column - 1) : QByteArrayView();
 }
 
-bool passesNumberCheck(const QByteArray &cell, bool position)
+bool passesNumberCheck(QByteArrayView cell, bool position)
 {
     for (const char c : cell) {
         if ((c >= '0' && c <= '9') || c == '-')
@@ -58,13 +58,13 @@ bool passesNumberCheck(const QByteArray &cell, bool position)
 
 // A cell the lists read as a number: the check passed, so it holds digits
 // and "-" only; anything that is still no number reads as 0.
-qint32 numberOf(const QByteArray &cell)
+qint32 numberOf(QByteArrayView cell)
 {
     return numbers::parseDecimal(cell).value_or(0);
 }
 
 std::optional<int> firstFailing(
-    const QList<QByteArray> &cells, std::span<const int> numberColumns, int positionColumn, int cellCount)
+    const Cells &cells, std::span<const int> numberColumns, int positionColumn, int cellCount)
 {
     for (const int column : numberColumns) {
         // A line with fewer cells than the heading fails at its first missing column.
@@ -77,6 +77,18 @@ std::optional<int> firstFailing(
 }
 
 } // namespace
+
+Cells cellsOf(QByteArrayView line)
+{
+    Cells cells;
+    qsizetype start = 0;
+    for (qsizetype end = line.indexOf(';'); end >= 0; end = line.indexOf(';', start)) {
+        cells.append(line.sliced(start, end - start));
+        start = end + 1;
+    }
+    cells.append(line.sliced(start));
+    return cells;
+}
 
 QString servicesHeading()
 {
@@ -111,24 +123,24 @@ QByteArrayView fecCell(qint32 fec)
     }
 }
 
-qint32 fecOfCell(const QString &cell)
+qint32 fecOfCell(QByteArrayView cell)
 {
     static const std::array<const char *, 5> fractions = {"1/2", "2/3", "3/4", "5/6", "7/8"};
-    const QString trimmed = cell.trimmed();
+    const QByteArrayView trimmed = cell.trimmed();
     for (size_t i = 0; i < fractions.size(); ++i) {
-        if (trimmed == QLatin1String(fractions[i]))
+        if (trimmed == fractions[i])
             return static_cast<qint32>(i + 1);
     }
     return 0;
 }
 
-qint32 positionOfCell(const QString &cell)
+qint32 positionOfCell(QByteArrayView cell)
 {
-    QString text = cell.trimmed();
+    QByteArray text = cell.trimmed().toByteArray();
     // The lists write a decimal comma and a thousands point; a spreadsheet
     // set to English gives the point as decimal and no comma.
-    if (text.contains(QLatin1Char(',')))
-        text = text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text.contains(','))
+        text = text.replace(".", "").replace(',', '.');
     bool ok = false;
     const double degrees = text.toDouble(&ok);
     if (!ok)
@@ -136,14 +148,14 @@ qint32 positionOfCell(const QString &cell)
     return static_cast<qint32>(degrees * 10 + (degrees < 0 ? -0.5 : 0.5));
 }
 
-std::optional<int> failingServiceColumn(const QList<QByteArray> &cells)
+std::optional<int> failingServiceColumn(const Cells &cells)
 {
     static constexpr std::array<int, 15> columns = {Type, Position, Frequency, SymbolRate, Sid, Tsid, Onid, Namespace,
         Number, VideoPid, AudioPid, TeletextPid, PcrPid, Ac3Pid, Flags};
     return firstFailing(cells, columns, Position, ServiceCellCount);
 }
 
-std::optional<int> failingBouquetColumn(const QList<QByteArray> &cells)
+std::optional<int> failingBouquetColumn(const Cells &cells)
 {
     // The bouquet number and the sequence number, then the service's columns.
     constexpr int o = BouquetServiceOffset;
@@ -153,30 +165,30 @@ std::optional<int> failingBouquetColumn(const QList<QByteArray> &cells)
     return firstFailing(cells, columns, Position + o, BouquetCellCount);
 }
 
-ServiceKey keyOfCells(const QList<QByteArray> &cells, int offset)
+ServiceKey keyOfCells(const Cells &cells, int offset)
 {
     return {numberOf(cellAt(cells, Sid + offset)), numberOf(cellAt(cells, Namespace + offset)),
         numberOf(cellAt(cells, Tsid + offset)), numberOf(cellAt(cells, Onid + offset)),
         numberOf(cellAt(cells, Type + offset))};
 }
 
-void applyCells(Service &service, const QList<QByteArray> &cells, int offset)
+void applyCells(Service &service, const Cells &cells, int offset)
 {
     const auto cell = [&](int column) { return cellAt(cells, column + offset); };
     const auto value = [&](int column) { return numberOf(cell(column)); };
     service.setRawName(text::withoutControlBytes(cell(Name)));
     service.setPackage(text::withoutControlBytes(cell(Package)));
     service.type = value(Type);
-    service.position = positionOfCell(QString::fromUtf8(cell(Position)));
+    service.position = positionOfCell(cell(Position));
     service.frequency = value(Frequency);
     service.symbolRate = value(SymbolRate);
     service.setPolarisation(cell(Polarisation) == "H" ? 0 : 1);
-    service.setFec(fecOfCell(QString::fromUtf8(cell(Fec))));
+    service.setFec(fecOfCell(cell(Fec)));
     service.sid = value(Sid);
     service.tsid = value(Tsid);
     service.onid = value(Onid);
     service.dvbNamespace = value(Namespace);
-    const QByteArray number = cell(Number);
+    const QByteArrayView number = cell(Number);
     service.number = number.isEmpty() ? std::nullopt : std::optional<qint32>(numberOf(number));
     service.videoPid = value(VideoPid);
     service.audioPid = value(AudioPid);

@@ -25,11 +25,6 @@ namespace {
 // The line of the file a list line came from: the heading is line 1.
 constexpr int FirstLineNumber = 2;
 
-QList<QByteArray> cellsOf(const QByteArray &line)
-{
-    return line.split(';');
-}
-
 Section sectionOfKind(const QByteArray &kind)
 {
     if (kind == "User Bouquets TV")
@@ -57,7 +52,7 @@ public:
     { }
 
     // The id of the line's service, added or written again from its cells.
-    ServiceId take(const QList<QByteArray> &cells, int offset, ListImport::Counts &counts)
+    ServiceId take(const QByteArray &line, const listcells::Cells &cells, int offset, ListImport::Counts &counts)
     {
         const ServiceKey key = listcells::keyOfCells(cells, offset);
         if (const auto added = m_addedByKey.constFind(key); added != m_addedByKey.cend()) {
@@ -68,7 +63,7 @@ public:
         const int row = m_set.services().findKey(key);
         if (row >= 0) {
             const ServiceId id = m_set.services().at(row).id;
-            m_modified[id] = cells.mid(offset);
+            m_modified[id] = {line, offset};
             ++counts.modified;
             return id;
         }
@@ -97,14 +92,14 @@ public:
         for (auto it = m_modified.cbegin(); it != m_modified.cend(); ++it) {
             const Service &before = m_set.services().at(m_set.services().findId(it.key()));
             Service after = before;
-            listcells::applyCells(after, *it, 0);
+            it->applyTo(after);
             if (after.name() != before.name())
                 renamed.insert(it.key(), after.name());
         }
-        const QHash<ServiceId, QList<QByteArray>> modified = m_modified;
+        const QHash<ServiceId, ListedLine> modified = m_modified;
         new ChangeServicesCommand(
             history.set(), modified.keys(),
-            [modified](Service &service) { listcells::applyCells(service, modified.value(service.id), 0); }, command);
+            [modified](Service &service) { modified.value(service.id).applyTo(service); }, command);
         if (renamed.isEmpty())
             return;
         EntriesFollowServices::add(context, history, command, [renamed](BouquetEntry &entry) {
@@ -117,12 +112,21 @@ public:
     }
 
 private:
+    // A line of the list and where its service's cells start.
+    struct ListedLine
+    {
+        QByteArray line;
+        int offset = 0;
+
+        void applyTo(Service &service) const { listcells::applyCells(service, listcells::cellsOf(line), offset); }
+    };
+
     const FileSet &m_set;
     ServiceId m_nextId;
     std::vector<Service> m_added;
     QHash<ServiceKey, size_t> m_addedByKey;
-    // The known services the list writes again, with the cells of their last line.
-    QHash<ServiceId, QList<QByteArray>> m_modified;
+    // The known services the list writes again, with their last line.
+    QHash<ServiceId, ListedLine> m_modified;
 };
 
 // The bouquets a bouquets list makes: a new one wherever the bouquet number
@@ -139,10 +143,10 @@ public:
     // last one's (TV and Radio bouquets are numbered apart, so the first
     // Radio bouquet may have the number of the last TV one); false when no
     // file name or number is free (the user was told).
-    bool follow(const QList<QByteArray> &cells)
+    bool follow(const listcells::Cells &cells)
     {
-        const QByteArray number = cells.value(0);
-        const QByteArray kind = cells.value(2);
+        const QByteArray number = cells.value(0).toByteArray();
+        const QByteArray kind = cells.value(2).toByteArray();
         if (m_current && number == m_currentNumber && kind == m_currentKind)
             return true;
         const Section section = sectionOfKind(kind);
@@ -160,7 +164,7 @@ public:
         return true;
     }
 
-    void add(const QList<QByteArray> &cells, ServiceId service)
+    void add(const listcells::Cells &cells, ServiceId service)
     {
         Bouquet &bouquet = m_bouquets.back();
         BouquetEntry entry;
@@ -220,13 +224,13 @@ std::optional<ListImport> ListImport::parse(const QByteArray &text)
         lines.removeLast();
     if (lines.size() < 2)
         return std::nullopt;
-    const QList<QByteArray> heading = cellsOf(lines.takeFirst());
-    if (heading.size() == listcells::ServiceCellCount && heading.constFirst() == "Service Name"
-        && heading.constLast() == "Flags")
+    const QByteArray headingLine = lines.takeFirst();
+    const listcells::Cells heading = listcells::cellsOf(headingLine);
+    if (heading.size() == listcells::ServiceCellCount && heading.first() == "Service Name" && heading.last() == "Flags")
         return ListImport(Kind::Services, std::move(lines));
     // The list's own export writes "Bouquet Type'"; an edited heading may lack the apostrophe.
     if (heading.size() == listcells::BouquetCellCount
-        && (heading.at(2) == "Bouquet Type" || heading.at(2) == "Bouquet Type'") && heading.constLast() == "Flags")
+        && (heading.at(2) == "Bouquet Type" || heading.at(2) == "Bouquet Type'") && heading.last() == "Flags")
         return ListImport(Kind::Bouquets, std::move(lines));
     return std::nullopt;
 }
@@ -256,7 +260,8 @@ ListImport::Counts ListImport::apply(const Context &context, EditHistory &histor
     ServiceChanges changes(set);
     NewBouquets bouquets(context, set);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QList<QByteArray> cells = cellsOf(m_lines.at(i));
+        const QByteArray &line = m_lines.at(i);
+        const listcells::Cells cells = listcells::cellsOf(line);
         const std::optional<int> failing
             = services ? listcells::failingServiceColumn(cells) : listcells::failingBouquetColumn(cells);
         if (failing) {
@@ -265,12 +270,12 @@ ListImport::Counts ListImport::apply(const Context &context, EditHistory &histor
             continue;
         }
         if (services) {
-            (void)changes.take(cells, 0, counts);
+            (void)changes.take(line, cells, 0, counts);
             continue;
         }
         if (!bouquets.follow(cells))
             break;
-        bouquets.add(cells, changes.take(cells, listcells::BouquetServiceOffset, counts));
+        bouquets.add(cells, changes.take(line, cells, listcells::BouquetServiceOffset, counts));
         ++counts.entries;
     }
     const QString text = summary(context, counts);

@@ -70,6 +70,15 @@ QList<QByteArray> cellsOf(const FileSet &set, const Service &service)
     return line.take().split(';');
 }
 
+// Views of the cells, as the lists' checks take them.
+listcells::Cells views(const QList<QByteArray> &cells)
+{
+    listcells::Cells viewed;
+    for (const QByteArray &cell : cells)
+        viewed.append(cell);
+    return viewed;
+}
+
 Service serviceWith(qint32 position, qint32 fec, qint32 flags)
 {
     Service service;
@@ -101,31 +110,31 @@ TEST(ListCells, WriteAndReadBackTheSpreadsheetForms)
         EXPECT_EQ(cells.at(8), c.fecCell);
         EXPECT_EQ(cells.at(19), c.flagsCell);
         Service back;
-        listcells::applyCells(back, cells, 0);
+        listcells::applyCells(back, views(cells), 0);
         EXPECT_EQ(back.position, c.position);
         EXPECT_EQ(back.fec(), c.fecBack);
     }
-    EXPECT_EQ(listcells::positionOfCell(QStringLiteral("19.2")), 192);
-    EXPECT_EQ(listcells::positionOfCell(QStringLiteral("1.920,0")), 19200);
+    EXPECT_EQ(listcells::positionOfCell("19.2"), 192);
+    EXPECT_EQ(listcells::positionOfCell("1.920,0"), 19200);
 }
 
 TEST(ListCells, LineChecksNameTheFirstBadColumn)
 {
     const QList<QByteArray> good = cellsOf(FileSet(), serviceWith(192, 1, 0));
-    EXPECT_EQ(listcells::failingServiceColumn(good), std::nullopt);
+    EXPECT_EQ(listcells::failingServiceColumn(views(good)), std::nullopt);
     QList<QByteArray> badPcr = good;
     badPcr[17] = "x1";
-    EXPECT_EQ(listcells::failingServiceColumn(badPcr), 18);
+    EXPECT_EQ(listcells::failingServiceColumn(views(badPcr)), 18);
     QList<QByteArray> longer = good;
     longer.append("extra?");
-    EXPECT_EQ(listcells::failingServiceColumn(longer), std::nullopt);
-    EXPECT_EQ(listcells::failingServiceColumn(good.mid(0, 15)), 16);
+    EXPECT_EQ(listcells::failingServiceColumn(views(longer)), std::nullopt);
+    EXPECT_EQ(listcells::failingServiceColumn(views(good.mid(0, 15))), 16);
 
     QList<QByteArray> bouquet {"1", "0", "User Bouquets TV", "News"};
     bouquet += good;
-    EXPECT_EQ(listcells::failingBouquetColumn(bouquet), std::nullopt);
+    EXPECT_EQ(listcells::failingBouquetColumn(views(bouquet)), std::nullopt);
     bouquet[1] = "first";
-    EXPECT_EQ(listcells::failingBouquetColumn(bouquet), 2);
+    EXPECT_EQ(listcells::failingBouquetColumn(views(bouquet)), 2);
 }
 
 TEST(ListImport, TellsTheListsApartByTheirHeading)
