@@ -88,6 +88,10 @@ public:
             new InsertServicesCommand(history.set(), std::move(m_added), command);
         if (m_modified.isEmpty())
             return;
+        // The records are made here once; the command puts them in place on
+        // every redo, which finds the services as they are now.
+        QHash<ServiceId, Service> records;
+        records.reserve(m_modified.size());
         QHash<ServiceId, QString> renamed;
         for (auto it = m_modified.cbegin(); it != m_modified.cend(); ++it) {
             const Service &before = m_set.services().at(m_set.services().findId(it.key()));
@@ -95,11 +99,11 @@ public:
             it->applyTo(after);
             if (after.name() != before.name())
                 renamed.insert(it.key(), after.name());
+            records.insert(it.key(), std::move(after));
         }
-        const QHash<ServiceId, ListedLine> modified = m_modified;
         new ChangeServicesCommand(
-            history.set(), modified.keys(),
-            [modified](Service &service) { modified.value(service.id).applyTo(service); }, command);
+            history.set(), records.keys(), [records](Service &service) { service = *records.constFind(service.id); },
+            command);
         if (renamed.isEmpty())
             return;
         EntriesFollowServices::add(context, history, command, [renamed](BouquetEntry &entry) {
