@@ -126,9 +126,10 @@ QByteArrayView fecCell(qint32 fec)
 qint32 fecOfCell(QByteArrayView cell)
 {
     static const std::array<const char *, 5> fractions = {"1/2", "2/3", "3/4", "5/6", "7/8"};
-    const QByteArrayView trimmed = cell.trimmed();
+    // Trimmed as text: a spreadsheet may put a no-break space before the fraction.
+    const QString trimmed = QString::fromUtf8(cell).trimmed();
     for (size_t i = 0; i < fractions.size(); ++i) {
-        if (trimmed == fractions[i])
+        if (trimmed == QLatin1String(fractions[i]))
             return static_cast<qint32>(i + 1);
     }
     return 0;
