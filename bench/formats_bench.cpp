@@ -12,17 +12,23 @@
 #include "core/messages.h"
 #include "core/programlog.h"
 #include "core/settings.h"
+#include "edit/edithistory.h"
+#include "exchange/listexport.h"
+#include "exchange/listimport.h"
 #include "exchange/satcodxexport.h"
 #include "exchange/satcodxreader.h"
 #include "exchange/satcodxtranslationtable.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
+#include "formats/newfileset.h"
 #include "formats/servicesfile.h"
 #include "formats/setdirectory.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -192,6 +198,61 @@ void BM_ExportSatcoDX(benchmark::State &state)
     state.counters["errors"] = errors;
 }
 
+// The services list of the generated set's 100,000 services, written to a file.
+void BM_ExportServicesList(benchmark::State &state)
+{
+    Document doc;
+    doc.set.setVersion(3);
+    (void)FileSetLoader::load(doc.context, doc.set, generatedDir());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("services.txt"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ListExport::writeServices(doc.context, doc.set, path));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * QFileInfo(path).size());
+}
+
+// That list read from its file's text and imported as one edit: into an
+// empty new set (every service added, /0) or into the set it came from
+// (every service written again, /1).
+void BM_ImportServicesList(benchmark::State &state)
+{
+    const bool intoNewSet = state.range(0) == 0;
+    QByteArray text;
+    {
+        Document doc;
+        doc.set.setVersion(3);
+        (void)FileSetLoader::load(doc.context, doc.set, generatedDir());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("services.txt"));
+        (void)ListExport::writeServices(doc.context, doc.set, path);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            text = file.readAll();
+    }
+    ListImport::Counts counts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<Document>();
+        doc->set.setVersion(3);
+        if (intoNewSet)
+            NewFileSet::make(doc->set, QStringLiteral("/nonexistent"));
+        else
+            (void)FileSetLoader::load(doc->context, doc->set, generatedDir());
+        auto *history = new EditHistory(doc->set);
+        state.ResumeTiming();
+        const auto list = ListImport::parse(text);
+        if (list)
+            counts = list->apply(doc->context, *history, QStringLiteral("services.txt"));
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["added"] = counts.added;
+    state.counters["modified"] = counts.modified;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+    state.SetLabel(intoNewSet ? "into a new set" : "into the same set");
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadServices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
@@ -201,6 +262,12 @@ BENCHMARK(BM_SaveSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeSta
 BENCHMARK(BM_SaveSetWithLamedb5)->Arg(0)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_ReadSatcoDX)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_ExportSatcoDX)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_ExportServicesList)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_ImportServicesList)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::fastest);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,5 @@
 #include "exchange/listcells.h"
 
-#include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
 
@@ -35,20 +34,17 @@ enum ServiceColumn {
     Flags,
 };
 
-// The flags the lists carry; the others stay the file's.
-constexpr qint32 ListedFlags = 127;
-
 const std::array<const char *, ServiceCellCount> serviceHeadings
     = {"Service Name", "Package", "Type", "Satellite position", "Satellite name", "Frequency", "Symbolrate",
         "Polarization", "FEC", "Service ID", "Transponder ID", "Network ID", "Namespace", "Channelnumber", "Video PID",
         "Audio PID", "Teletext PID", "PCR PID", "AC3 PID", "Flags"};
 
-QByteArray cellAt(const QList<QByteArray> &cells, int column)
+QByteArrayView cellAt(const Cells &cells, int column)
 {
-    return column - 1 < cells.size() ? cells.at(column - 1) : QByteArray();
+    return column - 1 < cells.size() ? cells.at(column - 1) : QByteArrayView();
 }
 
-bool passesNumberCheck(const QByteArray &cell, bool position)
+bool passesNumberCheck(QByteArrayView cell, bool position)
 {
     for (const char c : cell) {
         if ((c >= '0' && c <= '9') || c == '-')
@@ -62,13 +58,13 @@ bool passesNumberCheck(const QByteArray &cell, bool position)
 
 // A cell the lists read as a number: the check passed, so it holds digits
 // and "-" only; anything that is still no number reads as 0.
-qint32 numberOf(const QByteArray &cell)
+qint32 numberOf(QByteArrayView cell)
 {
     return numbers::parseDecimal(cell).value_or(0);
 }
 
 std::optional<int> firstFailing(
-    const QList<QByteArray> &cells, std::span<const int> numberColumns, int positionColumn, int cellCount)
+    const Cells &cells, std::span<const int> numberColumns, int positionColumn, int cellCount)
 {
     for (const int column : numberColumns) {
         // A line with fewer cells than the heading fails at its first missing column.
@@ -81,6 +77,18 @@ std::optional<int> firstFailing(
 }
 
 } // namespace
+
+Cells cellsOf(QByteArrayView line)
+{
+    Cells cells;
+    qsizetype start = 0;
+    for (qsizetype end = line.indexOf(';'); end >= 0; end = line.indexOf(';', start)) {
+        cells.append(line.sliced(start, end - start));
+        start = end + 1;
+    }
+    cells.append(line.sliced(start));
+    return cells;
+}
 
 QString servicesHeading()
 {
@@ -102,23 +110,24 @@ QString bouquetsHeading()
     return headings.join(QLatin1Char(';'));
 }
 
-QString fecCell(qint32 fec)
+QByteArrayView fecCell(qint32 fec)
 {
     switch (fec) {
-    case 0: return QStringLiteral("auto");
-    case 1: return QStringLiteral(" 1/2");
-    case 2: return QStringLiteral(" 2/3");
-    case 3: return QStringLiteral(" 3/4");
-    case 4: return QStringLiteral(" 5/6");
-    case 5: return QStringLiteral(" 7/8");
-    default: return QStringLiteral("invalid");
+    case 0: return "auto";
+    case 1: return " 1/2";
+    case 2: return " 2/3";
+    case 3: return " 3/4";
+    case 4: return " 5/6";
+    case 5: return " 7/8";
+    default: return "invalid";
     }
 }
 
-qint32 fecOfCell(const QString &cell)
+qint32 fecOfCell(QByteArrayView cell)
 {
     static const std::array<const char *, 5> fractions = {"1/2", "2/3", "3/4", "5/6", "7/8"};
-    const QString trimmed = cell.trimmed();
+    // Trimmed as text: a spreadsheet may put a no-break space before the fraction.
+    const QString trimmed = QString::fromUtf8(cell).trimmed();
     for (size_t i = 0; i < fractions.size(); ++i) {
         if (trimmed == QLatin1String(fractions[i]))
             return static_cast<qint32>(i + 1);
@@ -126,13 +135,13 @@ qint32 fecOfCell(const QString &cell)
     return 0;
 }
 
-qint32 positionOfCell(const QString &cell)
+qint32 positionOfCell(QByteArrayView cell)
 {
-    QString text = cell.trimmed();
+    QByteArray text = cell.trimmed().toByteArray();
     // The lists write a decimal comma and a thousands point; a spreadsheet
     // set to English gives the point as decimal and no comma.
-    if (text.contains(QLatin1Char(',')))
-        text = text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text.contains(','))
+        text = text.replace(".", "").replace(',', '.');
     bool ok = false;
     const double degrees = text.toDouble(&ok);
     if (!ok)
@@ -140,29 +149,14 @@ qint32 positionOfCell(const QString &cell)
     return static_cast<qint32>(degrees * 10 + (degrees < 0 ? -0.5 : 0.5));
 }
 
-QList<QByteArray> serviceCells(const FileSet &set, const Service &service)
-{
-    const int positionRow = set.positions().find(service.position);
-    const QString positionName = positionRow >= 0 ? set.positions().at(positionRow).name : QString();
-    const auto number = [](qint64 value) { return QByteArray::number(value); };
-    return {service.rawName(), service.package(), number(service.type),
-        numbers::formatPosition(service.position).toUtf8(),
-        positionName.isEmpty() ? number(service.position) : positionName.toUtf8(), number(service.frequency),
-        number(service.symbolRate), service.polarisation() != 0 ? "V" : "H", fecCell(service.fec()).toLatin1(),
-        number(service.sid), number(service.tsid), number(service.onid), number(service.dvbNamespace),
-        service.number ? number(*service.number) : QByteArray(), number(service.videoPid), number(service.audioPid),
-        number(service.teletextPid), number(service.pcrPid), number(service.ac3Pid),
-        number(service.flags & ListedFlags)};
-}
-
-std::optional<int> failingServiceColumn(const QList<QByteArray> &cells)
+std::optional<int> failingServiceColumn(const Cells &cells)
 {
     static constexpr std::array<int, 15> columns = {Type, Position, Frequency, SymbolRate, Sid, Tsid, Onid, Namespace,
         Number, VideoPid, AudioPid, TeletextPid, PcrPid, Ac3Pid, Flags};
     return firstFailing(cells, columns, Position, ServiceCellCount);
 }
 
-std::optional<int> failingBouquetColumn(const QList<QByteArray> &cells)
+std::optional<int> failingBouquetColumn(const Cells &cells)
 {
     // The bouquet number and the sequence number, then the service's columns.
     constexpr int o = BouquetServiceOffset;
@@ -172,30 +166,30 @@ std::optional<int> failingBouquetColumn(const QList<QByteArray> &cells)
     return firstFailing(cells, columns, Position + o, BouquetCellCount);
 }
 
-ServiceKey keyOfCells(const QList<QByteArray> &cells, int offset)
+ServiceKey keyOfCells(const Cells &cells, int offset)
 {
     return {numberOf(cellAt(cells, Sid + offset)), numberOf(cellAt(cells, Namespace + offset)),
         numberOf(cellAt(cells, Tsid + offset)), numberOf(cellAt(cells, Onid + offset)),
         numberOf(cellAt(cells, Type + offset))};
 }
 
-void applyCells(Service &service, const QList<QByteArray> &cells, int offset)
+void applyCells(Service &service, const Cells &cells, int offset)
 {
     const auto cell = [&](int column) { return cellAt(cells, column + offset); };
     const auto value = [&](int column) { return numberOf(cell(column)); };
     service.setRawName(text::withoutControlBytes(cell(Name)));
     service.setPackage(text::withoutControlBytes(cell(Package)));
     service.type = value(Type);
-    service.position = positionOfCell(QString::fromUtf8(cell(Position)));
+    service.position = positionOfCell(cell(Position));
     service.frequency = value(Frequency);
     service.symbolRate = value(SymbolRate);
     service.setPolarisation(cell(Polarisation) == "H" ? 0 : 1);
-    service.setFec(fecOfCell(QString::fromUtf8(cell(Fec))));
+    service.setFec(fecOfCell(cell(Fec)));
     service.sid = value(Sid);
     service.tsid = value(Tsid);
     service.onid = value(Onid);
     service.dvbNamespace = value(Namespace);
-    const QByteArray number = cell(Number);
+    const QByteArrayView number = cell(Number);
     service.number = number.isEmpty() ? std::nullopt : std::optional<qint32>(numberOf(number));
     service.videoPid = value(VideoPid);
     service.audioPid = value(AudioPid);

@@ -3,14 +3,13 @@
 #include "core/service.h"
 
 #include <QByteArray>
-#include <QList>
+#include <QByteArrayView>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
 
 namespace kestrow {
-
-class FileSet;
 
 // The cells of the services and bouquets lists a spreadsheet opens: one
 // line per record, ";" between the cells, no quoting.
@@ -21,26 +20,29 @@ inline constexpr int ServiceCellCount = 20;
 inline constexpr int BouquetCellCount = 24;
 // Where the service's cells start in a line of the bouquets list.
 inline constexpr int BouquetServiceOffset = 4;
+// The flags the lists carry; the others stay the file's.
+inline constexpr qint32 ListedFlags = 127;
+
+// The cells of a line; they view the line's bytes.
+using Cells = QVarLengthArray<QByteArrayView, BouquetCellCount + 1>;
+[[nodiscard]] Cells cellsOf(QByteArrayView line);
 
 [[nodiscard]] QString servicesHeading();
 [[nodiscard]] QString bouquetsHeading();
 
-[[nodiscard]] QString fecCell(qint32 fec);
-[[nodiscard]] qint32 fecOfCell(const QString &cell);
+[[nodiscard]] QByteArrayView fecCell(qint32 fec);
+[[nodiscard]] qint32 fecOfCell(QByteArrayView cell);
 // Tenths of a degree from a position cell: "19,2", "-30,0", "1.920,0" or "19.2".
-[[nodiscard]] qint32 positionOfCell(const QString &cell);
-
-// The service's cells in the lists' order.
-[[nodiscard]] QList<QByteArray> serviceCells(const FileSet &set, const Service &service);
+[[nodiscard]] qint32 positionOfCell(QByteArrayView cell);
 
 // The 1-based number of the first column that fails its number check, or nothing.
-[[nodiscard]] std::optional<int> failingServiceColumn(const QList<QByteArray> &cells);
-[[nodiscard]] std::optional<int> failingBouquetColumn(const QList<QByteArray> &cells);
+[[nodiscard]] std::optional<int> failingServiceColumn(const Cells &cells);
+[[nodiscard]] std::optional<int> failingBouquetColumn(const Cells &cells);
 
 // The key of a line's service, its cells starting at `offset`.
-[[nodiscard]] ServiceKey keyOfCells(const QList<QByteArray> &cells, int offset);
+[[nodiscard]] ServiceKey keyOfCells(const Cells &cells, int offset);
 // Writes a line's service cells (starting at `offset`) into the service.
-void applyCells(Service &service, const QList<QByteArray> &cells, int offset);
+void applyCells(Service &service, const Cells &cells, int offset);
 
 } // namespace listcells
 

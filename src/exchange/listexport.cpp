@@ -5,6 +5,7 @@
 #include "core/fileset.h"
 #include "core/ui.h"
 #include "exchange/listcells.h"
+#include "exchange/servicecellwriter.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -17,16 +18,6 @@ namespace kestrow {
 namespace {
 
 constexpr QByteArrayView LineEnd = "\r\n";
-
-void appendLine(QByteArray &out, const QList<QByteArray> &cells)
-{
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (i > 0)
-            out += ';';
-        out += cells.at(i);
-    }
-    out += LineEnd;
-}
 
 bool writeFile(const Context &context, const QString &path, const QByteArray &content)
 {
@@ -57,11 +48,13 @@ bool exportTo(const Context &context, const FileSet &set, const QString &name,
 
 // The cells of an entry's service; an entry whose service the set lacks
 // gives what the entry itself knows of it.
-QList<QByteArray> entryCells(const FileSet &set, const BouquetEntry &entry)
+void appendEntryCells(ByteWriter &out, ServiceCellWriter &cells, const FileSet &set, const BouquetEntry &entry)
 {
     const int row = set.services().findId(entry.serviceId);
-    if (row >= 0)
-        return listcells::serviceCells(set, set.services().at(row));
+    if (row >= 0) {
+        cells.append(out, set.services().at(row));
+        return;
+    }
     Service service;
     service.setRawName(entry.name.toUtf8());
     service.sid = entry.sid;
@@ -69,7 +62,7 @@ QList<QByteArray> entryCells(const FileSet &set, const BouquetEntry &entry)
     service.tsid = entry.tsid;
     service.onid = entry.onid;
     service.type = entry.serviceType;
-    return listcells::serviceCells(set, service);
+    cells.append(out, service);
 }
 
 QString sectionKind(Section section)
@@ -109,15 +102,23 @@ bool ListExport::writeServices(const Context &context, const FileSet &set, const
             return byName < 0;
         return x.frequency < y.frequency;
     });
-    QByteArray out = listcells::servicesHeading().toUtf8() + LineEnd.toByteArray();
-    for (const int row : rows)
-        appendLine(out, listcells::serviceCells(set, services.at(row)));
-    return writeFile(context, path, out);
+    ByteWriter out;
+    out += listcells::servicesHeading().toUtf8();
+    out += LineEnd;
+    ServiceCellWriter cells(set);
+    for (const int row : rows) {
+        cells.append(out, services.at(row));
+        out += LineEnd;
+    }
+    return writeFile(context, path, out.take());
 }
 
 bool ListExport::writeBouquets(const Context &context, const FileSet &set, const QString &path)
 {
-    QByteArray out = listcells::bouquetsHeading().toUtf8() + LineEnd.toByteArray();
+    ByteWriter out;
+    out += listcells::bouquetsHeading().toUtf8();
+    out += LineEnd;
+    ServiceCellWriter cells(set);
     for (const Section section : {Section::Tv, Section::Radio, Section::Provider}) {
         const BouquetSection *branch = set.tree().section(section);
         if (!branch)
@@ -139,15 +140,22 @@ bool ListExport::writeBouquets(const Context &context, const FileSet &set, const
                 return listed;
             }();
             const QByteArray kind = sectionKind(section).toUtf8();
+            const QByteArray caption = node.caption.toUtf8();
             for (qsizetype sequence = 0; sequence < entries.size(); ++sequence) {
-                QList<QByteArray> cells {
-                    QByteArray::number(node.data.number), QByteArray::number(sequence), kind, node.caption.toUtf8()};
-                cells += entryCells(set, entries.at(sequence));
-                appendLine(out, cells);
+                out.appendDecimal(node.data.number);
+                out += ';';
+                out.appendDecimal(sequence);
+                out += ';';
+                out += kind;
+                out += ';';
+                out += caption;
+                out += ';';
+                appendEntryCells(out, cells, set, entries.at(sequence));
+                out += LineEnd;
             }
         }
     }
-    return writeFile(context, path, out);
+    return writeFile(context, path, out.take());
 }
 
 } // namespace kestrow

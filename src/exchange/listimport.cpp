@@ -1,6 +1,7 @@
 #include "exchange/listimport.h"
 
 #include "core/bouquettree.h"
+#include "core/bytewriter.h"
 #include "core/context.h"
 #include "core/fileset.h"
 #include "core/newuserbouquet.h"
@@ -11,6 +12,7 @@
 #include "edit/insertbouquetcommand.h"
 #include "edit/insertservicescommand.h"
 #include "exchange/listcells.h"
+#include "exchange/servicecellwriter.h"
 
 #include <QHash>
 
@@ -24,11 +26,6 @@ namespace {
 
 // The line of the file a list line came from: the heading is line 1.
 constexpr int FirstLineNumber = 2;
-
-QList<QByteArray> cellsOf(const QByteArray &line)
-{
-    return line.split(';');
-}
 
 Section sectionOfKind(const QByteArray &kind)
 {
@@ -57,7 +54,7 @@ public:
     { }
 
     // The id of the line's service, added or written again from its cells.
-    ServiceId take(const QList<QByteArray> &cells, int offset, ListImport::Counts &counts)
+    ServiceId take(const QByteArray &line, const listcells::Cells &cells, int offset, ListImport::Counts &counts)
     {
         const ServiceKey key = listcells::keyOfCells(cells, offset);
         if (const auto added = m_addedByKey.constFind(key); added != m_addedByKey.cend()) {
@@ -68,7 +65,7 @@ public:
         const int row = m_set.services().findKey(key);
         if (row >= 0) {
             const ServiceId id = m_set.services().at(row).id;
-            m_modified[id] = cells.mid(offset);
+            m_modified[id] = {line, offset};
             ++counts.modified;
             return id;
         }
@@ -91,25 +88,36 @@ public:
             new InsertServicesCommand(history.set(), std::move(m_added), command);
         if (m_modified.isEmpty())
             return;
-        // Only the services the list changes are written again: a list
-        // read back unchanged is no edit.
-        QHash<ServiceId, QList<QByteArray>> modified;
+        // The records are made here once; the command puts them in place on
+        // every redo, which finds the services as they are now. Only the
+        // services the list changes are written again: a list read back
+        // unchanged is no edit.
+        QHash<ServiceId, Service> records;
+        records.reserve(m_modified.size());
+        ServiceCellWriter cells(m_set);
+        const auto differ = [&cells](const Service &a, const Service &b) {
+            ByteWriter first;
+            ByteWriter second;
+            cells.append(first, a);
+            cells.append(second, b);
+            return first.written() != second.written();
+        };
         QHash<ServiceId, QString> renamed;
         for (auto it = m_modified.cbegin(); it != m_modified.cend(); ++it) {
             const Service &before = m_set.services().at(m_set.services().findId(it.key()));
             Service after = before;
-            listcells::applyCells(after, *it, 0);
-            if (listcells::serviceCells(m_set, after) == listcells::serviceCells(m_set, before))
+            it->applyTo(after);
+            if (!differ(after, before))
                 continue;
-            modified.insert(it.key(), *it);
             if (after.name() != before.name())
                 renamed.insert(it.key(), after.name());
+            records.insert(it.key(), std::move(after));
         }
-        if (modified.isEmpty())
+        if (records.isEmpty())
             return;
         new ChangeServicesCommand(
-            history.set(), modified.keys(),
-            [modified](Service &service) { listcells::applyCells(service, modified.value(service.id), 0); }, command);
+            history.set(), records.keys(), [records](Service &service) { service = *records.constFind(service.id); },
+            command);
         if (renamed.isEmpty())
             return;
         EntriesFollowServices::add(context, history, command, [renamed](BouquetEntry &entry) {
@@ -122,12 +130,21 @@ public:
     }
 
 private:
+    // A line of the list and where its service's cells start.
+    struct ListedLine
+    {
+        QByteArray line;
+        int offset = 0;
+
+        void applyTo(Service &service) const { listcells::applyCells(service, listcells::cellsOf(line), offset); }
+    };
+
     const FileSet &m_set;
     ServiceId m_nextId;
     std::vector<Service> m_added;
     QHash<ServiceKey, size_t> m_addedByKey;
-    // The known services the list writes again, with the cells of their last line.
-    QHash<ServiceId, QList<QByteArray>> m_modified;
+    // The known services the list writes again, with their last line.
+    QHash<ServiceId, ListedLine> m_modified;
 };
 
 // The bouquets a bouquets list makes: a new one wherever the bouquet number
@@ -144,10 +161,10 @@ public:
     // last one's (TV and Radio bouquets are numbered apart, so the first
     // Radio bouquet may have the number of the last TV one); false when no
     // file name or number is free (the user was told).
-    bool follow(const QList<QByteArray> &cells)
+    bool follow(const listcells::Cells &cells)
     {
-        const QByteArray number = cells.value(0);
-        const QByteArray kind = cells.value(2);
+        const QByteArray number = cells.value(0).toByteArray();
+        const QByteArray kind = cells.value(2).toByteArray();
         if (m_current && number == m_currentNumber && kind == m_currentKind)
             return true;
         const Section section = sectionOfKind(kind);
@@ -165,7 +182,7 @@ public:
         return true;
     }
 
-    void add(const QList<QByteArray> &cells, ServiceId service)
+    void add(const listcells::Cells &cells, ServiceId service)
     {
         Bouquet &bouquet = m_bouquets.back();
         BouquetEntry entry;
@@ -225,13 +242,13 @@ std::optional<ListImport> ListImport::parse(const QByteArray &text)
         lines.removeLast();
     if (lines.size() < 2)
         return std::nullopt;
-    const QList<QByteArray> heading = cellsOf(lines.takeFirst());
-    if (heading.size() == listcells::ServiceCellCount && heading.constFirst() == "Service Name"
-        && heading.constLast() == "Flags")
+    const QByteArray headingLine = lines.takeFirst();
+    const listcells::Cells heading = listcells::cellsOf(headingLine);
+    if (heading.size() == listcells::ServiceCellCount && heading.first() == "Service Name" && heading.last() == "Flags")
         return ListImport(Kind::Services, std::move(lines));
     // The list's own export writes "Bouquet Type'"; an edited heading may lack the apostrophe.
     if (heading.size() == listcells::BouquetCellCount
-        && (heading.at(2) == "Bouquet Type" || heading.at(2) == "Bouquet Type'") && heading.constLast() == "Flags")
+        && (heading.at(2) == "Bouquet Type" || heading.at(2) == "Bouquet Type'") && heading.last() == "Flags")
         return ListImport(Kind::Bouquets, std::move(lines));
     return std::nullopt;
 }
@@ -261,7 +278,8 @@ ListImport::Counts ListImport::apply(const Context &context, EditHistory &histor
     ServiceChanges changes(set);
     NewBouquets bouquets(context, set);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QList<QByteArray> cells = cellsOf(m_lines.at(i));
+        const QByteArray &line = m_lines.at(i);
+        const listcells::Cells cells = listcells::cellsOf(line);
         const std::optional<int> failing
             = services ? listcells::failingServiceColumn(cells) : listcells::failingBouquetColumn(cells);
         if (failing) {
@@ -270,12 +288,12 @@ ListImport::Counts ListImport::apply(const Context &context, EditHistory &histor
             continue;
         }
         if (services) {
-            (void)changes.take(cells, 0, counts);
+            (void)changes.take(line, cells, 0, counts);
             continue;
         }
         if (!bouquets.follow(cells))
             break;
-        bouquets.add(cells, changes.take(cells, listcells::BouquetServiceOffset, counts));
+        bouquets.add(cells, changes.take(line, cells, listcells::BouquetServiceOffset, counts));
         ++counts.entries;
     }
     const QString text = summary(context, counts);

@@ -1,7 +1,9 @@
+#include "core/bytewriter.h"
 #include "edit/edithistory.h"
 #include "exchange/listcells.h"
 #include "exchange/listexport.h"
 #include "exchange/listimport.h"
+#include "exchange/servicecellwriter.h"
 #include "formats/newfileset.h"
 #include "support/openedset.h"
 
@@ -60,6 +62,23 @@ QList<QByteArray> linesOf(const QByteArray &text)
     return lines;
 }
 
+// The cells the lists write for a service (its name holds no ";").
+QList<QByteArray> cellsOf(const FileSet &set, const Service &service)
+{
+    ByteWriter line;
+    ServiceCellWriter(set).append(line, service);
+    return line.take().split(';');
+}
+
+// Views of the cells, as the lists' checks take them.
+listcells::Cells views(const QList<QByteArray> &cells)
+{
+    listcells::Cells viewed;
+    for (const QByteArray &cell : cells)
+        viewed.append(cell);
+    return viewed;
+}
+
 Service serviceWith(qint32 position, qint32 fec, qint32 flags)
 {
     Service service;
@@ -85,37 +104,37 @@ TEST(ListCells, WriteAndReadBackTheSpreadsheetForms)
     };
     FileSet set;
     for (const Case &c : cases) {
-        const QList<QByteArray> cells = listcells::serviceCells(set, serviceWith(c.position, c.fec, c.flags));
+        const QList<QByteArray> cells = cellsOf(set, serviceWith(c.position, c.fec, c.flags));
         ASSERT_EQ(cells.size(), listcells::ServiceCellCount);
         EXPECT_EQ(cells.at(3), c.positionCell);
         EXPECT_EQ(cells.at(8), c.fecCell);
         EXPECT_EQ(cells.at(19), c.flagsCell);
         Service back;
-        listcells::applyCells(back, cells, 0);
+        listcells::applyCells(back, views(cells), 0);
         EXPECT_EQ(back.position, c.position);
         EXPECT_EQ(back.fec(), c.fecBack);
     }
-    EXPECT_EQ(listcells::positionOfCell(QStringLiteral("19.2")), 192);
-    EXPECT_EQ(listcells::positionOfCell(QStringLiteral("1.920,0")), 19200);
+    EXPECT_EQ(listcells::positionOfCell("19.2"), 192);
+    EXPECT_EQ(listcells::positionOfCell("1.920,0"), 19200);
 }
 
 TEST(ListCells, LineChecksNameTheFirstBadColumn)
 {
-    const QList<QByteArray> good = listcells::serviceCells(FileSet(), serviceWith(192, 1, 0));
-    EXPECT_EQ(listcells::failingServiceColumn(good), std::nullopt);
+    const QList<QByteArray> good = cellsOf(FileSet(), serviceWith(192, 1, 0));
+    EXPECT_EQ(listcells::failingServiceColumn(views(good)), std::nullopt);
     QList<QByteArray> badPcr = good;
     badPcr[17] = "x1";
-    EXPECT_EQ(listcells::failingServiceColumn(badPcr), 18);
+    EXPECT_EQ(listcells::failingServiceColumn(views(badPcr)), 18);
     QList<QByteArray> longer = good;
     longer.append("extra?");
-    EXPECT_EQ(listcells::failingServiceColumn(longer), std::nullopt);
-    EXPECT_EQ(listcells::failingServiceColumn(good.mid(0, 15)), 16);
+    EXPECT_EQ(listcells::failingServiceColumn(views(longer)), std::nullopt);
+    EXPECT_EQ(listcells::failingServiceColumn(views(good.mid(0, 15))), 16);
 
     QList<QByteArray> bouquet {"1", "0", "User Bouquets TV", "News"};
     bouquet += good;
-    EXPECT_EQ(listcells::failingBouquetColumn(bouquet), std::nullopt);
+    EXPECT_EQ(listcells::failingBouquetColumn(views(bouquet)), std::nullopt);
     bouquet[1] = "first";
-    EXPECT_EQ(listcells::failingBouquetColumn(bouquet), 2);
+    EXPECT_EQ(listcells::failingBouquetColumn(views(bouquet)), 2);
 }
 
 TEST(ListImport, TellsTheListsApartByTheirHeading)
