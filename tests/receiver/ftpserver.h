@@ -1,8 +1,9 @@
 #pragma once
 
+#include "serverprocess.h"
+
 #include "core/connectionprofile.h"
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -18,15 +19,13 @@ public:
 
     // Starts it on `root` with the script's options; false when it did not come up.
     [[nodiscard]] bool start(const QString &root, const QStringList &options = {});
-    ~FtpServer();
 
-    [[nodiscard]] int port() const { return m_port; }
+    [[nodiscard]] int port() const { return m_process.port(); }
     // A profile for this server with all three remote paths set to `path`.
     [[nodiscard]] ConnectionProfile profile(const QString &path = QStringLiteral("/")) const;
 
 private:
-    QProcess m_process;
-    int m_port = 0;
+    ServerProcess m_process;
 };
 
 // A port on 127.0.0.1 where nothing listens.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "serverprocess.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,17 +23,15 @@ public:
 
     // Starts the script with its options; false when it did not come up.
     [[nodiscard]] bool start(const QString &script, const QStringList &options = {});
-    ~StandInServer();
 
-    [[nodiscard]] int port() const { return m_port; }
-    [[nodiscard]] QString portText() const { return QString::number(m_port); }
+    [[nodiscard]] int port() const { return m_process.port(); }
+    [[nodiscard]] QString portText() const { return QString::number(port()); }
     // What the server recorded so far, a line each.
     [[nodiscard]] QStringList record() const;
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
-    int m_port = 0;
+    ServerProcess m_process;
 };
 
 } // namespace kestrow::test
