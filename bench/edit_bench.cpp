@@ -93,7 +93,7 @@ void BM_InsertServicesSorted(benchmark::State &state)
         QList<ServiceId> added;
         for (const ServiceId id : ids) {
             Service copy = l.set.services().at(l.set.services().findId(id));
-            copy.id = l.set.lastServiceId() + 1 + static_cast<qint32>(copies.size());
+            copy.id = ServiceId(l.set.lastServiceId().value() + 1 + static_cast<qint32>(copies.size()));
             added.append(copy.id);
             copies.push_back(std::move(copy));
         }

@@ -26,7 +26,7 @@ struct BouquetEntry
     qint32 serviceType = 0;
     // The number of the bouquet that holds the entry.
     qint32 bouquetNumber = 0;
-    qint32 serviceId = 0;
+    ServiceId serviceId;
     EntryKind kind = EntryKind::Service;
     // The file gave the entry a description line without text; it is
     // written back so.

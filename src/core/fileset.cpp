@@ -323,7 +323,7 @@ void FileSet::clearSet()
 {
     m_transponders.clear();
     m_services.clear();
-    m_lastServiceId = 0;
+    m_lastServiceId = ServiceId();
     m_keptLocks.clear();
     m_alternatives.clear();
     m_linkedBouquetFiles.clear();
@@ -866,6 +866,16 @@ bool FileSet::changeEntry(BouquetId id, const BouquetEntry &entry)
 
 std::vector<BouquetEntry> FileSet::changeEntries(BouquetId id, const std::vector<BouquetEntry> &entries)
 {
+    QList<int> rows;
+    std::vector<BouquetEntry> before = replaceEntries(id, entries, rows);
+    if (!rows.isEmpty())
+        emit entriesChanged(id, rows);
+    return before;
+}
+
+std::vector<BouquetEntry> FileSet::replaceEntries(
+    BouquetId id, const std::vector<BouquetEntry> &entries, QList<int> &rows)
+{
     std::vector<BouquetEntry> before;
     BouquetNode *node = bouquetNode(id);
     if (!node || entries.empty())
@@ -874,7 +884,6 @@ std::vector<BouquetEntry> FileSet::changeEntries(BouquetId id, const std::vector
     rowOf.reserve(static_cast<qsizetype>(node->entries.size()));
     for (size_t i = 0; i < node->entries.size(); ++i)
         rowOf.insert(node->entries[i].id, static_cast<int>(i));
-    QList<int> rows;
     before.reserve(entries.size());
     for (const BouquetEntry &entry : entries) {
         const auto found = rowOf.constFind(entry.id);
@@ -886,8 +895,6 @@ std::vector<BouquetEntry> FileSet::changeEntries(BouquetId id, const std::vector
         target.bouquetNumber = node->data.number;
         rows.append(*found);
     }
-    if (!rows.isEmpty())
-        emit entriesChanged(id, rows);
     return before;
 }
 

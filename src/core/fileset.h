@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/alternative.h"
+#include "core/bouquetentrychanges.h"
 #include "core/bouquetid.h"
 #include "core/bouquettree.h"
 #include "core/insertedservices.h"
@@ -140,23 +141,35 @@ public:
     template<typename Change>
     void updateServices(const QList<ServiceId> &ids, Change change)
     {
-        QList<ServiceId> changed;
-        changed.reserve(ids.size());
-        std::vector<int> rows;
-        rows.reserve(static_cast<size_t>(ids.size()));
-        for (const ServiceId id : ids) {
-            const int row = m_services.findId(id);
-            if (row >= 0) {
-                rows.push_back(row);
-                changed.append(id);
-            }
-        }
-        // One pass over the records: a change of many keys indexes them once.
-        m_services.updateRows(rows, change);
-        for (const int row : rows)
-            knowPositionOf(m_services.at(row));
+        const QList<ServiceId> changed = changeServiceRecords(ids, change);
         if (!changed.isEmpty())
             emit servicesChanged(changed);
+    }
+    // Changes services and, in the same step, the bouquet entries standing
+    // for them (the entries' changed copies take the place of those with the
+    // same ids), so that no one is told of a service under a key its entries
+    // do not name yet. One event for the whole: the services changed, or the
+    // entries when no service did. Returns the entries as they were.
+    template<typename Change>
+    std::vector<BouquetEntryChanges> changeServicesAndEntries(
+        const QList<ServiceId> &ids, Change change, const std::vector<BouquetEntryChanges> &entries)
+    {
+        std::vector<BouquetEntryChanges> before;
+        std::vector<std::pair<BouquetId, QList<int>>> changedRows;
+        for (const BouquetEntryChanges &bouquet : entries) {
+            QList<int> rows;
+            before.push_back({bouquet.bouquet, replaceEntries(bouquet.bouquet, bouquet.entries, rows)});
+            if (!rows.isEmpty())
+                changedRows.emplace_back(bouquet.bouquet, std::move(rows));
+        }
+        const QList<ServiceId> changed = changeServiceRecords(ids, change);
+        if (!changed.isEmpty()) {
+            emit servicesChanged(changed);
+        } else {
+            for (const auto &[bouquet, rows] : changedRows)
+                emit entriesChanged(bouquet, rows);
+        }
+        return before;
     }
 
     // Transponders of the services file, as read.
@@ -391,11 +404,11 @@ signals:
     void entriesReordered(kestrow::BouquetId bouquet, const std::vector<int> &order);
     void entriesChanged(kestrow::BouquetId bouquet, const QList<int> &rows);
     // Services were added at the end of the set or put back where they were.
-    void servicesInserted(const QList<qint32> &ids);
+    void servicesInserted(const QList<kestrow::ServiceId> &ids);
     // Services left the set.
-    void servicesRemoved(const QList<qint32> &ids);
+    void servicesRemoved(const QList<kestrow::ServiceId> &ids);
     // Fields of these services changed; their ids stayed.
-    void servicesChanged(const QList<qint32> &ids);
+    void servicesChanged(const QList<kestrow::ServiceId> &ids);
     // The services were emptied or refilled as a whole (open, version switch).
     void servicesReset();
     void captionChanged(const QString &caption);
@@ -410,7 +423,7 @@ private:
     Delivery m_delivery = Delivery::Satellite;
     SetInfo m_info;
     Options m_options;
-    ServiceId m_lastServiceId = 0;
+    ServiceId m_lastServiceId;
     qint32 m_highestServiceNumber = 0;
     Table<SatelliteTransponder> m_satelliteTransponders;
     QList<LinkedBouquetFile> m_linkedBouquetFiles;
@@ -435,6 +448,29 @@ private:
     // The bouquet or sub-bouquet on show, or nullptr.
     [[nodiscard]] const BouquetNode *shownNode() const;
     [[nodiscard]] BouquetNode *bouquetNode(BouquetId id);
+    // changeEntries without the event; the rows changed are added to `rows`.
+    std::vector<BouquetEntry> replaceEntries(BouquetId id, const std::vector<BouquetEntry> &entries, QList<int> &rows);
+    // updateServices without the event; returns the ids of the services changed.
+    template<typename Change>
+    QList<ServiceId> changeServiceRecords(const QList<ServiceId> &ids, Change change)
+    {
+        QList<ServiceId> changed;
+        changed.reserve(ids.size());
+        std::vector<int> rows;
+        rows.reserve(static_cast<size_t>(ids.size()));
+        for (const ServiceId id : ids) {
+            const int row = m_services.findId(id);
+            if (row >= 0) {
+                rows.push_back(row);
+                changed.append(id);
+            }
+        }
+        // One pass over the records: a change of many keys indexes them once.
+        m_services.updateRows(rows, change);
+        for (const int row : rows)
+            knowPositionOf(m_services.at(row));
+        return changed;
+    }
     // Raises the counters a new service of the set moves.
     void countService(const Service &service);
     [[nodiscard]] BouquetSection *treeSection(Section section);

@@ -11,7 +11,7 @@ namespace kestrow {
 struct InsertedServices
 {
     QList<ServiceId> ids;
-    ServiceId lastIdBefore = 0;
+    ServiceId lastIdBefore;
     qint32 highestNumberBefore = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "core/bytewriter.h"
 #include "core/namemarks.h"
+#include "core/serviceid.h"
 #include "core/sharedfield.h"
 #include "core/text.h"
 
@@ -83,7 +84,7 @@ struct Service
     // Flags exactly as the file holds them (every bit kept); the "New" mark
     // is a separate member so it can never reach a file.
     qint32 flags = 0;
-    qint32 id = 0;
+    ServiceId id;
     std::optional<qint32> number;
     // 1 when parental control locks the service, else 0.
     qint8 lock = 0;

@@ -48,8 +48,8 @@ void ServiceTable::indexId(int row)
     // Numbers beyond any set's size are left out of the index rather than
     // growing it without bound.
     constexpr qint32 MaxIndexedId = 50'000'000;
-    if (service.id >= 0 && service.id < MaxIndexedId) {
-        const auto at = static_cast<size_t>(service.id);
+    if (service.id.value() >= 0 && service.id.value() < MaxIndexedId) {
+        const auto at = static_cast<size_t>(service.id.value());
         if (at >= m_byId.size())
             m_byId.resize(std::max(at + 1, m_byId.size() * 2), 0);
         m_byId[at] = row + 1;

@@ -34,10 +34,6 @@ enum class ServiceField {
     CleanName,
 };
 
-// The id of a service: its id, given out from 1 upwards when the
-// service enters the set and never changed or given again while it is there.
-using ServiceId = qint32;
-
 // The services of a set with hash indexes on the service key and on
 // id, so every per-service lookup is constant time.
 class ServiceTable : public Table<Service>
@@ -64,7 +60,7 @@ public:
     void update(int row, Change change)
     {
         const ServiceKey key = at(row).key();
-        const qint32 serviceId = at(row).id;
+        const ServiceId serviceId = at(row).id;
         Service &service = edit(row);
         change(service);
         if (m_indexing && (!(service.key() == key) || service.id != serviceId))
@@ -78,7 +74,7 @@ public:
         bool rekeyed = false;
         for (const int row : rows) {
             const ServiceKey key = at(row).key();
-            const qint32 serviceId = at(row).id;
+            const ServiceId serviceId = at(row).id;
             Service &service = edit(row);
             change(service);
             rekeyed = rekeyed || !(service.key() == key) || service.id != serviceId;
@@ -108,11 +104,10 @@ public:
         return row < 0 ? nullptr : &at(row);
     }
     // Row of the service with this identity number, or -1.
-    [[nodiscard]] int findId(qint32 serviceId) const
+    [[nodiscard]] int findId(ServiceId serviceId) const
     {
-        return serviceId >= 0 && serviceId < static_cast<qint32>(m_byId.size())
-            ? m_byId[static_cast<size_t>(serviceId)] - 1
-            : -1;
+        const qint32 value = serviceId.value();
+        return value >= 0 && value < static_cast<qint32>(m_byId.size()) ? m_byId[static_cast<size_t>(value)] - 1 : -1;
     }
 
 private:

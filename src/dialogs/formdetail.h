@@ -33,7 +33,7 @@ public:
 
     // Shows the dialog modally for the service (edit and copy) or for a new
     // service. The id of the service saved, nothing on Cancel.
-    std::optional<ServiceId> showDetails(ServiceDetails::Mode mode, ServiceId service = 0);
+    std::optional<ServiceId> showDetails(ServiceDetails::Mode mode, ServiceId service = {});
 
     // The fields as they stand.
     [[nodiscard]] ServiceDetails::Fields fields() const;
@@ -53,7 +53,7 @@ private:
     FileSet &m_set;
     Settings &m_settings;
     ServiceDetails::Mode m_mode = ServiceDetails::Mode::Edit;
-    ServiceId m_service = 0;
+    ServiceId m_service;
     char m_kind = 's';
     std::optional<ServiceId> m_saved;
 

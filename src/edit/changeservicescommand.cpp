@@ -6,10 +6,16 @@ namespace kestrow {
 
 ChangeServicesCommand::ChangeServicesCommand(
     FileSet &set, QList<ServiceId> services, Change change, QUndoCommand *parent)
+    : ChangeServicesCommand(set, std::move(services), std::move(change), {}, parent)
+{ }
+
+ChangeServicesCommand::ChangeServicesCommand(FileSet &set, QList<ServiceId> services, Change change,
+    std::vector<BouquetEntryChanges> entries, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_set(set)
     , m_services(std::move(services))
     , m_change(std::move(change))
+    , m_entries(std::move(entries))
 { }
 
 void ChangeServicesCommand::redo()
@@ -17,11 +23,15 @@ void ChangeServicesCommand::redo()
     m_changed.clear();
     m_before.clear();
     m_before.reserve(static_cast<size_t>(m_services.size()));
-    m_set.updateServices(m_services, [this](Service &service) {
+    const auto change = [this](Service &service) {
         m_changed.append(service.id);
         m_before.push_back(service);
         m_change(service);
-    });
+    };
+    if (m_entries.empty())
+        m_set.updateServices(m_services, change);
+    else
+        m_entriesBefore = m_set.changeServicesAndEntries(m_services, change, m_entries);
 }
 
 void ChangeServicesCommand::undo()
@@ -30,9 +40,14 @@ void ChangeServicesCommand::undo()
     // record before is the one to keep.
     QList<ServiceId> backwards(m_changed.crbegin(), m_changed.crend());
     size_t next = m_before.size();
-    m_set.updateServices(backwards, [this, &next](Service &service) { service = m_before[--next]; });
+    const auto restore = [this, &next](Service &service) { service = m_before[--next]; };
+    if (m_entries.empty())
+        m_set.updateServices(backwards, restore);
+    else
+        (void)m_set.changeServicesAndEntries(backwards, restore, m_entriesBefore);
     m_changed.clear();
     m_before.clear();
+    m_entriesBefore.clear();
 }
 
 } // namespace kestrow

@@ -29,7 +29,7 @@ void writeService(QDataStream &out, const Service &s)
     writeKey(out, s.sid, s.dvbNamespace, s.tsid, s.onid, s.type);
     out << s.rawName() << s.package() << s.number.has_value() << s.number.value_or(0);
     out << s.frequency << s.symbolRate << s.polarisation() << s.fec() << s.position << s.videoPid << s.audioPid
-        << s.teletextPid << s.pcrPid << s.ac3Pid << s.ac3Delay() << s.pcmDelay() << s.flags << s.id;
+        << s.teletextPid << s.pcrPid << s.ac3Pid << s.ac3Delay() << s.pcmDelay() << s.flags << s.id.value();
     out << static_cast<qint8>(s.delivery) << s.transponderExtra() << s.name() << s.otherCache() << s.keyExtra();
 }
 
@@ -47,8 +47,10 @@ void readService(QDataStream &in, Service &s)
     qint32 fec = 0;
     qint32 bsDelay = 0;
     qint32 pcmDelay = 0;
+    qint32 id = 0;
     in >> s.frequency >> s.symbolRate >> pol >> fec >> s.position >> s.videoPid >> s.audioPid >> s.teletextPid
-        >> s.pcrPid >> s.ac3Pid >> bsDelay >> pcmDelay >> s.flags >> s.id;
+        >> s.pcrPid >> s.ac3Pid >> bsDelay >> pcmDelay >> s.flags >> id;
+    s.id = ServiceId(id);
     qint8 stc = 0;
     QByteArray extra;
     QByteArray otherCache;

@@ -121,7 +121,7 @@ void encodeItem(char *record, const ClipItem &item, char kind)
         putInt(record, BsDelayAt, s.ac3Delay());
         putInt(record, PcmDelayAt, s.pcmDelay());
         putInt(record, FlagsAt, s.flags & RecordFlags);
-        putInt(record, serviceIdAt, s.id);
+        putInt(record, serviceIdAt, s.id.value());
         if (kind == 'r')
             putText(record, DescrAt, TextCapacity, entry.caption().toUtf8());
         const char stc[1] = {s.delivery};
@@ -194,7 +194,7 @@ std::optional<ClipItem> decodeRecord(const char *record)
     s.setAc3Delay(getInt(record, BsDelayAt));
     s.setPcmDelay(getInt(record, PcmDelayAt));
     s.flags = getInt(record, FlagsAt) & RecordFlags;
-    s.id = getInt(record, serviceIdAt);
+    s.id = ServiceId(getInt(record, serviceIdAt));
     const char delivery = stc->isEmpty() ? 's' : stc->at(0);
     s.delivery = delivery == 't' || delivery == 'c' ? delivery : 's';
     s.setTransponderExtra(*extra);

@@ -68,7 +68,7 @@ std::optional<std::vector<ClipItem>> ClipboardCommands::servicesItems(
     for (const ServiceId id : services) {
         const int row = set.services().findId(id);
         if (row < 0) {
-            tellNotFound(context, QString::number(id));
+            tellNotFound(context, QString::number(id.value()));
             return std::nullopt;
         }
         const Service &service = set.services().at(row);
@@ -159,7 +159,7 @@ QList<ServiceId> ClipboardCommands::pasteServices(
             continue;
         }
         added.insert(key);
-        services.push_back(takenIn(*item.service, ++next));
+        services.push_back(takenIn(*item.service, next = next.next()));
         addedLine.write(LogSeverity::Info, {name, bouquetName});
     }
     if (services.empty())
@@ -199,7 +199,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
             progress->step();
         BouquetEntry entry = item.entry;
         entry.id = {};
-        entry.serviceId = 0;
+        entry.serviceId = ServiceId();
         const bool ofService = entry.kind == EntryKind::Service || entry.kind == EntryKind::RenamedService;
         if (ofService && !item.service) {
             // A service entry whose service did not come along is kept as one without it.
@@ -230,7 +230,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
                 auto found = added.constFind(key);
                 if (found == added.cend()) {
                     found = added.insert(key, services.size());
-                    services.push_back(takenIn(*source, ++next));
+                    services.push_back(takenIn(*source, next = next.next()));
                 }
                 entry.serviceId = services[*found].id;
                 entry.name = services[*found].name();

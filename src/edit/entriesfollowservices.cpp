@@ -3,7 +3,6 @@
 #include "core/context.h"
 #include "core/fileset.h"
 #include "edit/edithistory.h"
-#include "edit/changeentriescommand.h"
 #include "edit/renumberbouquetcommand.h"
 
 #include <QUndoCommand>
@@ -12,10 +11,11 @@
 
 namespace kestrow {
 
-void EntriesFollowServices::add(
-    const Context &context, EditHistory &history, QUndoCommand *command, const Rekey &rekey, ShownBouquet shown)
+void EntriesFollowServices::change(const Context &context, EditHistory &history, QUndoCommand *command,
+    QList<ServiceId> services, ChangeServicesCommand::Change change, const Rekey &rekey, ShownBouquet shown)
 {
     FileSet &set = history.set();
+    std::vector<BouquetEntryChanges> entries;
     for (const Section section : {Section::Provider, Section::Tv, Section::Radio}) {
         const BouquetSection *owner = set.tree().section(section);
         if (!owner)
@@ -33,9 +33,10 @@ void EntriesFollowServices::add(
                 continue;
             if (shown == ShownBouquet::CountsAsEdited && set.shownBouquet() == node.id)
                 RenumberBouquetCommand::markChanged(context, history, node.id, command);
-            new ChangeEntriesCommand(set, node.id, std::move(changed), command);
+            entries.push_back({node.id, std::move(changed)});
         }
     }
+    new ChangeServicesCommand(set, std::move(services), std::move(change), std::move(entries), command);
 }
 
 } // namespace kestrow

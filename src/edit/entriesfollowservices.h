@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/servicetable.h"
+#include "edit/changeservicescommand.h"
+
+#include <QList>
+
 #include <functional>
 
 class QUndoCommand;
@@ -10,10 +15,10 @@ class Context;
 class EditHistory;
 struct BouquetEntry;
 
-// A bouquet entry names its service by the service's key: a command that
-// changes the key (or the type) of services changes the entries standing
-// for them too, in the same command, so that the bouquets still name them
-// when they are written.
+// A bouquet entry names its service by the service's key (and shows its
+// name): a command that changes the key, the type or the name of services
+// changes the entries standing for them too, in the same step of the
+// document, so that the bouquets still name them when they are written.
 class EntriesFollowServices
 {
 public:
@@ -28,10 +33,11 @@ public:
     // will be; false for an entry it leaves alone.
     using Rekey = std::function<bool(BouquetEntry &)>;
 
-    // Adds to `command` one change per bouquet, over the three sections, of
-    // the entries `rekey` changes.
-    static void add(const Context &context, EditHistory &history, QUndoCommand *command, const Rekey &rekey,
-        ShownBouquet shown = ShownBouquet::AsAnyOther);
+    // Adds to `command` the change of `services` and, with it, of the
+    // entries `rekey` changes, over the three sections. The services may be
+    // none: the entries then follow services that are replaced.
+    static void change(const Context &context, EditHistory &history, QUndoCommand *command, QList<ServiceId> services,
+        ChangeServicesCommand::Change change, const Rekey &rekey, ShownBouquet shown = ShownBouquet::AsAnyOther);
 };
 
 } // namespace kestrow

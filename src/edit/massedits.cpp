@@ -133,8 +133,8 @@ int MassEdits::changeTypeToTv(const Context &context, EditHistory &history, cons
     BusyScope busy(context.ui());
 
     auto *command = new QUndoCommand(context.msg(QStringLiteral("Change type to TV")));
-    EntriesFollowServices::add(
-        context, history, command,
+    EntriesFollowServices::change(
+        context, history, command, ids, [](Service &service) { service.type = 1; },
         [&known](BouquetEntry &entry) {
             if (entry.serviceType == 1 || !known.contains(entry.serviceId))
                 return false;
@@ -142,8 +142,6 @@ int MassEdits::changeTypeToTv(const Context &context, EditHistory &history, cons
             return true;
         },
         EntriesFollowServices::ShownBouquet::CountsAsEdited);
-    new ChangeServicesCommand(
-        set, ids, [](Service &service) { service.type = 1; }, command);
     // The list is worked through from its last row up.
     const LogLine logLine(context, QStringLiteral("Service % set to type TV"));
     for (qsizetype i = ids.size() - 1; i >= 0; --i)

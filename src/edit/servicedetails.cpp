@@ -188,15 +188,16 @@ std::optional<ServiceId> ServiceDetails::save(
         const Service before = set.services().at(row);
         const Service after = edited(before, fields);
         auto *command = new QUndoCommand(context.msg(QStringLiteral("Change service %"), {after.name()}, FormName));
-        new ChangeServicesCommand(
-            set, {shown}, [after](Service &service) { service = after; }, command);
+        const ChangeServicesCommand::Change change = [after](Service &service) { service = after; };
         // The entries standing for the service name it as reading the set
         // again would: by its key and its name.
         const bool rekeyed = after.key() != before.key();
         const bool renamed = after.name() != before.name();
-        if (rekeyed || renamed) {
-            EntriesFollowServices::add(
-                context, history, command, [&after, shown, rekeyed, renamed](BouquetEntry &entry) {
+        if (!rekeyed && !renamed) {
+            new ChangeServicesCommand(set, {shown}, change, command);
+        } else {
+            EntriesFollowServices::change(
+                context, history, command, {shown}, change, [&after, shown, rekeyed, renamed](BouquetEntry &entry) {
                     if (entry.serviceId != shown)
                         return false;
                     if (rekeyed) {
@@ -218,7 +219,7 @@ std::optional<ServiceId> ServiceDetails::save(
     Service base = mode == Mode::Copy ? set.services().at(row) : Service {};
     base.isNew = false;
     Service added = edited(base, fields);
-    added.id = set.lastServiceId() + 1;
+    added.id = set.lastServiceId().next();
     const ServiceId id = added.id;
     auto *command = new QUndoCommand(context.msg(QStringLiteral("Add service %"), {added.name()}, FormName));
     new InsertServicesCommand(set, {std::move(added)}, command);

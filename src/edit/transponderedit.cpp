@@ -114,27 +114,26 @@ std::optional<int> TransponderEdit::save(const Context &context, EditHistory &hi
     const QByteArray typedExtra = text::withoutControlCharacters(f.extra).toUtf8();
     const QString extra = f.extra;
     auto *command = new QUndoCommand(context.msg(QStringLiteral("Change transponder data"), {}, FormName));
-    new ChangeServicesCommand(
-        set, ids,
-        [=](Service &s) {
-            s.tsid = key.tsid;
-            s.onid = key.onid;
-            s.frequency = freq;
-            s.symbolRate = symb;
-            // A polarisation or FEC the lists do not offer stays until one is chosen.
-            s.setPolarisation(f.pol.value_or(s.polarisation()));
-            s.setFec(f.fec.value_or(s.fec()));
-            if (s.delivery == 's' && position)
-                s.position = *position;
-            s.dvbNamespace = key.dvbNamespace;
-            // Other parameters left as shown keep their bytes.
-            if (extra != QString::fromUtf8(s.transponderExtra()))
-                s.setTransponderExtra(typedExtra);
-        },
-        command);
-    if (key != old) {
+    const ChangeServicesCommand::Change change = [=](Service &s) {
+        s.tsid = key.tsid;
+        s.onid = key.onid;
+        s.frequency = freq;
+        s.symbolRate = symb;
+        // A polarisation or FEC the lists do not offer stays until one is chosen.
+        s.setPolarisation(f.pol.value_or(s.polarisation()));
+        s.setFec(f.fec.value_or(s.fec()));
+        if (s.delivery == 's' && position)
+            s.position = *position;
+        s.dvbNamespace = key.dvbNamespace;
+        // Other parameters left as shown keep their bytes.
+        if (extra != QString::fromUtf8(s.transponderExtra()))
+            s.setTransponderExtra(typedExtra);
+    };
+    if (key == old) {
+        new ChangeServicesCommand(set, ids, change, command);
+    } else {
         // Every entry on the old transponder, also one whose service is gone.
-        EntriesFollowServices::add(context, history, command, [&key, &old](BouquetEntry &entry) {
+        EntriesFollowServices::change(context, history, command, ids, change, [&key, &old](BouquetEntry &entry) {
             if (entry.dvbNamespace != old.dvbNamespace || entry.tsid != old.tsid || entry.onid != old.onid)
                 return false;
             entry.dvbNamespace = key.dvbNamespace;

@@ -50,7 +50,7 @@ class ServiceChanges
 public:
     explicit ServiceChanges(const FileSet &set)
         : m_set(set)
-        , m_nextId(set.lastServiceId() + 1)
+        , m_nextId(set.lastServiceId().next())
     { }
 
     // The id of the line's service, added or written again from its cells.
@@ -73,7 +73,8 @@ public:
         listcells::applyCells(service, cells, offset);
         service.setTransponderExtra(":2:0");
         service.delivery = deliveryAt(service.position);
-        service.id = m_nextId++;
+        service.id = m_nextId;
+        m_nextId = m_nextId.next();
         m_addedByKey.insert(key, m_added.size());
         m_added.push_back(std::move(service));
         ++counts.added;
@@ -115,18 +116,20 @@ public:
         }
         if (records.isEmpty())
             return;
-        new ChangeServicesCommand(
-            history.set(), records.keys(), [records](Service &service) { service = *records.constFind(service.id); },
-            command);
-        if (renamed.isEmpty())
+        const ChangeServicesCommand::Change change
+            = [records](Service &service) { service = *records.constFind(service.id); };
+        if (renamed.isEmpty()) {
+            new ChangeServicesCommand(history.set(), records.keys(), change, command);
             return;
-        EntriesFollowServices::add(context, history, command, [renamed](BouquetEntry &entry) {
-            const auto name = renamed.constFind(entry.serviceId);
-            if (name == renamed.cend() || entry.kind != EntryKind::Service)
-                return false;
-            entry.name = *name;
-            return true;
-        });
+        }
+        EntriesFollowServices::change(
+            context, history, command, records.keys(), change, [renamed](BouquetEntry &entry) {
+                const auto name = renamed.constFind(entry.serviceId);
+                if (name == renamed.cend() || entry.kind != EntryKind::Service)
+                    return false;
+                entry.name = *name;
+                return true;
+            });
     }
 
 private:

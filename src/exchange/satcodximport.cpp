@@ -94,9 +94,10 @@ int SatcoDXImport::process(
             const Service &known = set.services().at(row);
             context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % deleted"), {known.name()});
             removed.append(known.id);
-            replacedBy.insert(known.id, lastId + 1);
+            replacedBy.insert(known.id, lastId.next());
         }
-        service.id = ++lastId;
+        lastId = lastId.next();
+        service.id = lastId;
         service.number = ++lastNumber;
         context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % added to services"), {service.name()});
 
@@ -131,7 +132,7 @@ int SatcoDXImport::process(
         QHash<ServiceId, QString> names;
         for (const Service &service : added)
             names.insert(service.id, service.name());
-        EntriesFollowServices::add(context, history, command, [&](BouquetEntry &bouquetEntry) {
+        EntriesFollowServices::change(context, history, command, {}, {}, [&](BouquetEntry &bouquetEntry) {
             const auto to = replacedBy.constFind(bouquetEntry.serviceId);
             if (to == replacedBy.cend()
                 || (bouquetEntry.kind != EntryKind::Service && bouquetEntry.kind != EntryKind::RenamedService))

@@ -763,7 +763,7 @@ ReadResult ServicesFile::readData(const Context &context, FileSet &set, QByteArr
             continue;
         }
         Service service;
-        service.id = ++stored;
+        service.id = ServiceId(++stored);
         service.sid = keyValues[0];
         service.dvbNamespace = transponderKey.dvbNamespace;
         service.tsid = transponderKey.tsid;

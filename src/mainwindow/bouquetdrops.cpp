@@ -353,7 +353,7 @@ BouquetDrops::ViewSelection BouquetDrops::viewSelection() const
 {
     ViewSelection selection {m_lists.selectedServices(), std::nullopt, m_lists.selectedEntries(), std::nullopt};
     if (const QModelIndex current = m_lists.servicesList()->currentIndex(); current.isValid())
-        selection.currentService = current.siblingAtColumn(0).data(ServicesModel::ServiceIdRole).toInt();
+        selection.currentService = ServicesModel::serviceIdAt(current.siblingAtColumn(0));
     if (const QModelIndex current = m_lists.detailsList()->currentIndex(); current.isValid()) {
         if (const BouquetEntry *entry = m_lists.detailsModel()->entryAt(current.row()))
             selection.currentEntry = entry->id;

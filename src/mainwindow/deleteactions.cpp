@@ -53,7 +53,7 @@ DeleteActions::DeleteActions(MainActions &actions, MainLists &lists, const Servi
         view->installEventFilter(this);
 
     FileSet &set = m_history.set();
-    connect(&set, &FileSet::servicesInserted, this, [this](const QList<qint32> &ids) {
+    connect(&set, &FileSet::servicesInserted, this, [this](const QList<ServiceId> &ids) {
         QList<ServiceId> back;
         for (const ServiceId id : ids) {
             if (m_deleted.contains(id))
@@ -117,7 +117,7 @@ void DeleteActions::deleteServices()
     if (ids.isEmpty())
         return;
     const QModelIndex current = m_lists.servicesList()->currentIndex();
-    const ServiceId currentId = current.isValid() ? current.data(ServicesModel::ServiceIdRole).toInt() : 0;
+    const ServiceId currentId = ServicesModel::serviceIdAt(current);
     if (ServiceDeletion::deleteServices(m_context, m_history, ids, {confirmBeforeDelete(), showResultMessages()}) == 0)
         return;
     for (const ServiceId id : ids)

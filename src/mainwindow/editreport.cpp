@@ -40,22 +40,22 @@ EditReport::EditReport(const Context &context, EditHistory &history, QObject *pa
     , m_index(history.index())
 {
     const FileSet *set = &history.set();
-    connect(set, &FileSet::servicesInserted, this, [this](const QList<qint32> &ids) {
-        for (const qint32 id : ids) {
+    connect(set, &FileSet::servicesInserted, this, [this](const QList<ServiceId> &ids) {
+        for (const ServiceId id : ids) {
             // A service put back by the same step was never gone.
             if (!m_servicesRemoved.remove(id))
                 m_servicesAdded.insert(id);
         }
     });
-    connect(set, &FileSet::servicesRemoved, this, [this](const QList<qint32> &ids) {
-        for (const qint32 id : ids) {
+    connect(set, &FileSet::servicesRemoved, this, [this](const QList<ServiceId> &ids) {
+        for (const ServiceId id : ids) {
             if (!m_servicesAdded.remove(id))
                 m_servicesRemoved.insert(id);
             m_servicesChanged.remove(id);
         }
     });
-    connect(set, &FileSet::servicesChanged, this, [this](const QList<qint32> &ids) {
-        for (const qint32 id : ids) {
+    connect(set, &FileSet::servicesChanged, this, [this](const QList<ServiceId> &ids) {
+        for (const ServiceId id : ids) {
             if (!m_servicesAdded.contains(id))
                 m_servicesChanged.insert(id);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bouquetid.h"
+#include "core/serviceid.h"
 
 #include <QHash>
 #include <QObject>
@@ -36,9 +37,9 @@ private:
     const Context &m_context;
     EditHistory &m_history;
     int m_index = 0;
-    QSet<qint32> m_servicesAdded;
-    QSet<qint32> m_servicesChanged;
-    QSet<qint32> m_servicesRemoved;
+    QSet<ServiceId> m_servicesAdded;
+    QSet<ServiceId> m_servicesChanged;
+    QSet<ServiceId> m_servicesRemoved;
     int m_bouquetsAdded = 0;
     int m_bouquetsRemoved = 0;
     int m_entriesAdded = 0;

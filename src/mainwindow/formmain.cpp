@@ -1031,9 +1031,9 @@ void FormMain::onServicesReset()
     updateCounters();
 }
 
-void FormMain::restoreServiceSelection(qint32 serviceId)
+void FormMain::restoreServiceSelection(ServiceId serviceId)
 {
-    if (serviceId == 0)
+    if (serviceId.isNone())
         return;
     const int row = m_servicesView->rowOfService(serviceId);
     if (row >= 0)
@@ -1044,7 +1044,7 @@ void FormMain::applyServiceFilter()
 {
     if (m_filterBusy)
         return;
-    const qint32 remembered = m_lists->selectedServiceId();
+    const ServiceId remembered = m_lists->selectedServiceId();
     m_lvServ->selectionModel()->clearSelection();
     const QString satellite = m_cbSatName->currentIndex() > 0 ? m_cbSatName->currentText() : QString();
     if (m_ePackage->text().trimmed().isEmpty() && !m_ePackage->text().isEmpty()) {
@@ -1075,7 +1075,7 @@ void FormMain::fillSatelliteFilter()
 
 void FormMain::sortServicesByColumn(int column)
 {
-    const qint32 remembered = m_lists->selectedServiceId();
+    const ServiceId remembered = m_lists->selectedServiceId();
     m_lvServ->selectionModel()->clearSelection();
     m_servicesView->sortByColumn(static_cast<ServiceColumn>(column), m_sortUseServicename);
     restoreServiceSelection(remembered);

@@ -184,7 +184,7 @@ private:
     // A double click on a sub-bouquet entry of the details list shows it.
     void showEntrySubBouquet(const QModelIndex &index);
     void fillSatelliteFilter();
-    void restoreServiceSelection(qint32 serviceId);
+    void restoreServiceSelection(ServiceId serviceId);
     // Puts the frame wholly on the screen, as far as the frame is known.
     void fitFrameOntoScreen();
     // What the window manager's frame adds at each side.

@@ -41,7 +41,7 @@ GenerationActions::GenerationActions(MainActions &actions, MainLists &lists, con
 ServiceId GenerationActions::selectedService() const
 {
     const QModelIndexList rows = m_lists.servicesList()->selectionModel()->selectedRows();
-    return rows.size() == 1 ? rows.first().data(ServicesModel::ServiceIdRole).toInt() : 0;
+    return rows.size() == 1 ? ServicesModel::serviceIdAt(rows.first()) : ServiceId();
 }
 
 void GenerationActions::selectFirstTvBouquet()

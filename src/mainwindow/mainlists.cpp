@@ -26,8 +26,8 @@ ServiceId MainLists::selectedServiceId() const
 {
     const int row = selectedServiceRow();
     if (row < 0)
-        return 0;
-    return m_servicesModel->index(row, 0).data(ServicesModel::ServiceIdRole).toInt();
+        return {};
+    return ServicesModel::serviceIdAt(m_servicesModel->index(row, 0));
 }
 
 QList<int> MainLists::selectedRows(const QAbstractItemView *view)
@@ -47,7 +47,7 @@ QList<ServiceId> MainLists::selectedServices() const
     QList<ServiceId> ids;
     ids.reserve(rows.size());
     for (const int row : rows)
-        ids.append(m_servicesModel->index(row, 0).data(ServicesModel::ServiceIdRole).toInt());
+        ids.append(ServicesModel::serviceIdAt(m_servicesModel->index(row, 0)));
     return ids;
 }
 

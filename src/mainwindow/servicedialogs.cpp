@@ -55,7 +55,7 @@ FormTransponder &ServiceDialogs::formTransponder()
 void ServiceDialogs::showDetails(ServiceDetails::Mode mode)
 {
     const ServiceId shown = m_lists.selectedServiceId();
-    if (mode != ServiceDetails::Mode::New && shown == 0)
+    if (mode != ServiceDetails::Mode::New && shown.isNone())
         return;
     const std::optional<ServiceId> saved = formDetail().showDetails(mode, shown);
     if (!saved || mode == ServiceDetails::Mode::Edit)
@@ -69,7 +69,7 @@ void ServiceDialogs::showDetails(ServiceDetails::Mode mode)
 void ServiceDialogs::editTransponder()
 {
     const ServiceId shown = m_lists.selectedServiceId();
-    if (shown != 0)
+    if (!shown.isNone())
         (void)formTransponder().EditTransponder(shown);
 }
 

@@ -54,7 +54,7 @@ QVariant ServicesModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole: return ListColours::text();
     case Qt::ToolTipRole:
         return m_showDetailsHint ? PlainText::toolTip(ServiceColumns::toolTip(m_context, *service)) : QVariant();
-    case ServiceIdRole: return service->id;
+    case ServiceIdRole: return service->id.value();
     default: return {};
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/serviceid.h"
 #include "views/servicesviewlistener.h"
 
 #include <QAbstractTableModel>
@@ -22,6 +23,11 @@ class ServicesModel : public QAbstractTableModel, private ServicesViewListener
 public:
     // The service number of a row, whatever columns are shown.
     static constexpr int ServiceIdRole = Qt::UserRole + 1;
+    // The service a row shows (none for an invalid index).
+    [[nodiscard]] static ServiceId serviceIdAt(const QModelIndex &index)
+    {
+        return ServiceId(index.data(ServiceIdRole).toInt());
+    }
 
     ServicesModel(const Context &context, FileSet &set, ServicesView &view, QObject *parent = nullptr);
     ~ServicesModel() override;

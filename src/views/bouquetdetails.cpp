@@ -75,7 +75,7 @@ QString BouquetDetails::subItem(const Context &context, const FileSet &set, cons
     case SubItem::Description:
         return entry.kind == EntryKind::RenamedService ? entry.name : CleanServiceName(entry.description());
     case SubItem::Lock: return isEntryLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");
-    case SubItem::ServiceId: return QString::number(entry.serviceId);
+    case SubItem::ServiceId: return QString::number(entry.serviceId.value());
     case SubItem::Kind: return QString(QLatin1Char(kindLetter(entry.kind)));
     }
     return {};

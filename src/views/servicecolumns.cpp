@@ -90,7 +90,7 @@ QString ServiceColumns::text(const FileSet &set, const Service &service, Service
     case ServiceColumn::AC3PID: return QString::number(service.ac3Pid);
     case ServiceColumn::Namespace: return QString::number(service.dvbNamespace);
     case ServiceColumn::Flags: return flagsText(service);
-    case ServiceColumn::Id: return QString::number(service.id);
+    case ServiceColumn::Id: return QString::number(service.id.value());
     }
     return {};
 }

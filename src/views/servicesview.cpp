@@ -77,7 +77,7 @@ qint32 numberOf(const Service &s, ServiceField field)
     case ServiceField::AC3PID: return s.ac3Pid;
     case ServiceField::Flags: return s.flags;
     case ServiceField::Lock: return s.lock;
-    case ServiceField::Id: return s.id;
+    case ServiceField::Id: return s.id.value();
     case ServiceField::STC: return s.delivery;
     default: return 0;
     }
@@ -200,11 +200,11 @@ ServicesView::ServicesView(const Context &context, FileSet &set)
         rebuild();
     }));
     m_connections.append(
-        QObject::connect(&set, &FileSet::servicesInserted, [this](const QList<qint32> &ids) { onInserted(ids); }));
+        QObject::connect(&set, &FileSet::servicesInserted, [this](const QList<ServiceId> &ids) { onInserted(ids); }));
     m_connections.append(
-        QObject::connect(&set, &FileSet::servicesRemoved, [this](const QList<qint32> &ids) { onRemoved(ids); }));
+        QObject::connect(&set, &FileSet::servicesRemoved, [this](const QList<ServiceId> &ids) { onRemoved(ids); }));
     m_connections.append(
-        QObject::connect(&set, &FileSet::servicesChanged, [this](const QList<qint32> &ids) { onChanged(ids); }));
+        QObject::connect(&set, &FileSet::servicesChanged, [this](const QList<ServiceId> &ids) { onChanged(ids); }));
     rebuild();
 }
 
@@ -560,10 +560,10 @@ const std::vector<int> &ServicesView::rows() const
     return m_rows;
 }
 
-QList<qint32> ServicesView::servicesInOrder(bool filtered) const
+QList<ServiceId> ServicesView::servicesInOrder(bool filtered) const
 {
     finishOrder();
-    QList<qint32> ids;
+    QList<ServiceId> ids;
     if (filtered) {
         ids.reserve(static_cast<qsizetype>(m_rows.size()));
         for (const int position : m_rows)
@@ -679,13 +679,13 @@ void ServicesView::removeMarkedRows()
     m_listener->endReorder(newRowOf);
 }
 
-void ServicesView::onInserted(const QList<qint32> &ids)
+void ServicesView::onInserted(const QList<ServiceId> &ids)
 {
     finishOrder();
     const ServiceTable &table = m_set.services();
     std::vector<int> added;
     added.reserve(static_cast<size_t>(ids.size()));
-    for (const qint32 id : ids) {
+    for (const ServiceId id : ids) {
         const int position = table.findId(id);
         if (position >= 0)
             added.push_back(position);
@@ -700,7 +700,7 @@ void ServicesView::onInserted(const QList<qint32> &ids)
     if (added.empty() || added.front() != static_cast<int>(oldCount)) {
         // Put back between others: every later position moves up.
         std::vector<int> newPositionOf(oldCount);
-        std::vector<qint32> ids2(table.size());
+        std::vector<ServiceId> ids2(table.size());
         std::vector<char> shown(ids2.size(), 0);
         size_t next = 0;
         size_t old = 0;
@@ -754,11 +754,11 @@ void ServicesView::onInserted(const QList<qint32> &ids)
     insertRows(shownNew);
 }
 
-void ServicesView::onRemoved(const QList<qint32> &ids)
+void ServicesView::onRemoved(const QList<ServiceId> &ids)
 {
     finishOrder();
     const ServiceTable &table = m_set.services();
-    const QSet<qint32> gone(ids.begin(), ids.end());
+    const QSet<ServiceId> gone(ids.begin(), ids.end());
     m_orderValid = false;
     if (m_ids.size() != static_cast<size_t>(table.size() + gone.size())) {
         rebuild();
@@ -800,7 +800,7 @@ void ServicesView::onRemoved(const QList<qint32> &ids)
     removeMarkedRows();
 }
 
-void ServicesView::onChanged(const QList<qint32> &ids)
+void ServicesView::onChanged(const QList<ServiceId> &ids)
 {
     finishOrder();
     const ServiceTable &table = m_set.services();
@@ -814,7 +814,7 @@ void ServicesView::onChanged(const QList<qint32> &ids)
         for (size_t row = 0; row < m_rows.size(); ++row)
             rowAt[static_cast<size_t>(m_rows[row])] = static_cast<int>(row);
     }
-    for (const qint32 id : ids) {
+    for (const ServiceId id : ids) {
         const int position = table.findId(id);
         if (position < 0 || static_cast<size_t>(position) >= m_ids.size()
             || m_ids[static_cast<size_t>(position)] != id) {
@@ -952,7 +952,7 @@ const Service *ServicesView::serviceAt(int row) const
     return position >= 0 && position < table.size() ? &table.at(position) : nullptr;
 }
 
-int ServicesView::rowOfService(qint32 serviceId) const
+int ServicesView::rowOfService(ServiceId serviceId) const
 {
     const int position = m_set.services().findId(serviceId);
     if (position < 0 || static_cast<size_t>(position) >= m_shown.size() || !m_shown[static_cast<size_t>(position)])

@@ -61,9 +61,9 @@ public:
     [[nodiscard]] const Service *serviceAt(int row) const;
     // The services in list order: those the filter lets through, or all of
     // them as the list would show them without its filter.
-    [[nodiscard]] QList<qint32> servicesInOrder(bool filtered) const;
+    [[nodiscard]] QList<ServiceId> servicesInOrder(bool filtered) const;
     // The list row that shows the service with this number, or -1.
-    [[nodiscard]] int rowOfService(qint32 serviceId) const;
+    [[nodiscard]] int rowOfService(ServiceId serviceId) const;
     // The texts of the satellite drop-down: every satellite of the set,
     // sorted and without duplicates, whatever the filter.
     [[nodiscard]] QStringList satelliteNames() const;
@@ -143,9 +143,9 @@ private:
     void removeMarkedRows();
     // The rows put in order again after many keys changed.
     void resortRows();
-    void onInserted(const QList<qint32> &ids);
-    void onRemoved(const QList<qint32> &ids);
-    void onChanged(const QList<qint32> &ids);
+    void onInserted(const QList<ServiceId> &ids);
+    void onRemoved(const QList<ServiceId> &ids);
+    void onChanged(const QList<ServiceId> &ids);
     // Moves a row whose key changed to its place in the order.
     void moveRow(int row);
 
@@ -161,7 +161,7 @@ private:
     QList<ServiceField> m_fields;
     std::vector<FieldKeys> m_keys;
     // Per record position: the service's id and whether it is in the rows.
-    std::vector<qint32> m_ids;
+    std::vector<ServiceId> m_ids;
     std::vector<char> m_shown;
     // The rows are put in order lazily, so the readers of the order are
     // const: only the order of rows already counted changes behind them.

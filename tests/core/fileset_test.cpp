@@ -4,6 +4,7 @@
 #include "core/newuserbouquet.h"
 #include "core/programlog.h"
 #include "support/scriptedui.h"
+#include "support/serviceids.h"
 #include "support/testset.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ protected:
         e.tsid = 0x437;
         e.onid = 1;
         e.serviceType = 1;
-        e.serviceId = sid;
+        e.serviceId = ServiceId(sid);
         return e;
     }
 
@@ -367,40 +368,42 @@ TEST(FileSetServicesTest, RemoveAndRestoreGiveTheSetBackExactly)
     std::vector<Service> services;
     for (qint32 id = 1; id <= 6; ++id) {
         Service s;
-        s.id = id;
+        s.id = ServiceId(id);
         s.sid = id;
         s.setRawName(QByteArray::number(id));
         services.push_back(s);
     }
-    QList<QList<qint32>> events;
-    QObject::connect(&t.set, &FileSet::servicesRemoved, [&events](const QList<qint32> &ids) { events.append(ids); });
-    QObject::connect(&t.set, &FileSet::servicesInserted, [&events](const QList<qint32> &ids) { events.append(ids); });
-    EXPECT_EQ(t.set.insertServices(services).ids, (QList<qint32> {1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(t.set.lastServiceId(), 6);
+    QList<QList<ServiceId>> events;
+    QObject::connect(&t.set, &FileSet::servicesRemoved, [&events](const QList<ServiceId> &ids) { events.append(ids); });
+    QObject::connect(
+        &t.set, &FileSet::servicesInserted, [&events](const QList<ServiceId> &ids) { events.append(ids); });
+    EXPECT_EQ(t.set.insertServices(services).ids, (QList<ServiceId> {1_id, 2_id, 3_id, 4_id, 5_id, 6_id}));
+    EXPECT_EQ(t.set.lastServiceId(), 6_id);
 
     // Unknown and repeated ids are passed over.
-    const RemovedServices removed = t.set.removeServices({5, 2, 99, 5, 6});
+    const RemovedServices removed = t.set.removeServices({5_id, 2_id, 99_id, 5_id, 6_id});
     EXPECT_EQ(removed.positions, (std::vector<int> {1, 4, 5}));
     ASSERT_EQ(removed.services.size(), 3u);
-    EXPECT_EQ(removed.services[0].id, 2);
+    EXPECT_EQ(removed.services[0].id, 2_id);
     EXPECT_EQ(t.set.services().size(), 3);
-    EXPECT_EQ(t.set.services().findId(4), 2);
+    EXPECT_EQ(t.set.services().findId(4_id), 2);
     EXPECT_EQ(t.set.services().findKey(services[1].key()), -1);
-    EXPECT_EQ(t.set.removeServices({99}).services.size(), 0u);
+    EXPECT_EQ(t.set.removeServices({99_id}).services.size(), 0u);
 
     t.set.restoreServices(removed);
     ASSERT_EQ(t.set.services().size(), 6);
     for (int row = 0; row < 6; ++row) {
         EXPECT_EQ(t.set.services().at(row).rawName(), services[static_cast<size_t>(row)].rawName());
-        EXPECT_EQ(t.set.services().findId(row + 1), row);
+        EXPECT_EQ(t.set.services().findId(ServiceId(row + 1)), row);
         EXPECT_EQ(t.set.services().findKey(services[static_cast<size_t>(row)].key()), row);
     }
-    EXPECT_EQ(events, (QList<QList<qint32>> {{1, 2, 3, 4, 5, 6}, {2, 5, 6}, {2, 5, 6}}));
+    EXPECT_EQ(events,
+        (QList<QList<ServiceId>> {{1_id, 2_id, 3_id, 4_id, 5_id, 6_id}, {2_id, 5_id, 6_id}, {2_id, 5_id, 6_id}}));
 
     // A key change re-indexes: the service is found under its new key only.
     const ServiceKey before = t.set.services().at(0).key();
-    EXPECT_TRUE(t.set.updateService(1, [](Service &s) { s.sid = 0x77; }));
+    EXPECT_TRUE(t.set.updateService(1_id, [](Service &s) { s.sid = 0x77; }));
     EXPECT_EQ(t.set.services().findKey(before), -1);
     EXPECT_EQ(t.set.services().findKey(t.set.services().at(0).key()), 0);
-    EXPECT_FALSE(t.set.updateService(99, [](Service &s) { s.sid = 1; }));
+    EXPECT_FALSE(t.set.updateService(99_id, [](Service &s) { s.sid = 1; }));
 }

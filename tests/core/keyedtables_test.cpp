@@ -1,6 +1,7 @@
 #include "core/positiontable.h"
 #include "core/rowindex.h"
 #include "core/servicetable.h"
+#include "support/serviceids.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 Service service(qint32 serviceId, qint32 sid)
 {
     Service s;
-    s.id = serviceId;
+    s.id = ServiceId(serviceId);
     s.sid = sid;
     s.dvbNamespace = 0xC00000;
     s.tsid = 0x437;
@@ -35,12 +36,12 @@ TEST(KeyedTables, ServiceFollowsItsChangedKeyAndNumber)
 
     table.update(1, [](Service &s) {
         s.sid = 30;
-        s.id = 7;
+        s.id = 7_id;
     });
     EXPECT_EQ(table.findKey(oldKey), -1);
     EXPECT_EQ(table.findKey(table.at(1).key()), 1);
-    EXPECT_EQ(table.findId(2), -1);
-    EXPECT_EQ(table.findId(7), 1);
+    EXPECT_EQ(table.findId(2_id), -1);
+    EXPECT_EQ(table.findId(7_id), 1);
 
     // A change of a field outside the key leaves the lookups as they were.
     table.update(0, [](Service &s) { s.flags = 4; });

@@ -2,6 +2,7 @@
 #include "edit/changeentriescommand.h"
 #include "edit/changeservicescommand.h"
 #include "support/bouquetnumber.h"
+#include "support/serviceids.h"
 #include "support/smallbouquetset.h"
 
 #include <gtest/gtest.h>
@@ -25,25 +26,25 @@ TEST(ChangeCommands, ServicesChangeOnceEachAndUndoGivesTheRecordsBack)
     QList<QList<ServiceId>> changed;
     QObject::connect(&t.set, &FileSet::servicesChanged, [&](const QList<ServiceId> &ids) { changed.append(ids); });
     // A change of the key must re-index the service; an unknown id is passed over.
-    ChangeServicesCommand command(t.set, {1, 4, 77}, [](Service &service) {
+    ChangeServicesCommand command(t.set, {1_id, 4_id, 77_id}, [](Service &service) {
         service.flags |= 0x01;
         service.sid += 1000;
     });
     command.redo();
     ASSERT_EQ(changed.size(), 1);
-    EXPECT_EQ(changed.first(), (QList<ServiceId> {1, 4}));
-    EXPECT_EQ(serviceOf(t.set, 4).sid, 1004);
-    EXPECT_EQ(t.set.services().findKey({1001, 0xC00000, 0x400, 1, 1}), t.set.services().findId(1));
+    EXPECT_EQ(changed.first(), (QList<ServiceId> {1_id, 4_id}));
+    EXPECT_EQ(serviceOf(t.set, 4_id).sid, 1004);
+    EXPECT_EQ(t.set.services().findKey({1001, 0xC00000, 0x400, 1, 1}), t.set.services().findId(1_id));
 
     command.undo();
-    EXPECT_EQ(serviceOf(t.set, 1).flags, 0);
-    EXPECT_EQ(serviceOf(t.set, 4).sid, 4);
-    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findId(4));
+    EXPECT_EQ(serviceOf(t.set, 1_id).flags, 0);
+    EXPECT_EQ(serviceOf(t.set, 4_id).sid, 4);
+    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findId(4_id));
     EXPECT_LT(t.set.services().findKey({1004, 0xC00000, 0x400, 1, 1}), 0);
 
     command.redo();
-    EXPECT_EQ(serviceOf(t.set, 1).sid, 1001);
-    EXPECT_EQ(serviceOf(t.set, 1).flags, 1);
+    EXPECT_EQ(serviceOf(t.set, 1_id).sid, 1001);
+    EXPECT_EQ(serviceOf(t.set, 1_id).flags, 1);
 }
 
 TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
@@ -86,9 +87,9 @@ TEST(ChangeCommands, EntriesKeepTheirPlaceAndIds)
 TEST(ChangeCommands, AServiceNamedTwiceIsChangedTwiceAndUndoneToItsFirstRecord)
 {
     SmallBouquetSet t;
-    ChangeServicesCommand command(t.set, {2, 2}, [](Service &service) { service.frequency += 1000; });
+    ChangeServicesCommand command(t.set, {2_id, 2_id}, [](Service &service) { service.frequency += 1000; });
     command.redo();
-    EXPECT_EQ(serviceOf(t.set, 2).frequency, 11496000);
+    EXPECT_EQ(serviceOf(t.set, 2_id).frequency, 11496000);
     command.undo();
-    EXPECT_EQ(serviceOf(t.set, 2).frequency, 11494000);
+    EXPECT_EQ(serviceOf(t.set, 2_id).frequency, 11494000);
 }

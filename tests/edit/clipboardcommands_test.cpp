@@ -5,6 +5,7 @@
 #include "edit/edithistory.h"
 #include "edit/insertservicescommand.h"
 #include "support/bouquetnumber.h"
+#include "support/serviceids.h"
 #include "support/smallbouquetset.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ struct Document : test::SmallBouquetSet
         QStringList lines;
         for (const Service &s : set.services())
             lines.append(QStringLiteral("service %1 %2 %3 %4 %5 %6")
-                             .arg(s.id)
+                             .arg(s.id.value())
                              .arg(s.sid)
                              .arg(QString::fromUtf8(s.rawName()))
                              .arg(s.flags)
@@ -63,7 +64,7 @@ struct Document : test::SmallBouquetSet
                                      .arg(QLatin1Char(kindLetter(e.kind)))
                                      .arg(e.name, QString::fromUtf8(e.description()))
                                      .arg(e.sid)
-                                     .arg(e.serviceId)
+                                     .arg(e.serviceId.value())
                                      .arg(e.bouquetNumber));
             }
         }
@@ -107,16 +108,16 @@ TEST(InsertServicesCommand, AddsTheServicesWithTheirIdsAndTakesThemOutAgain)
 {
     Document d;
     Service s = d.set.services().at(0);
-    s.id = 40;
+    s.id = 40_id;
     s.sid = 40;
     auto *command = new InsertServicesCommand(d.set, {s});
     EXPECT_EQ(command->ids(), QList<ServiceId> {40});
     d.history.push(command);
-    EXPECT_GE(d.set.services().findId(40), 0);
+    EXPECT_GE(d.set.services().findId(40_id), 0);
     d.history.undo();
-    EXPECT_LT(d.set.services().findId(40), 0);
+    EXPECT_LT(d.set.services().findId(40_id), 0);
     d.history.redo();
-    EXPECT_EQ(d.set.services().at(d.set.services().findId(40)).sid, 40);
+    EXPECT_EQ(d.set.services().at(d.set.services().findId(40_id)).sid, 40);
 }
 
 TEST(PasteServices, IntoAnotherSetTheyGetNewNumbersAndLoseTheNewMark)
@@ -126,25 +127,25 @@ TEST(PasteServices, IntoAnotherSetTheyGetNewNumbersAndLoseTheNewMark)
         Document from;
         from.addService(20, "Sat.1", 192, 's');
         from.addService(21, "ProSieben", 192, 's');
-        from.set.updateService(20, [](Service &s) {
+        from.set.updateService(20_id, [](Service &s) {
             s.isNew = true;
             s.flags = 0x40;
         });
         const std::optional<std::vector<ClipItem>> items
-            = ClipboardCommands::servicesItems(from.context, from.set, {20, 21});
+            = ClipboardCommands::servicesItems(from.context, from.set, {20_id, 21_id});
         ASSERT_TRUE(items);
 
         Document into;
         const QStringList before = into.snapshot();
         EXPECT_EQ(ClipboardCommands::pasteServices(into.context, into.history, carried(*items, block)),
-            (QList<ServiceId> {5, 6}));
-        const Service &sat1 = into.set.services().at(into.set.services().findId(5));
+            (QList<ServiceId> {5_id, 6_id}));
+        const Service &sat1 = into.set.services().at(into.set.services().findId(5_id));
         EXPECT_EQ(sat1.rawName(), "Sat.1");
         EXPECT_EQ(sat1.sid, 20);
         EXPECT_EQ(sat1.flags, 0x40);
         EXPECT_FALSE(sat1.isNew);
         EXPECT_EQ(into.set.serviceTypeText(sat1.type), QStringLiteral("TV"));
-        EXPECT_EQ(into.set.services().at(into.set.services().findId(6)).rawName(), "ProSieben");
+        EXPECT_EQ(into.set.services().at(into.set.services().findId(6_id)).rawName(), "ProSieben");
         EXPECT_TRUE(into.logContains(QStringLiteral("Service Sat.1 added to services list Favourites")));
         EXPECT_TRUE(into.ui.messages().empty());
         into.expectUndoRedo(before, QStringLiteral("Paste 2 service(s)"));
@@ -172,7 +173,7 @@ TEST(PasteServices, ExistingServicesAreErrorsUntilYesToAllAndOnlyPlainEntriesCou
     EXPECT_FALSE(d.set.hasUnsavedChanges());
 
     d.ui.clear();
-    items = ClipboardCommands::servicesItems(d.context, d.set, {1, 2, 3, 4});
+    items = ClipboardCommands::servicesItems(d.context, d.set, {1_id, 2_id, 3_id, 4_id});
     d.ui.queueAnswer(Ui::Answer::YesToAll);
     EXPECT_TRUE(ClipboardCommands::pasteServices(d.context, d.history, *items).isEmpty());
     EXPECT_EQ(d.ui.count(Kind::ErrorYesToAll), 1);
@@ -195,7 +196,7 @@ TEST(PasteEntries, AMarkerAndARenamedEntryGoBeforeTheSelectedRow)
         // The renamed entry keeps its own name; the service's is its description.
         const BouquetEntry &renamed = d.set.shownEntries()[0];
         EXPECT_EQ(renamed.name, QStringLiteral("arte"));
-        EXPECT_EQ(renamed.serviceId, 2);
+        EXPECT_EQ(renamed.serviceId, 2_id);
         EXPECT_EQ(renamed.kind, EntryKind::RenamedService);
         EXPECT_EQ(d.set.shownEntries()[1].kind, EntryKind::Marker);
         EXPECT_EQ(d.set.services().size(), 4);
@@ -213,7 +214,7 @@ TEST(PasteEntries, AServiceTheSetLacksIsAddedWithItsEntry)
         SCOPED_TRACE(block ? "block" : "own format");
         Document from;
         from.addService(20, "Sat.1", 192, 's');
-        from.set.updateService(20, [](Service &s) { s.isNew = true; });
+        from.set.updateService(20_id, [](Service &s) { s.isNew = true; });
         from.addEntry(Section::Tv, 1, 20, "Sat.1", EntryKind::Service);
         from.set.showBouquet(Sport.in(from.set));
         const std::optional<std::vector<ClipItem>> items
@@ -227,9 +228,9 @@ TEST(PasteEntries, AServiceTheSetLacksIsAddedWithItsEntry)
         ASSERT_EQ(added.size(), 1U);
         const BouquetEntry &entry = into.set.shownEntries().back();
         EXPECT_EQ(entry.id, added.front());
-        EXPECT_EQ(entry.serviceId, 5);
+        EXPECT_EQ(entry.serviceId, 5_id);
         EXPECT_EQ(entry.name, QStringLiteral("Sat.1"));
-        const Service &service = into.set.services().at(into.set.services().findId(5));
+        const Service &service = into.set.services().at(into.set.services().findId(5_id));
         EXPECT_EQ(service.sid, 20);
         EXPECT_FALSE(service.isNew);
         // The service comes without a log line of its own.
@@ -243,14 +244,14 @@ TEST(PasteEntries, AnEntryWithoutItsServiceStandsForTheServiceOfASetThatHasIt)
 {
     Document d;
     ClipItem item;
-    item.entry = BouquetEntry::forService(d.set.services().at(d.set.services().findId(4)));
+    item.entry = BouquetEntry::forService(d.set.services().at(d.set.services().findId(4_id)));
     item.entry.kind = EntryKind::MissingService;
-    item.entry.serviceId = 0;
+    item.entry.serviceId = 0_id;
     item.entry.setDescription("Zweites");
     const QStringList before = d.snapshot();
     ClipboardCommands::pasteEntries(d.context, d.history, {item}, 0);
     EXPECT_EQ(d.set.shownEntries()[0].kind, EntryKind::RenamedService);
-    EXPECT_EQ(d.set.shownEntries()[0].serviceId, 4);
+    EXPECT_EQ(d.set.shownEntries()[0].serviceId, 4_id);
     EXPECT_EQ(d.captions().first(), QStringLiteral("Zweites"));
     d.expectUndoRedo(before, QStringLiteral("Paste 1 entries"));
 }
@@ -258,7 +259,7 @@ TEST(PasteEntries, AnEntryWithoutItsServiceStandsForTheServiceOfASetThatHasIt)
 TEST(PasteEntries, DuplicatesAreAskedAboutAndSkipped)
 {
     Document d;
-    const std::optional<std::vector<ClipItem>> items = ClipboardCommands::servicesItems(d.context, d.set, {1, 4});
+    const std::optional<std::vector<ClipItem>> items = ClipboardCommands::servicesItems(d.context, d.set, {1_id, 4_id});
     ASSERT_TRUE(items);
     d.ui.queueAnswer(Ui::Answer::No);
     const QStringList before = d.snapshot();
@@ -308,7 +309,7 @@ TEST(Cut, WithoutAClipboardNothingIsDeleted)
     // The tests of this folder run without a window system, so without a clipboard.
     Document d;
     const QStringList before = d.snapshot();
-    EXPECT_EQ(ClipboardCommands::cutServices(d.context, d.history, {1, 2}, true), 0);
+    EXPECT_EQ(ClipboardCommands::cutServices(d.context, d.history, {1_id, 2_id}, true), 0);
     EXPECT_EQ(ClipboardCommands::cutEntries(d.context, d.history, d.rows(Favourites.in(d.set), {0})), 0);
     EXPECT_EQ(d.ui.texts(Kind::Error),
         (QStringList {

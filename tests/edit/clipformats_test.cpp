@@ -1,6 +1,7 @@
 #include "core/text.h"
 #include "edit/clipblock.h"
 #include "edit/cliparchive.h"
+#include "support/serviceids.h"
 
 #include <QtEndian>
 
@@ -36,7 +37,7 @@ Service service(qint32 id, const char *name)
     s.setAc3Delay(-1);
     s.setPcmDelay(7);
     s.flags = 0x41;
-    s.id = id;
+    s.id = ServiceId(id);
     s.delivery = 's';
     s.setTransponderExtra("0:0");
     s.setRawName(s.rawName());
@@ -173,7 +174,7 @@ TEST(ClipBlock, DecodingGivesBackWhatTheRecordsCarry)
     ASSERT_EQ(items.size(), 4U);
     ASSERT_TRUE(items[0].service);
     expectSameService(*items[0].service, das);
-    EXPECT_EQ(items[0].service->id, 12);
+    EXPECT_EQ(items[0].service->id, 12_id);
     EXPECT_FALSE(items[0].service->isNew);
     EXPECT_EQ(items[0].entry.kind, EntryKind::Service);
     EXPECT_EQ(items[0].entry.name, QStringLiteral("Das Erste"));

@@ -2,6 +2,7 @@
 #include "edit/edithistory.h"
 #include "edit/servicedeletion.h"
 #include "support/bouquetnumber.h"
+#include "support/serviceids.h"
 #include "support/testset.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ struct Fixture
             s.tsid = 1;
             s.onid = 1;
             s.type = id == 5 ? 2 : 1;
-            s.id = id;
+            s.id = ServiceId(id);
             s.setNames(names[id - 1], QString::fromLatin1(names[id - 1]));
             s.position = id <= 3 ? 192 : 130;
             set.loadService(std::move(s));
@@ -78,7 +79,7 @@ struct Fixture
 
     BouquetEntry entry(int service) const
     {
-        return BouquetEntry::forService(set.services().at(set.services().findId(service)));
+        return BouquetEntry::forService(set.services().at(set.services().findId(ServiceId(service))));
     }
 
     static BouquetEntry marker(const char *text)
@@ -125,7 +126,7 @@ struct Fixture
     {
         QStringList lines;
         for (const Service &s : set.services())
-            lines.append(QStringLiteral("service %1 %2").arg(s.id).arg(s.name()));
+            lines.append(QStringLiteral("service %1 %2").arg(s.id.value()).arg(s.name()));
         for (const BouquetSection &section : set.tree().sections()) {
             lines.append(QStringLiteral("section %1").arg(QLatin1Char(sectionLetter(section.section))));
             for (const BouquetNode &n : section.children) {
@@ -134,7 +135,7 @@ struct Fixture
                     lines.append(QStringLiteral("  %1 %2 %3 %4")
                                      .arg(e.id.value)
                                      .arg(e.name)
-                                     .arg(e.serviceId)
+                                     .arg(e.serviceId.value())
                                      .arg(e.bouquetNumber));
             }
         }
@@ -187,18 +188,18 @@ void addEntryWithoutService(Fixture &f)
 {
     BouquetEntry lost = f.entry(3);
     lost.kind = EntryKind::MissingService;
-    lost.serviceId = 0;
+    lost.serviceId = 0_id;
     f.set.insertEntries(Beta.in(f.set), 1, {lost});
 }
 
 INSTANTIATE_TEST_SUITE_P(Deletion, Undoable,
     ::testing::Values(Case {"DeleteServices", nothing,
                           [](Fixture &f) {
-                              ServiceDeletion::deleteServices(f.context, f.history, {1, 4}, quiet);
+                              ServiceDeletion::deleteServices(f.context, f.history, {1_id, 4_id}, quiet);
                           }},
         Case {"DeleteFromAllBouquets", nothing,
             [](Fixture &f) {
-                ServiceDeletion::deleteFromAllBouquets(f.context, f.history, {1, 2}, false);
+                ServiceDeletion::deleteFromAllBouquets(f.context, f.history, {1_id, 2_id}, false);
             }},
         Case {"DeleteEntries", nothing,
             [](Fixture &f) {
@@ -232,13 +233,13 @@ TEST(DeleteServices, EveryEntryGoesWithItsServiceAndTheCountsAreReported)
     Fixture f;
     // One service in three bouquets, the one on show among them.
     f.t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {1}, {}), 1);
+    EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {1_id}, {}), 1);
     EXPECT_EQ(f.t.ui.texts(Kind::Confirm),
         QStringList {QStringLiteral("Are you sure you want to delete service \"One\" from all lists?")});
     EXPECT_EQ(f.names(Alpha.in(f.set)), QStringLiteral("Two - Three"));
     EXPECT_EQ(f.names(Beta.in(f.set)), QStringLiteral("Four"));
     EXPECT_EQ(f.set.shownEntries().size(), 3U);
-    EXPECT_EQ(f.set.services().findId(1), -1);
+    EXPECT_EQ(f.set.services().findId(1_id), -1);
     EXPECT_EQ(f.infoLines().filter(QStringLiteral("deleted")),
         QStringList {QStringLiteral("Service One deleted from services and from 3 bouquet(s)")});
     EXPECT_EQ(f.t.ui.texts(Kind::Information),
@@ -250,7 +251,7 @@ TEST(DeleteServices, EveryEntryGoesWithItsServiceAndTheCountsAreReported)
     // the progress window.
     Fixture g;
     g.t.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(ServiceDeletion::deleteServices(g.context, g.history, {1, 2}, {}), 2);
+    EXPECT_EQ(ServiceDeletion::deleteServices(g.context, g.history, {1_id, 2_id}, {}), 2);
     EXPECT_EQ(g.t.ui.texts(Kind::Confirm),
         QStringList {QStringLiteral("Are you sure you want to delete 2 services from all lists?")});
     EXPECT_EQ(g.t.ui.texts(Kind::Information),
@@ -271,9 +272,9 @@ TEST(DeleteServices, DeclinedOrEmptyChangesNothing)
     Fixture f;
     const QStringList before = f.snapshot();
     f.t.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {1, 2}, {}), 0);
+    EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {1_id, 2_id}, {}), 0);
     EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {}, {}), 0);
-    EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {99}, {}), 0);
+    EXPECT_EQ(ServiceDeletion::deleteServices(f.context, f.history, {99_id}, {}), 0);
     EXPECT_EQ(f.snapshot(), before);
     EXPECT_EQ(f.history.count(), 0);
     EXPECT_EQ(f.t.ui.count(Kind::Confirm), 1);
@@ -284,7 +285,7 @@ TEST(DeleteServices, TheShownScannedProviderBouquetTakesANumberOfTheProgram)
 {
     Fixture f;
     f.set.showBouquet(Scanned.in(f.set));
-    ServiceDeletion::deleteServices(f.context, f.history, {2}, quiet);
+    ServiceDeletion::deleteServices(f.context, f.history, {2_id}, quiet);
     EXPECT_EQ(f.node(Scanned.in(f.set)), nullptr);
     const std::optional<BouquetId> shown = f.set.shownBouquet();
     ASSERT_TRUE(shown.has_value());
@@ -297,7 +298,7 @@ TEST(DeleteServices, TheShownScannedProviderBouquetTakesANumberOfTheProgram)
 TEST(DeleteServices, FromAllBouquetsLogsEachEntryAndKeepsTheServices)
 {
     Fixture f;
-    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(f.context, f.history, {1, 5}, true), 4);
+    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(f.context, f.history, {1_id, 5_id}, true), 4);
     EXPECT_EQ(f.t.ui.count(Kind::Confirm), 0);
     EXPECT_EQ(f.infoLines().filter(QStringLiteral("Deleted")),
         (QStringList {QStringLiteral("Deleted One from bouquet number 5"),
@@ -311,8 +312,8 @@ TEST(DeleteServices, FromAllBouquetsLogsEachEntryAndKeepsTheServices)
 
     // Services in no bouquet: reported, nothing pushed.
     Fixture g;
-    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(g.context, g.history, {3, 4}, false), 2);
-    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(g.context, g.history, {3, 4}, true), 0);
+    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(g.context, g.history, {3_id, 4_id}, false), 2);
+    EXPECT_EQ(ServiceDeletion::deleteFromAllBouquets(g.context, g.history, {3_id, 4_id}, true), 0);
     EXPECT_EQ(g.history.count(), 1);
     EXPECT_EQ(
         g.t.ui.texts(Kind::Information), QStringList {QStringLiteral("0 entries deleted from one or more bouquets.")});

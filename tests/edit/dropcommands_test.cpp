@@ -2,6 +2,7 @@
 
 #include "edit/edithistory.h"
 #include "support/bouquetnumber.h"
+#include "support/serviceids.h"
 #include "support/testset.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ BouquetEntry serviceEntry(int n)
     e.tsid = 1;
     e.onid = 1;
     e.serviceType = 1;
-    e.serviceId = n;
+    e.serviceId = ServiceId(n);
     return e;
 }
 
@@ -85,7 +86,7 @@ struct Fixture : TestSet
             s.onid = e.onid;
             s.type = e.serviceType;
             s.setNames(e.name.toUtf8(), e.name);
-            s.id = n;
+            s.id = ServiceId(n);
             set.loadService(std::move(s));
         }
         set.endServicesLoad();
@@ -128,7 +129,7 @@ struct Fixture : TestSet
                                      .arg(QLatin1Char(kindLetter(e.kind)))
                                      .arg(e.name, QString::fromUtf8(e.description()))
                                      .arg(e.sid)
-                                     .arg(e.serviceId)
+                                     .arg(e.serviceId.value())
                                      .arg(e.bouquetNumber));
                 }
             }
@@ -181,11 +182,11 @@ struct DuplicateCase
 TEST(DropServicesOntoDetails, DuplicatesAreAskedAboutOnceUntilNoAndSkipped)
 {
     const DuplicateCase cases[] = {
-        {"second is in the bouquet, Yes", {8, 1, 9}, false, {Ui::Answer::Yes}, {"S1", "S2", "S8", "S9", "S3"}},
-        {"second is in the bouquet, No", {8, 1, 9}, false, {Ui::Answer::No}, {"S1", "S2", "S8", "S9", "S3"}},
-        {"duplicates allowed", {8, 1, 9}, true, {}, {"S1", "S2", "S8", "S1", "S9", "S3"}},
-        {"all in, Yes stays quiet", {1, 2, 3}, false, {Ui::Answer::Yes}, {"S1", "S2", "S3"}},
-        {"all in, No asks again", {1, 2, 3}, false, {Ui::Answer::No, Ui::Answer::No, Ui::Answer::No},
+        {"second is in the bouquet, Yes", {8_id, 1_id, 9_id}, false, {Ui::Answer::Yes}, {"S1", "S2", "S8", "S9", "S3"}},
+        {"second is in the bouquet, No", {8_id, 1_id, 9_id}, false, {Ui::Answer::No}, {"S1", "S2", "S8", "S9", "S3"}},
+        {"duplicates allowed", {8_id, 1_id, 9_id}, true, {}, {"S1", "S2", "S8", "S1", "S9", "S3"}},
+        {"all in, Yes stays quiet", {1_id, 2_id, 3_id}, false, {Ui::Answer::Yes}, {"S1", "S2", "S3"}},
+        {"all in, No asks again", {1_id, 2_id, 3_id}, false, {Ui::Answer::No, Ui::Answer::No, Ui::Answer::No},
             {"S1", "S2", "S3"}},
     };
     for (const DuplicateCase &c : cases) {
@@ -227,7 +228,7 @@ TEST(DropServicesOntoBouquet, TheShownBouquetGetsThemOnTopOthersAtTheEnd)
     f.set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
     f.set.showBouquet(Sport.in(f.set));
     QStringList before = f.snapshot();
-    DropCommands::servicesOntoBouquet(f.context, f.history, {9, 8}, Sport.in(f.set));
+    DropCommands::servicesOntoBouquet(f.context, f.history, {9_id, 8_id}, Sport.in(f.set));
     EXPECT_EQ(f.rows(Sport.in(f.set)).mid(0, 3), texts({"S9", "S8", "S1"}));
     EXPECT_TRUE(f.logContains(QStringLiteral("Service S9 added to Bouquet Sport")));
     EXPECT_TRUE(f.ui.messages().empty());
@@ -236,7 +237,7 @@ TEST(DropServicesOntoBouquet, TheShownBouquetGetsThemOnTopOthersAtTheEnd)
     Fixture g;
     g.set.showBouquet(Sport.in(g.set));
     before = g.snapshot();
-    DropCommands::servicesOntoBouquet(g.context, g.history, {9, 8}, News.in(g.set));
+    DropCommands::servicesOntoBouquet(g.context, g.history, {9_id, 8_id}, News.in(g.set));
     EXPECT_EQ(g.rows(News.in(g.set)), texts({"S1", "-- News --", "My Three", "S4", "S9", "S8"}));
     EXPECT_FALSE(g.logContains(QStringLiteral("Service S9 added to Bouquet News")));
     EXPECT_EQ(g.ui.texts(Kind::Information), QStringList {QStringLiteral("2 Services added to Bouquet News")});
@@ -248,7 +249,7 @@ TEST(DropServicesOntoBouquet, AScannedProviderBouquetOnShowTakesANumberOfItsOwn)
     Fixture f;
     f.set.showBouquet(Astra.in(f.set));
     const QStringList before = f.snapshot();
-    DropCommands::servicesOntoBouquet(f.context, f.history, {3}, Astra.in(f.set));
+    DropCommands::servicesOntoBouquet(f.context, f.history, {3_id}, Astra.in(f.set));
     const BouquetId changed = f.set.bouquetId(Section::Provider, -2);
     ASSERT_NE(f.set.bouquet(changed), nullptr);
     EXPECT_EQ(f.set.shownBouquet(), changed);
@@ -258,7 +259,7 @@ TEST(DropServicesOntoBouquet, AScannedProviderBouquetOnShowTakesANumberOfItsOwn)
 
     // A provider bouquet that is not on show keeps its number.
     Fixture g;
-    DropCommands::servicesOntoBouquet(g.context, g.history, {3}, Astra.in(g.set));
+    DropCommands::servicesOntoBouquet(g.context, g.history, {3_id}, Astra.in(g.set));
     EXPECT_EQ(g.rows(Astra.in(g.set)), texts({"S1", "S3"}));
 }
 
@@ -278,7 +279,7 @@ TEST(DropCommands, AnEditOfAScannedBouquetStartsFromTheOrderOfTheList)
         if (move)
             ASSERT_TRUE(DropCommands::moveEntries(f.context, f.history, f.ids(Astra.in(f.set), {2}), 2));
         else
-            DropCommands::servicesOntoDetails(f.context, f.history, {4}, 1);
+            DropCommands::servicesOntoDetails(f.context, f.history, {4_id}, 1);
         const BouquetId changed = *f.set.shownBouquet();
         EXPECT_LT(f.set.bouquet(changed)->data.number, 0);
         EXPECT_EQ(f.rows(changed), move ? texts({"S3", "S2", "S1"}) : texts({"S2", "S4", "S3", "S1"}));

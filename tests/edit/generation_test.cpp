@@ -11,6 +11,7 @@
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "support/bouquetnumber.h"
+#include "support/serviceids.h"
 #include "support/testset.h"
 
 #include <QDir>
@@ -72,7 +73,7 @@ struct Fixture
     void addService(qint32 id, const char *name, const char *package, qint32 pos, qint32 type)
     {
         Service s;
-        s.id = id;
+        s.id = ServiceId(id);
         s.sid = id;
         s.tsid = 1;
         s.onid = 1;
@@ -84,7 +85,8 @@ struct Fixture
         set.loadService(std::move(s));
     }
 
-    Service service(qint32 id) const { return set.services().at(set.services().findId(id)); }
+    Service service(ServiceId id) const { return set.services().at(set.services().findId(id)); }
+    Service service(qint32 id) const { return service(ServiceId(id)); }
 
     void bouquet(BouquetNumber id, const char *caption, std::initializer_list<qint32> services)
     {
@@ -110,7 +112,7 @@ struct Fixture
     QStringList information() const { return t.ui.texts(Kind::Information); }
 };
 
-const QList<ServiceId> All {1, 2, 3, 4, 5};
+const QList<ServiceId> All {1_id, 2_id, 3_id, 4_id, 5_id};
 
 TEST(BouquetGeneration, PerSatelliteMakesOneBouquetPerPositionAndAddsNothingTheSecondTime)
 {
@@ -148,7 +150,7 @@ TEST(BouquetGeneration, PerSatelliteMakesOneBouquetPerPositionAndAddsNothingTheS
 TEST(BouquetGeneration, PerPackageFoldsCaseReusesBouquetsAndKeepsEmptyPackages)
 {
     Fixture f;
-    EXPECT_EQ(BouquetGeneration::bouquetPerPackage(f.context, f.history, {3, 4, 5, 1, 2}), 4);
+    EXPECT_EQ(BouquetGeneration::bouquetPerPackage(f.context, f.history, {3_id, 4_id, 5_id, 1_id, 2_id}), 4);
     // Sky goes with SKY, met first; ZDF was in the bouquet named ZDF already.
     EXPECT_EQ(f.providers(),
         QStringList({QStringLiteral(" (-3): Radio X"), QStringLiteral("ARD (-4): Das Erste"),
@@ -172,7 +174,7 @@ TEST(BouquetGeneration, PerPackageTakesServicesSharingTheirPackageTogether)
     std::vector<Service> more;
     for (const qint32 id : {6, 7, 8}) {
         Service s = f.service(1);
-        s.id = id;
+        s.id = ServiceId(id);
         s.sid = id;
         s.number = id;
         const QByteArray name = "Erste " + QByteArray::number(id);
@@ -184,7 +186,7 @@ TEST(BouquetGeneration, PerPackageTakesServicesSharingTheirPackageTogether)
     ASSERT_EQ(f.set.insertServices(std::move(more)).ids.size(), 3);
     ASSERT_EQ(f.service(6).package().constData(), f.service(1).package().constData());
 
-    EXPECT_EQ(BouquetGeneration::bouquetPerPackage(f.context, f.history, {1, 6, 7, 6, 8}), 4);
+    EXPECT_EQ(BouquetGeneration::bouquetPerPackage(f.context, f.history, {1_id, 6_id, 7_id, 6_id, 8_id}), 4);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("ARD (-2): Das Erste,Erste 6,Erste 7,Erste 8")));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Erste 7 added to bouquet ARD (-2)")));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Erste 8 added to bouquet ARD (-2)")));
@@ -209,7 +211,7 @@ TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
     // A new bouquet from the dialog is made, shown and filled with every
     // service at the selected service's position.
     EXPECT_EQ(BouquetGeneration::bouquetForSatellite(
-                  f.context, f.history, All, 1, {std::nullopt, QStringLiteral("@Astra 1")}),
+                  f.context, f.history, All, 1_id, {std::nullopt, QStringLiteral("@Astra 1")}),
         2);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("@Astra 1 (-2): Das Erste,ZDF")));
     EXPECT_EQ(f.set.shownBouquet(), f.set.bouquetId(Section::Provider, -2));
@@ -219,7 +221,7 @@ TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
     EXPECT_EQ(f.set.shownBouquet(), Favourites.in(f.set));
 
     // An existing bouquet that holds them already gets nothing.
-    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.context, f.history, All, 2, {Canal.in(f.set), {}}), 0);
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.context, f.history, All, 2_id, {Canal.in(f.set), {}}), 0);
     EXPECT_TRUE(f.t.logContains(QStringLiteral(
         "Create bouquet Canal for satellite position 19,2: service Das Erste already in bouquet Canal")));
     EXPECT_FALSE(f.history.canUndo());
@@ -231,7 +233,7 @@ TEST(BouquetGeneration, ForSatelliteFillsTheChosenOrNewBouquet)
         const std::vector<EntryId> ids = ReorderEntriesCommand::idsOf(f.set, Canal.in(f.set));
         return std::vector<EntryId> {ids[1], ids[0], ids[2]};
     });
-    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.context, f.history, All, 3, {Canal.in(f.set), {}}), 1);
+    EXPECT_EQ(BouquetGeneration::bouquetForSatellite(f.context, f.history, All, 3_id, {Canal.in(f.set), {}}), 1);
     EXPECT_TRUE(f.providers().contains(QStringLiteral("Canal (-2): Das Erste,Sky Two,ZDF,Sky One")));
     EXPECT_TRUE(f.t.logContains(QStringLiteral("Service Sky One added to bouquet Canal")));
     // Undone, it is as the receiver scanned it again.
@@ -282,7 +284,7 @@ TEST(BouquetGeneration, PrefixSplitsScannedBouquetsByPosition)
 TEST(ServiceNumbering, MarksServicesNoUserBouquetHolds)
 {
     Fixture f;
-    f.set.updateService(1, [](Service &s) { s.isNew = true; });
+    f.set.updateService(1_id, [](Service &s) { s.isNew = true; });
     EXPECT_EQ(ServiceNumbering::markServicesNotInUserBouquets(f.context, f.history, All), 4);
     // Provider bouquets do not count: ZDF is only in two of them.
     for (const auto &[id, marked] : {std::pair {1, false}, {2, true}, {3, true}, {4, true}, {5, true}})
@@ -297,8 +299,8 @@ TEST(ServiceNumbering, MarksServicesNoUserBouquetHolds)
 TEST(ServiceNumbering, ClearsTheNewMarkOfTheChosenServices)
 {
     Fixture f;
-    f.set.updateServices({1, 2, 3}, [](Service &s) { s.isNew = true; });
-    EXPECT_EQ(ServiceNumbering::clearNewFlags(f.context, f.history, {2, 3, 4, 3}), 2);
+    f.set.updateServices({1_id, 2_id, 3_id}, [](Service &s) { s.isNew = true; });
+    EXPECT_EQ(ServiceNumbering::clearNewFlags(f.context, f.history, {2_id, 3_id, 4_id, 3_id}), 2);
     for (const auto &[id, marked] : {std::pair {1, true}, {2, false}, {3, false}, {4, false}})
         EXPECT_EQ(f.service(id).isNew, marked) << id;
     EXPECT_EQ(f.information(), QStringList(QStringLiteral("\"New\" flag reset for 2 services")));
@@ -306,23 +308,23 @@ TEST(ServiceNumbering, ClearsTheNewMarkOfTheChosenServices)
     f.history.undo();
     EXPECT_TRUE(f.service(2).isNew && f.service(3).isNew);
     // Nothing to clear is no command.
-    EXPECT_EQ(ServiceNumbering::clearNewFlags(f.context, f.history, {4}), 0);
+    EXPECT_EQ(ServiceNumbering::clearNewFlags(f.context, f.history, {4_id}), 0);
     EXPECT_EQ(f.history.index(), 0);
 }
 
 TEST(ServiceNumbering, RenumbersInTheOrderGivenFrom200)
 {
     Fixture f;
-    EXPECT_EQ(ServiceNumbering::renumberServices(f.context, f.history, {3, 1, 2, 5, 4}), 5);
+    EXPECT_EQ(ServiceNumbering::renumberServices(f.context, f.history, {3_id, 1_id, 2_id, 5_id, 4_id}), 5);
     for (const auto &[id, number] : {std::pair {3, 200}, {1, 201}, {2, 202}, {5, 203}, {4, 204}})
         EXPECT_EQ(f.service(id).number, number) << id;
     EXPECT_EQ(f.history.count(), 1);
     // Numbers that are right already are no change.
-    EXPECT_EQ(ServiceNumbering::renumberServices(f.context, f.history, {3, 1, 2, 5, 4}), 0);
+    EXPECT_EQ(ServiceNumbering::renumberServices(f.context, f.history, {3_id, 1_id, 2_id, 5_id, 4_id}), 0);
     EXPECT_EQ(f.history.count(), 1);
     f.history.undo();
-    for (const qint32 id : All)
-        EXPECT_EQ(f.service(id).number, id);
+    for (const ServiceId id : All)
+        EXPECT_EQ(f.service(id).number, id.value());
 }
 
 // Generated bouquets are provider bouquets, which the Enigma 1 "bouquets"
@@ -402,7 +404,7 @@ struct DemoSet
                 return s.id;
         }
         ADD_FAILURE() << "no service " << name;
-        return 0;
+        return 0_id;
     }
     [[nodiscard]] BouquetId bouquet(Section section, const char *caption) const
     {
@@ -537,7 +539,7 @@ TEST(BouquetGeneration, ProvidersOfAnEnigmaTwoSetTakeNoEntries)
             [&f] {
                 f.set.showBouquet(OwnZdf.in(f.set));
                 (void)ClipboardCommands::pasteEntries(
-                    f.context, f.history, *ClipboardCommands::servicesItems(f.context, f.set, {1, 3}), 0);
+                    f.context, f.history, *ClipboardCommands::servicesItems(f.context, f.set, {1_id, 3_id}), 0);
             }},
         {"the split by position", [&f] { (void)BouquetGeneration::prefixProviderBouquets(f.context, f.history); }},
     };

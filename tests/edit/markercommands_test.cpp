@@ -8,6 +8,7 @@
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "support/bouquetnumber.h"
+#include "support/serviceids.h"
 #include "support/smallbouquetset.h"
 
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ QStringList entriesText(const FileSet &set, BouquetId bouquet)
                          .arg(e.serviceType)
                          .arg(e.bouquetNumber)
                          .arg(QString::fromUtf8(e.description()))
-                         .arg(e.serviceId)
+                         .arg(e.serviceId.value())
                          .arg(e.emptyDescriptionLine));
     }
     return lines;
@@ -109,7 +110,7 @@ TEST(MarkerCommands, InsertMarkerBeforeTheEntryWithTheTrimmedText)
     EXPECT_EQ(marker.kind, EntryKind::Marker);
     EXPECT_EQ(marker.name, QStringLiteral("Sport"));
     EXPECT_EQ(marker.description(), QByteArray("Sport"));
-    EXPECT_EQ(marker.serviceId, 0);
+    EXPECT_EQ(marker.serviceId, 0_id);
     EXPECT_EQ(t.history.count(), 1);
     t.expectExactUndo(before);
 
@@ -192,7 +193,7 @@ TEST(MarkerCommands, PackageMarkersCarryThePackageOfTheLastServiceFound)
     Shown t;
     const char *packages[] = {"ARD", "ARTE", "Kabel", "ZDF"};
     for (qint32 id = 1; id <= 4; ++id)
-        t.set.updateService(id, [&](Service &s) { s.setPackage(packages[id - 1]); });
+        t.set.updateService(ServiceId(id), [&](Service &s) { s.setPackage(packages[id - 1]); });
     const QStringList before = entriesText(t.set, Favourites.in(t.set));
     // "Gone" has no service: it counts as of ARTE, like the entry before it.
     EXPECT_EQ(MarkerCommands::insertAtPackageChanges(t.context, t.history), 3);

@@ -1,6 +1,7 @@
 #include "edit/edithistory.h"
 #include "edit/massedits.h"
 #include "support/bouquetnumber.h"
+#include "support/serviceids.h"
 #include "support/smallbouquetset.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,14 @@ TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
     Edits t;
     t.set.setTypeLists({QStringLiteral("1")}, {QStringLiteral("2")});
     // arte as a radio service, in Favourites (renamed), a second TV bouquet and the scanned provider bouquet.
-    t.set.updateService(2, [](Service &s) { s.type = 2; });
+    t.set.updateService(2_id, [](Service &s) { s.type = 2; });
     t.set.appendLoadedBouquet(
         Section::Tv, {QStringLiteral("More"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
     t.addEntry(Section::Tv, 1, 2, "arte", EntryKind::Service);
     for (const BouquetId id : {Favourites.in(t.set), t.set.bouquetId(Section::Tv, 1), Ard.in(t.set)}) {
         std::vector<BouquetEntry> entries;
         for (BouquetEntry entry : t.set.bouquet(id)->entries) {
-            if (entry.serviceId == 2) {
+            if (entry.serviceId == 2_id) {
                 entry.serviceType = 2;
                 entries.push_back(entry);
             }
@@ -45,28 +46,28 @@ TEST(MassEdits, TypeToTvChangesTheServiceAndEveryEntryOfIt)
     }
     t.set.showBouquet(Ard.in(t.set));
 
-    EXPECT_EQ(MassEdits::changeTypeToTv(t.context, t.history, {2}), 1);
+    EXPECT_EQ(MassEdits::changeTypeToTv(t.context, t.history, {2_id}), 1);
     EXPECT_EQ(t.history.count(), 1);
-    EXPECT_EQ(t.service(2).type, 1);
-    EXPECT_EQ(t.set.services().findKey({2, 0xC00000, 0x400, 1, 1}), t.set.services().findId(2));
+    EXPECT_EQ(t.service(2_id).type, 1);
+    EXPECT_EQ(t.set.services().findKey({2, 0xC00000, 0x400, 1, 1}), t.set.services().findId(2_id));
     EXPECT_TRUE(t.logContains(QStringLiteral("Service arte set to type TV")));
     // The scanned provider bouquet on show was edited: it takes a number of the program's.
     const BouquetId edited = *t.set.shownBouquet();
     EXPECT_LT(t.set.bouquet(edited)->data.number, 0);
     for (const BouquetId id : {Favourites.in(t.set), t.set.bouquetId(Section::Tv, 1), edited}) {
         for (const BouquetEntry &entry : t.set.bouquet(id)->entries) {
-            if (entry.serviceId == 2) {
+            if (entry.serviceId == 2_id) {
                 EXPECT_EQ(entry.serviceType, 1) << entry.name.toStdString();
             }
         }
     }
 
     t.history.undo();
-    EXPECT_EQ(t.service(2).type, 2);
+    EXPECT_EQ(t.service(2_id).type, 2);
     EXPECT_EQ(t.set.shownBouquet(), Ard.in(t.set));
     for (const BouquetId id : {Favourites.in(t.set), t.set.bouquetId(Section::Tv, 1), Ard.in(t.set)}) {
         for (const BouquetEntry &entry : t.set.bouquet(id)->entries) {
-            if (entry.serviceId == 2) {
+            if (entry.serviceId == 2_id) {
                 EXPECT_EQ(entry.serviceType, 2) << entry.name.toStdString();
             }
         }
@@ -94,31 +95,31 @@ TEST(MassEdits, NetworkIdGoesToTheServicesOnly)
 {
     Edits t;
     t.ui.queueInput(QStringLiteral("133"));
-    EXPECT_TRUE(MassEdits::editNetworkId(t.context, t.history, {1, 4}));
+    EXPECT_TRUE(MassEdits::editNetworkId(t.context, t.history, {1_id, 4_id}));
     EXPECT_EQ(t.ui.texts(Kind::InputText), QStringList {QStringLiteral("Edit network ID\nNetwork ID")});
-    EXPECT_EQ(t.service(1).onid, 133);
-    EXPECT_EQ(t.service(4).onid, 133);
-    EXPECT_EQ(t.service(2).onid, 1);
-    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 133, 1}), t.set.services().findId(4));
+    EXPECT_EQ(t.service(1_id).onid, 133);
+    EXPECT_EQ(t.service(4_id).onid, 133);
+    EXPECT_EQ(t.service(2_id).onid, 1);
+    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 133, 1}), t.set.services().findId(4_id));
     EXPECT_EQ(t.set.bouquet(Favourites.in(t.set))->entries[0].onid, 1);
     t.history.undo();
-    EXPECT_EQ(t.service(1).onid, 1);
-    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findId(4));
+    EXPECT_EQ(t.service(1_id).onid, 1);
+    EXPECT_EQ(t.set.services().findKey({4, 0xC00000, 0x400, 1, 1}), t.set.services().findId(4_id));
 }
 
 TEST(MassEdits, CancelledDeclinedOrInvalidAnswersChangeNothing)
 {
     Edits t;
     t.ui.queueInput(std::nullopt);
-    EXPECT_FALSE(MassEdits::editNetworkId(t.context, t.history, {1}));
+    EXPECT_FALSE(MassEdits::editNetworkId(t.context, t.history, {1_id}));
     t.ui.queueInput(QStringLiteral("70000"));
-    EXPECT_FALSE(MassEdits::editNetworkId(t.context, t.history, {1}));
+    EXPECT_FALSE(MassEdits::editNetworkId(t.context, t.history, {1_id}));
     EXPECT_EQ(t.ui.texts(Kind::Error).join(QLatin1Char('|')).toStdString(),
         "\"70000\" is not a valid Network ID.\rEnter a whole number from 0 to 65535.");
     t.ui.queueAnswer(Ui::Answer::No);
-    EXPECT_FALSE(MassEdits::editTransponderId(t.context, t.history, {1}));
+    EXPECT_FALSE(MassEdits::editTransponderId(t.context, t.history, {1_id}));
     t.ui.queueInput(std::nullopt);
-    EXPECT_FALSE(MassEdits::editPackage(t.context, t.history, {1}));
+    EXPECT_FALSE(MassEdits::editPackage(t.context, t.history, {1_id}));
     EXPECT_EQ(t.ui.count(Kind::InputText), 3);
     EXPECT_EQ(t.history.count(), 0);
     EXPECT_FALSE(t.set.hasUnsavedChanges());
@@ -129,11 +130,11 @@ TEST(MassEdits, TransponderIdAfterTheWarning)
     Edits t;
     t.ui.queueAnswer(Ui::Answer::Yes);
     t.ui.queueInput(QStringLiteral("1101"));
-    EXPECT_TRUE(MassEdits::editTransponderId(t.context, t.history, {2, 3}));
+    EXPECT_TRUE(MassEdits::editTransponderId(t.context, t.history, {2_id, 3_id}));
     EXPECT_TRUE(t.ui.texts(Kind::Confirm).first().startsWith(QStringLiteral("Transponder Data Change\r\r")));
-    EXPECT_EQ(t.service(2).tsid, 1101);
-    EXPECT_EQ(t.service(3).tsid, 1101);
-    EXPECT_EQ(t.service(1).tsid, 0x400);
+    EXPECT_EQ(t.service(2_id).tsid, 1101);
+    EXPECT_EQ(t.service(3_id).tsid, 1101);
+    EXPECT_EQ(t.service(1_id).tsid, 0x400);
     EXPECT_EQ(t.history.undoText(), QStringLiteral("Edit Transponder ID (TSID)"));
 }
 
@@ -141,11 +142,11 @@ TEST(MassEdits, PackageIsTakenAsTypedWithoutControlCharacters)
 {
     Edits t;
     t.ui.queueInput(QStringLiteral(" Sky  D\n"));
-    EXPECT_TRUE(MassEdits::editPackage(t.context, t.history, {3, 1}));
-    EXPECT_EQ(t.service(1).package(), QByteArray(" Sky  D"));
-    EXPECT_EQ(t.service(3).package(), QByteArray(" Sky  D"));
+    EXPECT_TRUE(MassEdits::editPackage(t.context, t.history, {3_id, 1_id}));
+    EXPECT_EQ(t.service(1_id).package(), QByteArray(" Sky  D"));
+    EXPECT_EQ(t.service(3_id).package(), QByteArray(" Sky  D"));
     t.history.undo();
-    EXPECT_EQ(t.service(1).package(), QByteArray());
+    EXPECT_EQ(t.service(1_id).package(), QByteArray());
 }
 
 TEST(MassEdits, BandPlanConversions)
@@ -170,20 +171,20 @@ TEST(MassEdits, BandPlanConversions)
     };
     for (const Case &c : cases) {
         Edits t;
-        t.set.updateService(1, [&c](Service &s) {
+        t.set.updateService(1_id, [&c](Service &s) {
             s.frequency = c.freq;
             s.setPolarisation(c.pol);
         });
-        MassEdits::convertToDishPro(t.context, t.history, {1}, false);
-        EXPECT_EQ(t.service(1).frequency, c.dishProFreq) << c.freq;
-        EXPECT_EQ(t.service(1).polarisation(), c.dishProPol) << c.freq;
-        MassEdits::convertToLegacy(t.context, t.history, {1}, false);
-        EXPECT_EQ(t.service(1).frequency, c.legacyFreq) << c.freq;
-        EXPECT_EQ(t.service(1).polarisation(), c.legacyPol) << c.freq;
+        MassEdits::convertToDishPro(t.context, t.history, {1_id}, false);
+        EXPECT_EQ(t.service(1_id).frequency, c.dishProFreq) << c.freq;
+        EXPECT_EQ(t.service(1_id).polarisation(), c.dishProPol) << c.freq;
+        MassEdits::convertToLegacy(t.context, t.history, {1_id}, false);
+        EXPECT_EQ(t.service(1_id).frequency, c.legacyFreq) << c.freq;
+        EXPECT_EQ(t.service(1_id).polarisation(), c.legacyPol) << c.freq;
         t.history.undo();
         t.history.undo();
-        EXPECT_EQ(t.service(1).frequency, c.freq);
-        EXPECT_EQ(t.service(1).polarisation(), c.pol);
+        EXPECT_EQ(t.service(1_id).frequency, c.freq);
+        EXPECT_EQ(t.service(1_id).polarisation(), c.pol);
     }
 }
 
@@ -191,15 +192,15 @@ TEST(MassEdits, EveryShownServiceIsConvertedOnce)
 {
     Edits t;
     // The list names a service twice (as a list sorted anew might); it is converted once.
-    EXPECT_EQ(MassEdits::convertToDishPro(t.context, t.history, {4, 1, 4, 2}, true), 3);
-    EXPECT_EQ(t.service(4).frequency, 25600000 - 11494000);
-    EXPECT_EQ(t.service(3).frequency, 11494000);
+    EXPECT_EQ(MassEdits::convertToDishPro(t.context, t.history, {4_id, 1_id, 4_id, 2_id}, true), 3);
+    EXPECT_EQ(t.service(4_id).frequency, 25600000 - 11494000);
+    EXPECT_EQ(t.service(3_id).frequency, 11494000);
     EXPECT_EQ(
         t.ui.texts(Kind::Information).join(QLatin1Char('|')).toStdString(), "3 services converted to DishPro format");
     // Nothing left to convert: the set still counts as changed.
     t.history.clear();
     t.set.setState(FileSet::State::Loaded);
-    EXPECT_EQ(MassEdits::convertToDishPro(t.context, t.history, {4, 1}, true), 0);
+    EXPECT_EQ(MassEdits::convertToDishPro(t.context, t.history, {4_id, 1_id}, true), 0);
     EXPECT_TRUE(t.set.hasUnsavedChanges());
     EXPECT_EQ(t.ui.texts(Kind::Information).last(), QStringLiteral("0 services converted to DishPro format"));
 }

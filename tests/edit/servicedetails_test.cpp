@@ -3,6 +3,7 @@
 #include "edit/edithistory.h"
 #include "edit/servicedetails.h"
 #include "formats/servicesfile.h"
+#include "support/serviceids.h"
 #include "support/smallbouquetset.h"
 
 #include <QDateTime>
@@ -47,7 +48,7 @@ struct DetailsTest : ::testing::Test
 {
     DetailsTest()
     {
-        t.set.updateServices({1, 2, 3, 4}, [](Service &s) {
+        t.set.updateServices({1_id, 2_id, 3_id, 4_id}, [](Service &s) {
             s.setPackage("Sender");
             s.setTransponderExtra(":2:0");
         });
@@ -75,15 +76,16 @@ TEST_F(DetailsTest, SaveIsRefusedWithTheFirstFailingCheck)
         QString expected;
     };
     const Case cases[] = {
-        {"as shown", Mode::Edit, 1, [](Fields &) {}, {}},
-        {"no name", Mode::Edit, 1, [](Fields &f) { f.name.clear(); }, missing},
-        {"a blank is a name", Mode::Edit, 1, [](Fields &f) { f.name = QStringLiteral(" "); }, {}},
-        {"no number", Mode::Edit, 1, [](Fields &f) { f.nr.clear(); }, missing},
-        {"no lock chosen", Mode::Edit, 1, [](Fields &f) { f.lock.reset(); }, missing},
-        {"edit needs no namespace", Mode::Edit, 1, [](Fields &f) { f.dvbNamespace.clear(); }, {}},
-        {"copy needs a namespace", Mode::Copy, 1, [](Fields &f) { f.dvbNamespace.clear(); }, missing},
-        {"copy of a satellite service needs a polarisation", Mode::Copy, 1, [](Fields &f) { f.pol.reset(); }, missing},
-        {"copy of a cable service needs none", Mode::Copy, 3,
+        {"as shown", Mode::Edit, 1_id, [](Fields &) {}, {}},
+        {"no name", Mode::Edit, 1_id, [](Fields &f) { f.name.clear(); }, missing},
+        {"a blank is a name", Mode::Edit, 1_id, [](Fields &f) { f.name = QStringLiteral(" "); }, {}},
+        {"no number", Mode::Edit, 1_id, [](Fields &f) { f.nr.clear(); }, missing},
+        {"no lock chosen", Mode::Edit, 1_id, [](Fields &f) { f.lock.reset(); }, missing},
+        {"edit needs no namespace", Mode::Edit, 1_id, [](Fields &f) { f.dvbNamespace.clear(); }, {}},
+        {"copy needs a namespace", Mode::Copy, 1_id, [](Fields &f) { f.dvbNamespace.clear(); }, missing},
+        {"copy of a satellite service needs a polarisation", Mode::Copy, 1_id, [](Fields &f) { f.pol.reset(); },
+            missing},
+        {"copy of a cable service needs none", Mode::Copy, 3_id,
             [](Fields &f) {
                 f.position = QStringLiteral("Cable");
                 f.pol.reset();
@@ -91,24 +93,24 @@ TEST_F(DetailsTest, SaveIsRefusedWithTheFirstFailingCheck)
                 f.symb.clear();
             },
             {}},
-        {"copy needs other parameters", Mode::Copy, 1, [](Fields &f) { f.extra.clear(); }, missing},
-        {"new needs a position", Mode::New, 0, [](Fields &f) { f.position.clear(); }, missing},
-        {"frequency with a comma", Mode::Edit, 1, [](Fields &f) { f.freq = QStringLiteral("11,5"); }, frequency},
-        {"audio and AC3", Mode::Edit, 1,
+        {"copy needs other parameters", Mode::Copy, 1_id, [](Fields &f) { f.extra.clear(); }, missing},
+        {"new needs a position", Mode::New, 0_id, [](Fields &f) { f.position.clear(); }, missing},
+        {"frequency with a comma", Mode::Edit, 1_id, [](Fields &f) { f.freq = QStringLiteral("11,5"); }, frequency},
+        {"audio and AC3", Mode::Edit, 1_id,
             [](Fields &f) {
                 f.apid = QStringLiteral("101");
                 f.ac3pid = QStringLiteral("102");
             },
             pids},
-        {"AC3 alone", Mode::Edit, 1,
+        {"AC3 alone", Mode::Edit, 1_id,
             [](Fields &f) {
                 f.apid.clear();
                 f.ac3pid = QStringLiteral("102");
             },
             {}},
-        {"a sign inside a number", Mode::Edit, 1, [](Fields &f) { f.sid = QStringLiteral("1-2"); }, whole},
-        {"beyond 32 bits", Mode::Edit, 1, [](Fields &f) { f.sid = QStringLiteral("4294967296"); }, whole},
-        {"a frequency IsNumeric passes", Mode::Edit, 1, [](Fields &f) { f.freq = QStringLiteral("1-2"); },
+        {"a sign inside a number", Mode::Edit, 1_id, [](Fields &f) { f.sid = QStringLiteral("1-2"); }, whole},
+        {"beyond 32 bits", Mode::Edit, 1_id, [](Fields &f) { f.sid = QStringLiteral("4294967296"); }, whole},
+        {"a frequency IsNumeric passes", Mode::Edit, 1_id, [](Fields &f) { f.freq = QStringLiteral("1-2"); },
             QStringLiteral("\"Frequency\" must be a whole number in decimal format!")},
     };
     for (const Case &c : cases) {
@@ -125,9 +127,9 @@ TEST_F(DetailsTest, SaveIsRefusedWithTheFirstFailingCheck)
 
     // A refused save writes nothing and says why.
     const QByteArray before = snapshot(t.set);
-    Fields f = fieldsOf(1);
+    Fields f = fieldsOf(1_id);
     f.name.clear();
-    EXPECT_FALSE(ServiceDetails::save(context, history, Mode::Edit, 1, f));
+    EXPECT_FALSE(ServiceDetails::save(context, history, Mode::Edit, 1_id, f));
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Error), QStringList {missing});
     EXPECT_EQ(history.count(), 0);
     EXPECT_EQ(snapshot(t.set), before);
@@ -135,22 +137,22 @@ TEST_F(DetailsTest, SaveIsRefusedWithTheFirstFailingCheck)
 
 TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
 {
-    t.set.updateService(1, [](Service &s) {
+    t.set.updateService(1_id, [](Service &s) {
         s.flags = 0x80 | 0x01;
         s.setRawName(QByteArray("\xC2\x86"
                                 "Das\xC2\x87 Erste"));
     });
     const QByteArray before = snapshot(t.set);
-    Fields f = fieldsOf(1);
+    Fields f = fieldsOf(1_id);
     EXPECT_EQ(f.name, QStringLiteral("Das Erste"));
     f.sid = QStringLiteral("28106");
     f.keep = false;
     f.hide = true;
     f.package = QStringLiteral("ARD");
-    ASSERT_EQ(ServiceDetails::save(context, history, Mode::Edit, 1, f), 1);
+    ASSERT_EQ(ServiceDetails::save(context, history, Mode::Edit, 1_id, f), 1_id);
     EXPECT_EQ(history.count(), 1);
 
-    const Service &s = serviceOf(t.set, 1);
+    const Service &s = serviceOf(t.set, 1_id);
     EXPECT_EQ(s.sid, 28106);
     // Only the K, H and P bits the dialog shows change; an untouched name keeps its marks.
     EXPECT_EQ(s.flags, 0x80 | 0x02);
@@ -167,17 +169,17 @@ TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
     history.undo();
     EXPECT_EQ(snapshot(t.set), before);
     history.redo();
-    EXPECT_EQ(serviceOf(t.set, 1).sid, 28106);
+    EXPECT_EQ(serviceOf(t.set, 1_id).sid, 28106);
 }
 
 TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
 {
     const QByteArray before = snapshot(t.set);
-    const ServiceId next = t.set.lastServiceId() + 1;
-    ASSERT_EQ(ServiceDetails::save(context, history, Mode::Copy, 4, fieldsOf(4)), next);
+    const ServiceId next = t.set.lastServiceId().next();
+    ASSERT_EQ(ServiceDetails::save(context, history, Mode::Copy, 4_id, fieldsOf(4_id)), next);
     ASSERT_EQ(t.set.services().size(), 5);
     const Service &copy = serviceOf(t.set, next);
-    EXPECT_EQ(copy.key(), serviceOf(t.set, 4).key());
+    EXPECT_EQ(copy.key(), serviceOf(t.set, 4_id).key());
     EXPECT_EQ(copy.rawName(), QByteArray("ZDF"));
     EXPECT_EQ(copy.position, 192);
     history.undo();
@@ -201,7 +203,7 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
     f.pol = 1;
     f.fec = 3;
     f.usePids = true;
-    const std::optional<ServiceId> added = ServiceDetails::save(context, history, Mode::New, 0, f);
+    const std::optional<ServiceId> added = ServiceDetails::save(context, history, Mode::New, 0_id, f);
     ASSERT_TRUE(added);
     const Service &fresh = serviceOf(t.set, *added);
     EXPECT_EQ(fresh.position, 130);
@@ -216,7 +218,7 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
     // The numbers the service took are free again: the next new service is
     // proposed number 5 and gets the same record number.
     EXPECT_EQ(ServiceDetails::newFields(t.set).nr, QStringLiteral("5"));
-    EXPECT_EQ(ServiceDetails::save(context, history, Mode::New, 0, f), added);
+    EXPECT_EQ(ServiceDetails::save(context, history, Mode::New, 0_id, f), added);
     history.undo();
     history.redo();
     EXPECT_EQ(t.set.highestServiceNumber(), 900);
@@ -224,14 +226,14 @@ TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
 
 TEST_F(DetailsTest, TerrestrialAndCableServicesKeepTheirPositionCodes)
 {
-    t.set.updateService(2, [](Service &s) {
+    t.set.updateService(2_id, [](Service &s) {
         s.delivery = 't';
         s.position = 8888;
     });
-    for (const auto &[id, code] : {std::pair {2, 8888}, std::pair {3, 9999}}) {
+    for (const auto &[id, code] : {std::pair {2_id, 8888}, std::pair {3_id, 9999}}) {
         Fields f = fieldsOf(id);
         EXPECT_TRUE(f.position.isEmpty());
-        f.position = id == 2 ? QStringLiteral("Terrestrial") : QStringLiteral("Cable");
+        f.position = id == 2_id ? QStringLiteral("Terrestrial") : QStringLiteral("Cable");
         f.name = QStringLiteral("renamed");
         ASSERT_TRUE(ServiceDetails::save(context, history, Mode::Edit, id, f));
         EXPECT_EQ(serviceOf(t.set, id).position, code);
@@ -281,10 +283,10 @@ TEST_F(DetailsTest, EveryEntryOfTheServiceIsListedWithItsBouquet)
         Section::Radio, {QStringLiteral("Music"), {QStringLiteral("userbouquet.ace00.radio"), 0, false}});
     t.addEntry(Section::Tv, 0, 1, "Das Erste again", EntryKind::Service);
     t.addEntry(Section::Radio, 0, 1, "Das Erste", EntryKind::RenamedService, "heard");
-    EXPECT_EQ(ServiceDetails::bouquetsHolding(t.set, serviceOf(t.set, 1)),
+    EXPECT_EQ(ServiceDetails::bouquetsHolding(t.set, serviceOf(t.set, 1_id)),
         (QStringList {QStringLiteral("Favourites (TV User Bouquets)"), QStringLiteral("Favourites (TV User Bouquets)"),
             QStringLiteral("Music (Radio User Bouquets)"), QStringLiteral("ARD (Providers)")}));
-    EXPECT_TRUE(ServiceDetails::bouquetsHolding(t.set, serviceOf(t.set, 3)).size() == 1);
+    EXPECT_TRUE(ServiceDetails::bouquetsHolding(t.set, serviceOf(t.set, 3_id)).size() == 1);
 }
 
 } // namespace

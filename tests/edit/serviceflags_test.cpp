@@ -5,6 +5,7 @@
 #include "edit/serviceflags.h"
 #include "formats/parentalcontrolfile.h"
 #include "support/bouquetnumber.h"
+#include "support/serviceids.h"
 #include "support/smallbouquetset.h"
 
 #include <gtest/gtest.h>
@@ -40,31 +41,31 @@ struct Flags : SmallBouquetSet
 TEST(ServiceFlags, ToggleServiceLocksSwapsEachServiceAndUndoes)
 {
     Flags t;
-    ServiceFlags::toggleServiceLocks(t.context, t.history, {1});
+    ServiceFlags::toggleServiceLocks(t.context, t.history, {1_id});
     ASSERT_EQ(t.history.count(), 1);
     // One locked, one not: both swap in one step.
-    EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.context, t.history, {1, 4}), 2);
-    EXPECT_EQ(t.service(1).lock, 0);
-    EXPECT_EQ(t.service(4).lock, 1);
+    EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.context, t.history, {1_id, 4_id}), 2);
+    EXPECT_EQ(t.service(1_id).lock, 0);
+    EXPECT_EQ(t.service(4_id).lock, 1);
     EXPECT_FALSE(t.locked(0));
     EXPECT_EQ(t.history.count(), 2);
     EXPECT_EQ(t.history.undoText(), QStringLiteral("Toggle Parental Lock"));
     t.history.undo();
-    EXPECT_EQ(t.service(1).lock, 1);
-    EXPECT_EQ(t.service(4).lock, 0);
+    EXPECT_EQ(t.service(1_id).lock, 1);
+    EXPECT_EQ(t.service(4_id).lock, 0);
     EXPECT_TRUE(t.locked(0));
 }
 
 TEST(ServiceFlags, AServiceThatIsNotThereStopsTheCommandAfterTheOnesBefore)
 {
     Flags t;
-    EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.context, t.history, {1, 77, 4}), 1);
+    EXPECT_EQ(ServiceFlags::toggleServiceLocks(t.context, t.history, {1_id, 77_id, 4_id}), 1);
     EXPECT_EQ(t.ui.texts(Kind::Error).join(QLatin1Char('|')).toStdString(),
         "Internal error finding service for toggle parental lock.\rOperation canceled.");
-    EXPECT_EQ(t.service(1).lock, 1);
-    EXPECT_EQ(t.service(4).lock, 0);
+    EXPECT_EQ(t.service(1_id).lock, 1);
+    EXPECT_EQ(t.service(4_id).lock, 0);
 
-    EXPECT_EQ(ServiceFlags::setKeepFlag(t.context, t.history, {77}, true), 0);
+    EXPECT_EQ(ServiceFlags::setKeepFlag(t.context, t.history, {77_id}, true), 0);
     EXPECT_EQ(t.ui.texts(Kind::Error).last(),
         QStringLiteral("Internal error finding service for setting keep flag.\rOperation canceled."));
     EXPECT_EQ(t.history.count(), 1);
@@ -77,7 +78,7 @@ TEST(ServiceFlags, EntryLocksGoToTheServiceOrToAKeptLine)
     // service get lines of their own.
     ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(0), t.row(2), t.row(3)});
     EXPECT_EQ(t.history.count(), 1);
-    EXPECT_EQ(t.service(1).lock, 1);
+    EXPECT_EQ(t.service(1_id).lock, 1);
     ASSERT_EQ(t.set.keptLocks().size(), 2);
     const LockEntry &gone = t.set.keptLocks().at(1);
     EXPECT_EQ(gone.referenceType, 1);
@@ -101,7 +102,7 @@ TEST(ServiceFlags, EntryLocksGoToTheServiceOrToAKeptLine)
     t.history.undo();
     t.history.undo();
     EXPECT_EQ(t.set.keptLocks().size(), 0);
-    EXPECT_EQ(t.service(1).lock, 0);
+    EXPECT_EQ(t.service(1_id).lock, 0);
     EXPECT_EQ(t.lockFile(), QByteArray());
 }
 
@@ -112,7 +113,7 @@ TEST(ServiceFlags, AnEntryMetTwiceIsToggledTwice)
     ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(0), t.row(5)});
     ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(2), t.row(2)});
     EXPECT_EQ(t.history.count(), 0);
-    EXPECT_EQ(t.service(1).lock, 0);
+    EXPECT_EQ(t.service(1_id).lock, 0);
     EXPECT_EQ(t.set.keptLocks().size(), 0);
 }
 
@@ -138,7 +139,7 @@ TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)
     EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.context, t.history, Favourites.in(t.set)));
     EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.context, t.history, Ard.in(t.set)));
     EXPECT_FALSE(ServiceFlags::toggleBouquetLock(t.context, t.history, t.set.bouquetId(Section::Radio, 0)));
-    ServiceFlags::toggleServiceLocks(t.context, t.history, {3, 4});
+    ServiceFlags::toggleServiceLocks(t.context, t.history, {3_id, 4_id});
     ServiceFlags::toggleEntryLocks(t.context, t.history, {t.row(2)});
     EXPECT_EQ(t.lockFile(),
         QByteArray("1:0:0:0:0:0:0:0:0:0:\n"
@@ -190,16 +191,16 @@ TEST(ServiceFlags, KeepFlagTouchesOnlyBitZero)
     };
     for (const Case &c : cases) {
         Flags t;
-        t.set.updateService(2, [&c](Service &s) {
+        t.set.updateService(2_id, [&c](Service &s) {
             s.flags = c.flags;
             s.isNew = true;
         });
-        EXPECT_EQ(ServiceFlags::setKeepFlag(t.context, t.history, {2}, c.on), 1);
-        EXPECT_EQ(t.service(2).flags, c.expected) << c.flags << " " << c.on;
-        EXPECT_TRUE(t.service(2).isNew);
+        EXPECT_EQ(ServiceFlags::setKeepFlag(t.context, t.history, {2_id}, c.on), 1);
+        EXPECT_EQ(t.service(2_id).flags, c.expected) << c.flags << " " << c.on;
+        EXPECT_TRUE(t.service(2_id).isNew);
         EXPECT_TRUE(t.set.hasUnsavedChanges());
         t.history.undo();
-        EXPECT_EQ(t.service(2).flags, c.flags);
+        EXPECT_EQ(t.service(2_id).flags, c.flags);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/fileset.h"
 #include "edit/edithistory.h"
 #include "edit/transponderedit.h"
+#include "support/serviceids.h"
 #include "support/smallbouquetset.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ QStringList snapshot(const FileSet &set)
     QStringList lines;
     for (const Service &s : set.services())
         lines << QStringLiteral("%1 %2:%3:%4 %5 %6 %7 %8 %9 %10")
-                     .arg(s.id)
+                     .arg(s.id.value())
                      .arg(s.dvbNamespace)
                      .arg(s.tsid)
                      .arg(s.onid)
@@ -52,7 +53,7 @@ struct TransponderTest : ::testing::Test
     {
         // A service on a transponder of its own, kept on it by an entry.
         t.addService(5, "ORF1", 192, 's');
-        t.set.updateService(5, [](Service &s) {
+        t.set.updateService(5_id, [](Service &s) {
             s.dvbNamespace = Other.dvbNamespace;
             s.tsid = Other.tsid;
         });
@@ -92,7 +93,7 @@ TEST_F(TransponderTest, SaveIsRefusedWithTheFirstFailingCheck)
             QStringLiteral("\"Transponder ID\" must be a whole number in decimal format!")},
     };
     for (const Case &c : cases) {
-        Fields f = TransponderEdit::fieldsOf(serviceOf(t.set, 1));
+        Fields f = TransponderEdit::fieldsOf(serviceOf(t.set, 1_id));
         f.pol = f.fec = 0;
         c.change(f);
         EXPECT_EQ(TransponderEdit::check(t.context, c.kind, f).toStdString(), c.expected.toStdString()) << c.what;
@@ -102,7 +103,7 @@ TEST_F(TransponderTest, SaveIsRefusedWithTheFirstFailingCheck)
 TEST_F(TransponderTest, AFrequencyChangeReachesEveryServiceAndNoEntry)
 {
     const QStringList before = snapshot(t.set);
-    Fields f = TransponderEdit::fieldsOf(serviceOf(t.set, 1));
+    Fields f = TransponderEdit::fieldsOf(serviceOf(t.set, 1_id));
     f.freq = QStringLiteral("11523000");
     f.pol = 1;
     f.fec = 3;
@@ -110,14 +111,14 @@ TEST_F(TransponderTest, AFrequencyChangeReachesEveryServiceAndNoEntry)
     EXPECT_EQ(TransponderEdit::save(context, history, Astra, 's', f, true), 4);
     EXPECT_EQ(t.ui.texts(ScriptedUi::Kind::Information),
         QStringList {QStringLiteral("Transponder data of 4 services changed.")});
-    for (const ServiceId id : {1, 2, 3, 4}) {
+    for (const ServiceId id : {1_id, 2_id, 3_id, 4_id}) {
         EXPECT_EQ(serviceOf(t.set, id).frequency, 11523000) << id;
         EXPECT_EQ(serviceOf(t.set, id).fec(), 3) << id;
     }
-    EXPECT_EQ(serviceOf(t.set, 5).frequency, 11494000);
+    EXPECT_EQ(serviceOf(t.set, 5_id).frequency, 11494000);
     // A satellite service takes the chosen position; the cable one keeps its own.
-    EXPECT_EQ(serviceOf(t.set, 2).position, 192);
-    EXPECT_EQ(serviceOf(t.set, 3).position, 0);
+    EXPECT_EQ(serviceOf(t.set, 2_id).position, 192);
+    EXPECT_EQ(serviceOf(t.set, 3_id).position, 0);
     EXPECT_EQ(history.count(), 1);
     EXPECT_EQ(history.command(0)->childCount(), 1);
 
@@ -128,7 +129,7 @@ TEST_F(TransponderTest, AFrequencyChangeReachesEveryServiceAndNoEntry)
 TEST_F(TransponderTest, ANewKeyReKeysServicesAndEntriesAndJoinsAnExistingOneOnlyWhenAsked)
 {
     const QStringList before = snapshot(t.set);
-    Fields f = TransponderEdit::fieldsOf(serviceOf(t.set, 1));
+    Fields f = TransponderEdit::fieldsOf(serviceOf(t.set, 1_id));
     f.dvbNamespace = QString::number(Other.dvbNamespace);
     f.tsid = QString::number(Other.tsid);
     t.ui.queueAnswer(Ui::Answer::No);
@@ -139,7 +140,7 @@ TEST_F(TransponderTest, ANewKeyReKeysServicesAndEntriesAndJoinsAnExistingOneOnly
     t.ui.queueAnswer(Ui::Answer::Yes);
     EXPECT_EQ(TransponderEdit::save(context, history, Astra, 's', f, false), 4);
     EXPECT_TRUE(TransponderEdit::servicesOn(t.set, Astra).isEmpty());
-    EXPECT_EQ(TransponderEdit::servicesOn(t.set, Other), (QList<ServiceId> {1, 2, 3, 4, 5}));
+    EXPECT_EQ(TransponderEdit::servicesOn(t.set, Other), (QList<ServiceId> {1_id, 2_id, 3_id, 4_id, 5_id}));
     // No entry is left on the old key: TV entries (the one whose service is
     // gone too) and the provider bouquet's alike; markers have none.
     for (const BouquetSection &section : t.set.tree().sections()) {

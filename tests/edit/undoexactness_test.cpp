@@ -78,7 +78,7 @@ QStringList treeText(const FileSet &set)
                                  .arg(e.onid)
                                  .arg(e.serviceType)
                                  .arg(QString::fromUtf8(e.description()), QString::fromUtf8(e.keptText()))
-                                 .arg(e.serviceId));
+                                 .arg(e.serviceId.value()));
             }
             for (const QByteArray &line : node.tailLines)
                 lines.append(QStringLiteral("  tail ") + QString::fromUtf8(line));

@@ -7,6 +7,7 @@
 
 #include "core/reference.h"
 #include "support/openedset.h"
+#include "support/serviceids.h"
 #include "support/testset.h"
 
 #include <QDir>
@@ -262,7 +263,7 @@ TEST(SatcoDXReading, KnowsTheServicesOfTheSet)
         service.dvbNamespace = CalcNamespace(QStringLiteral("s"), QStringLiteral("1007"), QStringLiteral("11303000"),
             QStringLiteral("192"), QStringLiteral("1"))
                                    .toInt();
-        service.id = reading.set.lastServiceId() + 1;
+        service.id = reading.set.lastServiceId().next();
         service.setRawName(known == record ? QByteArrayView("ORF 1") : QByteArrayView());
         (void)reading.set.insertServices({service});
     }
@@ -291,7 +292,7 @@ TEST(SatcoDXReading, KnowsTheServicesOfTheSetInLongReads)
         service.onid = 1;
         service.type = 1;
         service.dvbNamespace = dvbNamespace;
-        service.id = reading.set.lastServiceId() + 1;
+        service.id = reading.set.lastServiceId().next();
         service.setRawName(QByteArray("Service ") + QByteArray::number(sid));
         (void)reading.set.insertServices({service});
     }
@@ -515,7 +516,7 @@ TEST(SatcoDXExporting, SkipsAndReportsServicesThatDoNotFit)
     TestSet document;
     std::vector<Service> services(3);
     for (int i = 0; i < 3; ++i) {
-        services[static_cast<size_t>(i)].id = i + 1;
+        services[static_cast<size_t>(i)].id = ServiceId(i + 1);
         services[static_cast<size_t>(i)].sid = i + 1;
         services[static_cast<size_t>(i)].type = 1;
         services[static_cast<size_t>(i)].position = 300 - i * 100;

@@ -98,7 +98,7 @@ TEST(SatcoDXImport, AddsServicesAndBouquetsInOneCommandThatUndoesExactly)
     const Service *west = doc.service(entries[1].serviceKey());
     ASSERT_TRUE(west);
     EXPECT_EQ(west->position, -300);
-    EXPECT_EQ(west->id, lastId + 2);
+    EXPECT_EQ(west->id, lastId.next().next());
     EXPECT_EQ(west->name(), QStringLiteral("Radio West"));
     EXPECT_EQ(west->transponderExtra(), ":2:0");
     EXPECT_EQ(west->fec(), 5);

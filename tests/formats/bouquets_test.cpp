@@ -3,6 +3,7 @@
 #include "formats/userbouquets.h"
 
 #include "core/text.h"
+#include "support/serviceids.h"
 #include "support/testset.h"
 
 #include <QDateTime>
@@ -65,7 +66,7 @@ protected:
         service.onid = nid;
         service.type = type;
         service.setRawName(name);
-        service.id = set().lastServiceId() + 1;
+        service.id = set().lastServiceId().next();
         set().insertServices({service});
     }
 
@@ -139,14 +140,14 @@ TEST_F(Bouquets, VersionThreeEntryKindsAndWriteBack)
     EXPECT_EQ(got[0].serviceType, 25);
     EXPECT_EQ(got[0].name, QStringLiteral("ABC HD"));
     EXPECT_EQ(got[0].description(), QByteArray("ABC HD"));
-    EXPECT_EQ(got[0].serviceId, 1);
+    EXPECT_EQ(got[0].serviceId, 1_id);
     EXPECT_EQ(got[1].kind, EntryKind::Service);
     EXPECT_EQ(got[1].name, QStringLiteral("One"));
     EXPECT_TRUE(got[1].description().isEmpty());
     EXPECT_EQ(got[2].kind, EntryKind::MissingService);
     EXPECT_EQ(got[2].name, QStringLiteral("Gone but named"));
     EXPECT_EQ(got[2].description(), QByteArray("Gone but named "));
-    EXPECT_EQ(got[2].serviceId, 0);
+    EXPECT_EQ(got[2].serviceId, 0_id);
     // Without a description it is shown by its reference.
     EXPECT_EQ(got[3].kind, EntryKind::MissingService);
     EXPECT_EQ(got[3].name, QStringLiteral("1:0:1:98:2:3:c00000:0:0:0:"));
@@ -727,7 +728,7 @@ TEST_F(Bouquets, ProviderBouquetsReadSortedLockedAndWritten)
     ASSERT_EQ(got.size(), 2U);
     EXPECT_EQ(got[0].name, QStringLiteral("One"));
     EXPECT_EQ(got[0].kind, EntryKind::Service);
-    EXPECT_EQ(got[0].serviceId, 1);
+    EXPECT_EQ(got[0].serviceId, 1_id);
     EXPECT_EQ(got[1].serviceType, 26);
     EXPECT_TRUE(logged(QStringLiteral(
         "Warning Duplicate bouquet not loaded: Zeta type: 1 (1:12582912:2:3 hex: 0001:00c00000:0002:0003)")));

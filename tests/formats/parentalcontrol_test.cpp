@@ -45,7 +45,7 @@ struct Locks
         service.onid = nid;
         service.type = type;
         service.lock = lock;
-        service.id = set.lastServiceId() + 1;
+        service.id = set.lastServiceId().next();
         set.insertServices({service});
     }
 

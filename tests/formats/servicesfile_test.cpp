@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "formats/setdirectory.h"
+#include "support/serviceids.h"
 #include "support/testset.h"
 
 #include <QDateTime>
@@ -65,14 +66,14 @@ TEST(ServicesFile, ReadsTranspondersServicesAndPositions)
     EXPECT_EQ(orf.flags, 64);
     EXPECT_EQ(orf.position, 192);
     EXPECT_EQ(orf.transponderExtra(), ":2:0");
-    EXPECT_EQ(orf.id, 1);
+    EXPECT_EQ(orf.id, 1_id);
     EXPECT_EQ(set.serviceTypeText(orf.type), QStringLiteral("TV"));
     const Service &terra = set.services().at(1);
     EXPECT_EQ(terra.dvbNamespace, -286392320);
     EXPECT_EQ(terra.position, 8888);
     EXPECT_EQ(terra.delivery, 't');
     EXPECT_EQ(terra.transponderExtra(), ":0:5:5:3:2:4:4:2:0:0:0");
-    EXPECT_EQ(set.lastServiceId(), 2);
+    EXPECT_EQ(set.lastServiceId(), 2_id);
     EXPECT_EQ(set.highestServiceNumber(), 7);
     ASSERT_TRUE(set.positions().contains(192));
     EXPECT_EQ(set.positions().at(set.positions().find(192)).text, QStringLiteral("19,2"));
@@ -293,7 +294,7 @@ TEST(ServicesFile, WritesTheFileBack)
     added.number.reset();
     added.flags = 0x84; // bit 7 from the file stays
     added.isNew = true;
-    added.id = set.lastServiceId() + 1;
+    added.id = set.lastServiceId().next();
     set.insertServices({added});
     const QByteArray out = save(set);
     EXPECT_EQ(out,

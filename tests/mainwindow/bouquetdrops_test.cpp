@@ -126,8 +126,7 @@ protected:
         const QSet<ServiceKey> inBouquet = set.serviceKeys(bouquet);
         QList<int> rows;
         for (int row = 0; row < window->lists().servicesModel()->rowCount() && rows.size() < 3; ++row) {
-            const int serviceId
-                = window->lists().servicesModel()->index(row, 0).data(ServicesModel::ServiceIdRole).toInt();
+            const ServiceId serviceId = ServicesModel::serviceIdAt(window->lists().servicesModel()->index(row, 0));
             const Service &service = set.services().at(set.services().findId(serviceId));
             if (!inBouquet.contains(service.key())) {
                 rows.append(row);

@@ -12,6 +12,7 @@
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
 #include "support/bouquetnumber.h"
+#include "support/serviceids.h"
 #include "support/smallbouquetset.h"
 #include "views/servicecolumn.h"
 #include "views/servicesview.h"
@@ -78,7 +79,7 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
     Document from;
     from.addService(20, "Sat.1", 192, 's');
     from.addService(21, "ProSieben", 192, 's');
-    from.set.updateService(21, [](Service &s) {
+    from.set.updateService(21_id, [](Service &s) {
         // A flag bit the fixed block cannot carry.
         s.flags = 0x40 | 0x100;
         s.setPackage("ProSiebenSat.1");
@@ -95,16 +96,16 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
 
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(SystemClipboard::holdsItems());
-    ASSERT_TRUE(ClipboardCommands::copyServices(from.context, from.set, {20, 21}));
+    ASSERT_TRUE(ClipboardCommands::copyServices(from.context, from.set, {20_id, 21_id}));
     EXPECT_TRUE(SystemClipboard::holdsItems());
     std::optional<std::vector<ClipItem>> items = SystemClipboard::items();
     ASSERT_TRUE(items);
     ASSERT_EQ(ClipboardCommands::pasteServices(into.context, into.history, *items).size(), 2);
-    for (const ServiceId id : {20, 21}) {
+    for (const ServiceId id : {20_id, 21_id}) {
         const Service *pasted = into.serviceWithKey(from.service(id).key());
         ASSERT_TRUE(pasted) << id;
         expectSameService(*pasted, from.service(id));
-        EXPECT_GT(pasted->id, 4);
+        EXPECT_GT(pasted->id, 4_id);
     }
 
     // arte under its own name, the marker, ProSieben (now in both sets) and the stream.
@@ -130,7 +131,7 @@ TEST(ClipboardBetweenSets, WhatOneCopiesTheOtherPastesWhole)
         EXPECT_EQ(a.keptText(), b.keptText());
         EXPECT_EQ(a.serviceKey(), b.serviceKey());
     }
-    EXPECT_EQ(pasted[rowsBefore + 1].serviceId, into.serviceWithKey(from.service(21).key())->id);
+    EXPECT_EQ(pasted[rowsBefore + 1].serviceId, into.serviceWithKey(from.service(21_id).key())->id);
 
     // A copy of the program that knows only the fixed block gets what the
     // block carries: the stream stays behind, the flag bit above bit 6 too.
@@ -157,7 +158,7 @@ TEST(ClipboardBetweenSets, ACutIsOneStepThatAsksButDoesNotReport)
     const int services = d.set.services().size();
     const size_t rows = d.set.shownEntries().size();
     d.ui.queueAnswer(Ui::Answer::Yes);
-    EXPECT_EQ(ClipboardCommands::cutServices(d.context, d.history, {1, 2}, true), 2);
+    EXPECT_EQ(ClipboardCommands::cutServices(d.context, d.history, {1_id, 2_id}, true), 2);
     EXPECT_EQ(d.ui.texts(Kind::Confirm),
         QStringList {QStringLiteral("Are you sure you want to delete 2 services from all lists?")});
     EXPECT_EQ(d.ui.count(Kind::Information), 0);
@@ -250,7 +251,7 @@ TEST_F(ClipboardWindowTest, PastedServicesOfAnUnknownSatelliteShowItsPosition)
     Document from;
     from.addService(30, "Eins", 235, 's');
     from.addService(31, "Zwei", 235, 's');
-    ASSERT_TRUE(ClipboardCommands::copyServices(from.context, from.set, {30, 31}));
+    ASSERT_TRUE(ClipboardCommands::copyServices(from.context, from.set, {30_id, 31_id}));
     const auto shown = [this] {
         QStringList texts;
         for (int row = 0; row < window->lists().servicesModel()->rowCount(); ++row) {

@@ -8,6 +8,7 @@
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
+#include "support/serviceids.h"
 #include "support/testset.h"
 #include "views/servicesview.h"
 
@@ -32,8 +33,8 @@ namespace {
 struct WindowState
 {
     int services = 0;
-    QList<qint32> selectedServices;
-    qint32 currentService = 0;
+    QList<ServiceId> selectedServices;
+    ServiceId currentService;
     QStringList details;
     QStringList tree;
     QString shown;
@@ -60,8 +61,8 @@ protected:
         QModelIndexList rows = window->lists().servicesList()->selectionModel()->selectedRows();
         std::sort(rows.begin(), rows.end());
         for (const QModelIndex &row : rows)
-            s.selectedServices.append(row.data(ServicesModel::ServiceIdRole).toInt());
-        s.currentService = window->lists().servicesList()->currentIndex().data(ServicesModel::ServiceIdRole).toInt();
+            s.selectedServices.append(ServicesModel::serviceIdAt(row));
+        s.currentService = ServicesModel::serviceIdAt(window->lists().servicesList()->currentIndex());
         const DetailsModel *details = window->lists().detailsModel();
         for (int row = 0; row < details->rowCount(); ++row)
             s.details.append(details->index(row, 0).data().toString());
@@ -91,11 +92,11 @@ protected:
     }
 
     // Selects the services of the list with these ids, the last one current.
-    void selectServices(const QList<qint32> &ids)
+    void selectServices(const QList<ServiceId> &ids)
     {
         QItemSelectionModel *selection = window->lists().servicesList()->selectionModel();
         selection->clearSelection();
-        for (const qint32 id : ids) {
+        for (const ServiceId id : ids) {
             const int row = window->servicesView().rowOfService(id);
             ASSERT_GE(row, 0);
             selection->setCurrentIndex(window->lists().servicesModel()->index(row, 0),
@@ -130,7 +131,7 @@ TEST_F(DeleteActionsTest, DeletedServicesLeaveTheBouquetOnShowAndUndoBringsTheWi
     const std::vector<BouquetEntry> &shown = window->fileSet().shownEntries();
     ASSERT_GE(shown.size(), 3U);
     // The marker comes first; the two services after it.
-    const QList<qint32> gone {shown[1].serviceId, shown[2].serviceId};
+    const QList<ServiceId> gone {shown[1].serviceId, shown[2].serviceId};
     const QStringList goneNames {shown[1].name, shown[2].name};
     selectServices(gone);
     window->lists().servicesList()->setFocus();
@@ -170,7 +171,7 @@ TEST_F(DeleteActionsTest, DeletedBouquetComesBackOnShowWithUndo)
 {
     QTemporaryDir reference;
     const QMap<QString, QByteArray> asOpened = saveAs(reference);
-    selectServices({window->lists().servicesModel()->index(3, 0).data(ServicesModel::ServiceIdRole).toInt()});
+    selectServices({ServicesModel::serviceIdAt(window->lists().servicesModel()->index(3, 0))});
     showTvBouquet(QStringLiteral("Deutsch"));
     window->lists().bouquetTree()->setFocus();
     const WindowState before = state();
@@ -206,7 +207,7 @@ TEST_F(DeleteActionsTest, DeleteSatelliteListsEverySatelliteAndDeletesOnlyListed
 {
     settings.setValue(SettingKey::ConfirmBeforeDelete, false);
     settings.setValue(SettingKey::ShowResultMessages, false);
-    selectServices({window->lists().servicesModel()->index(0, 0).data(ServicesModel::ServiceIdRole).toInt()});
+    selectServices({ServicesModel::serviceIdAt(window->lists().servicesModel()->index(0, 0))});
     window->prepareServicesPopup();
     ASSERT_TRUE(actions().services.deleteSatellite->isEnabled());
     window->deleteActions().fillSatelliteMenu();

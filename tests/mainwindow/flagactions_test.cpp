@@ -6,6 +6,7 @@
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
+#include "support/serviceids.h"
 #include "views/servicesview.h"
 
 #include <QAction>
@@ -89,7 +90,7 @@ TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
     while (row < static_cast<int>(entries.size()) && entries[static_cast<size_t>(row)].kind != EntryKind::Service)
         ++row;
     ASSERT_LT(row, static_cast<int>(entries.size()));
-    const qint32 serviceId = entries[static_cast<size_t>(row)].serviceId;
+    const ServiceId serviceId = entries[static_cast<size_t>(row)].serviceId;
     QTreeView *lvDet = window->lists().detailsList();
     lvDet->selectionModel()->setCurrentIndex(
         lvDet->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -97,7 +98,7 @@ TEST_F(FlagActionsTest, EnterInTheDetailsListLocatesTheEntrysService)
     QTest::keyClick(lvDet, Qt::Key_Return);
     const QModelIndexList selected = window->lists().servicesList()->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected.first().data(ServicesModel::ServiceIdRole).toInt(), serviceId);
+    EXPECT_EQ(ServicesModel::serviceIdAt(selected.first()), serviceId);
 
     // Hidden by the type filter: said so, and nothing is selected.
     const int type = window->servicesView().serviceAt(selected.first().row())->type;

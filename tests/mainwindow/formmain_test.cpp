@@ -79,9 +79,9 @@ protected:
         return window->lists().servicesModel()->index(row, column).data().toString();
     }
 
-    [[nodiscard]] qint32 serviceIdOfRow(int row) const
+    [[nodiscard]] ServiceId serviceIdOfRow(int row) const
     {
-        return window->lists().servicesModel()->index(row, 0).data(ServicesModel::ServiceIdRole).toInt();
+        return ServicesModel::serviceIdAt(window->lists().servicesModel()->index(row, 0));
     }
 
     void clickHeader(QTreeView *view, int column)
@@ -172,7 +172,7 @@ TEST_F(FormMainTest, OpenFilterSortAndSearchTheServicesList)
 
     // Sorting keeps the selected service selected.
     w.lists().selectServiceRow(100);
-    const qint32 chosen = serviceIdOfRow(100);
+    const ServiceId chosen = serviceIdOfRow(100);
     clickHeader(w.lists().servicesList(), 5);
     const int row = w.lists().selectedServiceRow();
     ASSERT_GE(row, 0);

@@ -7,6 +7,7 @@
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
+#include "support/serviceids.h"
 #include "views/servicesview.h"
 
 #include <QAction>

@@ -8,6 +8,7 @@
 #include "mainwindow/serviceslistview.h"
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/windowtest.h"
+#include "support/serviceids.h"
 #include "support/testset.h"
 #include "views/servicesview.h"
 
@@ -47,7 +48,7 @@ protected:
                 return service->id;
             }
         }
-        return 0;
+        return 0_id;
     }
 
     // Runs the action once the dialog's event loop is up.
@@ -72,7 +73,7 @@ protected:
 TEST_F(ServiceDialogsTest, DetailsRefuseAMissingFieldAndSaveAnEditThatSurvivesTheFiles)
 {
     const ServiceId id = selectServiceWithNeighbours();
-    ASSERT_NE(id, 0);
+    ASSERT_NE(id, 0_id);
     // The set as the program writes it before the edit.
     const QByteArray original = savedServices();
     FormDetail &form = window->serviceDialogs().formDetail();
@@ -116,7 +117,7 @@ TEST_F(ServiceDialogsTest, DetailsRefuseAMissingFieldAndSaveAnEditThatSurvivesTh
 TEST_F(ServiceDialogsTest, TransponderDialogChangesEveryServiceOnItAndEscapeChangesNothing)
 {
     const ServiceId id = selectServiceWithNeighbours();
-    ASSERT_NE(id, 0);
+    ASSERT_NE(id, 0_id);
     const Service shown = serviceOf(id);
     FormTransponder &form = window->serviceDialogs().formTransponder();
     whenShown([&] { QTest::keyClick(&form, Qt::Key_Escape); });

@@ -31,7 +31,7 @@ SmallBouquetSet::SmallBouquetSet()
 void SmallBouquetSet::addService(qint32 number, const char *name, qint32 pos, char stc)
 {
     Service s;
-    s.id = number;
+    s.id = ServiceId(number);
     s.sid = number;
     s.dvbNamespace = 0xC00000;
     s.tsid = 0x400;
@@ -58,7 +58,7 @@ void SmallBouquetSet::addEntry(
         e.tsid = 0x400;
         e.onid = 1;
         e.serviceType = 1;
-        e.serviceId = service;
+        e.serviceId = ServiceId(service);
     }
     set.insertEntries(set.bouquetId(section, bouquetNumber), -1, {e});
 }

@@ -1,4 +1,5 @@
 #include "core/text.h"
+#include "support/serviceids.h"
 #include "support/testset.h"
 #include "views/servicecolumns.h"
 #include "views/servicesview.h"
@@ -18,10 +19,10 @@ class ServicesViewTest : public ::testing::Test
 {
 protected:
     // Adds a service; the number names it in the tests (id and SID).
-    qint32 add(qint32 number, const char *name, const char *package, qint32 type, qint32 pos, char stc = 's')
+    ServiceId add(qint32 number, const char *name, const char *package, qint32 type, qint32 pos, char stc = 's')
     {
         Service s;
-        s.id = number;
+        s.id = ServiceId(number);
         s.sid = number;
         s.dvbNamespace = 0xC00000;
         s.tsid = 0x400 + number;
@@ -34,7 +35,7 @@ protected:
         s.number = number * 10;
         s.frequency = 11000000 + number;
         t.set.insertServices({s});
-        return number;
+        return s.id;
     }
 
     // The service numbers of the list rows, in list order.
@@ -42,7 +43,7 @@ protected:
     {
         std::vector<qint32> numbers;
         for (int row = 0; row < view.rowCount(); ++row)
-            numbers.push_back(view.serviceAt(row)->id);
+            numbers.push_back(view.serviceAt(row)->id.value());
         return numbers;
     }
 
@@ -70,7 +71,7 @@ protected:
 TEST_F(ServicesViewTest, ColumnTextsFollowTheServiceKind)
 {
     const auto text = [this](qint32 number, ServiceColumn column) {
-        return ServiceColumns::text(t.set, t.set.services().at(t.set.services().findId(number)), column);
+        return ServiceColumns::text(t.set, t.set.services().at(t.set.services().findId(ServiceId(number))), column);
     };
     EXPECT_EQ(text(1, ServiceColumn::Satellite), QStringLiteral("Astra 1"));
     EXPECT_EQ(text(1, ServiceColumn::Position), QStringLiteral("19,2"));
@@ -149,7 +150,7 @@ TEST_F(ServicesViewTest, TypeSatelliteAndPackageFiltersCombine)
 // are now, also for services read before the lists changed.
 TEST_F(ServicesViewTest, TypeTextsFollowTheTypeLists)
 {
-    const Service &epg = t.set.services().at(t.set.services().findId(4));
+    const Service &epg = t.set.services().at(t.set.services().findId(4_id));
     EXPECT_EQ(ServiceColumns::text(t.set, epg, ServiceColumn::TypeText), QStringLiteral("Data"));
     t.set.setTypeLists({QStringLiteral("1"), QStringLiteral("12")}, {QStringLiteral("2"), QStringLiteral("4")});
     EXPECT_EQ(ServiceColumns::text(t.set, epg, ServiceColumn::TypeText), QStringLiteral("TV"));
@@ -173,15 +174,15 @@ TEST_F(ServicesViewTest, SortingByColumnsIsAscendingWithTheNameSecond)
         (QList<ServiceField> {ServiceField::Uniq, ServiceField::CleanName}));
 
     view.setFilter(ServiceTypeFilter::Tv, {}, {});
-    EXPECT_EQ(view.rowOfService(3), 2);
-    EXPECT_EQ(view.rowOfService(2), -1);
-    EXPECT_EQ(view.rowOfService(99), -1);
+    EXPECT_EQ(view.rowOfService(3_id), 2);
+    EXPECT_EQ(view.rowOfService(2_id), -1);
+    EXPECT_EQ(view.rowOfService(99_id), -1);
 }
 
 // "Delete Satellite" takes the services of the rows, as filtered.
 TEST_F(ServicesViewTest, SatelliteServicesAreThoseOfTheRows)
 {
-    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Hotbird")), (QList<ServiceId> {3, 4}));
+    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Hotbird")), (QList<ServiceId> {3_id, 4_id}));
     // A position without a name goes by its number; cable and terrestrial services by their kind.
     EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("70")), QList<ServiceId> {8});
     EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Cable")), QList<ServiceId> {6});
@@ -233,7 +234,7 @@ TEST_F(ServicesViewTest, TypingFindsTheFirstNameThatBeginsWithTheText)
 {
     view.sortByColumn(ServiceColumn::Name, true);
     EXPECT_EQ(view.findByNameStart(QStringLiteral("CA")), 2);
-    EXPECT_EQ(view.serviceAt(2)->id, 3);
+    EXPECT_EQ(view.serviceAt(2)->id, 3_id);
     EXPECT_EQ(view.findByNameStart(QStringLiteral("zz")), -1);
 }
 
@@ -290,7 +291,7 @@ TEST_F(ServicesViewTest, EveryColumnOrdersAscendingAndStable)
     for (int n = 0; n < 60; ++n) {
         const char *names[] = {"alpha", "Alpha", "beta", "ÄRD", "ard", ""};
         const char *packages[] = {"Sky", "sky", "ORF", "", "Ann's TV"};
-        const qint32 id = add(100 + n, names[n % 6], packages[n % 5], n % 7, (n % 4) * 130, "sct"[n % 3]);
+        const ServiceId id = add(100 + n, names[n % 6], packages[n % 5], n % 7, (n % 4) * 130, "sct"[n % 3]);
         t.set.updateService(id, [n](Service &s) {
             s.frequency = n % 9;
             s.flags = n % 3;
@@ -349,7 +350,7 @@ TEST(ServicesViewOrderTest, DeferredOrderEndsAsAFullSort)
     std::vector<Service> services;
     for (int n = 0; n < 11000; ++n) {
         Service s;
-        s.id = n + 1;
+        s.id = ServiceId(n + 1);
         s.sid = n + 1;
         s.type = n % 3 == 0 ? 2 : 1;
         s.setNames(s.rawName(), QString::fromUtf8(names[(n * 7) % 9]) + QString::number(n % 13));
@@ -430,39 +431,39 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
         SCOPED_TRACE(column * 10 + static_cast<int>(typeFilter));
 
         // A flag is no sort key: nothing moves.
-        t.set.updateService(110, [](Service &s) { s.flags = 4; });
+        t.set.updateService(110_id, [](Service &s) { s.flags = 4; });
         same("flag");
         // Renamed: moves down, up, and to where an equal name stands.
-        t.set.updateService(101, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("zzz")); });
+        t.set.updateService(101_id, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("zzz")); });
         same("down");
-        t.set.updateService(101, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("AAA")); });
+        t.set.updateService(101_id, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("AAA")); });
         same("up");
-        t.set.updateService(101, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("BETA")); });
+        t.set.updateService(101_id, [](Service &s) { s.setNames(s.rawName(), QStringLiteral("BETA")); });
         same("tie");
         // Out of the filter and back.
-        t.set.updateService(104, [](Service &s) { s.type = 2; });
+        t.set.updateService(104_id, [](Service &s) { s.type = 2; });
         same("filtered out");
-        t.set.updateService(104, [](Service &s) { s.type = 1; });
+        t.set.updateService(104_id, [](Service &s) { s.type = 1; });
         same("filtered in");
         // A package text the set has not had yet, and one it has in other case.
         const QByteArray newPackage = "New " + QByteArray::number(nextId);
-        t.set.updateService(105 + column, [&newPackage](Service &s) { s.setPackage(newPackage); });
+        t.set.updateService(ServiceId(105 + column), [&newPackage](Service &s) { s.setPackage(newPackage); });
         same("new package");
-        t.set.updateService(106 + column, [](Service &s) { s.setPackage("SKY"); });
+        t.set.updateService(ServiceId(106 + column), [](Service &s) { s.setPackage("SKY"); });
         same("package in other case");
         // Many renamed at once.
         QList<ServiceId> many;
-        for (ServiceId id = 100; id < 140; id += 2)
-            many.append(id);
+        for (qint32 id = 100; id < 140; id += 2)
+            many.append(ServiceId(id));
         t.set.updateServices(many, [](Service &s) { s.setNames(s.rawName(), s.name().toUpper() + QLatin1Char('x')); });
         same("many renamed");
 
         // Removed at the top, scattered, and put back.
-        const RemovedServices one = t.set.removeServices({1});
+        const RemovedServices one = t.set.removeServices({1_id});
         same("one removed");
         QList<ServiceId> scattered;
-        for (ServiceId id = 100; id < 140; id += 3)
-            scattered.append(id);
+        for (qint32 id = 100; id < 140; id += 3)
+            scattered.append(ServiceId(id));
         const RemovedServices several = t.set.removeServices(scattered);
         same("scattered removed");
         t.set.restoreServices(several);
@@ -472,10 +473,10 @@ TEST_F(ServicesViewTest, FollowsEditsAsAFreshViewWouldShowThem)
 
         // New services at the end, in and out of the filter.
         Service radio = t.set.services().at(0);
-        radio.id = nextId++;
+        radio.id = ServiceId(nextId++);
         radio.type = 2;
         Service tv = radio;
-        tv.id = nextId++;
+        tv.id = ServiceId(nextId++);
         tv.setPackage("Another New");
         tv.type = 1;
         tv.setNames(tv.rawName(), QStringLiteral("alpha"));
