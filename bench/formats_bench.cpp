@@ -18,6 +18,7 @@
 #include "exchange/satcodxexport.h"
 #include "exchange/satcodxreader.h"
 #include "exchange/satcodxtranslationtable.h"
+#include "exchange/setcomparison.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "formats/newfileset.h"
@@ -253,6 +254,41 @@ void BM_ImportServicesList(benchmark::State &state)
     state.SetLabel(intoNewSet ? "into a new set" : "into the same set");
 }
 
+// The generated set's services compared with a newer copy of them in which
+// every 20th service is renamed, every 50th has another SID (an Add and a
+// Delete each) and every 70th is gone.
+void BM_CompareSets(benchmark::State &state)
+{
+    const QByteArray data = SetDirectory(generatedDir()).read(QStringLiteral("lamedb")).value_or(QByteArray());
+    QList<QByteArray> lines = data.split('\n');
+    const qsizetype start = lines.indexOf("services") + 1;
+    QList<QByteArray> changed = lines.mid(0, start);
+    for (qsizetype i = start, block = 0; i + 2 < lines.size() && lines.at(i) != "end"; i += 3, ++block) {
+        if (block % 70 == 0)
+            continue;
+        QByteArray key = lines.at(i);
+        QByteArray name = lines.at(i + 1);
+        if (block % 50 == 0)
+            key.replace(0, 4, "ffff");
+        if (block % 20 == 0)
+            name += " HD";
+        changed << key << name << lines.at(i + 2);
+    }
+    changed << "end";
+    Document loaded;
+    Document other;
+    (void)ServicesFile::readData(loaded.context, loaded.set, data, QStringLiteral("lamedb"));
+    (void)ServicesFile::readData(other.context, other.set, changed.join('\n'), QStringLiteral("lamedb"));
+    size_t differences = 0;
+    for (auto _ : state) {
+        const std::vector<SetComparison::Difference> found = SetComparison::compare(loaded.set, other.set);
+        differences = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["services"] = static_cast<double>(loaded.set.services().size());
+    state.counters["differences"] = static_cast<double>(differences);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadServices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
@@ -268,6 +304,7 @@ BENCHMARK(BM_ImportServicesList)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_CompareSets)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 
 int main(int argc, char **argv)
 {

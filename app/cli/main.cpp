@@ -7,6 +7,7 @@
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/messages.h"
+#include "core/numbers.h"
 #include "core/programlog.h"
 #include "core/qsettingsbackend.h"
 #include "core/settings.h"
@@ -18,9 +19,12 @@
 #include "exchange/satcodxreader.h"
 #include "exchange/satcodxscan.h"
 #include "exchange/satcodxtranslationtable.h"
+#include "exchange/setcomparison.h"
+#include "exchange/userbouquetimport.h"
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "formats/newfileset.h"
+#include "formats/servicesfile.h"
 #include "receiver/ftpsettings.h"
 #include "receiver/keychainsecretstore.h"
 #include "receiver/receivejob.h"
@@ -72,6 +76,16 @@ QString usageText()
         "  kestrow-cli import-list DIR OUTDIR FILE [--refuse-v4]\n"
         "      Reads an exported services or bouquets list (told apart by its heading) into the set in\n"
         "      DIR, or into a new set when DIR is empty or missing, and saves the result into OUTDIR.\n"
+        "  kestrow-cli import-bouquets DIR OUTDIR FILE... [--refuse-v4]\n"
+        "      Adds each user bouquet file (\"*.tv\" or \"*.radio\") as a new TV or Radio bouquet to the\n"
+        "      set in DIR, or to a new set when DIR is empty or missing, and saves it into OUTDIR. A file\n"
+        "      that is a link is refused.\n"
+        "  kestrow-cli compare DIR OTHER [--apply add,update,delete --out OUTDIR] [--refuse-v4]\n"
+        "      Compares the services of the set in DIR with those of OTHER (a set directory or a services\n"
+        "      file), taken as the newer set, and prints one line per difference: action, service name and\n"
+        "      key (SID:namespace:TSID:NID:type in hex). --apply takes over the differences of the named\n"
+        "      actions (deletes only when named; added services go into the bouquet \"@Kestrow Compare\")\n"
+        "      and saves the set into OUTDIR.\n"
         "  kestrow-cli import-satcodx DIR OUTDIR FILE_OR_DIR... [--all] [--replace] [--bouquets] [--pids]\n"
         "      Adds the services of SatcoDX files (every file of a directory) to the set in DIR, or to a\n"
         "      new set when DIR is empty or missing, and saves it into OUTDIR. Only services the set does\n"
@@ -255,6 +269,18 @@ int exportList(QStringList args, bool acceptV4)
     return written ? ExitOk : ExitFailed;
 }
 
+// Opens the set of a directory, or begins a new one in the output
+// directory when it is empty or missing; false when the set failed to open.
+bool openOrBegin(Program &program, const QString &directory, const QString &outDirectory, bool acceptV4)
+{
+    const QDir setDirectory(directory);
+    if (setDirectory.exists() && !setDirectory.isEmpty())
+        return program.open(directory, acceptV4);
+    program.readSettings(acceptV4);
+    NewFileSet::make(program.set, QFileInfo(outDirectory).absoluteFilePath());
+    return true;
+}
+
 int importList(const QString &directory, const QString &outDirectory, const QString &listFile, bool acceptV4)
 {
     Program &program = newProgram();
@@ -268,15 +294,9 @@ int importList(const QString &directory, const QString &outDirectory, const QStr
         program.ui.error(QStringLiteral("%1 is no exported services or bouquets list.").arg(listFile));
         return ExitFailed;
     }
-    const QDir setDirectory(directory);
-    if (setDirectory.exists() && !setDirectory.isEmpty()) {
-        if (!program.open(directory, acceptV4)) {
-            program.printLog();
-            return ExitFailed;
-        }
-    } else {
-        program.readSettings(acceptV4);
-        NewFileSet::make(program.set, QFileInfo(outDirectory).absoluteFilePath());
+    if (!openOrBegin(program, directory, outDirectory, acceptV4)) {
+        program.printLog();
+        return ExitFailed;
     }
     EditHistory &history = *new EditHistory(program.set);
     const ListImport::Counts counts = list->apply(program.context, history, listFile);
@@ -286,6 +306,99 @@ int importList(const QString &directory, const QString &outDirectory, const QStr
           << "services modified: " << counts.modified << '\n'
           << "bouquet entries added: " << counts.entries << '\n'
           << "errors: " << counts.errors << '\n';
+    return saved ? ExitOk : ExitFailed;
+}
+
+int importBouquets(QStringList args, bool acceptV4)
+{
+    if (args.size() < 3)
+        return usage();
+    const QString directory = args.takeFirst();
+    const QString outDirectory = args.takeFirst();
+    Program &program = newProgram();
+    if (!openOrBegin(program, directory, outDirectory, acceptV4)) {
+        program.printLog();
+        return ExitFailed;
+    }
+    EditHistory &history = *new EditHistory(program.set);
+    UserBouquetImport::Counts counts;
+    for (const QString &file : args) {
+        const QFileInfo info(file);
+        const UserBouquetImport::Counts one
+            = UserBouquetImport::apply(program.context, history, info.absolutePath(), {info.fileName()});
+        counts.tvEntries += one.tvEntries;
+        counts.tvErrors += one.tvErrors;
+        counts.radioEntries += one.radioEntries;
+        counts.radioErrors += one.radioErrors;
+    }
+    const bool saved = program.saveInto(outDirectory);
+    program.printLog();
+    out() << "TV entries imported: " << counts.tvEntries << '\n'
+          << "TV errors: " << counts.tvErrors << '\n'
+          << "Radio entries imported: " << counts.radioEntries << '\n'
+          << "Radio errors: " << counts.radioErrors << '\n';
+    return saved ? ExitOk : ExitFailed;
+}
+
+int compare(QStringList args, bool acceptV4)
+{
+    std::optional<QString> actions, outDirectory;
+    if (!takeOption(args, QStringLiteral("--apply"), actions)
+        || !takeOption(args, QStringLiteral("--out"), outDirectory) || args.size() != 2
+        || actions.has_value() != outDirectory.has_value())
+        return usage();
+    QList<SetComparison::Action> chosen;
+    if (actions) {
+        for (const QString &name : actions->split(QLatin1Char(','))) {
+            if (name == QLatin1String("add"))
+                chosen.append(SetComparison::Action::Add);
+            else if (name == QLatin1String("update"))
+                chosen.append(SetComparison::Action::Update);
+            else if (name == QLatin1String("delete"))
+                chosen.append(SetComparison::Action::Delete);
+            else
+                return usage();
+        }
+    }
+    Program &program = newProgram();
+    if (!program.open(args.at(0), acceptV4)) {
+        program.printLog();
+        return ExitFailed;
+    }
+    FileSet &other = *new FileSet;
+    other.setOptions(program.set.options());
+    const ReadResult read = ServicesFile::read(program.context, other, SetComparison::servicesFileOf(args.at(1)));
+    if (!read.usable()) {
+        program.ui.error(QStringLiteral("Error reading services file"));
+        program.printLog();
+        return ExitFailed;
+    }
+    if (read.faults != 0)
+        program.ui.warning(program.context.msg(
+            QStringLiteral("There were % service entries with errors found.~See the log for more information"),
+            {QString::number(read.faults)}));
+    std::vector<SetComparison::Difference> differences = SetComparison::compare(program.set, other);
+    for (const SetComparison::Difference &difference : differences) {
+        const FileSet &owner = difference.action == SetComparison::Action::Delete ? program.set : other;
+        const ServiceKey &key = difference.key;
+        out() << SetComparison::actionText(difference.action) << '\t' << owner.services().at(difference.row).name()
+              << '\t' << numbers::hex(key.sid) << ':' << numbers::hex(key.dvbNamespace) << ':' << numbers::hex(key.tsid)
+              << ':' << numbers::hex(key.onid) << ':' << numbers::hex(key.type) << '\n';
+    }
+    if (!actions) {
+        program.printLog();
+        return ExitOk;
+    }
+    for (SetComparison::Difference &difference : differences)
+        difference.checked = chosen.contains(difference.action);
+    EditHistory &history = *new EditHistory(program.set);
+    const SetComparison::Counts counts = SetComparison::apply(
+        program.context, history, other, differences, QString::fromLatin1(SetComparison::BouquetName));
+    const bool saved = program.saveInto(*outDirectory);
+    program.printLog();
+    out() << "services added: " << counts.added << '\n'
+          << "services deleted: " << counts.deleted << '\n'
+          << "services updated: " << counts.updated << '\n';
     return saved ? ExitOk : ExitFailed;
 }
 
@@ -696,6 +809,10 @@ int main(int argc, char **argv)
         code = importList(args.at(0), args.at(1), args.at(2), acceptV4);
     else if (command == QLatin1String("convert") && args.size() == 2)
         code = convert(args.at(0), args.at(1), version, acceptV4);
+    else if (command == QLatin1String("compare") && version == 0)
+        code = compare(args, acceptV4);
+    else if (command == QLatin1String("import-bouquets") && version == 0)
+        code = importBouquets(args, acceptV4);
     else if (command == QLatin1String("import-satcodx") && version == 0)
         code = importSatcoDX(args, acceptV4);
     else

@@ -145,6 +145,23 @@ int ServiceDeletion::deleteServices(
     return static_cast<int>(ids.size());
 }
 
+QHash<ServiceId, int> ServiceDeletion::addDeletion(
+    const Context &context, EditHistory &history, const QList<ServiceId> &services, QUndoCommand *command)
+{
+    FileSet &set = history.set();
+    QSet<ServiceId> known;
+    const QList<ServiceId> ids = knownServices(set, services, known);
+    QHash<ServiceId, int> removed;
+    if (ids.isEmpty())
+        return removed;
+    const ServiceEntries entries = entriesOf(set, known);
+    addRemovals(context, history, entries, command);
+    new RemoveServicesCommand(set, ids, command);
+    for (const ServiceId id : ids)
+        removed.insert(id, static_cast<int>(entries.byService.value(id).size()));
+    return removed;
+}
+
 int ServiceDeletion::deleteFromAllBouquets(
     const Context &context, EditHistory &history, const QList<ServiceId> &services, bool showResults)
 {

@@ -2,8 +2,11 @@
 
 #include "core/servicetable.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+class QUndoCommand;
 
 namespace kestrow {
 
@@ -34,6 +37,11 @@ public:
     static int deleteServices(
         const Context &context, EditHistory &history, const QList<ServiceId> &services, Options options);
 
+    // Adds to `command` the removal of the services (unknown ids are passed
+    // over) with every entry that stands for them; nothing is asked, logged or
+    // pushed. Gives how many entries of each service go.
+    static QHash<ServiceId, int> addDeletion(
+        const Context &context, EditHistory &history, const QList<ServiceId> &services, QUndoCommand *command);
     // Deletes every entry that stands for one of the services from every
     // bouquet; the services stay. Nothing is asked. Returns how many entries went.
     static int deleteFromAllBouquets(

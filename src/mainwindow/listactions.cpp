@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/ui.h"
 #include "edit/edithistory.h"
+#include "dialogs/formimportuserbouquets.h"
 #include "exchange/listexport.h"
 #include "exchange/satcodxexport.h"
 #include "formats/filesetsaver.h"
@@ -28,6 +29,7 @@ ListActions::ListActions(
     actions.carryOut(menu.importExportedServices, this, [this] { importList(ListImport::Kind::Services); });
     actions.carryOut(menu.importExportedBouquets, this, [this] { importList(ListImport::Kind::Bouquets); });
     actions.carryOut(menu.exportSatcoDx, this, &ListActions::exportSatcoDx);
+    actions.carryOut(menu.importUserBouquets, this, &ListActions::importUserBouquets);
 }
 
 void ListActions::exportServices()
@@ -94,6 +96,20 @@ void ListActions::exportSatcoDx()
         QString(), proposed, m_context.msg(QStringLiteral("SatcoDX files (*.txt *.sdx);;Any file (*)")));
     if (!path.isEmpty())
         (void)SatcoDXExport::exportTo(m_context, set, path);
+}
+
+void ListActions::importUserBouquets()
+{
+    const QString setting = QStringLiteral("User Bouquet Directory");
+    FileSet &set = m_history.set();
+    QString directory
+        = m_settings.contains(setting) ? m_settings.value(setting, QString()).toString() : set.info().directory;
+    if (!m_context.ui().selectDirectory(directory, false))
+        return;
+    m_settings.setValue(setting, directory);
+    FormImportUserBouquets form(m_context, m_history, m_settings, directory, qobject_cast<QWidget *>(parent()));
+    if (form.exec() == QDialog::Accepted)
+        set.setState(FileSet::State::Changed);
 }
 
 } // namespace kestrow

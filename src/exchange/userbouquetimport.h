@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrow {
+
+class Context;
+class EditHistory;
+
+// Single user bouquet files of another set taken into the loaded one: each
+// becomes a new bouquet at the end of its section.
+class UserBouquetImport
+{
+public:
+    struct Counts
+    {
+        int tvEntries = 0;
+        int tvErrors = 0;
+        int radioEntries = 0;
+        int radioErrors = 0;
+
+        [[nodiscard]] bool hasErrors() const { return tvErrors != 0 || radioErrors != 0; }
+    };
+
+    // Imports the named files of the directory, in that order, as one edit
+    // of the history. A name that leads out of the directory or to a link is
+    // refused with a warning; a file that has gone is passed over. Lines that
+    // cannot be taken are logged and counted.
+    static Counts apply(
+        const Context &context, EditHistory &history, const QString &directory, const QStringList &fileNames);
+    // The text of the result box for these counts.
+    [[nodiscard]] static QString summary(const Context &context, const Counts &counts);
+};
+
+} // namespace kestrow
