@@ -7,10 +7,16 @@
 #include "edit/entriesfollowservices.h"
 #include "edit/generatedbouquets.h"
 #include "edit/insertservicescommand.h"
+#include "edit/namepositionscommand.h"
 #include "edit/progresssteps.h"
 #include "edit/removeservicescommand.h"
+#include "formats/satellitesfile.h"
+#include "formats/setfiles.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QUndoCommand>
 
 #include <array>
@@ -51,6 +57,30 @@ Service serviceOf(const SatcoDXEntry &entry, const SatcoDXImport::Options &optio
     service.delivery = 's';
     service.setTransponderExtra(QByteArrayLiteral(":2:0"));
     return service;
+}
+
+// The names satellites.xml of the set's directory gives positions the import
+// brings into the set; the others keep their number as name.
+QHash<qint32, QString> namesOfNewPositions(const FileSet &set, const std::vector<Service> &added)
+{
+    QSet<qint32> fresh;
+    for (const Service &service : added) {
+        if (!set.positions().contains(service.position))
+            fresh.insert(service.position);
+    }
+    QHash<qint32, QString> names;
+    const QFileInfo file(QDir(set.info().directory).filePath(QStringLiteral("satellites.xml")));
+    // A link could lead out of the set's directory; it is not followed.
+    if (fresh.isEmpty() || set.info().directory.isEmpty() || !file.isFile() || file.isSymLink())
+        return names;
+    const QHash<qint32, QString> all
+        = SatellitesFile::positionNames(setfiles::read(file.filePath()).value_or(QByteArray()));
+    for (const qint32 position : std::as_const(fresh)) {
+        const auto found = all.constFind(position);
+        if (found != all.cend())
+            names.insert(position, *found);
+    }
+    return names;
 }
 
 } // namespace
@@ -141,7 +171,10 @@ int SatcoDXImport::process(
             return true;
         });
     }
+    QHash<qint32, QString> positionNames = namesOfNewPositions(set, added);
     new InsertServicesCommand(set, std::move(added), command);
+    if (!positionNames.isEmpty())
+        new NamePositionsCommand(set, std::move(positionNames), command);
     bouquets.build(history, command);
     history.push(command);
     return count;
