@@ -14,7 +14,7 @@ class Settings;
 // The window's commands for the lists a spreadsheet opens: exporting the
 // services and the bouquets, and reading such lists back (into the loaded
 // set, or into a new one begun for them); and the export of the services
-// as a SatcoDX file.
+// as a SatcoDX file, and the import of SatcoDX files.
 class ListActions : public QObject
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ public:
     void exportBouquets();
     void importList(ListImport::Kind kind);
     void exportSatcoDx();
+    void importSatcoDx();
 
 private:
     const Context &m_context;
