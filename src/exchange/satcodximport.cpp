@@ -59,6 +59,47 @@ Service serviceOf(const SatcoDXEntry &entry, const SatcoDXImport::Options &optio
     return service;
 }
 
+// A log message whose text is translated once: the import logs a line or two
+// for each of many thousands of services. Each value fills a "%" of the
+// text in turn, as Context::logMsg fills them.
+class LogLine
+{
+public:
+    LogLine(const Context &context, const QString &text)
+        : m_context(context)
+        , m_parts(context.msg(text).split(QLatin1Char('%')))
+    { }
+
+    void write(std::initializer_list<QStringView> values) const
+    {
+        qsizetype length = 0;
+        for (const QString &part : m_parts)
+            length += part.size() + 1;
+        for (const QStringView value : values)
+            length += value.size();
+        QString line;
+        line.reserve(length);
+        line += m_parts.front();
+        qsizetype at = 1;
+        for (const QStringView value : values) {
+            if (at == m_parts.size())
+                break;
+            line += value;
+            line += m_parts.at(at++);
+        }
+        for (; at < m_parts.size(); ++at)
+            line += QLatin1Char('%') + m_parts.at(at);
+        // A line break mark in a value breaks the line, as in every message.
+        if (line.contains(QLatin1Char('~')))
+            line.replace(QLatin1Char('~'), QLatin1Char('\r'));
+        m_context.writeLog(LogSeverity::Info, line);
+    }
+
+private:
+    const Context &m_context;
+    const QStringList m_parts;
+};
+
 // The names satellites.xml of the set's directory gives positions the import
 // brings into the set; the others keep their number as name.
 QHash<qint32, QString> namesOfNewPositions(const FileSet &set, const std::vector<Service> &added)
@@ -92,12 +133,17 @@ int SatcoDXImport::process(
     std::optional<ProgressSteps> progress;
     progress.emplace(context.ui(), static_cast<int>(entries.size()));
     std::vector<Service> added;
+    added.reserve(entries.size());
     QHash<ServiceKey, size_t> addedByKey;
+    addedByKey.reserve(static_cast<qsizetype>(entries.size()));
     QList<ServiceId> removed;
     QHash<ServiceId, ServiceId> replacedBy;
     ServiceId lastId = set.lastServiceId();
     qint32 lastNumber = set.highestServiceNumber();
     GeneratedBouquets bouquets(context, set);
+    const LogLine deletedLine(context, QStringLiteral("SatcoDX entry % deleted"));
+    const LogLine addedLine(context, QStringLiteral("SatcoDX entry % added to services"));
+    const LogLine inBouquetLine(context, QStringLiteral("SatcoDX entry % added to bouquet %"));
     // The bouquets this run made or found, by name, per section.
     std::array<QHash<QString, int>, 3> byName;
 
@@ -113,22 +159,21 @@ int SatcoDXImport::process(
             if (again != addedByKey.cend()) {
                 // The same service twice in one import: the later entry wins.
                 Service &earlier = added[*again];
-                context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % deleted"), {earlier.name()});
+                deletedLine.write({earlier.name()});
                 service.id = earlier.id;
                 service.number = earlier.number;
                 earlier = std::move(service);
-                context.logMsg(
-                    LogSeverity::Info, QStringLiteral("SatcoDX entry % added to services"), {earlier.name()});
+                addedLine.write({entry.name});
                 continue;
             }
             const Service &known = set.services().at(row);
-            context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % deleted"), {known.name()});
+            deletedLine.write({known.name()});
             removed.append(known.id);
             replacedBy.insert(known.id, lastId + 1);
         }
         service.id = ++lastId;
         service.number = ++lastNumber;
-        context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % added to services"), {service.name()});
+        addedLine.write({entry.name});
 
         if (options.bouquets) {
             const QString name
@@ -143,8 +188,7 @@ int SatcoDXImport::process(
                 found = names.insert(name, target.value_or(-1));
             }
             if (*found >= 0 && bouquets.add(*found, BouquetEntry::forService(service)))
-                context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % added to bouquet %"),
-                    {service.name(), bouquets.caption(*found)});
+                inBouquetLine.write({entry.name, bouquets.caption(*found)});
         }
         addedByKey.insert(key, added.size());
         added.push_back(std::move(service));
