@@ -181,9 +181,12 @@ FormImport::FormImport(const Context &context, Settings &settings, EditHistory &
     m_process = button("bProcess", "Add all checked services to the current Dreambox settings files");
     m_processFrame = outlined(m_process, QStringLiteral("shProcess"));
     QPushButton *cancel = button("bCancel", "Cancel");
-    auto *buttons = new QHBoxLayout;
+    // Two rows of buttons keep the dialog narrow enough for a small screen.
+    auto *listButtons = new QHBoxLayout;
     for (QPushButton *b : {checkAll, uncheckAll, duplicates, append, add})
-        buttons->addWidget(b);
+        listButtons->addWidget(b);
+    listButtons->addStretch();
+    auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_processFrame);
     buttons->addWidget(cancel);
@@ -191,6 +194,7 @@ FormImport::FormImport(const Context &context, Settings &settings, EditHistory &
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_view, 1);
+    layout->addLayout(listButtons);
     layout->addLayout(buttons);
 
     connect(m_open, &QPushButton::clicked, this, &FormImport::openFiles);
@@ -202,8 +206,10 @@ FormImport::FormImport(const Context &context, Settings &settings, EditHistory &
     connect(m_process, &QPushButton::clicked, this, &FormImport::process);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    resize(storedSize(m_settings, FormName + QLatin1String(".Width"), 956),
-        storedSize(m_settings, FormName + QLatin1String(".Height"), 635));
+    // Never smaller than the layout needs, or the screen fit would be judged on the wrong size.
+    resize(QSize(storedSize(m_settings, FormName + QLatin1String(".Width"), 956),
+        storedSize(m_settings, FormName + QLatin1String(".Height"), 635))
+               .expandedTo(minimumSizeHint()));
     FormPosition::restore(*this, m_settings, FormName);
 }
 

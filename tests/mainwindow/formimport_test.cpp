@@ -344,7 +344,8 @@ TEST_F(FormImportTest, TheDialogsFitA1280By720Screen)
     FormImportDuplicates duplicates(doc.context, doc.settings, doc.set, form->model(), *view);
     for (QWidget *dialog : std::initializer_list<QWidget *> {form.get(), &files, &browse, &duplicates}) {
         const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
-        EXPECT_LE(least.width(), 1280) << dialog->objectName().toStdString();
+        // The import dialog opens at 956 by 635 unless it was made larger.
+        EXPECT_LE(least.width(), dialog == form.get() ? 956 : 1280) << dialog->objectName().toStdString();
         EXPECT_LE(least.height(), 720 - 40) << dialog->objectName().toStdString();
         EXPECT_LE(dialog->width(), 1280) << dialog->objectName().toStdString();
         EXPECT_LE(dialog->height(), 720 - 40) << dialog->objectName().toStdString();
