@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -228,7 +229,9 @@ QString FormImport::msg(const QString &text, const QStringList &values) const
 void FormImport::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    clear();
+    // A window shown again after it was minimised keeps what it shows.
+    if (!event->spontaneous())
+        clear();
 }
 
 void FormImport::clear()

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -120,7 +121,9 @@ QString FormImportDuplicates::msg(const QString &text) const
 void FormImportDuplicates::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    (void)showNext();
+    // A window shown again after it was minimised keeps what it shows.
+    if (!event->spontaneous())
+        (void)showNext();
 }
 
 bool FormImportDuplicates::eventFilter(QObject *watched, QEvent *event)

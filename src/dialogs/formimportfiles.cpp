@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -116,7 +117,9 @@ QString FormImportFiles::msg(const QString &text, const QStringList &values) con
 void FormImportFiles::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    refresh();
+    // A window shown again after it was minimised keeps what it shows.
+    if (!event->spontaneous())
+        refresh();
 }
 
 bool FormImportFiles::eventFilter(QObject *watched, QEvent *event)

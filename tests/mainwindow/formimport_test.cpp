@@ -9,6 +9,8 @@
 #include "exchange/satcodxexport.h"
 #include "exchange/satcodxscan.h"
 #include "exchange/satcodxtranslationtable.h"
+#include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
 #include "mainwindow/windowtest.h"
 #include "support/openedset.h"
 #include "support/testset.h"
@@ -350,6 +352,89 @@ TEST_F(FormImportTest, TheDialogsFitA1280By720Screen)
         EXPECT_LE(dialog->width(), 1280) << dialog->objectName().toStdString();
         EXPECT_LE(dialog->height(), 720 - 40) << dialog->objectName().toStdString();
     }
+}
+
+TEST(SatcoDXListModel, SortsAscendingOnTheClickedColumnAndKeepsTheOrderWhenListedAgain)
+{
+    const auto make = [](const char *name, qint32 positionCode, qint32 sid, char type) {
+        SatcoDXEntry entry;
+        entry.name = QString::fromLatin1(name);
+        entry.positionCode = positionCode;
+        entry.sid = sid;
+        entry.typeLetter = type;
+        return entry;
+    };
+    std::vector<SatcoDXEntry> entries {
+        make("beta", 192, 20, 'T'), make("Alpha", 3300, 20, 'R'), make("gamma", 50, 3, 'T')};
+    SatcoDXListModel model(entries);
+    model.fill(SatcoDXListModel::Show::All);
+    const auto order = [&model] {
+        QStringList names;
+        for (int row = 0; row < model.rowCount(); ++row)
+            names.append(model.entryAt(row).name);
+        return names.join(u' ');
+    };
+    const std::pair<int, const char *> cases[] = {
+        {SatcoDXListModel::ServiceName, "Alpha beta gamma"},
+        // West positions are negative as shown: 3300 is -30,0.
+        {SatcoDXListModel::Position, "Alpha gamma beta"},
+        // The key order: SID, then namespace, TSID, NID and the type letter.
+        {SatcoDXListModel::Sid, "gamma Alpha beta"},
+    };
+    for (const auto &[column, expected] : cases) {
+        model.sortBy(column);
+        EXPECT_EQ(order(), QString::fromLatin1(expected)) << column;
+        model.fill(SatcoDXListModel::Show::All);
+        EXPECT_EQ(order(), QString::fromLatin1(expected)) << column;
+    }
+    EXPECT_EQ(model.index(1, SatcoDXListModel::Position).data().toString(), QStringLiteral("-30,0"));
+    EXPECT_EQ(model.index(2, SatcoDXListModel::Position).data().toString(), QStringLiteral("19,2"));
+}
+
+TEST(SatcoDXMenu, WithoutASetTheImportBeginsANewOneInTheChosenDirectory)
+{
+    const QString corpus = sdxCorpus();
+    if (corpus.isEmpty())
+        GTEST_SKIP() << "no SatcoDX files in the corpus";
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings {backend, secrets};
+    ProgramLog log;
+    Messages messages;
+    ScriptedUi ui;
+    QTemporaryDir setDir;
+    FormMain window(settings, log, messages, &ui);
+    window.show();
+
+    // No: nothing happens.
+    ui.queueAnswer(Ui::Answer::No);
+    window.mainActions().items().menu.importSatcoDx->trigger();
+    EXPECT_EQ(window.fileSet().fileSetState(), FileSet::State::Off);
+    EXPECT_TRUE(ui.texts(ScriptedUi::Kind::Confirm)
+                    .value(0)
+                    .startsWith(QStringLiteral("No file-set open and no directory selected.")));
+
+    ui.queueAnswer(Ui::Answer::Yes);
+    ui.queueDirectory(setDir.path());
+    ui.queueDirectory(corpus);
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<FormImport *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        QTimer::singleShot(0, [] {
+            auto *files = qobject_cast<FormImportFiles *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(files);
+            files->findChild<QPushButton *>(QStringLiteral("bProcess"))->click();
+        });
+        form->findChild<QPushButton *>(QStringLiteral("bOpen"))->click();
+        form->findChild<QPushButton *>(QStringLiteral("bProcess"))->click();
+        if (form->isVisible())
+            form->reject();
+    });
+    window.mainActions().items().menu.importSatcoDx->trigger();
+    EXPECT_GT(window.fileSet().services().size(), 100);
+    EXPECT_EQ(QFileInfo(window.fileSet().info().directory), QFileInfo(setDir.path()));
+    window.fileSet().setState(FileSet::State::Loaded);
+    window.close();
 }
 
 using SatcoDXMenuTest = WindowTest;
