@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <array>
 
 namespace kestrow {
@@ -72,23 +73,28 @@ public:
 
     void write(std::initializer_list<QStringView> values) const
     {
-        qsizetype length = 0;
+        // Made in one allocation: the line is kept in the log as it is.
+        const qsizetype gaps = m_parts.size() - 1;
+        const qsizetype filled = std::min<qsizetype>(static_cast<qsizetype>(values.size()), gaps);
+        qsizetype length = gaps - filled;
         for (const QString &part : m_parts)
-            length += part.size() + 1;
-        for (const QStringView value : values)
-            length += value.size();
-        QString line;
-        line.reserve(length);
-        line += m_parts.front();
-        qsizetype at = 1;
-        for (const QStringView value : values) {
-            if (at == m_parts.size())
-                break;
-            line += value;
-            line += m_parts.at(at++);
+            length += part.size();
+        for (qsizetype i = 0; i < filled; ++i)
+            length += values.begin()[i].size();
+        QString line(length, Qt::Uninitialized);
+        QChar *out = line.data();
+        const auto put = [&out](QStringView text) {
+            std::copy(text.cbegin(), text.cend(), out);
+            out += text.size();
+        };
+        put(m_parts.front());
+        for (qsizetype i = 0; i < gaps; ++i) {
+            if (i < filled)
+                put(values.begin()[i]);
+            else
+                *out++ = QLatin1Char('%');
+            put(m_parts.at(i + 1));
         }
-        for (; at < m_parts.size(); ++at)
-            line += QLatin1Char('%') + m_parts.at(at);
         // A line break mark in a value breaks the line, as in every message.
         if (line.contains(QLatin1Char('~')))
             line.replace(QLatin1Char('~'), QLatin1Char('\r'));
@@ -134,6 +140,8 @@ int SatcoDXImport::process(
     progress.emplace(context.ui(), static_cast<int>(entries.size()));
     std::vector<Service> added;
     added.reserve(entries.size());
+    // One past the index in `added` of each service added, 0 for a key looked
+    // at but not added: one look-up finds or makes the slot.
     QHash<ServiceKey, size_t> addedByKey;
     addedByKey.reserve(static_cast<qsizetype>(entries.size()));
     QList<ServiceId> removed;
@@ -146,19 +154,22 @@ int SatcoDXImport::process(
     const LogLine inBouquetLine(context, QStringLiteral("SatcoDX entry % added to bouquet %"));
     // The bouquets this run made or found, by name, per section.
     std::array<QHash<QString, int>, 3> byName;
+    // The section of a service's bouquet depends on its type alone, TV or radio here.
+    std::array<std::optional<Section>, 2> sectionOfType;
 
     for (const SatcoDXEntry &entry : entries) {
         progress->step();
         Service service = serviceOf(entry, options);
         const ServiceKey key = service.key();
-        const auto again = addedByKey.constFind(key);
+        size_t &slot = addedByKey[key];
+        const bool again = slot != 0;
         const int row = set.services().findKey(key);
-        if (again != addedByKey.cend() || row >= 0) {
+        if (again || row >= 0) {
             if (!options.replace)
                 continue;
-            if (again != addedByKey.cend()) {
+            if (again) {
                 // The same service twice in one import: the later entry wins.
-                Service &earlier = added[*again];
+                Service &earlier = added[slot - 1];
                 deletedLine.write({earlier.name()});
                 service.id = earlier.id;
                 service.number = earlier.number;
@@ -178,7 +189,10 @@ int SatcoDXImport::process(
         if (options.bouquets) {
             const QString name
                 = entry.package.isEmpty() ? QStringLiteral("@SDX ") + entry.satelliteName : entry.package;
-            const Section section = BouquetGeneration::sectionFor(set, service);
+            std::optional<Section> &typeSection = sectionOfType[service.type == 1 ? 0 : 1];
+            if (!typeSection)
+                typeSection = BouquetGeneration::sectionFor(set, service);
+            const Section section = *typeSection;
             QHash<QString, int> &names = byName[static_cast<size_t>(section)];
             auto found = names.constFind(name);
             if (found == names.cend()) {
@@ -190,7 +204,7 @@ int SatcoDXImport::process(
             if (*found >= 0 && bouquets.add(*found, BouquetEntry::forService(service)))
                 inBouquetLine.write({entry.name, bouquets.caption(*found)});
         }
-        addedByKey.insert(key, added.size());
+        slot = added.size() + 1;
         added.push_back(std::move(service));
     }
     progress.reset();
