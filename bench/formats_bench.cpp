@@ -16,6 +16,7 @@
 #include "exchange/listexport.h"
 #include "exchange/listimport.h"
 #include "exchange/satcodxexport.h"
+#include "exchange/satcodximport.h"
 #include "exchange/satcodxreader.h"
 #include "exchange/satcodxtranslationtable.h"
 #include "exchange/setcomparison.h"
@@ -188,6 +189,70 @@ void BM_ReadSatcoDX(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * data.size());
 }
 
+// 100,000 SatcoDX entries of services the generated set does not have, in
+// 50 packages, each given a bouquet.
+std::vector<SatcoDXEntry> newSatcoDXEntries()
+{
+    std::vector<SatcoDXEntry> entries(100000);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SatcoDXEntry &entry = entries[i];
+        entry.sid = static_cast<qint32>(i % 60000) + 1;
+        entry.tsid = static_cast<qint32>(i / 60000) + 1;
+        entry.onid = 0x7ABC;
+        // A namespace of 1.9° west, which the generated set does not use.
+        entry.positionCode = 3581;
+        entry.dvbNamespace = 0x0DFD0000;
+        entry.frequency = 10700000 + static_cast<qint32>(i % 1000) * 1000;
+        entry.symbolRate = 27500000;
+        entry.polarisation = 1;
+        entry.fec = 3;
+        entry.typeLetter = i % 5 == 0 ? 'R' : 'T';
+        entry.name = QStringLiteral("Neu %1").arg(i);
+        entry.package = QStringLiteral("Paket %1").arg(i % 50);
+        entry.satelliteName = QStringLiteral("Test West");
+        entry.sequence = static_cast<int>(i) + 1;
+    }
+    return entries;
+}
+
+// Those entries checked and brought into the generated set as one edit;
+// with `undo` the time that edit's undo takes.
+void importSatcoDX(benchmark::State &state, bool undo)
+{
+    const std::vector<SatcoDXEntry> entries = newSatcoDXEntries();
+    SatcoDXImport::Options options;
+    options.bouquets = true;
+    int added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<Document>();
+        doc->set.setVersion(3);
+        (void)FileSetLoader::load(doc->context, doc->set, generatedDir());
+        auto *history = new EditHistory(doc->set);
+        if (!undo)
+            state.ResumeTiming();
+        added = SatcoDXImport::process(doc->context, *history, entries, options);
+        if (undo) {
+            state.ResumeTiming();
+            history->undo();
+        }
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["added"] = added;
+}
+
+void BM_ImportSatcoDX(benchmark::State &state)
+{
+    importSatcoDX(state, false);
+}
+
+void BM_UndoImportSatcoDX(benchmark::State &state)
+{
+    importSatcoDX(state, true);
+}
+
 void BM_ExportSatcoDX(benchmark::State &state)
 {
     Document doc;
@@ -297,6 +362,9 @@ BENCHMARK(BM_OpenSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeSta
 BENCHMARK(BM_SaveSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_SaveSetWithLamedb5)->Arg(0)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_ReadSatcoDX)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
+// Each run loads the generated set first, which takes longer than what is timed.
+BENCHMARK(BM_ImportSatcoDX)->Unit(benchmark::kMillisecond)->Iterations(5)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(BM_UndoImportSatcoDX)->Unit(benchmark::kMillisecond)->Iterations(5)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_ExportSatcoDX)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_ExportServicesList)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::fastest);
 BENCHMARK(BM_ImportServicesList)

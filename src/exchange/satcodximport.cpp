@@ -7,12 +7,19 @@
 #include "edit/entriesfollowservices.h"
 #include "edit/generatedbouquets.h"
 #include "edit/insertservicescommand.h"
+#include "edit/namepositionscommand.h"
 #include "edit/progresssteps.h"
 #include "edit/removeservicescommand.h"
+#include "formats/satellitesfile.h"
+#include "formats/setfiles.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <array>
 
 namespace kestrow {
@@ -53,6 +60,76 @@ Service serviceOf(const SatcoDXEntry &entry, const SatcoDXImport::Options &optio
     return service;
 }
 
+// A log message whose text is translated once: the import logs a line or two
+// for each of many thousands of services. Each value fills a "%" of the
+// text in turn, as Context::logMsg fills them.
+class LogLine
+{
+public:
+    LogLine(const Context &context, const QString &text)
+        : m_context(context)
+        , m_parts(context.msg(text).split(QLatin1Char('%')))
+    { }
+
+    void write(std::initializer_list<QStringView> values) const
+    {
+        // Made in one allocation: the line is kept in the log as it is.
+        const qsizetype gaps = m_parts.size() - 1;
+        const qsizetype filled = std::min<qsizetype>(static_cast<qsizetype>(values.size()), gaps);
+        qsizetype length = gaps - filled;
+        for (const QString &part : m_parts)
+            length += part.size();
+        for (qsizetype i = 0; i < filled; ++i)
+            length += values.begin()[i].size();
+        QString line(length, Qt::Uninitialized);
+        QChar *out = line.data();
+        const auto put = [&out](QStringView text) {
+            std::copy(text.cbegin(), text.cend(), out);
+            out += text.size();
+        };
+        put(m_parts.front());
+        for (qsizetype i = 0; i < gaps; ++i) {
+            if (i < filled)
+                put(values.begin()[i]);
+            else
+                *out++ = QLatin1Char('%');
+            put(m_parts.at(i + 1));
+        }
+        // A line break mark in a value breaks the line, as in every message.
+        if (line.contains(QLatin1Char('~')))
+            line.replace(QLatin1Char('~'), QLatin1Char('\r'));
+        m_context.writeLog(LogSeverity::Info, line);
+    }
+
+private:
+    const Context &m_context;
+    const QStringList m_parts;
+};
+
+// The names satellites.xml of the set's directory gives positions the import
+// brings into the set; the others keep their number as name.
+QHash<qint32, QString> namesOfNewPositions(const FileSet &set, const std::vector<Service> &added)
+{
+    QSet<qint32> fresh;
+    for (const Service &service : added) {
+        if (!set.positions().contains(service.position))
+            fresh.insert(service.position);
+    }
+    QHash<qint32, QString> names;
+    const QFileInfo file(QDir(set.info().directory).filePath(QStringLiteral("satellites.xml")));
+    // A link could lead out of the set's directory; it is not followed.
+    if (fresh.isEmpty() || set.info().directory.isEmpty() || !file.isFile() || file.isSymLink())
+        return names;
+    const QHash<qint32, QString> all
+        = SatellitesFile::positionNames(setfiles::read(file.filePath()).value_or(QByteArray()));
+    for (const qint32 position : std::as_const(fresh)) {
+        const auto found = all.constFind(position);
+        if (found != all.cend())
+            names.insert(position, *found);
+    }
+    return names;
+}
+
 } // namespace
 
 int SatcoDXImport::process(
@@ -62,49 +139,61 @@ int SatcoDXImport::process(
     std::optional<ProgressSteps> progress;
     progress.emplace(context.ui(), static_cast<int>(entries.size()));
     std::vector<Service> added;
+    added.reserve(entries.size());
+    // One past the index in `added` of each service added, 0 for a key looked
+    // at but not added: one look-up finds or makes the slot.
     QHash<ServiceKey, size_t> addedByKey;
+    addedByKey.reserve(static_cast<qsizetype>(entries.size()));
     QList<ServiceId> removed;
     QHash<ServiceId, ServiceId> replacedBy;
     ServiceId lastId = set.lastServiceId();
     qint32 lastNumber = set.highestServiceNumber();
     GeneratedBouquets bouquets(context, set);
+    const LogLine deletedLine(context, QStringLiteral("SatcoDX entry % deleted"));
+    const LogLine addedLine(context, QStringLiteral("SatcoDX entry % added to services"));
+    const LogLine inBouquetLine(context, QStringLiteral("SatcoDX entry % added to bouquet %"));
     // The bouquets this run made or found, by name, per section.
     std::array<QHash<QString, int>, 3> byName;
+    // The section of a service's bouquet depends on its type alone, TV or radio here.
+    std::array<std::optional<Section>, 2> sectionOfType;
 
     for (const SatcoDXEntry &entry : entries) {
         progress->step();
         Service service = serviceOf(entry, options);
         const ServiceKey key = service.key();
-        const auto again = addedByKey.constFind(key);
+        size_t &slot = addedByKey[key];
+        const bool again = slot != 0;
         const int row = set.services().findKey(key);
-        if (again != addedByKey.cend() || row >= 0) {
+        if (again || row >= 0) {
             if (!options.replace)
                 continue;
-            if (again != addedByKey.cend()) {
+            if (again) {
                 // The same service twice in one import: the later entry wins.
-                Service &earlier = added[*again];
-                context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % deleted"), {earlier.name()});
+                Service &earlier = added[slot - 1];
+                deletedLine.write({earlier.name()});
                 service.id = earlier.id;
                 service.number = earlier.number;
                 earlier = std::move(service);
-                context.logMsg(
-                    LogSeverity::Info, QStringLiteral("SatcoDX entry % added to services"), {earlier.name()});
+                addedLine.write({entry.name});
                 continue;
             }
             const Service &known = set.services().at(row);
-            context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % deleted"), {known.name()});
+            deletedLine.write({known.name()});
             removed.append(known.id);
             replacedBy.insert(known.id, lastId.next());
         }
         lastId = lastId.next();
         service.id = lastId;
         service.number = ++lastNumber;
-        context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % added to services"), {service.name()});
+        addedLine.write({entry.name});
 
         if (options.bouquets) {
             const QString name
                 = entry.package.isEmpty() ? QStringLiteral("@SDX ") + entry.satelliteName : entry.package;
-            const Section section = BouquetGeneration::sectionFor(set, service);
+            std::optional<Section> &typeSection = sectionOfType[service.type == 1 ? 0 : 1];
+            if (!typeSection)
+                typeSection = BouquetGeneration::sectionFor(set, service);
+            const Section section = *typeSection;
             QHash<QString, int> &names = byName[static_cast<size_t>(section)];
             auto found = names.constFind(name);
             if (found == names.cend()) {
@@ -114,10 +203,9 @@ int SatcoDXImport::process(
                 found = names.insert(name, target.value_or(-1));
             }
             if (*found >= 0 && bouquets.add(*found, BouquetEntry::forService(service)))
-                context.logMsg(LogSeverity::Info, QStringLiteral("SatcoDX entry % added to bouquet %"),
-                    {service.name(), bouquets.caption(*found)});
+                inBouquetLine.write({entry.name, bouquets.caption(*found)});
         }
-        addedByKey.insert(key, added.size());
+        slot = added.size() + 1;
         added.push_back(std::move(service));
     }
     progress.reset();
@@ -142,7 +230,10 @@ int SatcoDXImport::process(
             return true;
         });
     }
+    QHash<qint32, QString> positionNames = namesOfNewPositions(set, added);
     new InsertServicesCommand(set, std::move(added), command);
+    if (!positionNames.isEmpty())
+        new NamePositionsCommand(set, std::move(positionNames), command);
     bouquets.build(history, command);
     history.push(command);
     return count;

@@ -199,7 +199,11 @@ void SatellitesFile::takePositions(FileSet &set, const QString &path)
         takePositionsData(set, *data);
 }
 
-void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
+namespace {
+
+// Calls name(position, satellite name) for each line that names a position, in file order.
+template<typename Name>
+void forEachPositionName(QByteArrayView data, Name name)
 {
     // Every line counts, the last one too: a file without a final line end
     // may close its last satellite on it.
@@ -207,15 +211,27 @@ void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
     auto line = lines.next();
     while (line) {
         const auto position = attribute(*line, "position");
-        const auto name = position ? attribute(*line, "name") : std::nullopt;
+        const auto satellite = position ? attribute(*line, "name") : std::nullopt;
         const auto pos = position ? numbers::parseDecimal(*position) : std::nullopt;
         // A position that is not a whole number, or a line without a name, names nothing.
-        if (pos && name) {
-            const QString posName = text::cut(displayName(xmlUnescape(*name)), NameWidth);
-            set.namePosition(*pos, posName);
-        }
+        if (pos && satellite)
+            name(*pos, text::cut(displayName(xmlUnescape(*satellite)), NameWidth));
         line = lines.next();
     }
+}
+
+} // namespace
+
+void SatellitesFile::takePositionsData(FileSet &set, QByteArrayView data)
+{
+    forEachPositionName(data, [&set](qint32 pos, const QString &name) { set.namePosition(pos, name); });
+}
+
+QHash<qint32, QString> SatellitesFile::positionNames(QByteArrayView data)
+{
+    QHash<qint32, QString> names;
+    forEachPositionName(data, [&names](qint32 pos, const QString &name) { names.insert(pos, name); });
+    return names;
 }
 
 ReadResult SatellitesFile::readTransponders(

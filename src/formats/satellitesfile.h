@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -24,6 +25,9 @@ public:
     // "</satellites>") is not looked at.
     static void takePositions(FileSet &set, const QString &path);
     static void takePositionsData(FileSet &set, QByteArrayView data);
+    // The satellite names the file gives its positions, as takePositions
+    // would give them.
+    [[nodiscard]] static QHash<qint32, QString> positionNames(QByteArrayView data);
 
     // Empties and fills satelliteTransponders and the kept header. Gives the number of
     // transponder lines skipped as invalid (an attribute missing or not a

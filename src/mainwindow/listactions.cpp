@@ -1,12 +1,15 @@
 #include "mainwindow/listactions.h"
 
 #include "core/context.h"
+#include "core/datafiles.h"
 #include "core/settings.h"
 #include "core/ui.h"
-#include "edit/edithistory.h"
+#include "dialogs/formimport.h"
 #include "dialogs/formimportuserbouquets.h"
+#include "edit/edithistory.h"
 #include "exchange/listexport.h"
 #include "exchange/satcodxexport.h"
+#include "exchange/satcodxtranslationtable.h"
 #include "formats/filesetsaver.h"
 #include "formats/newfileset.h"
 #include "mainwindow/mainactions.h"
@@ -30,6 +33,7 @@ ListActions::ListActions(
     actions.carryOut(menu.importExportedBouquets, this, [this] { importList(ListImport::Kind::Bouquets); });
     actions.carryOut(menu.exportSatcoDx, this, &ListActions::exportSatcoDx);
     actions.carryOut(menu.importUserBouquets, this, &ListActions::importUserBouquets);
+    actions.carryOut(menu.importSatcoDx, this, &ListActions::importSatcoDx);
 }
 
 void ListActions::exportServices()
@@ -110,6 +114,28 @@ void ListActions::importUserBouquets()
     FormImportUserBouquets form(m_context, m_history, m_settings, directory, qobject_cast<QWidget *>(parent()));
     if (form.exec() == QDialog::Accepted)
         set.setState(FileSet::State::Changed);
+}
+
+void ListActions::importSatcoDx()
+{
+    FileSet &set = m_history.set();
+    if (set.fileSetState() == FileSet::State::Off) {
+        // A new set would stay empty: every file would read as of an unknown satellite.
+        if (DataFiles::locate(SatcoDXTranslationTable::FileName).isEmpty()) {
+            m_context.ui().error(m_context.msg(QStringLiteral(
+                "SatcoDX tranlation file \"SatcoDX TransTable.txt\" is missing from the directory where Kestrow is "
+                "installed.~Without this file the SatcoDX import function wil not work.~~You can find this file in "
+                "the installation package of Kestrow.")));
+            return;
+        }
+        if (!NewFileSet::prepare(m_context, set, m_settings,
+                m_context.msg(QStringLiteral(
+                    "No file-set open and no directory selected.~~You must first select or create a directory before "
+                    "you can import your SatcoDX files and save.~Do you want to select or create a directory now?"))))
+            return;
+    }
+    FormImport form(m_context, m_settings, m_history, qobject_cast<QWidget *>(parent()));
+    form.exec();
 }
 
 } // namespace kestrow

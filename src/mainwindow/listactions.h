@@ -14,7 +14,8 @@ class Settings;
 // The window's commands for the lists a spreadsheet opens: exporting the
 // services and the bouquets, and reading such lists back (into the loaded
 // set, or into a new one begun for them); and the export of the services
-// as a SatcoDX file; and single user bouquet files taken from another set.
+// as a SatcoDX file, the import of SatcoDX files, and single user bouquet
+// files taken from another set.
 class ListActions : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     void exportSatcoDx();
     // Asks for a directory and imports user bouquet files chosen from it.
     void importUserBouquets();
+    void importSatcoDx();
 
 private:
     const Context &m_context;

@@ -549,6 +549,20 @@ TEST(SatcoDXExporting, SkipsAndReportsServicesThatDoNotFit)
     EXPECT_TRUE(document.logContains(QStringLiteral("Exporting services to ") + file));
 }
 
+TEST(SatcoDXExporting, TellsTheSavedFileOnlyWhenResultMessagesAreWanted)
+{
+    for (const bool wanted : {true, false}) {
+        TestSet document;
+        document.set.changeOptions([wanted](FileSet::Options &options) { options.showResultMessages = wanted; });
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("export.sdx"));
+        ASSERT_TRUE(SatcoDXExport::exportTo(document.context, document.set, file));
+        EXPECT_EQ(document.ui.texts(ScriptedUi::Kind::Information),
+            wanted ? QStringList {QStringLiteral("Export file saved to ") + file} : QStringList())
+            << wanted;
+    }
+}
+
 // The plain count of a file's records: the lines that begin with the format tag.
 int lineCount(const QByteArray &data)
 {

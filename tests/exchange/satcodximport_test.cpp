@@ -2,6 +2,7 @@
 
 #include "core/reference.h"
 #include "edit/edithistory.h"
+#include "formats/newfileset.h"
 #include "support/openedset.h"
 #include "support/testset.h"
 
@@ -186,6 +187,33 @@ TEST(SatcoDXImport, TheSameServiceTwiceIsAddedOnce)
     EXPECT_EQ(SatcoDXImport::process(doc.context, doc.history, twice, options), 1);
     EXPECT_EQ(doc.set.services().size(), services + 1);
     EXPECT_EQ(doc.service(twice[0].serviceKey())->name(), QStringLiteral("Second"));
+}
+
+TEST(SatcoDXImport, NewPositionsAreNamedAsTheSetsSatellitesFileNamesThem)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("satellites.xml")),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n"
+        "\t<sat name=\"Hispasat 30.0W\" flags=\"0\" position=\"-300\">\n\t</sat>\n"
+        "\t<sat name=\"Hot Bird 13.0E\" flags=\"0\" position=\"130\">\n\t</sat>\n</satellites>\n");
+    TestSet t;
+    NewFileSet::make(t.set, dir.path());
+    EditHistory &history = *new EditHistory(t.set);
+    const std::vector<SatcoDXEntry> entries {
+        entry(9000, 7, 3300, "West"), entry(9001, 7, 130, "Hot"), entry(9002, 7, 235, "Astra 3")};
+    ASSERT_EQ(SatcoDXImport::process(t.context, history, entries, {}), 3);
+    const auto name = [&t](qint32 position) {
+        const int row = t.set.positions().find(position);
+        return row < 0 ? QStringLiteral("(none)") : t.set.positions().at(row).name;
+    };
+    EXPECT_EQ(name(-300), QStringLiteral("Hispasat 30.0W"));
+    EXPECT_EQ(name(130), QStringLiteral("Hot Bird 13.0E"));
+    EXPECT_EQ(name(235), QStringLiteral("23,5"));
+
+    history.undo();
+    EXPECT_EQ(name(-300), QStringLiteral("-30,0"));
+    history.redo();
+    EXPECT_EQ(name(-300), QStringLiteral("Hispasat 30.0W"));
 }
 
 } // namespace
