@@ -21,6 +21,7 @@
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "formats/newfileset.h"
+#include "formats/satellitesupdate.h"
 #include "receiver/ftpsettings.h"
 #include "receiver/keychainsecretstore.h"
 #include "receiver/receivejob.h"
@@ -78,6 +79,9 @@ QString usageText()
         "      not have are added, or with --all every one: --replace replaces those the set has,\n"
         "      otherwise they are left out. --bouquets puts each service into the bouquet of its\n"
         "      satellite; --pids takes the video, audio and PCR PIDs too.\n"
+        "  kestrow-cli update-satellites DIR [--clean]\n"
+        "      Adds to DIR's satellites.xml every transponder the set's satellite services use and the\n"
+        "      file lacks (--clean first drops every satellite no service uses) and prints the counts.\n"
         "  kestrow-cli receive DIR CONNECTION\n"
         "      Fetches the receiver's set into DIR; DIR changes only when every file arrived.\n"
         "  kestrow-cli send DIR [--remove-unused] [--then reload|reboot|command|nothing] CONNECTION\n"
@@ -216,6 +220,27 @@ int convert(const QString &directory, const QString &outDirectory, int version, 
     const bool saved = program.saveInto(outDirectory);
     program.printLog();
     return saved ? ExitOk : ExitFailed;
+}
+
+int updateSatellites(QStringList args, bool acceptV4)
+{
+    const bool cleanUp = args.removeAll(QStringLiteral("--clean")) > 0;
+    if (args.size() != 1)
+        return usage();
+    Program &program = newProgram();
+    if (!program.open(args.at(0), acceptV4)) {
+        program.printLog();
+        return ExitFailed;
+    }
+    const auto counts = SatellitesUpdate::run(
+        program.context, program.set, cleanUp, program.settings.boolValue(SettingKey::NewSatXmlBottom), false);
+    if (counts) {
+        out() << "existing transponders: " << counts->existing << '\n'
+              << "new transponders added: " << counts->added << '\n'
+              << "invalid transponders skipped: " << counts->skipped << '\n';
+    }
+    program.printLog();
+    return counts ? ExitOk : ExitFailed;
 }
 
 // Takes "name value" out of the arguments; false when the value is missing.
@@ -698,6 +723,8 @@ int main(int argc, char **argv)
         code = convert(args.at(0), args.at(1), version, acceptV4);
     else if (command == QLatin1String("import-satcodx") && version == 0)
         code = importSatcoDX(args, acceptV4);
+    else if (command == QLatin1String("update-satellites") && version == 0)
+        code = updateSatellites(args, acceptV4);
     else
         return usage();
     // Everything the command wrote is out and every file it saved is on

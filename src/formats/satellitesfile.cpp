@@ -4,9 +4,12 @@
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "core/ui.h"
 #include "formats/linereader.h"
+#include "formats/savetransaction.h"
 #include "formats/setfiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -389,6 +392,25 @@ QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, 
         out.append("\t</sat>\n");
     out.append("</satellites>\n");
     return out;
+}
+
+bool SatellitesFile::save(const Context &context, FileSet &set, QList<QByteArray> &header, FileWriter *writer)
+{
+    const QString directory = QDir::toNativeSeparators(set.info().directory);
+    SaveTransaction save(set.info().directory, writer);
+    const bool staged = save.stage(FileName, write(set, header, QDateTime::currentDateTime()));
+    save.planBackup(FileName);
+    save.planInstall(FileName, {QStringLiteral("% saved in %"), {FileName, directory}});
+    if (!staged || !save.commit()) {
+        context.logMsg(
+            LogSeverity::Error, QStringLiteral("% not saved in %: %"), {FileName, directory, save.errorString()});
+        context.ui().error(
+            context.msg(QStringLiteral("% could not be saved in %.~~%"), {FileName, directory, save.errorString()}));
+        return false;
+    }
+    for (const SaveTransaction::LogLine &line : save.logLines())
+        context.logMsg(LogSeverity::Info, line.text, line.values);
+    return true;
 }
 
 } // namespace kestrow

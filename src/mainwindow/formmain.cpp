@@ -25,6 +25,7 @@
 #include "mainwindow/clipboardactions.h"
 #include "mainwindow/deleteactions.h"
 #include "mainwindow/generationactions.h"
+#include "mainwindow/satellitesactions.h"
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/detailssorting.h"
@@ -518,6 +519,7 @@ void FormMain::connectCommands()
     m_deleteActions = new DeleteActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     new FlagActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     new ListActions(a, m_context, *m_history, m_settings, this);
+    new SatellitesActions(a, m_context, *m_history, m_settings, this);
     new GenerationActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_clipboardActions = new ClipboardActions(a, *m_lists, m_context, *m_history, m_settings, this);

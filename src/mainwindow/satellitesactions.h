@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+namespace kestrow {
+
+class Context;
+class EditHistory;
+class MainActions;
+class Settings;
+
+// The window's commands on the set directory's satellites.xml: the update
+// from the loaded services, the clean-up and the editor.
+class SatellitesActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    SatellitesActions(
+        MainActions &actions, const Context &context, EditHistory &history, Settings &settings, QObject *parent);
+
+    void update(bool cleanUp);
+
+private:
+    const Context &m_context;
+    EditHistory &m_history;
+    Settings &m_settings;
+};
+
+} // namespace kestrow
