@@ -22,6 +22,7 @@
 #include "formats/filesetsaver.h"
 #include "formats/newfileset.h"
 #include "formats/satellitesupdate.h"
+#include "formats/setrestore.h"
 #include "receiver/ftpsettings.h"
 #include "receiver/keychainsecretstore.h"
 #include "receiver/receivejob.h"
@@ -82,6 +83,9 @@ QString usageText()
         "  kestrow-cli update-satellites DIR [--clean]\n"
         "      Adds to DIR's satellites.xml every transponder the set's satellite services use and the\n"
         "      file lacks (--clean first drops every satellite no service uses) and prints the counts.\n"
+        "  kestrow-cli restore DIR --backup|--original [FILE...]\n"
+        "      Puts the named files of the set in DIR (all its files when none are named) back to their\n"
+        "      last backup (FILE_bak) or their original (FILE_org); the version replaced becomes the backup.\n"
         "  kestrow-cli receive DIR CONNECTION\n"
         "      Fetches the receiver's set into DIR; DIR changes only when every file arrived.\n"
         "  kestrow-cli send DIR [--remove-unused] [--then reload|reboot|command|nothing] CONNECTION\n"
@@ -241,6 +245,31 @@ int updateSatellites(QStringList args, bool acceptV4)
     }
     program.printLog();
     return counts ? ExitOk : ExitFailed;
+}
+
+int restore(QStringList args, bool acceptV4)
+{
+    const bool backup = args.removeAll(QStringLiteral("--backup")) > 0;
+    const bool original = args.removeAll(QStringLiteral("--original")) > 0;
+    if (backup == original || args.isEmpty() || args.first().startsWith(QLatin1Char('-')))
+        return usage();
+    const QString directory = QFileInfo(args.takeFirst()).absoluteFilePath();
+    Program &program = newProgram();
+    QStringList names = args;
+    if (names.isEmpty()) {
+        if (!program.open(directory, acceptV4)) {
+            program.printLog();
+            return ExitFailed;
+        }
+        names = SetRestore::fileNames(program.set);
+    }
+    QStringList restored;
+    const bool done = SetRestore::restore(program.context, directory, names,
+        backup ? SetRestore::Source::Backup : SetRestore::Source::Original, &restored);
+    for (const QString &name : std::as_const(restored))
+        out() << "restored: " << name << '\n';
+    program.printLog();
+    return done ? ExitOk : ExitFailed;
 }
 
 // Takes "name value" out of the arguments; false when the value is missing.
@@ -725,6 +754,8 @@ int main(int argc, char **argv)
         code = importSatcoDX(args, acceptV4);
     else if (command == QLatin1String("update-satellites") && version == 0)
         code = updateSatellites(args, acceptV4);
+    else if (command == QLatin1String("restore") && version == 0)
+        code = restore(args, acceptV4);
     else
         return usage();
     // Everything the command wrote is out and every file it saved is on
