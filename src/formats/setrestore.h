@@ -13,8 +13,9 @@ class FileWriter;
 // their original ("_org"). The restore is a save of the old content
 // through SaveTransaction: every file is at every moment there with its
 // current or its restored content, an interrupted restore is finished or
-// undone at the next open, and the version a file had before is kept as
-// its last backup, so that a restore can be taken back by another.
+// undone at the next open, and the version a file had before is kept as a
+// save keeps it (as its last backup, or as its original when it has none),
+// so that a restore can be taken back by another.
 class SetRestore
 {
 public:
