@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace kestrow {
 
 class Context;
@@ -17,14 +19,17 @@ class SatellitesActions : public QObject
 
 public:
     SatellitesActions(
-        MainActions &actions, const Context &context, EditHistory &history, Settings &settings, QObject *parent);
+        MainActions &actions, const Context &context, EditHistory &history, Settings &settings, QWidget *parent);
 
     void update(bool cleanUp);
+    // Reads the file and shows the editor.
+    void edit();
 
 private:
     const Context &m_context;
     EditHistory &m_history;
     Settings &m_settings;
+    QWidget *m_window;
 };
 
 } // namespace kestrow
