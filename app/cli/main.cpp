@@ -24,7 +24,9 @@
 #include "formats/filesetloader.h"
 #include "formats/filesetsaver.h"
 #include "formats/newfileset.h"
+#include "formats/satellitesupdate.h"
 #include "formats/servicesfile.h"
+#include "formats/setrestore.h"
 #include "receiver/ftpsettings.h"
 #include "receiver/keychainsecretstore.h"
 #include "receiver/receivejob.h"
@@ -92,6 +94,13 @@ QString usageText()
         "      not have are added, or with --all every one: --replace replaces those the set has,\n"
         "      otherwise they are left out. --bouquets puts each service into the bouquet of its\n"
         "      satellite; --pids takes the video, audio and PCR PIDs too.\n"
+        "  kestrow-cli update-satellites DIR [--clean]\n"
+        "      Adds to DIR's satellites.xml every transponder the set's satellite services use and the\n"
+        "      file lacks (--clean first drops every satellite no service uses) and prints the counts.\n"
+        "  kestrow-cli restore DIR --backup|--original [FILE...]\n"
+        "      Puts the named files of the set in DIR (all its files when none are named) back to their\n"
+        "      last backup (FILE_bak) or their original (FILE_org); the version replaced is kept as a\n"
+        "      save keeps it.\n"
         "  kestrow-cli receive DIR CONNECTION\n"
         "      Fetches the receiver's set into DIR; DIR changes only when every file arrived.\n"
         "  kestrow-cli send DIR [--remove-unused] [--then reload|reboot|command|nothing] CONNECTION\n"
@@ -230,6 +239,52 @@ int convert(const QString &directory, const QString &outDirectory, int version, 
     const bool saved = program.saveInto(outDirectory);
     program.printLog();
     return saved ? ExitOk : ExitFailed;
+}
+
+int updateSatellites(QStringList args, bool acceptV4)
+{
+    const bool cleanUp = args.removeAll(QStringLiteral("--clean")) > 0;
+    if (args.size() != 1)
+        return usage();
+    Program &program = newProgram();
+    if (!program.open(args.at(0), acceptV4)) {
+        program.printLog();
+        return ExitFailed;
+    }
+    const auto counts = SatellitesUpdate::run(
+        program.context, program.set, cleanUp, program.settings.boolValue(SettingKey::NewSatXmlBottom), false);
+    if (counts) {
+        out() << "existing transponders: " << counts->existing << '\n'
+              << "new transponders added: " << counts->added << '\n'
+              << "invalid transponders skipped: " << counts->skipped << '\n';
+    }
+    program.printLog();
+    return counts ? ExitOk : ExitFailed;
+}
+
+int restore(QStringList args, bool acceptV4)
+{
+    const bool backup = args.removeAll(QStringLiteral("--backup")) > 0;
+    const bool original = args.removeAll(QStringLiteral("--original")) > 0;
+    if (backup == original || args.isEmpty() || args.first().startsWith(QLatin1Char('-')))
+        return usage();
+    const QString directory = QFileInfo(args.takeFirst()).absoluteFilePath();
+    Program &program = newProgram();
+    QStringList names = args;
+    if (names.isEmpty()) {
+        if (!program.open(directory, acceptV4)) {
+            program.printLog();
+            return ExitFailed;
+        }
+        names = SetRestore::fileNames(program.set);
+    }
+    QStringList restored;
+    const bool done = SetRestore::restore(program.context, directory, names,
+        backup ? SetRestore::Source::Backup : SetRestore::Source::Original, &restored);
+    for (const QString &name : std::as_const(restored))
+        out() << "restored: " << name << '\n';
+    program.printLog();
+    return done ? ExitOk : ExitFailed;
 }
 
 // Takes "name value" out of the arguments; false when the value is missing.
@@ -815,6 +870,10 @@ int main(int argc, char **argv)
         code = importBouquets(args, acceptV4);
     else if (command == QLatin1String("import-satcodx") && version == 0)
         code = importSatcoDX(args, acceptV4);
+    else if (command == QLatin1String("update-satellites") && version == 0)
+        code = updateSatellites(args, acceptV4);
+    else if (command == QLatin1String("restore") && version == 0)
+        code = restore(args, acceptV4);
     else
         return usage();
     // Everything the command wrote is out and every file it saved is on

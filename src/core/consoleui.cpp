@@ -56,6 +56,12 @@ Ui::Answer ConsoleUi::errorYesToAll(const QString &text)
     return Answer::Yes;
 }
 
+Ui::Answer ConsoleUi::errorWithAbort(const QString &text)
+{
+    print(QStringLiteral("Error"), text);
+    return Answer::Yes;
+}
+
 bool ConsoleUi::inputText(const QString &, const QString &, QString &)
 {
     return false;

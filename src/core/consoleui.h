@@ -20,6 +20,7 @@ public:
     [[nodiscard]] Answer confirmWithCancel(const QString &text) override;
     [[nodiscard]] Answer confirmYesToAll(const QString &text) override;
     [[nodiscard]] Answer errorYesToAll(const QString &text) override;
+    [[nodiscard]] Answer errorWithAbort(const QString &text) override;
     [[nodiscard]] bool inputText(const QString &caption, const QString &prompt, QString &value) override;
     [[nodiscard]] bool selectDirectory(QString &directory, bool allowNew) override;
     [[nodiscard]] QString openFileName(

@@ -29,6 +29,8 @@ public:
     // An error told once for each of several things, with OK (Yes) and
     // Yes to All, which asks to hear no more of them; closing the box is OK.
     [[nodiscard]] virtual Answer errorYesToAll(const QString &text) = 0;
+    // An error with OK (Yes) and Abort (Cancel); closing the box is OK.
+    [[nodiscard]] virtual Answer errorWithAbort(const QString &text) = 0;
     // False when the user cancels.
     [[nodiscard]] virtual bool inputText(const QString &caption, const QString &prompt, QString &value) = 0;
     // Starts at directory; false on Cancel. With allowNew the user may name a

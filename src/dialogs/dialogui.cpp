@@ -117,6 +117,13 @@ Ui::Answer DialogUi::errorYesToAll(const QString &text)
     return button == QMessageBox::YesToAll ? Answer::YesToAll : Answer::Yes;
 }
 
+Ui::Answer DialogUi::errorWithAbort(const QString &text)
+{
+    const int button = showBox(
+        QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok);
+    return button == QMessageBox::Abort ? Answer::Cancel : Answer::Yes;
+}
+
 bool DialogUi::inputText(const QString &caption, const QString &prompt, QString &value)
 {
     if (!m_input)

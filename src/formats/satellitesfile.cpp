@@ -4,9 +4,12 @@
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "core/ui.h"
 #include "formats/linereader.h"
+#include "formats/savetransaction.h"
 #include "formats/setfiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -131,14 +134,20 @@ QByteArray xmlUnescape(QByteArrayView value)
     return out;
 }
 
+// The reader finds an attribute by its name, "=" and a double quote anywhere
+// in the line, so a value ending in "=" followed by the closing quote would
+// read as an attribute of its own ("position=" in a name hides the real
+// position, and the satellite's transponders would be skipped): that "=" is
+// written as a character reference.
 void appendEscaped(QByteArray &out, QByteArrayView value)
 {
-    for (const char c : value) {
-        switch (c) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        switch (const char c = value.at(i)) {
         case '&': out.append("&amp;"); break;
         case '<': out.append("&lt;"); break;
         case '>': out.append("&gt;"); break;
         case '"': out.append("&quot;"); break;
+        case '=': out.append(i + 1 == value.size() ? "&#61;" : "="); break;
         default: out.append(c); break;
         }
     }
@@ -368,9 +377,11 @@ QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, 
     const SatelliteTransponder *previous = nullptr;
     for (const int row : set.satelliteTransponders().rows()) {
         const SatelliteTransponder &record = set.satelliteTransponders().at(row);
-        // Records of one name form one element; a different position never joins
-        // it, or its transponders would move to another satellite.
-        if (!previous || record.name != previous->name || record.position != previous->position) {
+        // Records of one satellite (name, flags and position) form one element:
+        // joining another position would move transponders to another
+        // satellite, joining other flags would lose those flags.
+        if (!previous || record.name != previous->name || record.position != previous->position
+            || record.flags != previous->flags) {
             if (previous)
                 out.append("\t</sat>\n");
             out.append("\t<sat name=\"");
@@ -397,6 +408,25 @@ QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, 
         out.append("\t</sat>\n");
     out.append("</satellites>\n");
     return out;
+}
+
+bool SatellitesFile::save(const Context &context, FileSet &set, QList<QByteArray> &header, FileWriter *writer)
+{
+    const QString directory = QDir::toNativeSeparators(set.info().directory);
+    SaveTransaction save(set.info().directory, writer);
+    const bool staged = save.stage(FileName, write(set, header, QDateTime::currentDateTime()));
+    save.planBackup(FileName);
+    save.planInstall(FileName, {QStringLiteral("% saved in %"), {FileName, directory}});
+    if (!staged || !save.commit()) {
+        context.logMsg(
+            LogSeverity::Error, QStringLiteral("% not saved in %: %"), {FileName, directory, save.errorString()});
+        context.ui().error(
+            context.msg(QStringLiteral("% could not be saved in %.~~%"), {FileName, directory, save.errorString()}));
+        return false;
+    }
+    for (const SaveTransaction::LogLine &line : save.logLines())
+        context.logMsg(LogSeverity::Info, line.text, line.values);
+    return true;
 }
 
 } // namespace kestrow

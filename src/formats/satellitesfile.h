@@ -13,6 +13,7 @@ namespace kestrow {
 
 class Context;
 class FileSet;
+class FileWriter;
 
 // `satellites.xml`, read and written line by line: the receiver writes one
 // element per line, and the program keeps the header (XML declaration and
@@ -44,6 +45,15 @@ public:
     // later save replaces it instead of adding another. The caller saves it
     // through SaveTransaction, which keeps the _org and _bak backups.
     [[nodiscard]] static QByteArray write(const FileSet &set, QList<QByteArray> &header, const QDateTime &when);
+
+    // Writes satelliteTransponders in its active ordering to the set
+    // directory's file through a SaveTransaction (new file flushed, backups,
+    // rename), logging what happened. False, with the error shown, when the
+    // file could not be written; the old file then stays.
+    [[nodiscard]] static bool save(
+        const Context &context, FileSet &set, QList<QByteArray> &header, FileWriter *writer = nullptr);
+
+    static inline const QString FileName = QStringLiteral("satellites.xml");
 };
 
 } // namespace kestrow

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/ui.h"
 #include "dialogs/dialogui.h"
+#include "dialogs/formfiles.h"
 #include "dialogs/formlog.h"
 #include "dialogs/formoptions.h"
 #include "dialogs/formposition.h"
@@ -26,6 +27,7 @@
 #include "mainwindow/compareactions.h"
 #include "mainwindow/deleteactions.h"
 #include "mainwindow/generationactions.h"
+#include "mainwindow/satellitesactions.h"
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/detailsmodel.h"
 #include "mainwindow/detailssorting.h"
@@ -507,6 +509,8 @@ void FormMain::connectCommands()
     a.carryOut(items.toolBar.options, this, &FormMain::showOptions);
     a.carryOut(items.menu.log, this, &FormMain::showLog);
     a.carryOut(items.toolBar.log, this, &FormMain::showLog);
+    a.carryOut(items.menu.files, this, &FormMain::showFiles);
+    a.carryOut(items.toolBar.files, this, &FormMain::showFiles);
     a.carryOut(items.tree.showServices, this, [] {});
     a.carryOut(items.tree.rename, this, &FormMain::renameBouquet);
     a.carryOut(items.tree.insert, this, &FormMain::insertBouquet);
@@ -520,6 +524,7 @@ void FormMain::connectCommands()
     new FlagActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     new ListActions(a, m_context, *m_history, m_settings, this);
     new CompareActions(a, m_context, *m_history, m_settings, *this);
+    new SatellitesActions(a, m_context, *m_history, m_settings, this);
     new GenerationActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_clipboardActions = new ClipboardActions(a, *m_lists, m_context, *m_history, m_settings, this);
@@ -965,6 +970,13 @@ void FormMain::showLog()
     if (!m_formLog)
         m_formLog = new FormLog(m_context, *m_set, m_settings, this);
     m_formLog->showLog();
+}
+
+void FormMain::showFiles()
+{
+    FormFiles form(
+        m_context, *m_set, m_settings, [this](const QString &directory) { return openReceivedSet(directory); }, this);
+    form.showFiles();
 }
 
 void FormMain::showEvent(QShowEvent *event)

@@ -135,6 +135,8 @@ private:
     bool openSet();
     void switchVersion();
     void showLog();
+    // "Show / Restore Files".
+    void showFiles();
 
     // Services list.
     void applyServiceFilter();

@@ -262,6 +262,65 @@ TEST(SatellitesFileTest, WriteGroupsRecordsBySatellite)
         "\t</sat>\n"));
 }
 
+// Each satellite as read, with its flags and its transponders in file order.
+QStringList satelliteRecords(const FileSet &set)
+{
+    QStringList records;
+    for (const SatelliteTransponder &t : set.satelliteTransponders()) {
+        records.append(QStringLiteral("%1|%2|%3|%4/%5/%6/%7")
+                           .arg(QString::fromUtf8(t.name), QString::fromUtf8(t.flags))
+                           .arg(t.position)
+                           .arg(t.frequency)
+                           .arg(t.polarisation)
+                           .arg(t.symbolRate)
+                           .arg(t.fec));
+    }
+    return records;
+}
+
+// A file read and written unchanged reads back with every satellite, its
+// flags and its transponders.
+TEST(SatellitesFileTest, WrittenFileReadsBackTheSame)
+{
+    const auto tp = [](const char *freq) {
+        return "<transponder frequency=\"" + QByteArray(freq)
+            + "\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n";
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"same name and position, other flags",
+            "<satellites>\n<sat name=\"A\" flags=\"1\" position=\"192\">\n" + tp("1") + "</sat>\n"
+                + "<sat name=\"A\" flags=\"15\" position=\"192\">\n" + tp("2") + "</sat>\n</satellites>\n"},
+        {"same name and position, flags missing in one",
+            "<satellites>\n<sat name=\"A\" position=\"192\">\n" + tp("1") + "</sat>\n"
+                + "<sat name=\"A\" flags=\"0\" position=\"192\">\n" + tp("2") + "</sat>\n</satellites>\n"},
+        {"name with an unclosed quote",
+            "<satellites>\n<sat name=\"Astra position=\"192\" flags=\"1\">\n" + tp("1") + "</sat>\n</satellites>\n"},
+        {"flags with an unclosed quote",
+            "<satellites>\n<sat flags=\"1 position=\"192\" name=\"B\">\n" + tp("1") + "</sat>\n</satellites>\n"},
+        {"name ending in an equals sign",
+            "<satellites>\n<sat name=\"x=\" flags=\"1\" position=\"5\">\n" + tp("1") + "</sat>\n</satellites>\n"},
+        {"references and quotes",
+            "<satellites>\n<sat name=\"&quot;A&amp;B&#61;&quot; flags=\" flags=\"&lt;\" "
+            "position=\"-50\">\n"
+                + tp("1") + "</sat>\n</satellites>\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Satellites sats;
+        ASSERT_EQ(sats.read(c.content), 0);
+        ASSERT_FALSE(sats.set.satelliteTransponders().isEmpty());
+        const QByteArray written = SatellitesFile::write(sats.set, sats.header, FirstSave);
+        Satellites again;
+        EXPECT_EQ(again.read(written), 0) << written.constData();
+        EXPECT_EQ(satelliteRecords(again.set), satelliteRecords(sats.set)) << written.constData();
+    }
+}
+
 TEST(SatellitesFileTest, EmptyTableWritesAWellFormedList)
 {
     Satellites sats;

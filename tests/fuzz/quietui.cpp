@@ -31,6 +31,11 @@ Ui::Answer QuietUi::errorYesToAll(const QString &)
     return Answer::Yes;
 }
 
+Ui::Answer QuietUi::errorWithAbort(const QString &)
+{
+    return Answer::Yes;
+}
+
 bool QuietUi::inputText(const QString &, const QString &, QString &)
 {
     return false;

@@ -99,6 +99,21 @@ Ui::Answer ScriptedUi::confirmYesToAll(const QString &text)
     return answer;
 }
 
+Ui::Answer ScriptedUi::errorWithAbort(const QString &text)
+{
+    m_messages.push_back({Kind::ErrorWithAbort, text});
+    if (m_answers.isEmpty()) {
+        ADD_FAILURE() << "ScriptedUi: no answer queued for the error box: " << text.toStdString();
+        return Answer::Yes;
+    }
+    const Answer answer = m_answers.dequeue();
+    if (answer != Answer::Yes && answer != Answer::Cancel) {
+        ADD_FAILURE() << "ScriptedUi: only OK (Yes) or Abort (Cancel) close this error box: " << text.toStdString();
+        return Answer::Yes;
+    }
+    return answer;
+}
+
 Ui::Answer ScriptedUi::errorYesToAll(const QString &text)
 {
     m_messages.push_back({Kind::ErrorYesToAll, text});

@@ -26,6 +26,7 @@ public:
         ConfirmWithCancel,
         ConfirmYesToAll,
         ErrorYesToAll,
+        ErrorWithAbort,
         InputText,
         SelectDirectory,
         OpenFileName,
@@ -51,8 +52,9 @@ public:
     ScriptedUi(const ScriptedUi &) = delete;
     ScriptedUi &operator=(const ScriptedUi &) = delete;
 
-    // Answers for confirm, confirmWithCancel, confirmYesToAll and
-    // errorYesToAll (Yes is its OK), in the order asked.
+    // Answers for confirm, confirmWithCancel, confirmYesToAll,
+    // errorYesToAll (Yes is its OK) and errorWithAbort (Yes is OK, Cancel
+    // Abort), in the order asked.
     void queueAnswer(Answer answer) { m_answers.enqueue(answer); }
     // Text for inputText; nothing means the user cancels.
     void queueInput(std::optional<QString> text) { m_inputs.enqueue(std::move(text)); }
@@ -78,6 +80,7 @@ public:
     [[nodiscard]] Answer confirmWithCancel(const QString &text) override;
     [[nodiscard]] Answer confirmYesToAll(const QString &text) override;
     [[nodiscard]] Answer errorYesToAll(const QString &text) override;
+    [[nodiscard]] Answer errorWithAbort(const QString &text) override;
     [[nodiscard]] bool inputText(const QString &caption, const QString &prompt, QString &value) override;
     [[nodiscard]] bool selectDirectory(QString &directory, bool allowNew) override;
     [[nodiscard]] QString openFileName(

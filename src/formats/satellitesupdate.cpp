@@ -1,0 +1,146 @@
+#include "formats/satellitesupdate.h"
+
+#include "core/context.h"
+#include "core/fileset.h"
+#include "core/numbers.h"
+#include "core/ui.h"
+#include "formats/satellitesfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <set>
+#include <tuple>
+
+namespace kestrow {
+
+namespace {
+
+using Tuning = std::tuple<qint32, qint32, qint32, qint32, qint32>; // position, frequency, pol, symbol rate, FEC
+
+Tuning tuningOf(const SatelliteTransponder &t)
+{
+    return {t.position, t.frequency, t.polarisation, t.symbolRate, t.fec};
+}
+
+bool standingOrder(const SatelliteTransponder &a, const SatelliteTransponder &b)
+{
+    return tuningOf(a) < tuningOf(b);
+}
+
+bool positionThenSequence(const SatelliteTransponder &a, const SatelliteTransponder &b)
+{
+    return std::tie(a.position, a.sequence) < std::tie(b.position, b.sequence);
+}
+
+// One tuning for each satellite service, ascending.
+QList<Tuning> tuningsInUse(const FileSet &set)
+{
+    std::set<Tuning> seen;
+    QList<Tuning> tunings;
+    for (const Service &service : set.services()) {
+        // Only satellites belong in the file: a cable or terrestrial
+        // service's position is a marker, not an orbit.
+        if (service.delivery != 's')
+            continue;
+        const Tuning tuning {
+            service.position, service.frequency, service.polarisation(), service.symbolRate, service.fec()};
+        if (seen.insert(tuning).second)
+            tunings.append(tuning);
+    }
+    std::sort(tunings.begin(), tunings.end());
+    return tunings;
+}
+
+} // namespace
+
+QByteArray SatellitesUpdate::satelliteName(const FileSet &set, qint32 position)
+{
+    const int known = set.positions().find(position);
+    if (known >= 0 && !set.positions().at(known).name.isEmpty())
+        return set.positions().at(known).name.toUtf8();
+    const auto &table = set.satelliteTransponders();
+    for (const int row : table.rows()) {
+        if (table.at(row).position == position)
+            return table.at(row).name;
+    }
+    return "Satellite at " + numbers::formatPosition(position).toUtf8();
+}
+
+std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
+    const Context &context, FileSet &set, bool cleanUp, bool newAtBottom, bool showResult, FileWriter *writer)
+{
+    const QString path = QDir(set.info().directory).filePath(SatellitesFile::FileName);
+    if (set.info().directory.isEmpty() || !QFileInfo(path).isFile()) {
+        context.ui().error(context.msg(QStringLiteral("File satellites.xml not found in current directory %"),
+            {QDir::toNativeSeparators(set.info().directory)}));
+        return std::nullopt;
+    }
+    context.logMsg(LogSeverity::Info, QStringLiteral("Updating satellites.xml with currently loaded transponder data"));
+    context.ui().showProgress(0, 100);
+    context.ui().setProgress(1);
+
+    const QList<Tuning> inUse = tuningsInUse(set);
+    QList<QByteArray> header;
+    Counts counts;
+    counts.skipped = SatellitesFile::readTransponders(context, set, path, header).faults;
+    set.orderSatelliteTransponders(standingOrder);
+
+    if (cleanUp) {
+        QSet<qint32> positions;
+        for (const Tuning &tuning : inUse)
+            positions.insert(std::get<0>(tuning));
+        const std::vector<SatelliteTransponder> records = set.satelliteTransponders().records();
+        set.clearSatelliteTransponders();
+        for (const SatelliteTransponder &record : records) {
+            if (positions.contains(record.position))
+                set.addSatelliteTransponder(record);
+        }
+    }
+
+    counts.existing = set.satelliteTransponders().size();
+    std::set<Tuning> inFile;
+    for (const SatelliteTransponder &record : set.satelliteTransponders())
+        inFile.insert(tuningOf(record));
+    qint32 sequence = counts.existing + 1;
+    context.ui().showProgress(0, static_cast<int>(inUse.size()));
+    int done = 0;
+    for (const Tuning &tuning : inUse) {
+        if (++done % 5 == 0)
+            context.ui().setProgress(done);
+        if (inFile.contains(tuning))
+            continue;
+        SatelliteTransponder record;
+        std::tie(record.position, record.frequency, record.polarisation, record.symbolRate, record.fec) = tuning;
+        record.name = satelliteName(set, record.position);
+        record.flags = "5";
+        record.sequence = sequence++;
+        set.addSatelliteTransponder(std::move(record));
+        ++counts.added;
+    }
+
+    if (newAtBottom)
+        set.orderSatelliteTransponders(positionThenSequence);
+    const bool saved = SatellitesFile::save(context, set, header, writer);
+    set.orderSatelliteTransponders(standingOrder);
+    context.ui().hideProgress();
+    if (!saved)
+        return std::nullopt;
+
+    const QString existing = QString::number(counts.existing);
+    const QString added = QString::number(counts.added);
+    const QString skipped = QString::number(counts.skipped);
+    context.logMsg(LogSeverity::Info, QStringLiteral("% existing transponders, "), {existing});
+    context.logMsg(LogSeverity::Info, QStringLiteral("% ... new transponders added,"), {added});
+    context.logMsg(LogSeverity::Info, QStringLiteral("% ... invalid transponders skipped."), {skipped});
+    if (showResult) {
+        context.ui().information(context.msg(
+            QStringLiteral("% existing transponders,~% new transponders added,~% invalid transponders skipped."),
+            {existing, added, skipped}));
+    }
+    context.logMsg(LogSeverity::Info, QStringLiteral("Ready updating satellites.xml"));
+    return counts;
+}
+
+} // namespace kestrow

@@ -1,0 +1,100 @@
+#include "formats/setrestore.h"
+
+#include "core/context.h"
+#include "core/fileset.h"
+#include "core/ui.h"
+#include "formats/savetransaction.h"
+#include "formats/setfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kestrow {
+
+namespace {
+
+// Bouquet file names come from the set's index files: only a plain name
+// of the directory may be touched.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+void appendBouquetFiles(const FileSet &set, Section section, QStringList &names)
+{
+    const BouquetSection *bouquets = set.tree().section(section);
+    if (!bouquets)
+        return;
+    for (const BouquetNode &node : bouquets->children) {
+        if (isPlainName(node.data.fileName) && !names.contains(node.data.fileName))
+            names.append(node.data.fileName);
+    }
+}
+
+} // namespace
+
+QString SetRestore::suffix(Source source)
+{
+    return source == Source::Backup ? QStringLiteral("_bak") : QStringLiteral("_org");
+}
+
+QStringList SetRestore::fileNames(const FileSet &set)
+{
+    QStringList names {QStringLiteral("services"), QStringLiteral("services.locked"), QStringLiteral("bouquets"),
+        QStringLiteral("satellites.xml"), QStringLiteral("userbouquets.tv.epl"), QStringLiteral("lamedb"),
+        QStringLiteral("bouquets.tv"), QStringLiteral("bouquets.radio")};
+    appendBouquetFiles(set, Section::Tv, names);
+    names.append(QStringLiteral("userbouquets.radio.epl"));
+    appendBouquetFiles(set, Section::Radio, names);
+    return names;
+}
+
+bool SetRestore::restore(const Context &context, const QString &directory, const QStringList &names, Source source,
+    QStringList *restored, FileWriter *writer)
+{
+    const QDir dir(directory);
+    const QString shown = QDir::toNativeSeparators(directory);
+    SaveTransaction save(directory, writer);
+    QStringList planned;
+    for (const QString &name : names) {
+        if (!isPlainName(name) || planned.contains(name))
+            continue;
+        const QString from = dir.filePath(name + suffix(source));
+        const QString to = dir.filePath(name);
+        // A backup stands for the file as it was: without a current file there is nothing to go back from.
+        if (!QFileInfo(from).isFile() || (source == Source::Backup && !QFileInfo(to).isFile()))
+            continue;
+        QString error;
+        const auto content = setfiles::read(from, &error);
+        if (!content || !save.stage(name, *content)) {
+            const QString why = content ? save.errorString() : error;
+            context.logMsg(LogSeverity::Error, QStringLiteral("Error copying % to %"),
+                {QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)});
+            context.writeLog(LogSeverity::Error, why);
+            context.ui().error(context.msg(QStringLiteral("Error copying % to %"),
+                                   {QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)})
+                + QStringLiteral("\n\n") + why);
+            return false;
+        }
+        save.planInstall(name,
+            {QStringLiteral("File % copied to %"), {QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)}});
+        planned.append(name);
+    }
+    if (!save.commit()) {
+        context.logMsg(LogSeverity::Error, QStringLiteral("Files not restored in %: %"), {shown, save.errorString()});
+        context.ui().error(context.msg(SaveTransaction::hasJournal(directory)
+                ? QStringLiteral("The files could not be restored in %.~~%~~Open the set again to finish the "
+                                 "restore or to go back to the files as they were.")
+                : QStringLiteral("The files could not be restored in %.~~%~~No file of the set was changed."),
+            {shown, save.errorString()}));
+        return false;
+    }
+    for (const SaveTransaction::LogLine &line : save.logLines())
+        context.logMsg(LogSeverity::Info, line.text, line.values);
+    if (restored)
+        *restored = planned;
+    return true;
+}
+
+} // namespace kestrow

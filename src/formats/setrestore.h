@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrow {
+
+class Context;
+class FileSet;
+class FileWriter;
+
+// Puts files of a set directory back to their last backup ("_bak") or
+// their original ("_org"). The restore is a save of the old content
+// through SaveTransaction: every file is at every moment there with its
+// current or its restored content, an interrupted restore is finished or
+// undone at the next open, and the version a file had before is kept as a
+// save keeps it (as its last backup, or as its original when it has none),
+// so that a restore can be taken back by another.
+class SetRestore
+{
+public:
+    enum class Source { Backup, Original };
+
+    [[nodiscard]] static QString suffix(Source source);
+
+    // The files of the loaded set that can have backups, in the order the
+    // file list shows them: the fixed names of both generations, then the
+    // TV user bouquets' files in tree order, the Radio index and the Radio
+    // user bouquets' files. Names that are not plain file names are left out.
+    [[nodiscard]] static QStringList fileNames(const FileSet &set);
+
+    // Restores the named files of the directory that have the source (from
+    // a backup only files that exist); names without it are passed over.
+    // False, with an error logged and shown, when nothing could be restored;
+    // then no file changed. `restored` lists the files put back.
+    [[nodiscard]] static bool restore(const Context &context, const QString &directory, const QStringList &names,
+        Source source, QStringList *restored = nullptr, FileWriter *writer = nullptr);
+};
+
+} // namespace kestrow
