@@ -161,7 +161,7 @@ SetComparison::Counts SetComparison::apply(const Context &context, EditHistory &
     Counts counts;
     std::vector<Service> added;
     QSet<ServiceKey> addedKeys;
-    ServiceId nextId = set.lastServiceId() + 1;
+    ServiceId nextId = set.lastServiceId().next();
     qint32 nextNumber = set.highestServiceNumber() + 1;
     AddedBouquet bouquet(context, set, bouquetName);
     QHash<ServiceId, Update> updates;
@@ -178,7 +178,8 @@ SetComparison::Counts SetComparison::apply(const Context &context, EditHistory &
             if (current >= 0 || addedKeys.contains(difference.key))
                 break;
             Service service = other.services().at(difference.row);
-            service.id = nextId++;
+            service.id = nextId;
+            nextId = nextId.next();
             service.number = nextNumber++;
             service.lock = 0;
             service.isNew = true;
@@ -224,17 +225,14 @@ SetComparison::Counts SetComparison::apply(const Context &context, EditHistory &
 
     auto *command = new QUndoCommand(context.msg(QStringLiteral("Compare and merge services files")));
     if (!updated.isEmpty()) {
-        new ChangeServicesCommand(
-            set, updated,
-            [updates](Service &service) {
-                const Update &update = *updates.constFind(service.id);
-                service.setRawName(update.rawName);
-                service.setPackage(update.package);
-                service.flags = update.flags;
-                service.isNew = true;
-            },
-            command);
-        EntriesFollowServices::add(context, history, command, [updates](BouquetEntry &entry) {
+        const ChangeServicesCommand::Change change = [updates](Service &service) {
+            const Update &update = *updates.constFind(service.id);
+            service.setRawName(update.rawName);
+            service.setPackage(update.package);
+            service.flags = update.flags;
+            service.isNew = true;
+        };
+        EntriesFollowServices::change(context, history, command, updated, change, [updates](BouquetEntry &entry) {
             if (entry.kind != EntryKind::Service && entry.kind != EntryKind::RenamedService)
                 return false;
             const auto update = updates.constFind(entry.serviceId);
