@@ -63,7 +63,8 @@ FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileS
         columns->addLayout(column);
     };
     addColumn({"Polarization:", "0: Horizontal", "1: Vertical", "2: Left", "3: Right"});
-    addColumn({"FEC:", "0: Auto", "1: 1/2", "2: 2/3", "3: 3/4", "4: 5/6", "5: 7/8"});
+    addColumn(
+        {"FEC:", "0: Auto", "1: 1/2", "2: 2/3", "3: 3/4", "4: 5/6", "5: 7/8", "6: 8/9", "7: 3/5", "8: 4/5", "9: 9/10"});
     addColumn({"Flags", "1: Network Scan", "2: Use BAT", "4: Use ONIT", "8: Skip NITs of known networks"});
     layout->addWidget(explanation);
 

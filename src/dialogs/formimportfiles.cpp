@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/datafiles.h"
 #include "core/ui.h"
+#include "dialogs/filelistbuttons.h"
 #include "dialogs/formbrowsefile.h"
 #include "dialogs/formposition.h"
 #include "exchange/satcodxscan.h"
@@ -63,33 +64,16 @@ FormImportFiles::FormImportFiles(const Context &context, Settings &settings, con
     hint->setObjectName(QStringLiteral("lHint"));
     groupLayout->addWidget(hint);
 
-    const auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(msg(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton *refresh = button("bRefresh", QStringLiteral("Refresh the filelist"));
-    QPushButton *all = button("bCheckAll", QStringLiteral("Check All"));
-    QPushButton *none = button("bUncheckAll", QStringLiteral("Uncheck All"));
-    QPushButton *process = button("bProcess", QStringLiteral("Process"));
-    process->setDefault(true);
-    QPushButton *cancel = button("bCancel", QStringLiteral("Cancel"));
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {refresh, all, none})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(process);
-    buttons->addWidget(cancel);
+    const FileListButtons buttons = FileListButtons::make([this](const QString &caption) { return msg(caption); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
-    connect(refresh, &QPushButton::clicked, this, &FormImportFiles::refresh);
-    connect(all, &QPushButton::clicked, this, [this] { checkAll(true); });
-    connect(none, &QPushButton::clicked, this, [this] { checkAll(false); });
-    connect(process, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.refresh, &QPushButton::clicked, this, &FormImportFiles::refresh);
+    connect(buttons.checkAll, &QPushButton::clicked, this, [this] { checkAll(true); });
+    connect(buttons.uncheckAll, &QPushButton::clicked, this, [this] { checkAll(false); });
+    connect(buttons.process, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { toggle({item}); });
     connect(m_list, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem *item) { paint(*item); });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {

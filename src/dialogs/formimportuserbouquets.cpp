@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/settings.h"
 #include "core/ui.h"
+#include "dialogs/filelistbuttons.h"
 #include "dialogs/formposition.h"
 #include "exchange/userbouquetlisting.h"
 
@@ -70,34 +71,18 @@ FormImportUserBouquets::FormImportUserBouquets(
     hint->setObjectName(QStringLiteral("lHint"));
     groupLayout->addWidget(hint);
 
-    const auto button = [this](const char *name, const QString &text) {
-        auto *made = new QPushButton(msg(text));
-        made->setObjectName(QString::fromLatin1(name));
-        return made;
-    };
-    QPushButton *refresh = button("bRefresh", QStringLiteral("Refresh the filelist"));
-    QPushButton *checkAll = button("bCheckAll", QStringLiteral("Check All"));
-    QPushButton *uncheckAll = button("bUncheckAll", QStringLiteral("Uncheck All"));
-    QPushButton *processButton = button("bProcess", QStringLiteral("Process"));
-    processButton->setDefault(true);
-    QPushButton *cancel = button("bCancel", QStringLiteral("Cancel"));
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *each : {refresh, checkAll, uncheckAll})
-        buttons->addWidget(each);
-    buttons->addStretch();
-    buttons->addWidget(processButton);
-    buttons->addWidget(cancel);
+    const FileListButtons buttons = FileListButtons::make([this](const QString &caption) { return msg(caption); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
-    connect(refresh, &QPushButton::clicked, this, &FormImportUserBouquets::refresh);
-    connect(checkAll, &QPushButton::clicked, this, [this] { setAllChecked(true); });
-    connect(uncheckAll, &QPushButton::clicked, this, [this] { setAllChecked(false); });
+    connect(buttons.refresh, &QPushButton::clicked, this, &FormImportUserBouquets::refresh);
+    connect(buttons.checkAll, &QPushButton::clicked, this, [this] { setAllChecked(true); });
+    connect(buttons.uncheckAll, &QPushButton::clicked, this, [this] { setAllChecked(false); });
     connect(checkAllAction, &QAction::triggered, this, [this] { setAllChecked(true); });
     connect(uncheckAllAction, &QAction::triggered, this, [this] { setAllChecked(false); });
-    connect(processButton, &QPushButton::clicked, this, &FormImportUserBouquets::process);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.process, &QPushButton::clicked, this, &FormImportUserBouquets::process);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { toggle(item); });
     connect(m_list, &QTreeWidget::itemChanged, this, &FormImportUserBouquets::paintRows);
 }

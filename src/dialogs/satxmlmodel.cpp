@@ -167,8 +167,9 @@ std::optional<SatXmlModel::Failure> SatXmlModel::check(const SatXmlRow &row)
     };
     if (outside(SatXmlRow::Pol, 3))
         return Failure {QStringLiteral("Polarization must be a value in the range 0 - 3")};
-    if (outside(SatXmlRow::Fec, 5))
-        return Failure {QStringLiteral("FEC must be a value in the range 0 - 5")};
+    // Receivers write the DVB-S2 rates 6 to 9 too (8/9, 3/5, 4/5, 9/10).
+    if (outside(SatXmlRow::Fec, 9))
+        return Failure {QStringLiteral("FEC must be a value in the range 0 - 9")};
     if (outside(SatXmlRow::Flags, 15))
         return Failure {QStringLiteral("Flags must be a value in the range 0 - 15")};
     if (number(cell(SatXmlRow::Pos)) == 0 || number(cell(SatXmlRow::Freq)) == 0 || cell(SatXmlRow::Pol).isEmpty()

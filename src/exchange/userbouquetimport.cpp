@@ -178,9 +178,11 @@ private:
         }
         if (field(2) != "0" || isUrl(textAfterColons(reference, ReferenceFieldCount)))
             return keepAsRead();
-        // The type is read as the decimal number it is written as in an
-        // Enigma 1 file; a type that is no decimal number names no service.
-        entry.serviceType = numbers::parseDecimal(field(3)).value_or(-1);
+        // The type as the set's own bouquet files are read: hexadecimal in an
+        // Enigma 2 set (a type 25 service is written "19"), decimal in an
+        // Enigma 1 one. A type that is no such number names no service.
+        entry.serviceType
+            = (m_set.info().version >= 3 ? numbers::parseHex(field(3)) : numbers::parseDecimal(field(3))).value_or(-1);
         const int row = entry.serviceType < 0 ? -1 : m_set.services().findKey(entry.serviceKey());
         if (row < 0) {
             m_context.logMsg(LogSeverity::Warning, m_texts.withoutService, {m_fileName});

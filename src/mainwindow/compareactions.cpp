@@ -73,8 +73,8 @@ void CompareActions::compareWith(const QString &servicesFile)
             QStringLiteral("There were % service entries with errors found.~See the log for more information"),
             {QString::number(read.faults)}));
     FormCompareSet form(m_context, m_history, m_settings, other, QDir::toNativeSeparators(servicesFile), &m_window);
-    if (form.exec() == QDialog::Accepted)
-        set.setState(FileSet::State::Changed);
+    // Applying is a step of the history, which marks the set changed.
+    form.exec();
 }
 
 } // namespace kestrow

@@ -111,9 +111,9 @@ void ListActions::importUserBouquets()
     if (!m_context.ui().selectDirectory(directory, false))
         return;
     m_settings.setValue(setting, directory);
+    // The import is a step of the history, which marks the set changed.
     FormImportUserBouquets form(m_context, m_history, m_settings, directory, qobject_cast<QWidget *>(parent()));
-    if (form.exec() == QDialog::Accepted)
-        set.setState(FileSet::State::Changed);
+    form.exec();
 }
 
 void ListActions::importSatcoDx()

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kestrow;
 using kestrow::test::BouquetNumber;
 using kestrow::test::SmallBouquetSet;
@@ -92,4 +94,42 @@ TEST(ChangeCommands, AServiceNamedTwiceIsChangedTwiceAndUndoneToItsFirstRecord)
     EXPECT_EQ(serviceOf(t.set, 2_id).frequency, 11496000);
     command.undo();
     EXPECT_EQ(serviceOf(t.set, 2_id).frequency, 11494000);
+}
+
+TEST(ChangeCommands, AServiceAndTheEntriesStandingForItChangeAsOneEvent)
+{
+    SmallBouquetSet t;
+    const BouquetId favourites = Favourites.in(t.set);
+    const std::vector<BouquetEntry> original = t.set.bouquet(favourites)->entries;
+    const auto standing = std::find_if(
+        original.cbegin(), original.cend(), [](const BouquetEntry &entry) { return entry.serviceId == 1_id; });
+    ASSERT_NE(standing, original.cend());
+    BouquetEntry rekeyed = *standing;
+    rekeyed.sid = 1001;
+
+    int servicesEvents = 0;
+    int entriesEvents = 0;
+    QObject::connect(&t.set, &FileSet::servicesChanged, [&] { ++servicesEvents; });
+    QObject::connect(&t.set, &FileSet::entriesChanged, [&] { ++entriesEvents; });
+    // Whoever hears of the change finds the service and its entry under the same key.
+    QObject::connect(&t.set, &FileSet::servicesChanged, [&] {
+        EXPECT_EQ(serviceOf(t.set, 1_id).sid, t.set.bouquet(favourites)->entries[standing - original.cbegin()].sid);
+    });
+    ChangeServicesCommand command(
+        t.set, {1_id}, [](Service &service) { service.sid = 1001; }, {{favourites, {rekeyed}}});
+    command.redo();
+    EXPECT_EQ(servicesEvents, 1);
+    EXPECT_EQ(entriesEvents, 0);
+
+    command.undo();
+    EXPECT_EQ(servicesEvents, 2);
+    EXPECT_EQ(entriesEvents, 0);
+    EXPECT_EQ(serviceOf(t.set, 1_id).sid, 1);
+    EXPECT_EQ(t.set.bouquet(favourites)->entries[standing - original.cbegin()].sid, standing->sid);
+
+    // Entries that follow services replaced elsewhere, with no service changed, are told as entries.
+    ChangeServicesCommand entriesOnly(t.set, {}, {}, {{favourites, {rekeyed}}});
+    entriesOnly.redo();
+    EXPECT_EQ(servicesEvents, 2);
+    EXPECT_EQ(entriesEvents, 1);
 }

@@ -111,7 +111,7 @@ TEST(InsertServicesCommand, AddsTheServicesWithTheirIdsAndTakesThemOutAgain)
     s.id = 40_id;
     s.sid = 40;
     auto *command = new InsertServicesCommand(d.set, {s});
-    EXPECT_EQ(command->ids(), QList<ServiceId> {40});
+    EXPECT_EQ(command->ids(), QList<ServiceId> {40_id});
     d.history.push(command);
     EXPECT_GE(d.set.services().findId(40_id), 0);
     d.history.undo();

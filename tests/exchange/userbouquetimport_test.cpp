@@ -71,9 +71,12 @@ TEST_F(Import, EachLineBecomesAnEntryOfItsKind)
             1, "My channel"},
         {"#SERVICE: 1:0:1:1c0:4c0:1:c00000:0:0:0:\n#DESCRIPTION: My channel \n", EntryKind::RenamedService,
             "Das Erste HD", 1, "My channel"},
-        // The type is read as the decimal number written: the type 25 service is not found.
-        {"#SERVICE 1:0:19:200:4c0:1:c00000:0:0:0:\n#DESCRIPTION Sky\n", EntryKind::MissingService, "Sky", 19, "Sky"},
-        {"#SERVICE 1:0:19:200:4c0:1:c00000:0:0:0:\n", EntryKind::MissingService, "1:0:19:200:4c0:1:c00000:0:0:0:", 19,
+        // In an Enigma 2 set the type is hexadecimal: "19" is the type 25 service.
+        {"#SERVICE 1:0:19:200:4c0:1:c00000:0:0:0:\n#DESCRIPTION Sky\n", EntryKind::RenamedService, "Sky Cinema HD", 25,
+            "Sky"},
+        {"#SERVICE 1:0:19:200:4c0:1:c00000:0:0:0:\n", EntryKind::Service, "Sky Cinema HD", 25, ""},
+        {"#SERVICE 1:0:19:201:4c0:1:c00000:0:0:0:\n#DESCRIPTION Gone\n", EntryKind::MissingService, "Gone", 25, "Gone"},
+        {"#SERVICE 1:0:19:201:4c0:1:c00000:0:0:0:\n", EntryKind::MissingService, "1:0:19:201:4c0:1:c00000:0:0:0:", 25,
             ""},
         {"#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//host/live:Stream One\n", EntryKind::Stream, "Stream One", 0, ""},
         {"#SERVICE 1:0:1:1c0:4c0:1:c00000:0:0:0:http%3a//relay/1c0:Relay\n", EntryKind::Stream, "Relay", 0, ""},
@@ -130,7 +133,7 @@ TEST_F(Import, BouquetReferencesAreSkippedWithTheirWarning)
 TEST_F(Import, IsOneEditThatUndoesExactlyAndSavesEntriesAsRead)
 {
     const QByteArray stream = "#SERVICE 4097:0:1:0:0:0:0:0:0:0:http%3a//host/live:Stream One";
-    const QByteArray missing = "#SERVICE 1:0:19:200:4c0:1:c00000:0:0:0:";
+    const QByteArray missing = "#SERVICE 1:0:19:201:4c0:1:c00000:0:0:0:";
     const QByteArray named = "1:0:1:1C0:4C0:1:C00000:0:0:0::Das Erste";
     writeFile(other.filePath(QStringLiteral("userbouquet.b.radio")), "#NAME Radio one\n");
     writeFile(other.filePath(QStringLiteral("userbouquet.a.tv")),

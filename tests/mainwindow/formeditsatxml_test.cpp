@@ -38,7 +38,9 @@ TEST(SatXmlModelTest, ChecksInTheirOrder)
         {{"192", "Astra", "11778000", "1", "27500000", "3", "0"}, nullptr, false},
         {{"192", "Astra", "11778000", "1", "27500000", "3", "16"}, "Flags must be a value in the range 0 - 15", false},
         {{"192", "Astra", "11778000", "1", "27500000", "3", ""}, "All fields must be entered!", true},
-        {{"192", "Astra", "11778000", "1", "27500000", "6", "5"}, "FEC must be a value in the range 0 - 5", false},
+        // The DVB-S2 rates of real files.
+        {{"192", "Astra", "11778000", "1", "27500000", "9", "5"}, nullptr, false},
+        {{"192", "Astra", "11778000", "1", "27500000", "10", "5"}, "FEC must be a value in the range 0 - 9", false},
         {{"192", "Astra", "11778000", "4", "27500000", "9", "99"}, "Polarization must be a value in the range 0 - 3",
             false},
         {{"0", "Astra", "11778000", "1", "27500000", "3", "5"}, "All fields must be entered!", true},
@@ -217,11 +219,11 @@ TEST(FormEditSatXMLTest, SaveWritesPositionsAscendingInTheGridOrder)
 TEST(FormEditSatXMLTest, SaveStopsAtARowThatFailsItsChecks)
 {
     QByteArray file = File;
-    file.replace("fec_inner=\"2\"", "fec_inner=\"9\"");
+    file.replace("fec_inner=\"2\"", "fec_inner=\"10\"");
     Editor editor(file);
     EXPECT_FALSE(editor.form->save());
     EXPECT_EQ(
-        editor.ui.texts(ScriptedUi::Kind::Error).last(), QStringLiteral("FEC must be a value in the range 0 - 5"));
+        editor.ui.texts(ScriptedUi::Kind::Error).last(), QStringLiteral("FEC must be a value in the range 0 - 9"));
     EXPECT_EQ(editor.form->grid()->currentIndex().row(), 2);
     EXPECT_EQ(readFile(editor.path), file);
     EXPECT_FALSE(QFileInfo::exists(editor.path + QStringLiteral("_org")));

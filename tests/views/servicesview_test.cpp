@@ -184,13 +184,13 @@ TEST_F(ServicesViewTest, SatelliteServicesAreThoseOfTheRows)
 {
     EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Hotbird")), (QList<ServiceId> {3_id, 4_id}));
     // A position without a name goes by its number; cable and terrestrial services by their kind.
-    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("70")), QList<ServiceId> {8});
-    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Cable")), QList<ServiceId> {6});
-    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Terrestrial")), QList<ServiceId> {7});
+    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("70")), QList<ServiceId> {8_id});
+    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Cable")), QList<ServiceId> {6_id});
+    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Terrestrial")), QList<ServiceId> {7_id});
     view.setFilter(ServiceTypeFilter::All, QStringLiteral("Hotbird"), {});
     EXPECT_TRUE(view.servicesOfSatellite(QStringLiteral("Astra 1")).isEmpty());
     view.setFilter(ServiceTypeFilter::Data, {}, {});
-    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Hotbird")), QList<ServiceId> {4});
+    EXPECT_EQ(view.servicesOfSatellite(QStringLiteral("Hotbird")), QList<ServiceId> {4_id});
 }
 
 TEST_F(ServicesViewTest, SatelliteListIgnoresTheFilterAndSkipsBlankNames)
