@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/ui.h"
+#include "dialogs/buttonoutline.h"
 #include "dialogs/formimportduplicates.h"
 #include "dialogs/formimportfiles.h"
 #include "dialogs/formposition.h"
@@ -37,21 +38,6 @@ namespace {
 const QString FormName = QStringLiteral("FormImport");
 const QString DirectorySetting = QStringLiteral("SatcoDX Directory");
 
-QFrame *outlined(QPushButton *button, const QString &objectName)
-{
-    auto *frame = new QFrame;
-    frame->setObjectName(objectName);
-    auto *layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(button);
-    return frame;
-}
-
-void paintOutline(QFrame *frame, const QColor &colour)
-{
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { border: 2px solid %2; }").arg(frame->objectName(), colour.name()));
-}
-
 int storedSize(Settings &settings, const QString &name, int defaultValue)
 {
     return settings.contains(name) ? settings.value(name, defaultValue).toInt() : defaultValue;
@@ -71,7 +57,7 @@ FormImport::FormImport(const Context &context, Settings &settings, EditHistory &
 
     m_open = new QPushButton(msg(QStringLiteral("Open a (set of) SatcoDX file(s)")));
     m_open->setObjectName(QStringLiteral("bOpen"));
-    m_openFrame = outlined(m_open, QStringLiteral("shOpen"));
+    m_openFrame = buttonoutline::around(m_open, QStringLiteral("shOpen"), 2);
 
     auto *statistics = new QGroupBox(msg(QStringLiteral("Statistics")));
     auto *grid = new QGridLayout(statistics);
@@ -180,7 +166,7 @@ FormImport::FormImport(const Context &context, Settings &settings, EditHistory &
     QPushButton *append = button("bGetPackageInfo", "Append Package Names");
     QPushButton *add = button("bAddPackageName", "Add Package Names");
     m_process = button("bProcess", "Add all checked services to the current Dreambox settings files");
-    m_processFrame = outlined(m_process, QStringLiteral("shProcess"));
+    m_processFrame = buttonoutline::around(m_process, QStringLiteral("shProcess"), 2);
     QPushButton *cancel = button("bCancel", "Cancel");
     // Two rows of buttons keep the dialog narrow enough for a small screen.
     auto *listButtons = new QHBoxLayout;
@@ -254,8 +240,8 @@ void FormImport::clear()
 void FormImport::markNextStep(bool process)
 {
     const QColor face = palette().color(QPalette::Button);
-    paintOutline(m_openFrame, process ? face : QColor(Qt::red));
-    paintOutline(m_processFrame, process ? QColor(Qt::red) : face);
+    buttonoutline::paint(m_openFrame, process ? face : QColor(Qt::red));
+    buttonoutline::paint(m_processFrame, process ? QColor(Qt::red) : face);
     QPushButton *next = process ? m_process : m_open;
     (process ? m_open : m_process)->setDefault(false);
     next->setDefault(true);

@@ -6,12 +6,14 @@
 #include "core/programlog.h"
 #include "core/settings.h"
 #include "core/ui.h"
+#include "dialogs/buttonoutline.h"
 #include "dialogs/formposition.h"
 #include "dialogs/formselectivereceive.h"
 #include "mainwindow/formmain.h"
 #include "receiver/sendjob.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -31,27 +33,6 @@ namespace kestrow {
 namespace {
 
 const QString FormName = QStringLiteral("FormFTP");
-
-// A thin frame around a button that turns red to show the next step.
-QFrame *outlined(QPushButton *button, const QString &objectName, int width)
-{
-    auto *frame = new QFrame;
-    frame->setObjectName(objectName);
-    frame->setProperty("outlineWidth", width);
-    auto *layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(width, width, width, width);
-    layout->addWidget(button);
-    return frame;
-}
-
-void paintOutline(QFrame *frame, const QString &colour)
-{
-    frame->setProperty("outlineColour", colour);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { border: %2px solid %3; }")
-                             .arg(frame->objectName())
-                             .arg(frame->property("outlineWidth").toInt())
-                             .arg(colour));
-}
 
 bool holdsSetFile(const QString &directory)
 {
@@ -82,7 +63,7 @@ FormFtp::FormFtp(FormMain &window, Settings &settings, QWidget *parent)
     m_bBrowse = new QPushButton(msg(QStringLiteral("Browse")));
     m_bBrowse->setObjectName(QStringLiteral("bBrowse"));
     m_bBrowse->setToolTip(msg(QStringLiteral("Select and/or create a directory on your PC to store the file-set")));
-    m_browseOutline = outlined(m_bBrowse, QStringLiteral("shBrowse"), 1);
+    m_browseOutline = buttonoutline::around(m_bBrowse, QStringLiteral("shBrowse"), 1);
     m_cbProfileName = new QComboBox;
     m_cbProfileName->setObjectName(QStringLiteral("cbProfileName"));
     m_cbProfileName->setToolTip(
@@ -113,24 +94,24 @@ FormFtp::FormFtp(FormMain &window, Settings &settings, QWidget *parent)
     m_bReceive = new QPushButton(msg(QStringLiteral("Receive Files from Dreambox")));
     m_bReceive->setObjectName(QStringLiteral("bReceive"));
     m_bReceive->setToolTip(msg(QStringLiteral("Receive the complete file-set from the Dreambox")));
-    m_receiveOutline = outlined(m_bReceive, QStringLiteral("shReceive"), 2);
+    m_receiveOutline = buttonoutline::around(m_bReceive, QStringLiteral("shReceive"), 2);
     m_bSend = new QPushButton(msg(QStringLiteral("Send Files to Dreambox")));
     m_bSend->setObjectName(QStringLiteral("bSend"));
     m_bSend->setToolTip(msg(QStringLiteral("Send the complete file-set to the Dreambox")));
-    m_sendOutline = outlined(m_bSend, QStringLiteral("shSend"), 2);
+    m_sendOutline = buttonoutline::around(m_bSend, QStringLiteral("shSend"), 2);
     m_bReload = new QPushButton(msg(QStringLiteral("Reload settings on Dreambox")));
     m_bReload->setObjectName(QStringLiteral("bReload"));
     m_bReload->setToolTip(msg(QStringLiteral("Send a reload settings command to the Dreambox to activate the changed "
                                              "file-set. This might take a minute to complete!")));
-    m_reloadOutline = outlined(m_bReload, QStringLiteral("shReload"), 1);
+    m_reloadOutline = buttonoutline::around(m_bReload, QStringLiteral("shReload"), 1);
     m_bReboot = new QPushButton(msg(QStringLiteral("Reboot Dreambox")));
     m_bReboot->setObjectName(QStringLiteral("bReboot"));
     m_bReboot->setToolTip(
         msg(QStringLiteral("Send a reboot command to the Dreambox to activate the changed file-set.")));
-    m_rebootOutline = outlined(m_bReboot, QStringLiteral("shReboot"), 1);
+    m_rebootOutline = buttonoutline::around(m_bReboot, QStringLiteral("shReboot"), 1);
     m_bCustomCmd = new QPushButton(msg(QStringLiteral("Send custom Telnet command")));
     m_bCustomCmd->setObjectName(QStringLiteral("bCustomCmd"));
-    m_customCmdOutline = outlined(m_bCustomCmd, QStringLiteral("shCustomCmd"), 1);
+    m_customCmdOutline = buttonoutline::around(m_bCustomCmd, QStringLiteral("shCustomCmd"), 1);
     m_commands = new ReceiverCommands(context().messages(), this);
     m_bBack = new QPushButton(msg(QStringLiteral("Back")));
     m_bBack->setObjectName(QStringLiteral("bBack"));
@@ -228,21 +209,21 @@ void FormFtp::setLocalDirectory(const QString &directory)
 
 void FormFtp::drawOutlines()
 {
-    const QString face = palette().color(QPalette::Window).name();
+    const QColor face = palette().color(QPalette::Window);
     for (QFrame *frame : {m_receiveOutline, m_sendOutline, m_reloadOutline, m_rebootOutline, m_customCmdOutline})
-        paintOutline(frame, face);
-    paintOutline(m_browseOutline, QStringLiteral("black"));
-    const QString red = QStringLiteral("red");
+        buttonoutline::paint(frame, face);
+    buttonoutline::paint(m_browseOutline, Qt::black);
+    const QColor red(Qt::red);
     QPushButton *next = nullptr;
     if (m_directory.isEmpty()) {
-        paintOutline(m_browseOutline, red);
+        buttonoutline::paint(m_browseOutline, red);
         next = m_bBrowse;
     } else if (QDir(m_directory).exists(m_window.fileSet().info().servicesFileName)) {
         for (QFrame *frame : {m_sendOutline, m_reloadOutline, m_rebootOutline, m_customCmdOutline})
-            paintOutline(frame, red);
+            buttonoutline::paint(frame, red);
         next = m_bSend;
     } else {
-        paintOutline(m_receiveOutline, red);
+        buttonoutline::paint(m_receiveOutline, red);
         next = m_bReceive;
     }
     for (QPushButton *button : {m_bBrowse, m_bReceive, m_bSend})
@@ -414,7 +395,7 @@ void FormFtp::sendSet(const QString &directory, bool removeUnused)
             "There were errors tranferring the files to the Dreambox.~Check the log for more information.")));
         return;
     }
-    paintOutline(m_sendOutline, palette().color(QPalette::Window).name());
+    buttonoutline::paint(m_sendOutline, palette().color(QPalette::Window));
     followUpSend(job.result().version, ReceiverCommands::holdsLockList(job.result().files));
 }
 
@@ -496,7 +477,7 @@ void FormFtp::commandFinished(ReceiverCommands::Command command, CommandOutcome 
         m_bBack->setEnabled(true);
         m_holdsBack = false;
     }
-    paintOutline(m_reloadOutline, palette().color(QPalette::Window).name());
+    buttonoutline::paint(m_reloadOutline, palette().color(QPalette::Window));
     if (outcome != CommandOutcome::Failed)
         return;
     // A reboot reports in the log only: nothing waits for it.
