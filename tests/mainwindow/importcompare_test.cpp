@@ -4,6 +4,7 @@
 #include "dialogs/comparemodel.h"
 #include "dialogs/formcompareset.h"
 #include "dialogs/formimportuserbouquets.h"
+#include "edit/edithistory.h"
 #include "support/testset.h"
 
 #include <QAction>
@@ -95,6 +96,9 @@ TEST_F(ImportAndCompare, ImportsTheCheckedUserBouquetFiles)
     EXPECT_EQ(tv->children.constLast().entries.front().name, QStringLiteral("Das Erste HD"));
     EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
     EXPECT_EQ(settings.value(QStringLiteral("User Bouquet Directory"), QString()).toString(), other.path());
+    // The import is the only change: undone, the set is as saved.
+    window->history().undo();
+    EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
 }
 
 TEST_F(ImportAndCompare, ComparesWithAServicesFileAndAppliesTheCheckedRows)
@@ -131,6 +135,8 @@ TEST_F(ImportAndCompare, ComparesWithAServicesFileAndAppliesTheCheckedRows)
     EXPECT_TRUE(services.at(zdf).isNew);
     EXPECT_GE(services.findKey({0x1c2, 0xc00000, 0x4c2, 1, 1}), 0);
     EXPECT_TRUE(window->fileSet().hasUnsavedChanges());
+    window->history().undo();
+    EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
 }
 
 TEST_F(ImportAndCompare, ComparesWithTheReceiverThroughATemporaryDirectory)
