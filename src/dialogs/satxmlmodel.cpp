@@ -184,12 +184,7 @@ bool SatXmlModel::post()
     if (!m_editing)
         return true;
     if (const auto failure = check(m_editing->values)) {
-        const QString text = m_msg(failure->message);
-        if (!failure->abortable) {
-            m_ui.error(text);
-            return false;
-        }
-        if (m_ui.errorWithAbort(text) != Ui::Answer::Cancel)
+        if (!abortedAfter(*failure))
             return false;
         cancel();
         return true;
@@ -273,17 +268,20 @@ std::optional<int> SatXmlModel::checkAll()
 {
     for (int row = 0; row < rowCount(); ++row) {
         const auto failure = check(m_rows[static_cast<size_t>(row)]);
-        if (!failure)
-            continue;
-        const QString text = m_msg(failure->message);
-        if (!failure->abortable) {
-            m_ui.error(text);
-            return row;
-        }
-        if (m_ui.errorWithAbort(text) != Ui::Answer::Cancel)
+        if (failure && !abortedAfter(*failure))
             return row;
     }
     return std::nullopt;
+}
+
+bool SatXmlModel::abortedAfter(const Failure &failure)
+{
+    const QString text = m_msg(failure.message);
+    if (!failure.abortable) {
+        m_ui.error(text);
+        return false;
+    }
+    return m_ui.errorWithAbort(text) == Ui::Answer::Cancel;
 }
 
 void SatXmlModel::change(int row, int removed, std::vector<SatXmlRow> inserted, const QString &text)

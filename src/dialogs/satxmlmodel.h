@@ -73,6 +73,10 @@ public:
     void replaceRows(int row, int removed, const std::vector<SatXmlRow> &inserted);
 
 private:
+    // Shows a failed check; true when the user chose Abort, which only a
+    // failure that offers it allows.
+    bool abortedAfter(const Failure &failure);
+
     struct Editing
     {
         int row = 0;
