@@ -18,6 +18,11 @@ if(KESTROW_GUI)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrow)
 install(FILES "${PROJECT_SOURCE_DIR}/resources/data/SatcoDX TransTable.txt" DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrow)
+if(KESTROW_GUI)
+    # The languages: English as the program writes it from its forms, and the translations.
+    install(FILES ${PROJECT_BINARY_DIR}/data/English.lng ${PROJECT_SOURCE_DIR}/resources/data/German.lng
+        ${PROJECT_SOURCE_DIR}/resources/data/Dutch.lng DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrow)
+endif()
 
 set(KESTROW_MAINTAINER "Kestrow developers <kestrow@example.org>" CACHE STRING
     "Maintainer named in the Debian package")

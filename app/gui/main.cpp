@@ -1,9 +1,12 @@
 #include "core/consoleui.h"
+#include "core/memorysettingsbackend.h"
 #include "core/memorysecretstore.h"
 #include "core/messages.h"
 #include "core/programlog.h"
 #include "core/qsettingsbackend.h"
 #include "core/settings.h"
+#include "lang/languages.h"
+#include "mainwindow/formcatalogue.h"
 #include "mainwindow/formmain.h"
 #include "receiver/keychainsecretstore.h"
 #include "views/servicesview.h"
@@ -71,6 +74,30 @@ int takeScreenshot(FormMain &window, const QString &directory, const QString &fi
     return 0;
 }
 
+// Writes the language file of the given name (English.lng while the
+// program is built) from the texts of every form, and ends the program.
+int updateLanguageFile(const QString &file)
+{
+    MemorySettingsBackend backend;
+    MemorySecretStore secrets;
+    Settings settings(backend, secrets);
+    ProgramLog log;
+    Messages messages;
+    ConsoleUi ui;
+    FormMain window(settings, log, messages, &ui);
+    const FormCatalogue catalogue(window);
+    const QFileInfo info(file);
+    const Languages::UpdateReport report = Languages::update(
+        {info.completeBaseName()}, catalogue.forms(), info.absolutePath(), QDateTime::currentDateTime());
+    for (const QString &skipped : report.skipped)
+        std::fprintf(stderr, "kestrow: %s\n", qPrintable(skipped));
+    if (!report.failed.isEmpty()) {
+        std::fprintf(stderr, "kestrow: could not write %s\n", qPrintable(report.failed.join(QStringLiteral(", "))));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,11 +125,19 @@ int main(int argc, char **argv)
         QStringLiteral("file"));
     const QCommandLineOption open(
         QStringLiteral("open"), QStringLiteral("Open the set in <dir> at start."), QStringLiteral("dir"));
-    parser.addOptions({settingsDir, screenshot, open});
+    const QCommandLineOption developer(QStringLiteral("developer"),
+        QStringLiteral("Offer the commands for the makers of language files (\"Update all language files\")."));
+    const QCommandLineOption updateLanguage(QStringLiteral("update-language-file"),
+        QStringLiteral("Write the texts of every form into the language file <file> (its name is the language) and "
+                       "exit."),
+        QStringLiteral("file"));
+    parser.addOptions({settingsDir, screenshot, open, developer, updateLanguage});
     parser.addPositionalArgument(QStringLiteral("directory"),
         QStringLiteral("Open the set in this directory at start (a file of the set opens its directory)."),
         QStringLiteral("[directory]"));
     parser.process(app);
+    if (parser.isSet(updateLanguage))
+        return updateLanguageFile(parser.value(updateLanguage));
 
     QString given = parser.isSet(open) ? parser.value(open) : parser.positionalArguments().value(0);
     // A file of a set, as a file manager hands it over, stands for its directory.
@@ -147,6 +182,7 @@ int main(int argc, char **argv)
         consoleUi = std::make_unique<ConsoleUi>();
 
     FormMain window(settings, log, messages, consoleUi.get());
+    window.setDeveloperMode(parser.isSet(developer));
     window.show();
     if (splash)
         splash->finish(&window);

@@ -17,7 +17,10 @@ QStringList DataFiles::directories()
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KESTROW_DATA_DIR_FROM_BIN))));
     result.append(QStringLiteral(KESTROW_DATA_DIR));
     result.append(userDirectory());
+    // A run from the build tree: the files kept with the sources, and those
+    // the build makes.
     result.append(QStringLiteral(KESTROW_SOURCE_DATA_DIR));
+    result.append(QStringLiteral(KESTROW_BUILD_DATA_DIR));
     result.removeDuplicates();
     return result;
 }

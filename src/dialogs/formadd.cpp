@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/ui.h"
 #include "dialogs/formposition.h"
+#include "lang/formtexts.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -56,6 +57,7 @@ FormAdd::FormAdd(const Context &context, FileSet &set, Settings &settings, QWidg
     connect(buttons, &QDialogButtonBox::accepted, this, &FormAdd::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &FormAdd::reject);
     connect(m_lbBouquets, &QListWidget::itemClicked, m_eBouquet, &QLineEdit::clear);
+    FormTexts::translate(*this, m_context.messages());
 }
 
 QString FormAdd::msg(const QString &text, const QStringList &values) const

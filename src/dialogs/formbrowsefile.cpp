@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/text.h"
 #include "dialogs/formposition.h"
+#include "lang/formtexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,7 @@ FormBrowseFile::FormBrowseFile(const Context &context, Settings &settings, const
     layout->addWidget(back, 0, Qt::AlignRight);
     resize(900, 500);
     FormPosition::restore(*this, m_settings, FormName);
+    FormTexts::translate(*this, context.messages());
 }
 
 FormBrowseFile::~FormBrowseFile()

@@ -8,6 +8,7 @@
 #include "dialogs/formposition.h"
 #include "edit/edithistory.h"
 #include "exchange/setcomparison.h"
+#include "lang/formtexts.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -111,6 +112,7 @@ FormCompareSet::FormCompareSet(const Context &context, EditHistory &history, Set
     connect(uncheckAll, &QPushButton::clicked, this, [checkEvery] { checkEvery(false); });
     connect(import, &QPushButton::clicked, this, &FormCompareSet::apply);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    FormTexts::translate(*this, m_context.messages());
 }
 
 QString FormCompareSet::msg(const QString &text) const

@@ -7,6 +7,7 @@
 #include "dialogs/formposition.h"
 #include "dialogs/tuningfields.h"
 #include "edit/edithistory.h"
+#include "lang/formtexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,7 @@ FormDetail::FormDetail(const Context &context, EditHistory &history, Settings &s
     setObjectName(ServiceDetails::FormName);
     setModal(true);
     buildLayout();
+    FormTexts::translate(*this, m_context.messages());
 }
 
 QString FormDetail::msg(const QString &text) const

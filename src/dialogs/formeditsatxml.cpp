@@ -7,6 +7,7 @@
 #include "dialogs/formposition.h"
 #include "dialogs/satxmlmodel.h"
 #include "formats/satellitesfile.h"
+#include "lang/formtexts.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -122,7 +123,7 @@ FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileS
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(msg(QStringLiteral("Number of transponders in table:")), this));
     m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("lTT"));
+    m_count->setObjectName(QStringLiteral("_lTT"));
     bottom->addWidget(m_count);
     bottom->addStretch(1);
     m_reload = new QPushButton(msg(QStringLiteral("Reload table")), this);
@@ -165,6 +166,7 @@ FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileS
     });
     showCount();
     makeCurrent(0);
+    FormTexts::translate(*this, m_context.messages());
 }
 
 QString FormEditSatXML::msg(const QString &text, const QStringList &values) const

@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "dialogs/formposition.h"
 #include "formats/filesetloader.h"
+#include "lang/formtexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,6 +101,7 @@ FormFiles::FormFiles(const Context &context, FileSet &set, Settings &settings,
     connect(m_toBackup, &QPushButton::clicked, this, &FormFiles::restoreToBackup);
     connect(m_toOriginal, &QPushButton::clicked, this, &FormFiles::restoreToOriginal);
     connect(m_back, &QPushButton::clicked, this, &FormFiles::reject);
+    FormTexts::translate(*this, m_context.messages());
 }
 
 QString FormFiles::msg(const QString &text, const QStringList &values) const

@@ -13,6 +13,7 @@
 #include "exchange/satcodximport.h"
 #include "exchange/satcodxpackagenames.h"
 #include "exchange/satcodxreader.h"
+#include "lang/formtexts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -198,6 +199,7 @@ FormImport::FormImport(const Context &context, Settings &settings, EditHistory &
         storedSize(m_settings, FormName + QLatin1String(".Height"), 635))
                .expandedTo(minimumSizeHint()));
     FormPosition::restore(*this, m_settings, FormName);
+    FormTexts::translate(*this, m_context.messages());
 }
 
 FormImport::~FormImport()

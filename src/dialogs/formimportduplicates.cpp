@@ -4,6 +4,7 @@
 #include "core/fileset.h"
 #include "dialogs/formposition.h"
 #include "dialogs/satcodxlistmodel.h"
+#include "lang/formtexts.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -106,6 +107,7 @@ FormImportDuplicates::FormImportDuplicates(const Context &context, Settings &set
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &FormImportDuplicates::toggle);
     resize(860, 420);
     FormPosition::restore(*this, m_settings, FormName);
+    FormTexts::translate(*this, m_context.messages());
 }
 
 FormImportDuplicates::~FormImportDuplicates()

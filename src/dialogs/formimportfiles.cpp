@@ -7,6 +7,7 @@
 #include "dialogs/formbrowsefile.h"
 #include "dialogs/formposition.h"
 #include "exchange/satcodxscan.h"
+#include "lang/formtexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ FormImportFiles::FormImportFiles(const Context &context, Settings &settings, con
     setWindowTitle(msg(QStringLiteral("Select the SatcoDX files to process")));
     auto *group = new QGroupBox(
         msg(QStringLiteral("SatcoDX files (*.sdx) in directory ")) + QDir::toNativeSeparators(directory));
-    group->setObjectName(QStringLiteral("gbFiles"));
+    group->setObjectName(QStringLiteral("_gbFiles"));
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("lvDir"));
     m_list->setRootIsDecorated(false);
@@ -86,6 +87,7 @@ FormImportFiles::FormImportFiles(const Context &context, Settings &settings, con
     });
     resize(900, 450);
     FormPosition::restore(*this, m_settings, FormName);
+    FormTexts::translate(*this, m_context.messages());
 }
 
 FormImportFiles::~FormImportFiles()

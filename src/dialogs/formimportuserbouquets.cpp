@@ -6,6 +6,7 @@
 #include "dialogs/filelistbuttons.h"
 #include "dialogs/formposition.h"
 #include "exchange/userbouquetlisting.h"
+#include "lang/formtexts.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -50,7 +51,7 @@ FormImportUserBouquets::FormImportUserBouquets(
     resize(760, 460);
     auto *group = new QGroupBox(msg(QStringLiteral("User Bouquet files (*.tv and *.radio) in directory %"),
         {QDir::toNativeSeparators(m_directory)}));
-    group->setObjectName(QStringLiteral("gbFiles"));
+    group->setObjectName(QStringLiteral("_gbFiles"));
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("lvFavs"));
     m_list->setRootIsDecorated(false);
@@ -85,6 +86,7 @@ FormImportUserBouquets::FormImportUserBouquets(
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { toggle(item); });
     connect(m_list, &QTreeWidget::itemChanged, this, &FormImportUserBouquets::paintRows);
+    FormTexts::translate(*this, m_context.messages());
 }
 
 int FormImportUserBouquets::exec()

@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "dialogs/formposition.h"
 #include "dialogs/logmodel.h"
+#include "lang/formtexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,6 +97,7 @@ FormLog::FormLog(const Context &context, FileSet &set, Settings &settings, QWidg
     connect(m_back, &QPushButton::clicked, this, &FormLog::reject);
     // New entries (the save writes one) stay in sight.
     connect(m_model, &QAbstractItemModel::rowsInserted, m_grid, &QTableView::scrollToBottom);
+    FormTexts::translate(*this, m_context.messages());
 }
 
 QString FormLog::msg(const QString &text, const QStringList &values) const

@@ -8,6 +8,7 @@
 #include "core/ui.h"
 #include "dialogs/formposition.h"
 #include "dialogs/profilespage.h"
+#include "lang/formtexts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -82,6 +83,7 @@ FormOptions::FormOptions(
     setObjectName(FormName);
     setModal(true);
     buildLayout();
+    FormTexts::translate(*this, m_context.messages());
 }
 
 QString FormOptions::msg(const QString &text, const QStringList &values) const

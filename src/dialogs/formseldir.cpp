@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/ui.h"
 #include "dialogs/formposition.h"
+#include "lang/formtexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -168,6 +169,7 @@ FormSelDir::FormSelDir(Settings &settings, const Messages &messages, Ui &ui, QWi
     connect(m_dlb, &QListWidget::itemDoubleClicked, this, &FormSelDir::dlbEnter);
     connect(m_dcb, &QComboBox::activated, this, &FormSelDir::dcbChange);
     connect(m_eDir, &QLineEdit::textEdited, this, [this] { showMessage({}); });
+    FormTexts::translate(*this, m_messages);
 }
 
 QString FormSelDir::msg(const QString &text) const

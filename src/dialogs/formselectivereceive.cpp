@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/settings.h"
 #include "core/ui.h"
+#include "lang/formtexts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -63,6 +64,7 @@ FormSelectiveReceive::FormSelectiveReceive(const Context &context, Settings &set
     });
     // Escape rejects, which is Abort.
     connect(abort, &QPushButton::clicked, this, &QDialog::reject);
+    FormTexts::translate(*this, m_context.messages());
 }
 
 QString FormSelectiveReceive::msg(const QString &text) const

@@ -10,6 +10,7 @@
 #include "dialogs/tuningfields.h"
 #include "edit/edithistory.h"
 #include "edit/servicedetails.h"
+#include "lang/formtexts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -66,6 +67,7 @@ FormTransponder::FormTransponder(const Context &context, EditHistory &history, S
     setModal(true);
     resize(520, 640);
     buildLayout();
+    FormTexts::translate(*this, m_context.messages());
 }
 
 QString FormTransponder::msg(const QString &text, const QStringList &values) const

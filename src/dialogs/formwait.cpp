@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "dialogs/formposition.h"
+#include "lang/formtexts.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -49,6 +50,7 @@ FormWait::FormWait(const Messages &messages, QWidget *parent)
     layout->addWidget(m_label);
     layout->addWidget(m_cancel, 0, Qt::AlignCenter);
     adjustSize();
+    FormTexts::translate(*this, m_messages);
 }
 
 void FormWait::start(int minimum, int maximum)

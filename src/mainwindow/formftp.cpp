@@ -9,6 +9,7 @@
 #include "dialogs/buttonoutline.h"
 #include "dialogs/formposition.h"
 #include "dialogs/formselectivereceive.h"
+#include "lang/formtexts.h"
 #include "mainwindow/formmain.h"
 #include "receiver/sendjob.h"
 
@@ -146,6 +147,7 @@ FormFtp::FormFtp(FormMain &window, Settings &settings, QWidget *parent)
         m_settings.setValue(SettingKey::CleanUpDreambox, m_cbCleanUpDreambox->isChecked());
         FormPosition::store(*this, m_settings, FormName);
     });
+    FormTexts::translate(*this, context().messages());
 }
 
 const Context &FormFtp::context() const

@@ -38,6 +38,7 @@
 #include "mainwindow/zapactions.h"
 #include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
+#include "mainwindow/languageactions.h"
 #include "mainwindow/listactions.h"
 #include "mainwindow/listcolours.h"
 #include "mainwindow/mainactions.h"
@@ -224,10 +225,15 @@ void FormMain::initialise()
 {
     setWindowTitle(QStringLiteral("Kestrow 3[*]"));
     m_settings.readAll();
+    LanguageActions::loadMessages(m_settings, m_context.messages());
     buildLayout();
     buildStatusBar();
     connectCommands();
     new BouquetDrops(*m_lists, *m_servicesView, m_context, *m_history, this);
+    m_languageActions = new LanguageActions(
+        *this, m_settings, *m_actions->languageMenu(), *m_actions->items().menu.updateLanguageFiles);
+    connect(m_languageActions, &LanguageActions::languageChanged, this, &FormMain::retranslate);
+    m_languageActions->start();
 
     m_set->setState(FileSet::State::Off);
     m_lDetName->setText(QStringLiteral(". . ."));
@@ -241,6 +247,18 @@ void FormMain::initialise()
     m_context.logMsg(LogSeverity::Info, QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
     m_set->changeInfo([](SetInfo &info) { info.blacklistMode = true; });
     showParentalControl();
+}
+
+void FormMain::setDeveloperMode(bool developer)
+{
+    m_languageActions->setDeveloperMode(developer);
+}
+
+void FormMain::retranslate()
+{
+    // The lists' column captions are made from the messages when shown.
+    m_servicesModel->headerDataChanged(Qt::Horizontal, 0, m_servicesModel->columnCount() - 1);
+    m_detailsModel->headerDataChanged(Qt::Horizontal, 0, m_detailsModel->columnCount() - 1);
 }
 
 void FormMain::buildLayout()
@@ -440,7 +458,7 @@ void FormMain::buildStatusBar()
         // The address panel takes what the others leave; in a narrow window
         // it is cut short rather than drawn over its neighbours.
         QLabel *label = panel == 1 ? new ElidedLabel(bar) : new QLabel(bar);
-        label->setObjectName(QStringLiteral("sbPanel%1").arg(panel));
+        label->setObjectName(QStringLiteral("_sbPanel%1").arg(panel));
         label->setTextFormat(Qt::PlainText);
         if (panel != 1)
             label->setMinimumWidth(StatusPanelWidths[panel]);

@@ -37,6 +37,7 @@ class FormLog;
 class FormOptions;
 class MainActions;
 class MainLists;
+class LanguageActions;
 class Messages;
 class ProgramLog;
 class ServicesListView;
@@ -62,6 +63,7 @@ public:
     // The log, messages and Ui the window's commands reach the user through.
     [[nodiscard]] const Context &context() const { return m_context; }
     [[nodiscard]] FileSet &fileSet() { return *m_set; }
+    [[nodiscard]] Settings &settings() { return m_settings; }
     [[nodiscard]] QToolBar *toolBar() const { return m_toolBar; }
     [[nodiscard]] ServicesView &servicesView() { return *m_servicesView; }
     [[nodiscard]] EditHistory &history() { return *m_history; }
@@ -74,6 +76,10 @@ public:
     [[nodiscard]] QComboBox *cbTVRadio() const { return m_cbTVRadio; }
     [[nodiscard]] QComboBox *cbSatName() const { return m_cbSatName; }
     [[nodiscard]] QLineEdit *ePackage() const { return m_ePackage; }
+
+    [[nodiscard]] LanguageActions &languageActions() { return *m_languageActions; }
+    // Shows the command that writes the language files.
+    void setDeveloperMode(bool developer);
 
     // The rest of the start: opens the last set when the option says so.
     void autoloadLastSet();
@@ -134,6 +140,8 @@ private:
     void initialise();
     bool openSet();
     void switchVersion();
+    // What is made from the texts of the language when it changes.
+    void retranslate();
     void showLog();
     // "Show / Restore Files".
     void showFiles();
@@ -208,6 +216,7 @@ private:
     ClipboardActions *m_clipboardActions = nullptr;
     FormLog *m_formLog = nullptr;
     TcpConnectionTester *m_connectionTester = nullptr;
+    LanguageActions *m_languageActions = nullptr;
     FormOptions *m_formOptions = nullptr;
     FormFtp *m_formFtp = nullptr;
     RecentSets m_recentSets;

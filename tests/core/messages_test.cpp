@@ -62,7 +62,10 @@ TEST(formatMessage, TranslatesByFormAndEnglishText)
     EXPECT_EQ(format("FormMain", "Blank"), QStringLiteral("Blank"));
     EXPECT_EQ(format("FormMain", "Equation"), QStringLiteral("a=b"));
     EXPECT_EQ(format("FormMain", "Missing %", {QStringLiteral("x")}), QStringLiteral("Missing x"));
-    EXPECT_EQ(format("FormSelDir", "Files loaded"), QStringLiteral("Files loaded"));
+    // A form without a line of its own takes the first other form's: the
+    // same words mean the same wherever they are shown.
+    EXPECT_EQ(format("FormSelDir", "Files loaded"), QStringLiteral("Dateien geladen"));
+    EXPECT_EQ(format("FormSelDir", "Blank"), QStringLiteral("Blank"));
 }
 
 TEST(formatMessage, EnglishLooksNothingUp)

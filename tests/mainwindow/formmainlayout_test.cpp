@@ -202,7 +202,7 @@ TEST(FormMainLayout, StatusPanelsNeverOverlap)
         QStatusBar *bar = run.window->statusBar();
         QRect previous;
         for (int panel = 0; panel < 6; ++panel) {
-            const QWidget *label = bar->findChild<QLabel *>(QStringLiteral("sbPanel%1").arg(panel));
+            const QWidget *label = bar->findChild<QLabel *>(QStringLiteral("_sbPanel%1").arg(panel));
             ASSERT_TRUE(label->isVisible()) << panel;
             const QRect area = label->geometry();
             EXPECT_TRUE(bar->rect().contains(area)) << panel;

@@ -210,8 +210,9 @@ TEST(FormMainOpen, TheStatusBarTellsTheSetsTypeAndParentalControl)
     ScriptedUi ui;
     Window w(&ui);
     FormMain &window = *w.window;
-    const auto panel
-        = [&window](int number) { return window.findChild<QLabel *>(QStringLiteral("sbPanel%1").arg(number))->text(); };
+    const auto panel = [&window](int number) {
+        return window.findChild<QLabel *>(QStringLiteral("_sbPanel%1").arg(number))->text();
+    };
     EXPECT_EQ(panel(4), QStringLiteral("Parental control: Blacklist"));
 
     QTemporaryDir dir;

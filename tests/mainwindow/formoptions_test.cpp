@@ -151,7 +151,7 @@ protected:
     }
     [[nodiscard]] QString statusPanel(int panel) const
     {
-        return window->findChild<QLabel *>(QStringLiteral("sbPanel%1").arg(panel))->text();
+        return window->findChild<QLabel *>(QStringLiteral("_sbPanel%1").arg(panel))->text();
     }
     // Three stored profiles, the second one active.
     static QList<std::pair<QString, QVariant>> threeProfiles()

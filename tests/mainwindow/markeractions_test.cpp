@@ -113,7 +113,7 @@ TEST_F(MarkerActionsTest, CtrlRAndCtrlShiftFNameTheEntriesAndFindOnlySearches)
     EXPECT_EQ(
         window->statusBar()->currentMessage(), QStringLiteral("Format servicename automatically: 2 entries changed"));
     // The message shows where the profile panels were.
-    EXPECT_FALSE(window->statusBar()->findChild<QLabel *>(QStringLiteral("sbPanel1"))->isVisible());
+    EXPECT_FALSE(window->statusBar()->findChild<QLabel *>(QStringLiteral("_sbPanel1"))->isVisible());
 
     window->history().undo();
     EXPECT_EQ(details(), named);
