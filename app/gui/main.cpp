@@ -5,6 +5,7 @@
 #include "core/qsettingsbackend.h"
 #include "core/settings.h"
 #include "mainwindow/formmain.h"
+#include "mainwindow/versionactions.h"
 #include "receiver/keychainsecretstore.h"
 #include "views/servicesview.h"
 
@@ -156,6 +157,7 @@ int main(int argc, char **argv)
         result = takeScreenshot(window, given, parser.value(screenshot));
     } else {
         QTimer::singleShot(0, &window, [&window, &given] {
+            window.versionActions().startUp();
             if (!given.isEmpty())
                 window.openSetDirectory(given);
             else
