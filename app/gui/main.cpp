@@ -8,6 +8,7 @@
 #include "lang/languages.h"
 #include "mainwindow/formcatalogue.h"
 #include "mainwindow/formmain.h"
+#include "mainwindow/versionactions.h"
 #include "receiver/keychainsecretstore.h"
 #include "views/servicesview.h"
 
@@ -192,6 +193,7 @@ int main(int argc, char **argv)
         result = takeScreenshot(window, given, parser.value(screenshot));
     } else {
         QTimer::singleShot(0, &window, [&window, &given] {
+            window.versionActions().startUp();
             if (!given.isEmpty())
                 window.openSetDirectory(given);
             else

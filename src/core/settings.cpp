@@ -50,6 +50,17 @@ std::vector<Settings::Definition> buildDefinitions()
         // The user is asked when it is missing; until then no automatic check.
         {SettingKey::AutoCheckVersion, s("AutoCheckVersion"), Type::Bool, false, false},
         {SettingKey::AutoCheckDays, s("AutoCheckDays"), Type::Int, 0},
+        // Missing until the first start, which asks whether to check.
+        {SettingKey::AutoCheckVersionLastVersionChecked, s("AutoCheckVersionLastVersionChecked"), Type::String,
+            QString(), false},
+        {SettingKey::SkipNewVersion, s("Skip new version"), Type::Int, 0, false},
+        {SettingKey::SkipNewVersionString, s("Skip new version string"), Type::String, QString(), false},
+        // Not written at start, so that a release that moves the page reaches
+        // every user who did not choose an address of their own.
+        {SettingKey::VersionCheckAddress, s("VersionCheckAddress"), Type::String,
+            s("https://kestrow.varnell.org/kestrowversion.txt"), false},
+        {SettingKey::DownloadPageAddress, s("DownloadPageAddress"), Type::String,
+            s("https://kestrow.varnell.org/download"), false},
         {SettingKey::HidePassword, s("HidePassword"), Type::Bool, false},
         {SettingKey::ShowResultMessages, s("ShowResultMessages"), Type::Bool, true},
         {SettingKey::ConfirmBeforeDelete, s("ConfirmBeforeDelete"), Type::Bool, true},

@@ -35,6 +35,7 @@
 #include "mainwindow/elidedlabel.h"
 #include "mainwindow/fillingcolumn.h"
 #include "mainwindow/formftp.h"
+#include "mainwindow/versionactions.h"
 #include "mainwindow/zapactions.h"
 #include "mainwindow/flagactions.h"
 #include "mainwindow/fulltextdelegate.h"
@@ -548,6 +549,10 @@ void FormMain::connectCommands()
     m_clipboardActions = new ClipboardActions(a, *m_lists, m_context, *m_history, m_settings, this);
     new MarkerActions(a, *m_lists, m_context, *m_history, m_settings, this);
     m_zapActions = new ZapActions(a, *m_lists, *m_servicesView, m_context, m_settings, *this);
+    m_versionActions = new VersionActions(m_context, m_settings, this);
+    a.carryOut(items.menu.checkForNewVersion, this, [this] { m_versionActions->check(VersionActions::Kind::Manual); });
+    a.carryOut(items.logo.checkForNewVersion, this, [this] { m_versionActions->check(VersionActions::Kind::Manual); });
+    a.carryOut(items.logo.readVersionNotes, m_versionActions, &VersionActions::readVersionNotes);
     connect(new EditReport(m_context, *m_history, this), &EditReport::reported, this, &FormMain::showStatusMessage);
 
     // The title marks unsaved changes the desktop's way ("[*]" shows as "*").

@@ -26,6 +26,7 @@ class BouquetTreeModel;
 class ClipboardActions;
 class DeleteActions;
 class ServiceDialogs;
+class VersionActions;
 class ZapActions;
 class DetailsModel;
 class DetailsSorting;
@@ -72,6 +73,7 @@ public:
     [[nodiscard]] DeleteActions &deleteActions() { return *m_deleteActions; }
     [[nodiscard]] ServiceDialogs &serviceDialogs() { return *m_serviceDialogs; }
     [[nodiscard]] ZapActions &zapActions() { return *m_zapActions; }
+    [[nodiscard]] VersionActions &versionActions() { return *m_versionActions; }
     // The filters over the services list.
     [[nodiscard]] QComboBox *cbTVRadio() const { return m_cbTVRadio; }
     [[nodiscard]] QComboBox *cbSatName() const { return m_cbSatName; }
@@ -213,6 +215,7 @@ private:
     DeleteActions *m_deleteActions = nullptr;
     ServiceDialogs *m_serviceDialogs = nullptr;
     ZapActions *m_zapActions = nullptr;
+    VersionActions *m_versionActions = nullptr;
     ClipboardActions *m_clipboardActions = nullptr;
     FormLog *m_formLog = nullptr;
     TcpConnectionTester *m_connectionTester = nullptr;
