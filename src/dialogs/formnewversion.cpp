@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/settings.h"
 #include "dialogs/formposition.h"
+#include "lang/formtexts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -112,6 +113,7 @@ FormNewVersion::FormNewVersion(const Context &context, Settings &settings, QWidg
     connect(m_bReset, &QPushButton::clicked, this, &FormNewVersion::resetSkip);
     connect(m_days, &QSpinBox::valueChanged, this,
         [this](int days) { m_settings.setValue(SettingKey::AutoCheckDays, days); });
+    FormTexts::translate(*this, m_context.messages());
 }
 
 QString FormNewVersion::msg(const QString &text, const QStringList &values) const

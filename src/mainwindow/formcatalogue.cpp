@@ -13,6 +13,7 @@
 #include "dialogs/formimportfiles.h"
 #include "dialogs/formimportuserbouquets.h"
 #include "dialogs/formlog.h"
+#include "dialogs/formnewversion.h"
 #include "dialogs/formoptions.h"
 #include "dialogs/formselectivereceive.h"
 #include "dialogs/formseldir.h"
@@ -57,6 +58,7 @@ FormCatalogue::FormCatalogue(FormMain &window)
     form(std::make_unique<FormImportFiles>(context, settings, QString()));
     form(std::make_unique<FormImportUserBouquets>(context, history, settings, QString()));
     form(std::make_unique<FormLog>(context, set, settings));
+    form(std::make_unique<FormNewVersion>(context, settings));
     form(std::make_unique<FormSelectiveReceive>(context, settings));
     form(std::make_unique<FormSelDir>(settings, context.messages(), context.ui()));
     form(std::make_unique<FormTransponder>(context, history, settings));
