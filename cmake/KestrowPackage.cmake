@@ -18,6 +18,10 @@ if(KESTROW_GUI)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrow)
 install(FILES "${PROJECT_SOURCE_DIR}/resources/data/SatcoDX TransTable.txt" DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrow)
+foreach(language IN ITEMS English)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/data/Kestrow_${language}.html
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrow)
+endforeach()
 
 set(KESTROW_MAINTAINER "Kestrow developers <kestrow@example.org>" CACHE STRING
     "Maintainer named in the Debian package")

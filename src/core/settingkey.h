@@ -29,6 +29,7 @@ enum class SettingKey {
     DisableZapErrorChecking,
     AutoCheckVersion,
     AutoCheckDays,
+    WebsiteAddress,
     HidePassword,
     ShowResultMessages,
     ConfirmBeforeDelete,

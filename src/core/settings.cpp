@@ -50,6 +50,10 @@ std::vector<Settings::Definition> buildDefinitions()
         // The user is asked when it is missing; until then no automatic check.
         {SettingKey::AutoCheckVersion, s("AutoCheckVersion"), Type::Bool, false, false},
         {SettingKey::AutoCheckDays, s("AutoCheckDays"), Type::Int, 0},
+        // The project's page moves with a release, so only an address the
+        // user put in is kept; the default is never written.
+        {SettingKey::WebsiteAddress, s("WebsiteAddress"), Type::String, s("https://kestrow.varnell.org/download"),
+            false},
         {SettingKey::HidePassword, s("HidePassword"), Type::Bool, false},
         {SettingKey::ShowResultMessages, s("ShowResultMessages"), Type::Bool, true},
         {SettingKey::ConfirmBeforeDelete, s("ConfirmBeforeDelete"), Type::Bool, true},

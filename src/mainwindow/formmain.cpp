@@ -27,6 +27,7 @@
 #include "mainwindow/compareactions.h"
 #include "mainwindow/deleteactions.h"
 #include "mainwindow/generationactions.h"
+#include "mainwindow/helpactions.h"
 #include "mainwindow/satellitesactions.h"
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/detailsmodel.h"
@@ -525,6 +526,7 @@ void FormMain::connectCommands()
     new ListActions(a, m_context, *m_history, m_settings, this);
     new CompareActions(a, m_context, *m_history, m_settings, *this);
     new SatellitesActions(a, m_context, *m_history, m_settings, this);
+    new HelpActions(a, m_context, m_settings, this);
     new GenerationActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_clipboardActions = new ClipboardActions(a, *m_lists, m_context, *m_history, m_settings, this);
