@@ -18,7 +18,7 @@ if(KESTROW_GUI)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrow)
 install(FILES "${PROJECT_SOURCE_DIR}/resources/data/SatcoDX TransTable.txt" DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrow)
-foreach(language IN ITEMS English)
+foreach(language IN ITEMS English German Dutch)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/data/Kestrow_${language}.html
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrow)
 endforeach()

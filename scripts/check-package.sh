@@ -15,7 +15,7 @@ installed=(bin/kestrow bin/kestrow-cli share/applications/kestrow.desktop
 for size in 16 24 32 48 64 128 256; do
     installed+=("share/icons/hicolor/${size}x${size}/apps/kestrow.png")
 done
-for language in English; do
+for language in English German Dutch; do
     installed+=("share/kestrow/Kestrow_${language}.html")
 done
 failed=0
