@@ -23,6 +23,10 @@ if(KESTROW_GUI)
     install(FILES ${PROJECT_BINARY_DIR}/data/English.lng ${PROJECT_SOURCE_DIR}/resources/data/German.lng
         ${PROJECT_SOURCE_DIR}/resources/data/Dutch.lng DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrow)
 endif()
+foreach(language IN ITEMS English German Dutch)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/data/Kestrow_${language}.html
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrow)
+endforeach()
 
 set(KESTROW_MAINTAINER "Kestrow developers <kestrow@example.org>" CACHE STRING
     "Maintainer named in the Debian package")

@@ -5,6 +5,7 @@
 #include "core/programlog.h"
 #include "core/qsettingsbackend.h"
 #include "core/settings.h"
+#include "lang/formsplash.h"
 #include "lang/languages.h"
 #include "mainwindow/formcatalogue.h"
 #include "mainwindow/formmain.h"
@@ -18,8 +19,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
-#include <QPainter>
-#include <QSplashScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -31,20 +30,6 @@
 using namespace kestrow;
 
 namespace {
-
-QPixmap splashPixmap()
-{
-    QPixmap pixmap(420, 160);
-    pixmap.fill(QColor(166, 202, 240));
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0, 0, 128));
-    QFont font = painter.font();
-    font.setPointSize(16);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Welcome to Varnell's Kestrow 3"));
-    return pixmap;
-}
 
 // Opens a set without questions, waits until the window shows it, saves a
 // picture of the window and ends the program.
@@ -150,14 +135,12 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    std::unique_ptr<QSplashScreen> splash;
+    std::unique_ptr<FormSplash> splash;
     if (!picture) {
-        splash = std::make_unique<QSplashScreen>(splashPixmap());
-        splash->setWindowTitle(QStringLiteral("Welcome to Varnell's Kestrow 3"));
-        splash->show();
-        QApplication::processEvents();
-        QThread::msleep(1000);
+        splash = std::make_unique<FormSplash>();
+        splash->showNow();
     }
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kestrow 3"));
 
     std::unique_ptr<QSettingsBackend> backend;
     if (parser.isSet(settingsDir)) {
@@ -186,7 +169,7 @@ int main(int argc, char **argv)
     window.setDeveloperMode(parser.isSet(developer));
     window.show();
     if (splash)
-        splash->finish(&window);
+        splash->close();
 
     int result = 0;
     if (picture) {

@@ -33,7 +33,12 @@ QString DataFiles::userDirectory()
 
 QString DataFiles::locate(const QString &fileName)
 {
-    for (const QString &directory : directories()) {
+    return locate(fileName, directories());
+}
+
+QString DataFiles::locate(const QString &fileName, const QStringList &directories)
+{
+    for (const QString &directory : directories) {
         const QFileInfo file(QDir(directory).filePath(fileName));
         if (file.isFile())
             return file.filePath();

@@ -18,6 +18,8 @@ public:
     [[nodiscard]] static QString userDirectory();
     // The path of the first file of that name, or empty when there is none.
     [[nodiscard]] static QString locate(const QString &fileName);
+    // The same within the given directories, in their order.
+    [[nodiscard]] static QString locate(const QString &fileName, const QStringList &directories);
 };
 
 } // namespace kestrow

@@ -50,7 +50,7 @@ FormCompareSet::FormCompareSet(const Context &context, EditHistory &history, Set
     explanation->setObjectName(QStringLiteral("lExplanation"));
     auto *header = new QGridLayout;
     auto *activeDir = new QLabel(QDir::toNativeSeparators(history.set().info().directory));
-    activeDir->setObjectName(QStringLiteral("lActiveDir"));
+    activeDir->setObjectName(QStringLiteral("_lActiveDir"));
     auto *compareDir = new QLabel(QDir::toNativeSeparators(comparedFile));
     compareDir->setObjectName(QStringLiteral("lCompareDir"));
     header->addWidget(new QLabel(msg(QStringLiteral("Active file-set directory:"))), 0, 0);

@@ -21,6 +21,7 @@
 #include "dialogs/formwait.h"
 #include "dialogs/satcodxlistmodel.h"
 #include "exchange/satcodxentry.h"
+#include "lang/formabout.h"
 #include "mainwindow/formftp.h"
 #include "mainwindow/formmain.h"
 
@@ -47,6 +48,7 @@ FormCatalogue::FormCatalogue(FormMain &window)
     auto *other = keep(std::make_unique<FileSet>());
 
     m_forms = {&window, &window.formOptions(), &window.formFtp()};
+    form(std::make_unique<FormAbout>(context, QString(), QString()));
     form(std::make_unique<FormAdd>(context, set, settings));
     form(std::make_unique<FormBrowseFile>(context, settings, QString()));
     form(std::make_unique<FormCompareSet>(context, history, settings, *other, QString()));

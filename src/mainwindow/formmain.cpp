@@ -27,6 +27,7 @@
 #include "mainwindow/compareactions.h"
 #include "mainwindow/deleteactions.h"
 #include "mainwindow/generationactions.h"
+#include "mainwindow/helpactions.h"
 #include "mainwindow/satellitesactions.h"
 #include "mainwindow/servicedialogs.h"
 #include "mainwindow/detailsmodel.h"
@@ -231,8 +232,7 @@ void FormMain::initialise()
     buildStatusBar();
     connectCommands();
     new BouquetDrops(*m_lists, *m_servicesView, m_context, *m_history, this);
-    m_languageActions = new LanguageActions(
-        *this, m_settings, *m_actions->languageMenu(), *m_actions->items().menu.updateLanguageFiles);
+    m_languageActions = new LanguageActions(*this, m_settings, *m_actions);
     connect(m_languageActions, &LanguageActions::languageChanged, this, &FormMain::retranslate);
     m_languageActions->start();
 
@@ -544,6 +544,7 @@ void FormMain::connectCommands()
     new ListActions(a, m_context, *m_history, m_settings, this);
     new CompareActions(a, m_context, *m_history, m_settings, *this);
     new SatellitesActions(a, m_context, *m_history, m_settings, this);
+    new HelpActions(a, m_context, m_settings, this);
     new GenerationActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_serviceDialogs = new ServiceDialogs(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     m_clipboardActions = new ClipboardActions(a, *m_lists, m_context, *m_history, m_settings, this);

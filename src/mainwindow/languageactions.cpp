@@ -9,6 +9,7 @@
 #include "lang/languages.h"
 #include "mainwindow/formcatalogue.h"
 #include "mainwindow/formmain.h"
+#include "mainwindow/mainactions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -17,14 +18,14 @@
 
 namespace kestrow {
 
-LanguageActions::LanguageActions(FormMain &window, Settings &settings, QMenu &menu, QAction &updateCommand)
+LanguageActions::LanguageActions(FormMain &window, Settings &settings, MainActions &actions)
     : QObject(&window)
     , m_window(window)
     , m_settings(settings)
-    , m_menu(menu)
-    , m_updateCommand(updateCommand)
+    , m_menu(*actions.languageMenu())
+    , m_updateCommand(*actions.items().menu.updateLanguageFiles)
 {
-    connect(&m_updateCommand, &QAction::triggered, this, &LanguageActions::updateAllFiles);
+    actions.carryOut(&m_updateCommand, this, &LanguageActions::updateAllFiles);
 }
 
 void LanguageActions::loadMessages(Settings &settings, Messages &messages)

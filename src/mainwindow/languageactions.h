@@ -11,6 +11,7 @@ namespace kestrow {
 
 class Context;
 class FormMain;
+class MainActions;
 class Messages;
 class Settings;
 
@@ -22,7 +23,7 @@ class LanguageActions : public QObject
     Q_OBJECT
 
 public:
-    LanguageActions(FormMain &window, Settings &settings, QMenu &menu, QAction &updateCommand);
+    LanguageActions(FormMain &window, Settings &settings, MainActions &actions);
 
     // Before any form is made: the messages take the stored language's
     // lines, so that what the forms say as they are built is translated.
