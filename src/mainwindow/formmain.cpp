@@ -82,6 +82,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -101,6 +102,8 @@ constexpr int DefaultPanelL = 526;
 constexpr int DefaultPanelRR = 175;
 constexpr int DefaultPanelRL = 188;
 constexpr int SplitterWidth = 3;
+// The type filter's items, in the order of ServiceTypeFilter.
+constexpr std::array<const char *, 5> TypeFilterItems = {"- all types -", "tv", "radio", "tv & radio", "data"};
 // The default window holds the default panes and the two splitters with
 // this margin at each side, so that the panes keep the widths they are given.
 constexpr int BodyMargin = (DefaultWidth - DefaultPanelL - DefaultPanelRL - DefaultPanelRR - 2 * SplitterWidth) / 2;
@@ -123,12 +126,20 @@ int layoutValue(Settings &settings, const QString &name, int defaultValue)
     return ok ? value : defaultValue;
 }
 
-QLabel *titleLabel(const QString &text, QWidget *parent)
+QLabel *titleLabel(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
+    return label;
+}
+
+QLabel *footerLabel(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
     return label;
 }
 
@@ -255,8 +266,19 @@ void FormMain::setDeveloperMode(bool developer)
     m_languageActions->setDeveloperMode(developer);
 }
 
+void FormMain::translateFilterItems()
+{
+    for (int i = 0; i < static_cast<int>(TypeFilterItems.size()); ++i)
+        m_cbTVRadio->setItemText(i, m_context.msg(QString::fromLatin1(TypeFilterItems.at(static_cast<size_t>(i)))));
+    m_cbSatName->setItemText(0, m_context.msg(QStringLiteral("- all satellites -")));
+}
+
 void FormMain::retranslate()
 {
+    translateFilterItems();
+    showSettingsType();
+    showParentalControl();
+    showProfilePanels();
     // The lists' column captions are made from the messages when shown.
     m_servicesModel->headerDataChanged(Qt::Horizontal, 0, m_servicesModel->columnCount() - 1);
     m_detailsModel->headerDataChanged(Qt::Horizontal, 0, m_detailsModel->columnCount() - 1);
@@ -301,18 +323,18 @@ void FormMain::buildLayout()
     left->setContentsMargins(2, 2, 2, 2);
     left->setSpacing(2);
     auto *filterRow = new QHBoxLayout;
-    filterRow->addWidget(titleLabel(QStringLiteral("Services"), m_panelL));
+    filterRow->addWidget(titleLabel(QStringLiteral("lServices"), QStringLiteral("Services"), m_panelL));
     filterRow->addSpacing(6);
     m_cbTVRadio = new QComboBox(m_panelL);
     m_cbTVRadio->setObjectName(QStringLiteral("cbTVRadio"));
-    m_cbTVRadio->addItems({QStringLiteral("- all types -"), QStringLiteral("tv"), QStringLiteral("radio"),
-        QStringLiteral("tv & radio"), QStringLiteral("data")});
+    m_cbTVRadio->addItems(QStringList(TypeFilterItems.size(), QString()));
     m_cbTVRadio->setToolTip(QStringLiteral("Filter the below displayed services on type"));
     m_cbTVRadio->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *satellites = new SatelliteComboBox(m_panelL);
     m_cbSatName = satellites;
     m_cbSatName->setObjectName(QStringLiteral("cbSatName"));
-    m_cbSatName->addItem(QStringLiteral("- all satellites -"));
+    m_cbSatName->addItem(QString());
+    translateFilterItems();
     m_cbSatName->setToolTip(QStringLiteral("Filter the below displayed services on satellite name"));
     m_cbSatName->setMinimumContentsLength(14);
     m_cbSatName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -332,11 +354,12 @@ void FormMain::buildLayout()
     m_lvServ->setContextMenuPolicy(Qt::CustomContextMenu);
     left->addWidget(m_lvServ, 1);
     auto *leftFooter = new QHBoxLayout;
-    leftFooter->addWidget(new QLabel(QStringLiteral("Total services:"), m_panelL));
+    leftFooter->addWidget(footerLabel(QStringLiteral("lTotalServices"), QStringLiteral("Total services:"), m_panelL));
     m_lServT = counterLabel(QStringLiteral("_lServT"), m_panelL);
     leftFooter->addWidget(m_lServT);
     leftFooter->addSpacing(12);
-    leftFooter->addWidget(new QLabel(QStringLiteral("Displayed services:"), m_panelL));
+    leftFooter->addWidget(
+        footerLabel(QStringLiteral("lDisplayedServices"), QStringLiteral("Displayed services:"), m_panelL));
     m_lServD = counterLabel(QStringLiteral("_lServD"), m_panelL);
     leftFooter->addWidget(m_lServD);
     leftFooter->addStretch(1);
@@ -353,7 +376,7 @@ void FormMain::buildLayout()
     auto *middle = new QVBoxLayout(m_panelRL);
     middle->setContentsMargins(2, 2, 2, 2);
     middle->setSpacing(2);
-    m_detailsTitle = titleLabel(QStringLiteral("Details"), m_panelRL);
+    m_detailsTitle = titleLabel(QStringLiteral("_lDetails"), QStringLiteral("Details"), m_panelRL);
     m_detailsTitle->setTextFormat(Qt::PlainText);
     middle->addWidget(m_detailsTitle);
     auto *pDetName = new QFrame(m_panelRL);
@@ -395,7 +418,7 @@ void FormMain::buildLayout()
     m_detailsNames = new FillingColumn(m_lvDet, static_cast<int>(DetailsColumn::Service), this);
     middle->addWidget(m_lvDet, 1);
     auto *middleFooter = new QHBoxLayout;
-    middleFooter->addWidget(new QLabel(QStringLiteral("Items in list:"), m_panelRL));
+    middleFooter->addWidget(footerLabel(QStringLiteral("lItemsInList"), QStringLiteral("Items in list:"), m_panelRL));
     m_lDetT = counterLabel(QStringLiteral("_lDetT"), m_panelRL);
     middleFooter->addWidget(m_lDetT);
     middleFooter->addStretch(1);
@@ -406,7 +429,7 @@ void FormMain::buildLayout()
     auto *right = new QVBoxLayout(m_panelRR);
     right->setContentsMargins(2, 2, 2, 2);
     right->setSpacing(2);
-    right->addWidget(titleLabel(QStringLiteral("Bouquets"), m_panelRR));
+    right->addWidget(titleLabel(QStringLiteral("lBouquets"), QStringLiteral("Bouquets"), m_panelRR));
     m_tv = new QTreeView(m_panelRR);
     m_tv->setObjectName(QStringLiteral("tv"));
     m_tv->setHeaderHidden(true);
@@ -423,7 +446,7 @@ void FormMain::buildLayout()
     m_tv->setModel(m_treeModel);
     right->addWidget(m_tv, 1);
     auto *rightFooter = new QHBoxLayout;
-    rightFooter->addWidget(new QLabel(QStringLiteral("Bouquets:"), m_panelRR));
+    rightFooter->addWidget(footerLabel(QStringLiteral("lBouquetsCount"), QStringLiteral("Bouquets:"), m_panelRR));
     m_lBouqT = counterLabel(QStringLiteral("_lBouqT"), m_panelRR);
     rightFooter->addWidget(m_lBouqT);
     rightFooter->addStretch(1);
@@ -827,8 +850,9 @@ void FormMain::showProfilePanels()
                                      "and switch between them on the options panel."),
             {profile.name})));
     setStatusPanel(1,
-        QStringLiteral("IP Address: ") + profile.address + QStringLiteral(" / ") + QStringLiteral("FTP Port: ")
-            + profile.ftpPort + QStringLiteral(" / ") + QStringLiteral("HTTP Port: ") + profile.httpPort);
+        m_context.msg(QStringLiteral("IP Address: ")) + profile.address + QStringLiteral(" / ")
+            + m_context.msg(QStringLiteral("FTP Port: ")) + profile.ftpPort + QStringLiteral(" / ")
+            + m_context.msg(QStringLiteral("HTTP Port: ")) + profile.httpPort);
 }
 
 void FormMain::showDelivery()
@@ -846,14 +870,14 @@ void FormMain::showSettingsType()
     // A set given a settings type shows the blacklist until its
     // parental-control file is read (showParentalControl).
     setStatusPanel(4, QStringLiteral("Parental control: Blacklist"));
-    setStatusPanel(3, QStringLiteral("Settings-type ") + QString::number(m_set->info().version));
+    setStatusPanel(3, m_context.msg(QStringLiteral("Settings-type ")) + QString::number(m_set->info().version));
 }
 
 void FormMain::showParentalControl()
 {
     setStatusPanel(4,
-        m_set->info().blacklistMode ? QStringLiteral("Parental control: Blacklist")
-                                    : QStringLiteral("Parental control: Whitelist"));
+        m_context.msg(m_set->info().blacklistMode ? QStringLiteral("Parental control: Blacklist")
+                                                  : QStringLiteral("Parental control: Whitelist")));
 }
 
 void FormMain::setStatusPanel(int panel, const QString &text)

@@ -144,6 +144,8 @@ private:
     void switchVersion();
     // What is made from the texts of the language when it changes.
     void retranslate();
+    // The first items of the filters, in the language.
+    void translateFilterItems();
     void showLog();
     // "Show / Restore Files".
     void showFiles();
