@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what an installation and the Debian package of a build hold: the two
 # programs, the desktop's menu entry (valid by desktop-file-validate) and the
-# icon in every size, the user guides, and the libraries the package depends on.
+# icon in every size, the data files (translation table, language files, user guides), and the libraries
+# the package depends on.
 #
 #   scripts/check-package.sh [BUILD_DIR]
 set -euo pipefail
@@ -15,8 +16,9 @@ installed=(bin/kestrow bin/kestrow-cli share/applications/kestrow.desktop
 for size in 16 24 32 48 64 128 256; do
     installed+=("share/icons/hicolor/${size}x${size}/apps/kestrow.png")
 done
+installed+=("share/kestrow/SatcoDX TransTable.txt")
 for language in English German Dutch; do
-    installed+=("share/kestrow/Kestrow_${language}.html")
+    installed+=("share/kestrow/Kestrow_${language}.html" "share/kestrow/${language}.lng")
 done
 failed=0
 fail() { echo "check-package: $*" >&2; failed=1; }
