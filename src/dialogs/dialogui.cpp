@@ -1,11 +1,10 @@
 #include "dialogs/dialogui.h"
 
+#include "core/job.h"
+#include "core/plaintext.h"
 #include "dialogs/formseldir.h"
 #include "dialogs/formwait.h"
 #include "dialogs/inputbox.h"
-#include "dialogs/plaintext.h"
-
-#include "core/job.h"
 
 #include <QApplication>
 #include <QEventLoop>

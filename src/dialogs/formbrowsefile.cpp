@@ -34,8 +34,9 @@ FormBrowseFile::FormBrowseFile(const Context &context, Settings &settings, const
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Made without a file, the viewer shows nothing (the language files' update makes it so).
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
         view->setPlainText(recordLines(file.readAll()));
     auto *groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(view);

@@ -1,6 +1,6 @@
 #include "dialogs/inputbox.h"
 
-#include "dialogs/plaintext.h"
+#include "core/plaintext.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

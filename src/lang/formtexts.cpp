@@ -1,6 +1,7 @@
 #include "lang/formtexts.h"
 
 #include "core/messages.h"
+#include "core/plaintext.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
 
@@ -106,6 +108,7 @@ bool setCaption(QObject *object, const QString &value)
         return true;
     }
     if (auto *label = qobject_cast<QLabel *>(object)) {
+        label->setTextFormat(Qt::PlainText);
         label->setText(value);
         return true;
     }
@@ -122,13 +125,19 @@ bool setCaption(QObject *object, const QString &value)
     return false;
 }
 
+// A tool tip takes markup when it looks like some; a text is shown as written.
+QString plainToolTip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? PlainText::toolTip(text) : text;
+}
+
 void setHint(QObject *object, const QString &value)
 {
     if (auto *action = qobject_cast<QAction *>(object)) {
-        action->setToolTip(value);
+        action->setToolTip(plainToolTip(value));
         action->setStatusTip(value);
     } else if (auto *widget = qobject_cast<QWidget *>(object)) {
-        widget->setToolTip(value);
+        widget->setToolTip(plainToolTip(value));
     }
 }
 
@@ -188,6 +197,18 @@ void FormTexts::translate(QWidget &form, const Messages &messages)
 {
     if (!messages.isEnglish())
         apply(form, messages.lines());
+    // What the form was given from the messages is plain text too: no label
+    // or tip of a form ever takes markup.
+    const QList<QWidget *> widgets = form.findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!ofForm(widget, form))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget); label && label->textFormat() == Qt::AutoText)
+            label->setTextFormat(Qt::PlainText);
+        const QString tip = widget->toolTip();
+        if (!PlainText::isToolTip(tip) && Qt::mightBeRichText(tip))
+            widget->setToolTip(PlainText::toolTip(tip));
+    }
 }
 
 } // namespace kestrow

@@ -24,7 +24,8 @@ public:
     // names the form does not have are passed over.
     static void apply(QWidget &form, const QStringList &lines);
     // What every form does once when it is made: a language other than
-    // English puts its texts in.
+    // English puts its texts in, and every label and tip shows its text as
+    // plain text.
     static void translate(QWidget &form, const Messages &messages);
 };
 

@@ -3,7 +3,7 @@
 #include "core/context.h"
 #include "core/entrylock.h"
 #include "core/fileset.h"
-#include "dialogs/plaintext.h"
+#include "core/plaintext.h"
 #include "mainwindow/dragpayload.h"
 #include "mainwindow/listcolours.h"
 #include "views/bouquetdetails.h"

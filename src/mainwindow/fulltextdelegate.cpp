@@ -1,6 +1,6 @@
 #include "mainwindow/fulltextdelegate.h"
 
-#include "dialogs/plaintext.h"
+#include "core/plaintext.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "core/context.h"
 #include "core/fileset.h"
-#include "dialogs/plaintext.h"
+#include "core/plaintext.h"
 #include "mainwindow/dragpayload.h"
 #include "mainwindow/listcolours.h"
 #include "views/servicecolumns.h"

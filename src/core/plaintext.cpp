@@ -1,6 +1,12 @@
-#include "dialogs/plaintext.h"
+#include "core/plaintext.h"
 
 namespace kestrow {
+
+namespace {
+
+const QLatin1String ToolTipStart("<p style='white-space:pre'>");
+
+} // namespace
 
 QString PlainText::forDialog(const QString &message)
 {
@@ -17,7 +23,12 @@ QString PlainText::toolTip(const QString &message)
         return {};
     QString escaped = forDialog(message).toHtmlEscaped();
     escaped.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return QLatin1String("<p style='white-space:pre'>") + escaped + QLatin1String("</p>");
+    return ToolTipStart + escaped + QLatin1String("</p>");
+}
+
+bool PlainText::isToolTip(const QString &tip)
+{
+    return tip.startsWith(ToolTipStart);
 }
 
 } // namespace kestrow

@@ -14,6 +14,8 @@ public:
     // A tooltip that shows the text literally: tooltips take markup when
     // they look like it, so the text is escaped and its lines kept.
     [[nodiscard]] static QString toolTip(const QString &message);
+    // Whether a tip was made by toolTip().
+    [[nodiscard]] static bool isToolTip(const QString &tip);
 };
 
 } // namespace kestrow
