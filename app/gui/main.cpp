@@ -1,6 +1,6 @@
 #include "core/consoleui.h"
-#include "core/memorysettingsbackend.h"
 #include "core/memorysecretstore.h"
+#include "core/memorysettingsbackend.h"
 #include "core/messages.h"
 #include "core/programlog.h"
 #include "core/qsettingsbackend.h"
