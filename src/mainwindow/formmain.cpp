@@ -126,20 +126,19 @@ int layoutValue(Settings &settings, const QString &name, int defaultValue)
     return ok ? value : defaultValue;
 }
 
-QLabel *titleLabel(const QString &objectName, const QString &text, QWidget *parent)
+QLabel *namedLabel(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
     return label;
 }
 
-QLabel *footerLabel(const QString &objectName, const QString &text, QWidget *parent)
+QLabel *titleLabel(const QString &objectName, const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
+    QLabel *label = namedLabel(objectName, text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
     return label;
 }
 
@@ -354,12 +353,12 @@ void FormMain::buildLayout()
     m_lvServ->setContextMenuPolicy(Qt::CustomContextMenu);
     left->addWidget(m_lvServ, 1);
     auto *leftFooter = new QHBoxLayout;
-    leftFooter->addWidget(footerLabel(QStringLiteral("lTotalServices"), QStringLiteral("Total services:"), m_panelL));
+    leftFooter->addWidget(namedLabel(QStringLiteral("lTotalServices"), QStringLiteral("Total services:"), m_panelL));
     m_lServT = counterLabel(QStringLiteral("_lServT"), m_panelL);
     leftFooter->addWidget(m_lServT);
     leftFooter->addSpacing(12);
     leftFooter->addWidget(
-        footerLabel(QStringLiteral("lDisplayedServices"), QStringLiteral("Displayed services:"), m_panelL));
+        namedLabel(QStringLiteral("lDisplayedServices"), QStringLiteral("Displayed services:"), m_panelL));
     m_lServD = counterLabel(QStringLiteral("_lServD"), m_panelL);
     leftFooter->addWidget(m_lServD);
     leftFooter->addStretch(1);
@@ -418,7 +417,7 @@ void FormMain::buildLayout()
     m_detailsNames = new FillingColumn(m_lvDet, static_cast<int>(DetailsColumn::Service), this);
     middle->addWidget(m_lvDet, 1);
     auto *middleFooter = new QHBoxLayout;
-    middleFooter->addWidget(footerLabel(QStringLiteral("lItemsInList"), QStringLiteral("Items in list:"), m_panelRL));
+    middleFooter->addWidget(namedLabel(QStringLiteral("lItemsInList"), QStringLiteral("Items in list:"), m_panelRL));
     m_lDetT = counterLabel(QStringLiteral("_lDetT"), m_panelRL);
     middleFooter->addWidget(m_lDetT);
     middleFooter->addStretch(1);
@@ -446,7 +445,7 @@ void FormMain::buildLayout()
     m_tv->setModel(m_treeModel);
     right->addWidget(m_tv, 1);
     auto *rightFooter = new QHBoxLayout;
-    rightFooter->addWidget(footerLabel(QStringLiteral("lBouquetsCount"), QStringLiteral("Bouquets:"), m_panelRR));
+    rightFooter->addWidget(namedLabel(QStringLiteral("lBouquetsCount"), QStringLiteral("Bouquets:"), m_panelRR));
     m_lBouqT = counterLabel(QStringLiteral("_lBouqT"), m_panelRR);
     rightFooter->addWidget(m_lBouqT);
     rightFooter->addStretch(1);

@@ -37,8 +37,6 @@ public:
     void switchTo(const QString &language);
     void updateAllFiles();
 
-    [[nodiscard]] const QString &language() const { return m_language; }
-
 signals:
     // The texts changed: what the window builds from them must be made again.
     void languageChanged();
