@@ -7,7 +7,6 @@
 #include "dialogs/formnewversion.h"
 #include "receiver/oledate.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -59,9 +58,10 @@ VersionActions::VersionActions(const Context &context, Settings &settings, QWidg
     , m_settings(settings)
     , m_check(check ? check : new VersionCheck(this))
     , m_form(new FormNewVersion(context, settings, window))
+    , m_downloadPage(context, settings)
 {
     connect(m_check, &VersionCheck::finished, this, &VersionActions::checkFinished);
-    connect(m_form, &FormNewVersion::accepted, this, &VersionActions::openDownloadPage);
+    connect(m_form, &FormNewVersion::accepted, this, [this] { (void)m_downloadPage.open(); });
 }
 
 void VersionActions::startUp()
@@ -170,18 +170,6 @@ bool VersionActions::skipped(const VersionInfo &info) const
     if (order)
         return *order >= 0;
     return skip >= info.number();
-}
-
-void VersionActions::openDownloadPage()
-{
-    const QString address = m_settings.stringValue(SettingKey::DownloadPageAddress);
-    if (QDesktopServices::openUrl(QUrl(address)))
-        return;
-    // The desktop gives no code of its own; 0 stands for "refused".
-    const QString text
-        = m_context.msg(QStringLiteral("Returncode % from opening \"%\""), {QStringLiteral("0"), address});
-    m_context.writeLog(LogSeverity::Error, text);
-    m_context.ui().error(text);
 }
 
 void VersionActions::showNotesAtStart()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/website.h"
 #include "receiver/versioncheck.h"
 
 #include <QObject>
@@ -58,12 +59,13 @@ private:
     // "Previous check was done on …", or empty before the first check.
     [[nodiscard]] QString previousCheck() const;
     [[nodiscard]] bool skipped(const VersionInfo &info) const;
-    void openDownloadPage();
 
     const Context &m_context;
     Settings &m_settings;
     VersionCheck *m_check;
     FormNewVersion *m_form;
+    // The download page, opened from the dialog.
+    WebSite m_downloadPage;
     Kind m_kind = Kind::Automatic;
 };
 
