@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace kestrow {
@@ -16,7 +17,12 @@ struct FtpClient::Operation
     Kind kind = Kind::Command;
     QFile *file = nullptr;
     QByteArray listing;
+    qsizetype listedEntries = 0;
+    qint64 received = 0;
+    qint64 maxBytes = 0;
     bool writeFailed = false;
+    // Why the server's data was refused; empty while it is taken.
+    QString refused;
 };
 
 namespace {
@@ -24,6 +30,11 @@ namespace {
 CURL *handle(void *curl)
 {
     return static_cast<CURL *>(curl);
+}
+
+QString tooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("the file is larger than %1 MiB, the limit for a set file").arg(maxBytes / (1024 * 1024));
 }
 
 void initLibrary()
@@ -52,8 +63,8 @@ FtpClient::FtpClient(FtpSettings settings)
     curl_easy_setopt(curl, CURLOPT_PASSWORD, m_settings.password.toUtf8().constData());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_settings.readTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, LowSpeedBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_settings.lowSpeedSeconds));
     curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, static_cast<long>(m_settings.readTimeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     if (!m_settings.passive)
@@ -145,9 +156,13 @@ FtpClient::Result FtpClient::perform(Operation &operation)
     curl_easy_setopt(curl, CURLOPT_READDATA, &operation);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE,
         static_cast<curl_off_t>(upload && operation.file ? operation.file->size() : -1));
+    // A size the server announces beyond the cap is refused before any byte comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(operation.kind == Operation::Kind::Download ? operation.maxBytes : 0));
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     m_replies.clear();
+    m_replyBytes = 0;
     m_progressDone = -1;
     const auto code = static_cast<CURLcode>(m_multi ? run() : CURLE_FAILED_INIT);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
@@ -155,6 +170,12 @@ FtpClient::Result FtpClient::perform(Operation &operation)
         return {};
     Result result;
     result.detail = QString::fromUtf8(error[0] != 0 ? error : curl_easy_strerror(code));
+    if (code == CURLE_FILESIZE_EXCEEDED)
+        operation.refused = tooLarge(operation.maxBytes);
+    if (!operation.refused.isEmpty())
+        return {Failure::Other, operation.refused};
+    if (m_replyBytes > MaxReplyBytes)
+        return {Failure::Other, QStringLiteral("the server's replies are longer than %1 KiB").arg(MaxReplyBytes / 1024)};
     switch (code) {
     case CURLE_ABORTED_BY_CALLBACK: result.failure = Failure::Cancelled; break;
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -226,6 +247,7 @@ FtpClient::Result FtpClient::download(const QString &remotePath, const QString &
     Operation operation;
     operation.kind = Operation::Kind::Download;
     operation.file = &file;
+    operation.maxBytes = qint64(m_settings.maxFileMiB) * 1024 * 1024;
     curl_easy_setopt(handle(m_curl), CURLOPT_URL, url(remotePath).constData());
     Result result = perform(operation);
     if (!file.flush() && result.ok())
@@ -281,6 +303,10 @@ size_t FtpClient::onHeader(char *data, size_t size, size_t count, void *self)
 {
     const size_t bytes = size * count;
     auto *client = static_cast<FtpClient *>(self);
+    // A server that talks without end is cut off: anything but the bytes taken stops the operation.
+    client->m_replyBytes += static_cast<qint64>(bytes);
+    if (client->m_replyBytes > MaxReplyBytes)
+        return 0;
     client->m_replies.append(QString::fromUtf8(data, static_cast<qsizetype>(bytes)).trimmed());
     return bytes;
 }
@@ -289,9 +315,21 @@ size_t FtpClient::onWrite(char *data, size_t size, size_t count, void *operation
 {
     const size_t bytes = size * count;
     auto *op = static_cast<Operation *>(operation);
+    op->received += static_cast<qint64>(bytes);
     if (op->kind == Operation::Kind::List) {
+        op->listedEntries += std::count(data, data + bytes, '\n');
+        if (op->received > MaxListingBytes)
+            op->refused = QStringLiteral("the listing is larger than %1 MiB").arg(MaxListingBytes / (1024 * 1024));
+        else if (op->listedEntries > MaxListingEntries)
+            op->refused = QStringLiteral("the listing has more than %1 entries").arg(MaxListingEntries);
+        if (!op->refused.isEmpty())
+            return 0;
         op->listing.append(data, static_cast<qsizetype>(bytes));
         return bytes;
+    }
+    if (op->kind == Operation::Kind::Download && op->received > op->maxBytes) {
+        op->refused = tooLarge(op->maxBytes);
+        return 0;
     }
     if (!op->file || op->file->write(data, static_cast<qint64>(bytes)) != static_cast<qint64>(bytes)) {
         op->writeFailed = true;

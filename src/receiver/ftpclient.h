@@ -12,10 +12,18 @@ namespace kestrow {
 // An FTP client on libcurl that keeps one connection, and so one login, for
 // a whole transfer. Remote paths are absolute ("/etc/enigma2/lamedb");
 // directories end in "/". Nothing of the protocol exchange is logged, as it
-// carries the password.
+// carries the password. What the server sends is bounded: a file by the
+// settings' cap, a listing by entries and bytes, the replies by bytes.
 class FtpClient
 {
 public:
+    static constexpr qint64 MaxListingBytes = 4 * 1024 * 1024;
+    static constexpr qsizetype MaxListingEntries = 20000;
+    // The reply lines of one operation, a welcome text included.
+    static constexpr qint64 MaxReplyBytes = 64 * 1024;
+    // Slower than this for the settings' time fails a transfer.
+    static constexpr long LowSpeedBytesPerSecond = 1024;
+
     enum class Failure { None, Connect, Login, Cancelled, NotFound, Other };
 
     struct Result
@@ -77,6 +85,7 @@ private:
     std::function<bool()> m_cancelled;
     std::function<void(qint64, qint64)> m_progress;
     QStringList m_replies;
+    qint64 m_replyBytes = 0;
     qint64 m_progressDone = -1;
     QString m_loginReply;
 };

@@ -20,6 +20,10 @@ struct FtpSettings
     int connectTimeoutMs = 30000;
     // A transfer or a reply that stalls this long fails; whole seconds.
     int readTimeoutSeconds = 10;
+    // A file larger than this is refused (MiB).
+    int maxFileMiB = 256;
+    // A transfer slower than 1 KiB/s for this long fails; whole seconds.
+    int lowSpeedSeconds = 30;
 
     // The values of a profile, or nothing when its address or FTP port is
     // not usable (the reason then in `error`).

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "receiver/passwordmask.h"
+#include "receiver/printable.h"
 #include "receiver/zapreference.h"
 
 #include <QXmlStreamReader>
@@ -223,8 +224,8 @@ void ReceiverCommands::zap(int version, const ServiceKey &key)
 
 void ReceiverCommands::logResponse(const ReceiverWeb::Reply &reply)
 {
-    QString text = reply.text().simplified();
-    say(LogSeverity::Info, QStringLiteral("Network response: %"), {maskPassword(text, m_profile.password)});
+    const QString text = reply.text().simplified();
+    say(LogSeverity::Info, QStringLiteral("Network response: %"), {printable(text)});
 }
 
 void ReceiverCommands::say(
@@ -232,7 +233,7 @@ void ReceiverCommands::say(
 {
     QString line = m_messages.formatMessage(formName, text, values);
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    emit message(severity, maskPassword(line, m_profile.password));
+    emit message(severity, maskLogin(line, m_profile.username, m_profile.password));
 }
 
 } // namespace kestrow

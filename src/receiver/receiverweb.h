@@ -13,12 +13,17 @@
 namespace kestrow {
 
 // Requests to the receiver's web interface with the profile's address, HTTP
-// port and login: asynchronous, with a time limit, never following a redirect.
+// port and login: asynchronous, never following a redirect, and bounded: an
+// answer larger than MaxAnswerBytes, or one not complete within the time
+// limit, ends the request with an error.
 class ReceiverWeb : public QObject
 {
     Q_OBJECT
 
 public:
+    // Far more than any answer of a receiver's web interface.
+    static constexpr qint64 MaxAnswerBytes = 64 * 1024;
+
     struct Reply
     {
         // The HTTP status; 0 when no answer came.
@@ -38,6 +43,7 @@ public:
     explicit ReceiverWeb(QObject *parent = nullptr);
 
     void setProfile(const ConnectionProfile &profile) { m_profile = profile; }
+    // The time a whole request may take, the answer included (milliseconds).
     void setTimeout(int ms) { m_timeoutMs = ms; }
     // False when the address or the HTTP port is not usable.
     [[nodiscard]] bool isUsable() const;

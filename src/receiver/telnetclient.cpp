@@ -11,6 +11,8 @@ constexpr quint8 Wont = 252;
 constexpr quint8 Do = 253;
 constexpr quint8 Dont = 254;
 constexpr quint8 Iac = 255;
+// The socket holds no more than this before it is read.
+constexpr qint64 ReadChunk = 64 * 1024;
 
 } // namespace
 
@@ -35,12 +37,16 @@ TelnetClient::TelnetClient(QObject *parent)
         emit closed();
     });
     connect(&m_socket, &QTcpSocket::readyRead, this, &TelnetClient::read);
+    m_socket.setReadBufferSize(ReadChunk);
 }
 
 void TelnetClient::connectToHost(const QString &host, quint16 port)
 {
     m_parse = Parse::Data;
     m_wasConnected = false;
+    m_received = 0;
+    m_refusedDo.reset();
+    m_refusedWill.reset();
     m_decoder.resetState();
     emit status(QStringLiteral("Connecting to %1:%2").arg(host).arg(port));
     m_socket.connectToHost(host, port);
@@ -72,7 +78,13 @@ void TelnetClient::respond(quint8 command, quint8 option)
 
 void TelnetClient::read()
 {
-    const QByteArray bytes = m_socket.readAll();
+    const QByteArray bytes = m_socket.read(ReadChunk);
+    m_received += bytes.size();
+    if (m_received > MaxSessionBytes) {
+        m_socket.abort();
+        emit limitReached();
+        return;
+    }
     QByteArray text;
     for (const char c : bytes) {
         const auto byte = static_cast<quint8>(c);
@@ -96,10 +108,13 @@ void TelnetClient::read()
             break;
         case Parse::Option:
             // A dumb terminal: nothing offered is taken, nothing asked for is done.
-            if (m_command == Do)
+            if (m_command == Do && !m_refusedDo.test(byte)) {
+                m_refusedDo.set(byte);
                 respond(Wont, byte);
-            else if (m_command == Will)
+            } else if (m_command == Will && !m_refusedWill.test(byte)) {
+                m_refusedWill.set(byte);
                 respond(Dont, byte);
+            }
             m_parse = Parse::Data;
             break;
         case Parse::Sub:

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "receiver/ftpsettings.h"
 #include "receiver/passwordmask.h"
+#include "receiver/printable.h"
 
 namespace kestrow {
 
@@ -34,6 +35,11 @@ TelnetSession::TelnetSession(const Messages &messages, QObject *parent)
         end(CommandOutcome::ConnectFailed);
     });
     connect(&m_client, &TelnetClient::textReceived, this, &TelnetSession::receive);
+    connect(&m_client, &TelnetClient::limitReached, this, [this] {
+        say(LogSeverity::Error, QStringLiteral("The Dreambox sent more than % MiB; the session ends."),
+            {QString::number(TelnetClient::MaxSessionBytes / (1024 * 1024))});
+        end(CommandOutcome::Failed);
+    });
     connect(&m_client, &TelnetClient::closed, this, [this] {
         if (!m_running)
             return;
@@ -98,7 +104,7 @@ void TelnetSession::receive(const QString &text)
         return;
     m_line += text;
     qsizetype lineEnd = m_line.indexOf(QLatin1Char('\n'));
-    while (lineEnd >= 0) {
+    while (lineEnd >= 0 && lineEnd <= MaxLineLength) {
         QString line = m_line.left(lineEnd);
         m_line.remove(0, lineEnd + 1);
         line.remove(QLatin1Char('\r'));
@@ -106,8 +112,14 @@ void TelnetSession::receive(const QString &text)
         lineEnd = m_line.indexOf(QLatin1Char('\n'));
     }
     // A prompt is what stands at the end, waiting for input, after the last line break.
-    if (!m_line.isEmpty() && answer(m_line))
+    if (lineEnd < 0 && !m_line.isEmpty() && answer(m_line))
         m_line.clear();
+    if (m_running && (lineEnd > MaxLineLength || m_line.size() > MaxLineLength)) {
+        m_line.clear();
+        say(LogSeverity::Error, QStringLiteral("The Dreambox sent a line longer than % KiB; the session ends."),
+            {QString::number(MaxLineLength / 1024)});
+        end(CommandOutcome::Failed);
+    }
 }
 
 bool TelnetSession::isPrompt(const QString &waiting, const QStringList &prompts) const
@@ -213,7 +225,7 @@ void TelnetSession::say(LogSeverity severity, const QString &text, const QString
 
 void TelnetSession::logData(const QString &text)
 {
-    emit message(LogSeverity::Info, maskPassword(text, m_profile.password));
+    emit message(LogSeverity::Info, printable(maskPassword(text, m_profile.password)));
 }
 
 } // namespace kestrow

@@ -18,12 +18,16 @@ class Messages;
 // prompt, send a command (or "reboot") and, for a command, wait for the
 // prompt after it. Everything happens in notifications of the event loop;
 // the session ends by itself. Every line that arrives, and every step,
-// goes out by message() with the password masked.
+// goes out by message() with the password masked and control characters
+// shown escaped.
 class TelnetSession : public QObject
 {
     Q_OBJECT
 
 public:
+    // A line, or a prompt, longer than this ends the session with an error.
+    static constexpr qsizetype MaxLineLength = 64 * 1024;
+
     TelnetSession(const Messages &messages, QObject *parent = nullptr);
 
     // A prompt of the user's receiver besides the usual ones; empty for none.

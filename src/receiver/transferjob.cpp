@@ -3,6 +3,8 @@
 #include "core/messages.h"
 #include "formats/setfiles.h"
 #include "receiver/bouquetfilenames.h"
+#include "receiver/passwordmask.h"
+#include "receiver/printable.h"
 
 namespace kestrow {
 
@@ -20,17 +22,20 @@ void TransferJob::setTimeouts(int connectMs, int readSeconds)
     m_readTimeoutSeconds = readSeconds;
 }
 
-QString TransferJob::masked(QString text) const
+QString TransferJob::masked(const QString &text) const
 {
-    if (!m_profile.password.isEmpty())
-        text.replace(m_profile.password, QString(m_profile.password.size(), QLatin1Char('*')));
-    return text;
+    return maskPassword(text, m_profile.password);
 }
 
 void TransferJob::log(LogSeverity severity, const QString &text, const QStringList &values)
 {
+    // Names come from the receiver: none may carry a terminal escape into the output.
+    QStringList shown;
+    shown.reserve(values.size());
+    for (const QString &value : values)
+        shown.append(printable(value));
     // A line break of a message is a blank in the log.
-    QString line = m_messages.formatMessage(QStringLiteral("FormFTP"), text, values);
+    QString line = m_messages.formatMessage(QStringLiteral("FormFTP"), text, shown);
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     emit message(severity, masked(line));
 }
@@ -39,7 +44,7 @@ void TransferJob::logData(LogSeverity severity, const QString &text)
 {
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    emit message(severity, masked(line));
+    emit message(severity, masked(printable(line)));
 }
 
 std::unique_ptr<FtpClient> TransferJob::openConnection(LogSeverity failureSeverity)
@@ -56,6 +61,8 @@ std::unique_ptr<FtpClient> TransferJob::openConnection(LogSeverity failureSeveri
     }
     settings->connectTimeoutMs = m_connectTimeoutMs;
     settings->readTimeoutSeconds = m_readTimeoutSeconds;
+    settings->maxFileMiB = m_maxFileMiB;
+    settings->lowSpeedSeconds = m_lowSpeedSeconds;
     auto client = std::make_unique<FtpClient>(*settings);
     client->setCancelCheck([this] { return m_cancellable && cancelled(); });
     client->setProgress([this](qint64 done, qint64 total) { emit bytesProgressed(done, total); });
@@ -83,8 +90,11 @@ bool TransferJob::list(FtpClient &client, const QString &directory, QStringList 
     const FtpClient::Result result = client.listNames(directory, listed);
     if (result.failure == FtpClient::Failure::Cancelled)
         m_result.cancelled = true;
-    if (!result.ok())
+    if (!result.ok()) {
+        if (!m_result.cancelled)
+            logData(LogSeverity::Info, result.detail);
         return false;
+    }
     names.clear();
     log(LogSeverity::Info, QStringLiteral("Files on Dreambox in %:"), {directory});
     for (const QString &entry : std::as_const(listed)) {

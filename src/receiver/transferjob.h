@@ -31,6 +31,10 @@ public:
     // Time-outs of the connection (milliseconds) and of a stalled transfer or
     // reply (seconds); the defaults suit a receiver on the home network.
     void setTimeouts(int connectMs, int readSeconds);
+    // The largest file taken from the receiver (MiB); a larger one fails the transfer.
+    void setMaxFileMiB(int mib) { m_maxFileMiB = mib; }
+    // How long a transfer may stay below 1 KiB/s before it fails (seconds).
+    void setLowSpeedTime(int seconds) { m_lowSpeedSeconds = seconds; }
 
     [[nodiscard]] const TransferResult &result() const { return m_result; }
 
@@ -43,16 +47,18 @@ signals:
     void bytesProgressed(qint64 done, qint64 total);
 
 protected:
-    // Formats a text of the FTP form ("%" filled in order) and sends it out.
+    // Formats a text of the FTP form ("%" filled in order, control characters
+    // of the values escaped) and sends it out.
     void log(LogSeverity severity, const QString &text, const QStringList &values = {});
-    // Sends out a text that is data (a listed name, the client's words), as it is.
+    // Sends out a text that is data (a listed name, the client's words), with
+    // its control characters escaped.
     void logData(LogSeverity severity, const QString &text);
     // Connects and logs in with the profile. Failures are logged with the
     // given severity and leave no client.
     [[nodiscard]] std::unique_ptr<FtpClient> openConnection(LogSeverity failureSeverity);
     // The bare names of a directory's files as listed, logged as
     // "Files on Dreambox in %:"; names that could lead out of a directory
-    // are left out with a warning. False when the listing failed (not logged).
+    // are left out with a warning. False when the listing failed (its reason logged, the failure not).
     [[nodiscard]] bool list(FtpClient &client, const QString &directory, QStringList &names);
     // Counts the files for the progress signals.
     void startFile(const QString &name);
@@ -64,12 +70,14 @@ protected:
     TransferResult m_result;
 
 private:
-    [[nodiscard]] QString masked(QString text) const;
+    [[nodiscard]] QString masked(const QString &text) const;
 
     ConnectionProfile m_profile;
     const Messages &m_messages;
     int m_connectTimeoutMs = 30000;
     int m_readTimeoutSeconds = 10;
+    int m_maxFileMiB = FtpSettings {}.maxFileMiB;
+    int m_lowSpeedSeconds = FtpSettings {}.lowSpeedSeconds;
     int m_fileNumber = 0;
     int m_fileCount = 0;
     std::atomic_bool m_cancellable {true};
