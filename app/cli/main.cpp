@@ -552,6 +552,8 @@ struct CommandOptions
     QString prompt;
     QString userCommand;
     bool reloadThroughTelnet = false;
+    // The largest file a transfer takes from the receiver.
+    int maxSetFileMiB = 0;
 };
 
 // The connection of a receive, a send or a receiver command from its
@@ -591,6 +593,7 @@ std::optional<ConnectionProfile> connection(QStringList &args, CommandOptions *c
         MemorySecretStore noSecrets;
         const Settings settings(defaults, noSecrets);
         fromSettings.prompt = settings.stringValue(SettingKey::DreamboxCommandPrompt);
+        fromSettings.maxSetFileMiB = settings.intValue(SettingKey::MaxSetFileMiB);
     }
     if (!profileName && !host) {
         err << "Give the receiver with --host or --profile.\n";
@@ -619,6 +622,7 @@ std::optional<ConnectionProfile> connection(QStringList &args, CommandOptions *c
         fromSettings.prompt = settings.stringValue(SettingKey::DreamboxCommandPrompt);
         fromSettings.userCommand = settings.stringValue(SettingKey::UserTelnetCommand);
         fromSettings.reloadThroughTelnet = settings.boolValue(SettingKey::ReloadEnigma2ThroughTelnet);
+        fromSettings.maxSetFileMiB = settings.intValue(SettingKey::MaxSetFileMiB);
     }
     if (host) {
         profile.address = *host;
@@ -663,8 +667,9 @@ std::optional<ConnectionProfile> connection(QStringList &args, CommandOptions *c
 }
 
 // Runs a transfer with its log lines on standard output.
-void runTransfer(TransferJob &job)
+void runTransfer(TransferJob &job, const CommandOptions &options)
 {
+    job.setMaxFileMiB(options.maxSetFileMiB);
     QObject::connect(&job, &TransferJob::message, &job, &printLine, Qt::DirectConnection);
     job.runAndWait();
 }
@@ -706,12 +711,13 @@ int runCommand(const ConnectionProfile &profile, const CommandOptions &options,
 
 int receive(QStringList args)
 {
-    const auto profile = connection(args);
+    CommandOptions commandOptions;
+    const auto profile = connection(args, &commandOptions);
     if (!profile || args.size() != 1)
         return usage();
     Messages messages;
     ReceiveJob job(*profile, messages, QFileInfo(args.at(0)).absoluteFilePath());
-    runTransfer(job);
+    runTransfer(job, commandOptions);
     if (!job.result().ok) {
         ConsoleUi().error(messages.formatMessage(QStringLiteral("FormFTP"),
             QStringLiteral("There were errors retrieving the files from the Dreambox.~Check the log for more "
@@ -740,7 +746,7 @@ int send(QStringList args)
         return usage();
     Messages messages;
     SendJob job(*profile, messages, SendJob::programOptions(QFileInfo(args.at(0)).absoluteFilePath(), removeUnused));
-    runTransfer(job);
+    runTransfer(job, commandOptions);
     if (!job.result().ok) {
         ConsoleUi().error(messages.formatMessage(QStringLiteral("FormFTP"),
             QStringLiteral("There were errors tranferring the files to the Dreambox.~Check the log for more "

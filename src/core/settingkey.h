@@ -58,6 +58,7 @@ enum class SettingKey {
     AcceptServicesVersion4,
     StorePasswordInSettings,
     CleanUpDreambox,
+    MaxSetFileMiB,
     FtpReceiveServices,
     FtpReceiveBouquets,
     FtpReceiveUserBouquetsTv,

@@ -86,6 +86,8 @@ std::vector<Settings::Definition> buildDefinitions()
         {SettingKey::AcceptServicesVersion4, s("AcceptServicesVersion4"), Type::Bool, true},
         {SettingKey::StorePasswordInSettings, s("StorePasswordInSettings"), Type::Bool, false},
         {SettingKey::CleanUpDreambox, s("CleanUpDreambox"), Type::Bool, true},
+        // A file larger than this is refused by a receive (a hostile receiver could send without end).
+        {SettingKey::MaxSetFileMiB, s("MaxSetFileMiB"), Type::Int, 256},
         {SettingKey::FtpReceiveServices, s("FTP Receive Services"), Type::Bool, false},
         {SettingKey::FtpReceiveBouquets, s("FTP Receive Bouquets"), Type::Bool, false},
         {SettingKey::FtpReceiveUserBouquetsTv, s("FTP Receive User Bouquets TV"), Type::Bool, false},

@@ -231,6 +231,15 @@ QWidget *FormOptions::buildTelnetPage()
     m_cbReloadThroughTelnet = checkBox("cbReloadThroughTelnet",
         QStringLiteral("Reload Enigma 2 receivers through Telnet (restarts the receiver's program)"), page);
     layout->addWidget(m_cbReloadThroughTelnet);
+    m_maxSetFile = new QSpinBox(page);
+    m_maxSetFile->setObjectName(QStringLiteral("seMaxSetFileMiB"));
+    m_maxSetFile->setRange(1, 65536);
+    m_maxSetFile->setToolTip(msg(QStringLiteral("A file from the Dreambox larger than this is refused")));
+    auto *maxSetFileRow = new QHBoxLayout;
+    maxSetFileRow->addWidget(new QLabel(msg(QStringLiteral("Largest set file to receive (MiB)")), page));
+    maxSetFileRow->addWidget(m_maxSetFile);
+    maxSetFileRow->addStretch(1);
+    layout->addLayout(maxSetFileRow);
     layout->addStretch(1);
     return page;
 }
@@ -356,6 +365,7 @@ void FormOptions::load()
     m_rbCustomCmd->setChecked(s.boolValue(SettingKey::QuickFtpCustomCommand));
     m_rbNothing->setChecked(s.boolValue(SettingKey::QuickFtpNothing));
     m_cbReloadThroughTelnet->setChecked(s.boolValue(SettingKey::ReloadEnigma2ThroughTelnet));
+    m_maxSetFile->setValue(s.intValue(SettingKey::MaxSetFileMiB));
     m_mWordList->setPlainText(s.wordList().join(QLatin1Char('\n')));
     m_mTVTypes->setPlainText(s.stringListValue(SettingKey::TVTypes).join(QLatin1Char('\n')));
     m_mRDTypes->setPlainText(s.stringListValue(SettingKey::RDTypes).join(QLatin1Char('\n')));
@@ -414,6 +424,7 @@ void FormOptions::save()
     s.setValue(SettingKey::QuickFtpCustomCommand, m_rbCustomCmd->isChecked());
     s.setValue(SettingKey::QuickFtpNothing, m_rbNothing->isChecked());
     s.setValue(SettingKey::ReloadEnigma2ThroughTelnet, m_cbReloadThroughTelnet->isChecked());
+    s.setValue(SettingKey::MaxSetFileMiB, m_maxSetFile->value());
 
     s.setWordList(lines(m_mWordList));
 

@@ -113,6 +113,7 @@ private:
     QRadioButton *m_rbCustomCmd = nullptr;
     QRadioButton *m_rbNothing = nullptr;
     QCheckBox *m_cbReloadThroughTelnet = nullptr;
+    QSpinBox *m_maxSetFile = nullptr;
     QPushButton *m_pMainColor = nullptr;
     QPushButton *m_pSplitterColor = nullptr;
     QCheckBox *m_cbNewSatXMLBottom = nullptr;

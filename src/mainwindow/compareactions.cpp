@@ -39,11 +39,15 @@ void CompareActions::compareWithReceiver()
         return;
     }
     ReceiveJob job(m_settings.activeProfile(), m_context.messages(), received.path());
+    job.setMaxFileMiB(m_settings.intValue(SettingKey::MaxSetFileMiB));
     connect(&job, &TransferJob::message, this,
         [this](LogSeverity severity, const QString &text) { m_context.writeLog(severity, text); });
     if (!m_context.ui().run(job) || !job.result().ok) {
-        m_context.ui().error(m_context.msg(QStringLiteral(
-            "There were errors retrieving the files from the Dreambox.~Check the log for more information.")));
+        if (job.result().cancelled)
+            m_context.ui().information(m_context.msg(QStringLiteral("Cancelled; nothing was changed")));
+        else
+            m_context.ui().error(m_context.msg(QStringLiteral(
+                "There were errors retrieving the files from the Dreambox.~Check the log for more information.")));
     }
     compareWith(SetComparison::servicesFileOf(received.path()));
 }

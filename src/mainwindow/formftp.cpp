@@ -85,6 +85,8 @@ FormFtp::FormFtp(FormMain &window, Settings &settings, QWidget *parent)
     m_memo = new QPlainTextEdit;
     m_memo->setObjectName(QStringLiteral("Memo1"));
     m_memo->setReadOnly(true);
+    // The newest lines only: a receiver that talks without end cannot fill the memory.
+    m_memo->setMaximumBlockCount(MaxPaneLines);
     logLayout->addWidget(m_memo);
 
     m_cbSelectiveReceive = new QCheckBox(msg(QStringLiteral("Select files to receive")));
@@ -268,13 +270,29 @@ bool FormFtp::mayOverwrite(const QString &directory) const
 
 void FormFtp::runTransfer(TransferJob &job)
 {
+    job.setMaxFileMiB(m_settings.intValue(SettingKey::MaxSetFileMiB));
     connect(&job, &TransferJob::message, this, &FormFtp::addToPane);
     static_cast<void>(context().ui().run(job));
     // The job's last texts are still on their way from its thread.
     QCoreApplication::sendPostedEvents(this);
 }
 
-bool FormFtp::receiveFileSet(const QString &directory, const ReceiveJob::Selection &selection, bool showConnectError)
+void FormFtp::reportFailure(const TransferResult &result, const QString &errorText)
+{
+    // Nothing was renamed into place on either side: what was there is there still.
+    if (result.cancelled && result.files.isEmpty()) {
+        const QString cancelled = msg(QStringLiteral("Cancelled; nothing was changed"));
+        context().writeLog(LogSeverity::Info, cancelled);
+        context().ui().information(cancelled);
+        return;
+    }
+    const QString failed = msg(errorText);
+    context().writeLog(LogSeverity::Error, failed);
+    context().ui().error(failed);
+}
+
+TransferResult FormFtp::receiveFileSet(
+    const QString &directory, const ReceiveJob::Selection &selection, bool showConnectError)
 {
     ReceiveJob job(m_settings.activeProfile(), context().messages(), directory);
     job.setSelection(selection);
@@ -282,7 +300,7 @@ bool FormFtp::receiveFileSet(const QString &directory, const ReceiveJob::Selecti
     if (showConnectError && job.result().connectFailed)
         context().ui().error(msg(QStringLiteral(
             "Could not connect to Dreambox. Check IP Address, network settings and status of Dreambox.")));
-    return job.result().ok;
+    return job.result();
 }
 
 void FormFtp::receive()
@@ -315,11 +333,10 @@ void FormFtp::receive()
     }
     if (!m_window.mayReplaceSet())
         return;
-    if (!receiveFileSet(m_directory, selection)) {
-        const QString failed = msg(QStringLiteral(
-            "There were errors retrieving the files from the Dreambox.~Check the log for more information."));
-        context().writeLog(LogSeverity::Error, failed);
-        context().ui().error(failed);
+    if (const TransferResult result = receiveFileSet(m_directory, selection); !result.ok) {
+        reportFailure(result,
+            QStringLiteral(
+                "There were errors retrieving the files from the Dreambox.~Check the log for more information."));
         return;
     }
     m_window.openReceivedSet(m_directory);
@@ -349,11 +366,12 @@ void FormFtp::quickReceive()
     }
     if (!mayOverwrite(directory) || !m_window.mayReplaceSet())
         return;
-    if (receiveFileSet(directory, {}, true))
+    if (const TransferResult result = receiveFileSet(directory, {}, true); result.ok)
         m_window.openReceivedSet(directory);
     else
-        context().ui().error(msg(QStringLiteral(
-            "There were errors retrieving the files from the Dreambox.~Check the log for more information.")));
+        reportFailure(result,
+            QStringLiteral(
+                "There were errors retrieving the files from the Dreambox.~Check the log for more information."));
 }
 
 void FormFtp::send()
@@ -393,8 +411,9 @@ void FormFtp::sendSet(const QString &directory, bool removeUnused)
     SendJob job(m_settings.activeProfile(), context().messages(), SendJob::programOptions(directory, removeUnused));
     runTransfer(job);
     if (!job.result().ok) {
-        context().ui().error(msg(QStringLiteral(
-            "There were errors tranferring the files to the Dreambox.~Check the log for more information.")));
+        reportFailure(job.result(),
+            QStringLiteral(
+                "There were errors tranferring the files to the Dreambox.~Check the log for more information."));
         return;
     }
     buttonoutline::paint(m_sendOutline, palette().color(QPalette::Window));

@@ -64,21 +64,28 @@ public:
 
     void reject() override;
 
+    // How many of its newest lines the log pane keeps.
+    static constexpr int MaxPaneLines = 5000;
+
     [[nodiscard]] QString localDirectory() const { return m_directory; }
     void setLocalDirectory(const QString &directory);
 
 private:
-    // Fetches a set into a directory; true when every file arrived. A failure
+    // Fetches a set into a directory; ok when every file arrived. A failure
     // to connect is shown in a box of its own when asked.
-    [[nodiscard]] bool receiveFileSet(
+    [[nodiscard]] TransferResult receiveFileSet(
         const QString &directory, const ReceiveJob::Selection &selection = {}, bool showConnectError = false);
     // Saves unsaved changes when the user wants, checks the directory and
     // sends the set in it.
     void sendSet(const QString &directory, bool removeUnused);
     // Asks before the files of a set in the directory are overwritten.
     [[nodiscard]] bool mayOverwrite(const QString &directory) const;
-    // Runs a transfer with its texts going into the log pane and the program log.
+    // Runs a transfer with its texts going into the log pane and the program
+    // log, with the limits of the options.
     void runTransfer(TransferJob &job);
+    // Tells why a transfer failed, in the log and a box: a cancel the user
+    // asked for is no error.
+    void reportFailure(const TransferResult &result, const QString &errorText);
     // The follow-up the options chose for after a send of a set of that
     // version, with or without a parental-control file.
     void followUpSend(int version, bool lockList);

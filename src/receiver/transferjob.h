@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -32,7 +33,7 @@ public:
     // reply (seconds); the defaults suit a receiver on the home network.
     void setTimeouts(int connectMs, int readSeconds);
     // The largest file taken from the receiver (MiB); a larger one fails the transfer.
-    void setMaxFileMiB(int mib) { m_maxFileMiB = mib; }
+    void setMaxFileMiB(int mib) { m_maxFileMiB = std::max(1, mib); }
     // How long a transfer may stay below 1 KiB/s before it fails (seconds).
     void setLowSpeedTime(int seconds) { m_lowSpeedSeconds = seconds; }
 

@@ -475,8 +475,8 @@ TEST_P(FormFtpCancelTest, CancelLeavesBothSidesAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, FormFtpCancelTest,
-    ::testing::Values(HangingTransfer {"bReceive", false, "errors retrieving"},
-        HangingTransfer {"bSend", true, "errors tranferring"}),
+    ::testing::Values(HangingTransfer {"bReceive", false, "Cancelled; nothing was changed"},
+        HangingTransfer {"bSend", true, "Cancelled; nothing was changed"}),
     [](const ::testing::TestParamInfo<HangingTransfer> &info) { return std::string(info.param.button + 1); });
 
 } // namespace

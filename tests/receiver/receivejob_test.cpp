@@ -179,6 +179,8 @@ TEST(ReceiveJob, NamesThatLeadElsewhereAreSkipped)
     test::writeFile(enigma2 + QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     test::writeFile(enigma2 + QStringLiteral("alternatives.b.tv"), "#NAME B\n");
     test::writeFile(root.filePath(QStringLiteral("etc/evil.tv")), "evil\n");
+    // A name that would steer the terminal the log is printed on.
+    test::writeFile(enigma2 + QStringLiteral("clear\x1b[2J.tv"), "#NAME Clear\n");
 
     FtpServer server;
     ASSERT_TRUE(server.start(root.path()));
@@ -195,6 +197,34 @@ TEST(ReceiveJob, NamesThatLeadElsewhereAreSkipped)
         (QStringList {QStringLiteral("set/alternatives.b.tv"), QStringLiteral("set/bouquets.tv"),
             QStringLiteral("set/lamedb"), QStringLiteral("set/userbouquet.a.tv")}));
     EXPECT_TRUE(transcript.contains(QStringLiteral("Warning Unsafe file name in /etc/enigma2/ skipped: ../evil.tv")));
+    EXPECT_TRUE(
+        transcript.contains(QStringLiteral("Warning Unsafe file name in /etc/enigma2/ skipped: clear\\x1b[2J.tv")))
+        << transcript.text().toStdString();
+    EXPECT_FALSE(transcript.text().contains(QChar(0x1b)));
+}
+
+// The cap is on what a file holds: one of exactly the cap arrives, one byte more does not.
+TEST(ReceiveJob, AFileOverTheCapIsRefusedAndTheSetStays)
+{
+    for (const qsizetype extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        QTemporaryDir root;
+        test::writeFile(root.filePath(QStringLiteral("lamedb")), QByteArray(1024 * 1024 + extra, 'x'));
+        FtpServer server;
+        ASSERT_TRUE(server.start(root.path()));
+        QTemporaryDir target;
+        test::writeFile(target.filePath(QStringLiteral("lamedb")), "the set of yesterday\n");
+        Messages messages;
+        ReceiveJob job(server.profile(), messages, target.path());
+        job.setMaxFileMiB(1);
+        Transcript transcript(job);
+        job.runAndWait();
+        EXPECT_EQ(job.result().ok, extra == 0) << transcript.text().toStdString();
+        EXPECT_EQ(
+            test::readFile(target.filePath(QStringLiteral("lamedb"))).size(), extra == 0 ? 1024 * 1024 : qsizetype(21));
+        EXPECT_EQ(transcript.contains(QStringLiteral("Info the file is larger than 1 MiB, the limit for a set file")),
+            extra == 1);
+    }
 }
 
 TEST(ReceiveJob, SelectiveReceiveOfBouquetsOnEnigmaTwoFetchesOnlySettings)
@@ -255,6 +285,8 @@ struct FailureCase
     // A folder in the set directory where a received file would go.
     const char *folderInTheWay;
     const char *expected;
+    // Why, when the case has a reason of its own to tell.
+    const char *reason = nullptr;
 };
 
 class ReceiveFailure : public testing::TestWithParam<FailureCase>
@@ -290,6 +322,8 @@ TEST_P(ReceiveFailure, LeavesTheSetDirectoryAsItWas)
     Messages messages;
     ReceiveJob job(profile, messages, target.path());
     job.setTimeouts(1000, 1);
+    job.setMaxFileMiB(1);
+    job.setLowSpeedTime(1);
     Transcript transcript(job);
     if (failure.cancelAtFirstFile)
         QObject::connect(
@@ -302,6 +336,8 @@ TEST_P(ReceiveFailure, LeavesTheSetDirectoryAsItWas)
     EXPECT_EQ(snapshot(target.path()), before);
     EXPECT_EQ(entries(), entriesBefore);
     EXPECT_TRUE(transcript.contains(QString::fromLatin1(failure.expected))) << transcript.text().toStdString();
+    if (failure.reason)
+        EXPECT_TRUE(transcript.contains(QString::fromLatin1(failure.reason))) << transcript.text().toStdString();
     EXPECT_FALSE(transcript.text().contains(profile.password)) << transcript.text().toStdString();
 }
 
@@ -318,7 +354,18 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReceiveFailure,
         FailureCase {
             "Cancelled", {}, nullptr, false, "/", true, nullptr, "Error Aborting receive files on user request."},
         FailureCase {
-            "FolderInTheWay", {}, nullptr, false, "/", false, "blacklist", "Error Unable to move blacklist into"}),
+            "FolderInTheWay", {}, nullptr, false, "/", false, "blacklist", "Error Unable to move blacklist into"},
+        FailureCase {"EndlessFile", {QStringLiteral("--endless-retr"), QStringLiteral("fast")}, nullptr, false, "/",
+            false, nullptr, "Error Error retrieving file \"lamedb\" from the Dreambox.",
+            "Info the file is larger than 1 MiB, the limit for a set file"},
+        FailureCase {"TrickledFile", {QStringLiteral("--endless-retr"), QStringLiteral("slow")}, nullptr, false, "/",
+            false, nullptr, "Error Error retrieving file \"lamedb\" from the Dreambox.", "Less than 1024 bytes/sec"},
+        FailureCase {"EndlessListing", {QStringLiteral("--listing-flood"), QStringLiteral("0")}, nullptr, false, "/",
+            false, nullptr, "Error Error retrieving file list from the Dreambox.",
+            "Info the listing is larger than 4 MiB"},
+        FailureCase {"ListingOfTooManyNames", {QStringLiteral("--listing-flood"), QStringLiteral("20001")}, nullptr,
+            false, "/", false, nullptr, "Error Error retrieving file list from the Dreambox.",
+            "Info the listing has more than 20000 entries"}),
     [](const testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "receiver/receivercommands.h"
 #include "receiver/zapreference.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -210,6 +211,50 @@ TEST_F(ReceiverCommandsTest, ASessionThatCannotGoOnEndsByItselfAsFailed)
         run([](ReceiverCommands &c) { c.customCommand(QStringLiteral("ls\nreboot")); }), CommandOutcome::ConnectFailed);
 }
 
+TEST_F(ReceiverCommandsTest, EachOptionIsRefusedOnceHoweverOftenItIsAskedFor)
+{
+    StandInServer telnet;
+    ASSERT_TRUE(telnet.start(StandInServer::telnetScript(), {QStringLiteral("--mode"), QStringLiteral("repeat-do")}));
+    useTelnet(telnet);
+    EXPECT_EQ(run([](ReceiverCommands &c) { c.customCommand(QStringLiteral("ls")); }), CommandOutcome::Done);
+    EXPECT_EQ(telnet.record().count(QStringLiteral("IAC 252 24")), 1);
+    EXPECT_EQ(lines(telnet), (QStringList {StandInServer::User, StandInServer::Password, QStringLiteral("ls")}));
+}
+
+// A receiver that sends without end is cut off long before the time limit, with the reason.
+TEST_F(ReceiverCommandsTest, ATelnetFloodEndsTheSessionWithAnError)
+{
+    const struct
+    {
+        const char *mode;
+        const char *says;
+    } cases[] = {
+        {"flood", "The Dreambox sent a line longer than 64 KiB; the session ends."},
+        {"ff", "The Dreambox sent a line longer than 64 KiB; the session ends."},
+        {"lines", "The Dreambox sent more than 4 MiB; the session ends."},
+        {"iac-do", "The Dreambox sent more than 4 MiB; the session ends."},
+    };
+    commands.telnet().setTimeouts(20000, 100);
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.mode);
+        StandInServer telnet;
+        ASSERT_TRUE(
+            telnet.start(StandInServer::telnetScript(), {QStringLiteral("--mode"), QString::fromLatin1(entry.mode)}));
+        useTelnet(telnet);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(run([](ReceiverCommands &c) { c.customCommand(QStringLiteral("ls")); }), CommandOutcome::Failed);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(logged(LogSeverity::Error, QString::fromLatin1(entry.says)));
+        EXPECT_TRUE(logged(LogSeverity::Error, QStringLiteral("Error sending user command.")));
+        qsizetype logSize = 0;
+        for (const auto &line : log)
+            logSize += line.second.size();
+        EXPECT_LT(logSize, TelnetClient::MaxSessionBytes);
+        EXPECT_TRUE(lines(telnet).isEmpty());
+    }
+}
+
 TEST_F(ReceiverCommandsTest, RebootIsSentAtThePromptAndEndsWhenTheReceiverHangsUp)
 {
     StandInServer telnet;
@@ -303,6 +348,48 @@ TEST_F(ReceiverCommandsTest, Enigma2ReloadFallsBackToTelnet)
         EXPECT_EQ(logText().contains(QStringLiteral("The web interface does not answer; reloading through Telnet.")),
             !chosen);
     }
+}
+
+// An answer without end, or one that drips, ends the request with the reason.
+TEST_F(ReceiverCommandsTest, AWebAnswerIsBoundedInSizeAndTime)
+{
+    const struct
+    {
+        const char *mode;
+        const char *says;
+    } cases[] = {
+        {"endless", "Network response: the answer is larger than 64 KiB"},
+        {"huge", "Network response: the answer is larger than 64 KiB"},
+        {"drip", "Network response: no complete answer within 1000 ms"},
+    };
+    commands.web().setTimeout(1000);
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.mode);
+        StandInServer web;
+        ASSERT_TRUE(web.start(StandInServer::webScript(), {QStringLiteral("--mode"), QString::fromLatin1(entry.mode)}));
+        useWeb(web);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(run([](ReceiverCommands &c) { c.reload(3, false); }), CommandOutcome::Failed);
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(logged(LogSeverity::Info, QString::fromLatin1(entry.says))) << logText().toStdString();
+        EXPECT_EQ(ended->first, ReceiverCommands::Command::Reload);
+    }
+}
+
+// The login a web interface echoes is masked in the log, as the password is.
+TEST_F(ReceiverCommandsTest, AnEchoedAuthorizationIsMasked)
+{
+    StandInServer web;
+    ASSERT_TRUE(web.start(StandInServer::webScript(), {QStringLiteral("--mode"), QStringLiteral("echo-auth")}));
+    useWeb(web);
+    EXPECT_EQ(run([](ReceiverCommands &c) { c.zap(2, {1, 2, 3, 4, 5}); }), CommandOutcome::Failed);
+    const QString login
+        = QString::fromLatin1((StandInServer::User + QLatin1Char(':') + StandInServer::Password).toUtf8().toBase64());
+    EXPECT_TRUE(logged(LogSeverity::Info,
+        QStringLiteral("Network response: Authorization: Basic ") + QString(login.size(), QLatin1Char('*'))))
+        << logText().toStdString();
+    EXPECT_FALSE(logText().contains(login));
 }
 
 TEST_F(ReceiverCommandsTest, ZapAsksForTheServiceInTheFormOfTheReceiver)

@@ -6,6 +6,10 @@ first line. Receivers list names either as full paths (older firmware) or
 bare (most of today's); --listing chooses. --drop-on-stor N closes the
 connection when the Nth upload begins (once); --stall-on-retr leaves every
 download unanswered; --silent accepts connections and never says a word.
+Hostile ones: --listing-flood N lists N made-up names (0: names without
+end) in place of a directory's files; --endless-retr answers every download
+without end: fast in large blocks, slow with one byte every fifth of a
+second (its size is still told as the file's).
 """
 
 import argparse
@@ -13,6 +17,7 @@ import logging
 import os
 import socket
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -21,12 +26,46 @@ from pyftpdlib.servers import FTPServer
 stors = 0
 
 
+class Flood:
+    """Made-up bouquet names, `count` of them or without end."""
+
+    def __init__(self, count):
+        self.count = count
+        self.made = 0
+
+    def more(self):
+        if self.count and self.made >= self.count:
+            return b""
+        end = self.made + 2000 if not self.count else min(self.count, self.made + 2000)
+        names = b"".join(b"userbouquet.%d.tv\r\n" % i for i in range(self.made, end))
+        self.made = end
+        return names
+
+
+class Endless:
+    """Bytes without end, fast or slow."""
+
+    def __init__(self, slow):
+        self.slow = slow
+
+    def more(self):
+        if self.slow:
+            time.sleep(0.2)
+            return b"x"
+        return b"x" * 65536
+
+
 class ReceiverHandler(FTPHandler):
     full_paths = False
     drop_on_stor = 0
     stall_on_retr = False
+    listing_flood = None
+    endless_retr = None
 
     def ftp_NLST(self, path):
+        if self.listing_flood is not None:
+            self.push_dtp_data(Flood(self.listing_flood), isproducer=True, cmd="NLST")
+            return
         if not self.full_paths:
             return FTPHandler.ftp_NLST(self, path)
         try:
@@ -48,6 +87,9 @@ class ReceiverHandler(FTPHandler):
 
     def ftp_RETR(self, file):
         if self.stall_on_retr:
+            return
+        if self.endless_retr:
+            self.push_dtp_data(Endless(self.endless_retr == "slow"), isproducer=True, cmd="RETR")
             return
         return FTPHandler.ftp_RETR(self, file)
 
@@ -73,6 +115,8 @@ def main():
     parser.add_argument("--drop-on-stor", type=int, default=0)
     parser.add_argument("--stall-on-retr", action="store_true")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--listing-flood", type=int)
+    parser.add_argument("--endless-retr", choices=["fast", "slow"])
     args = parser.parse_args()
     if args.silent:
         silent()
@@ -86,6 +130,8 @@ def main():
     ReceiverHandler.full_paths = args.listing == "full"
     ReceiverHandler.drop_on_stor = args.drop_on_stor
     ReceiverHandler.stall_on_retr = args.stall_on_retr
+    ReceiverHandler.listing_flood = args.listing_flood
+    ReceiverHandler.endless_retr = args.endless_retr
     ReceiverHandler.banner = "Dreambox FTP server ready."
     # A wrong password is answered at once, not after the usual delay.
     ReceiverHandler.auth_failed_timeout = 0

@@ -8,7 +8,10 @@ answer "+ok" (--upper: "+OK"), /cgi-bin/switchService "0". Enigma 2:
 e2state True; POST /web/session gives an e2sessionid. Every request is
 appended to RECORD as "METHOD path?query", followed by "FILES a,b" with the
 files of --check-dir at that moment when given. --mode: 401 refuses every
-login, 404 knows no page, 412 wants a session id, hang never answers.
+login, 404 knows no page, 412 wants a session id, hang never answers;
+hostile answers: endless sends a chunked body without end, huge announces
+4 GiB and sends without end, drip sends one byte of its body every half
+second, echo-auth answers with the Authorization header it was sent.
 """
 
 import argparse
@@ -53,6 +56,9 @@ class Handler(BaseHTTPRequestHandler):
         if mode == "hang":
             time.sleep(3600)
             return
+        if mode in ("endless", "huge", "drip", "echo-auth"):
+            self.hostile(mode)
+            return
         login = "Basic " + base64.b64encode(("%s:%s" % (self.args.user, self.args.password)).encode()).decode()
         if mode == "401" or self.headers.get("Authorization") != login:
             self.send_response(401)
@@ -80,6 +86,36 @@ class Handler(BaseHTTPRequestHandler):
         else:
             self.answer(404, "not found")
 
+    def hostile(self, mode):
+        self.protocol_version = "HTTP/1.1"
+        self.send_response(200)
+        self.send_header("Connection", "close")
+        self.send_header("Content-Type", "text/xml")
+        if mode == "echo-auth":
+            body = ("Authorization: %s" % self.headers.get("Authorization")).encode()
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        if mode == "endless":
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(4 << 30 if mode == "huge" else 1000))
+        self.end_headers()
+        chunk = b"<e2state>True</e2state>" * 400
+        try:
+            while True:
+                if mode == "endless":
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+                elif mode == "huge":
+                    self.wfile.write(chunk)
+                else:
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(0.5)
+        except OSError:
+            pass
+
     do_GET = handle_any
     do_POST = handle_any
 
@@ -89,7 +125,7 @@ def main():
     parser.add_argument("--record", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
-    parser.add_argument("--mode", default="normal", choices=["normal", "401", "404", "412", "hang"])
+    parser.add_argument("--mode", default="normal", choices=["normal", "401", "404", "412", "hang", "endless", "huge", "drip", "echo-auth"])
     parser.add_argument("--upper", action="store_true")
     parser.add_argument("--check-dir")
     Handler.args = parser.parse_args()

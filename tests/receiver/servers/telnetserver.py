@@ -7,7 +7,10 @@ line. Each connection gets some option offers and a sub-negotiation, then
 client sends is appended to RECORD ("LINE text"), as is every option answer
 ("IAC command option"). "reboot" closes the connection. --mode silent never
 says a word; --mode drop closes the connection after the user name; --mode
-echo echoes every line, the password included.
+echo echoes every line, the password included; --mode repeat-do asks for
+the same option a thousand times before the login. Floods that never end:
+flood sends text without a line break, ff runs of the byte 0xFF, lines
+empty lines, iac-do requests for options while it never reads.
 """
 
 import argparse
@@ -75,12 +78,27 @@ class Session:
                 return None
             self.buffer += chunk
 
+    def flood(self, mode):
+        chunk = {
+            "flood": b"x" * 65536,
+            "ff": bytes([IAC]) * 65536,
+            "lines": b"\r\n" * 32768,
+            "iac-do": bytes([IAC, DO, TTYPE, IAC, DO, ECHO]) * 10000,
+        }[mode]
+        while True:
+            self.send(chunk)
+
     def run(self):
         mode = self.args.mode
         if mode == "silent":
             while self.conn.recv(4096):
                 pass
             return
+        if mode in ("flood", "ff", "lines", "iac-do"):
+            self.flood(mode)
+            return
+        if mode == "repeat-do":
+            self.send(bytes([IAC, DO, TTYPE]) * 1000)
         self.send(bytes([IAC, WILL, ECHO, IAC, WILL, SGA, IAC, DO, TTYPE]))
         self.send(bytes([IAC, SB, TTYPE, 1, IAC, SE]) + b"Welcome to the test box\r\n")
         self.send("dm900 login: ")
@@ -124,7 +142,7 @@ def serve(conn, args):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--record", required=True)
-    parser.add_argument("--mode", default="normal", choices=["normal", "silent", "drop", "echo"])
+    parser.add_argument("--mode", default="normal", choices=["normal", "silent", "drop", "echo", "repeat-do", "flood", "ff", "lines", "iac-do"])
     parser.add_argument("--prompt", default="root@dm900:~# ")
     args = parser.parse_args()
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
