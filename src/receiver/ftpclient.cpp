@@ -175,7 +175,8 @@ FtpClient::Result FtpClient::perform(Operation &operation)
     if (!operation.refused.isEmpty())
         return {Failure::Other, operation.refused};
     if (m_replyBytes > MaxReplyBytes)
-        return {Failure::Other, QStringLiteral("the server's replies are longer than %1 KiB").arg(MaxReplyBytes / 1024)};
+        return {
+            Failure::Other, QStringLiteral("the server's replies are longer than %1 KiB").arg(MaxReplyBytes / 1024)};
     switch (code) {
     case CURLE_ABORTED_BY_CALLBACK: result.failure = Failure::Cancelled; break;
     case CURLE_COULDNT_RESOLVE_HOST:
