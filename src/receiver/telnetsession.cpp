@@ -111,15 +111,16 @@ void TelnetSession::receive(const QString &text)
         logData(line);
         lineEnd = m_line.indexOf(QLatin1Char('\n'));
     }
-    // A prompt is what stands at the end, waiting for input, after the last line break.
-    if (lineEnd < 0 && !m_line.isEmpty() && answer(m_line))
-        m_line.clear();
-    if (m_running && (lineEnd > MaxLineLength || m_line.size() > MaxLineLength)) {
+    if (lineEnd > MaxLineLength || m_line.size() > MaxLineLength) {
         m_line.clear();
         say(LogSeverity::Error, QStringLiteral("The Dreambox sent a line longer than % KiB; the session ends."),
             {QString::number(MaxLineLength / 1024)});
         end(CommandOutcome::Failed);
+        return;
     }
+    // A prompt is what stands at the end, waiting for input, after the last line break.
+    if (!m_line.isEmpty() && answer(m_line))
+        m_line.clear();
 }
 
 bool TelnetSession::isPrompt(const QString &waiting, const QStringList &prompts) const

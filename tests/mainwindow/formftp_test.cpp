@@ -384,6 +384,25 @@ TEST_F(FormFtpTest, ACustomCommandToASilentReceiverEndsByItself)
     EXPECT_TRUE(pane().contains(QStringLiteral("Error sending user command.")));
 }
 
+// A receiver that talks a lot leaves its newest lines in the pane.
+TEST_F(FormFtpTest, TheLogPaneKeepsItsNewestLines)
+{
+    startServer();
+    StandInServer telnet;
+    ASSERT_TRUE(telnet.start(StandInServer::telnetScript(), {QStringLiteral("--mode"), QStringLiteral("chatty")}));
+    useCommandServers(&telnet, nullptr);
+    settings.setValue(SettingKey::UserTelnetCommand, QStringLiteral("ls"));
+    dialog().prepare();
+    dialog().receiverCommands().telnet().setTimeouts(5000, 100);
+    control<QPushButton>(QStringLiteral("bCustomCmd"))->click();
+    waitForCommand();
+    const QStringList shown = pane().split(u'\n');
+    EXPECT_EQ(shown.size(), FormFtp::MaxPaneLines);
+    EXPECT_EQ(shown.last(), QStringLiteral("User command sent."));
+    EXPECT_TRUE(shown.contains(QStringLiteral("line 05999")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("line 00000")));
+}
+
 // Every step of a session is in the log pane and the program log, the
 // password in neither, not even where the receiver echoes it.
 TEST_F(FormFtpTest, RebootAndReloadThroughTelnetKeepThePasswordOutOfTheLog)

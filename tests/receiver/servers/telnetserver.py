@@ -8,7 +8,8 @@ client sends is appended to RECORD ("LINE text"), as is every option answer
 ("IAC command option"). "reboot" closes the connection. --mode silent never
 says a word; --mode drop closes the connection after the user name; --mode
 echo echoes every line, the password included; --mode repeat-do asks for
-the same option a thousand times before the login. Floods that never end:
+the same option a thousand times before the login; --mode chatty answers
+every command with 6000 numbered lines ("line 00000" on). Floods that never end:
 flood sends text without a line break, ff runs of the byte 0xFF, lines
 empty lines, iac-do requests for options while it never reads.
 """
@@ -127,6 +128,8 @@ class Session:
                 self.send(line + "\r\n")
             if line == "reboot":
                 return
+            if mode == "chatty":
+                self.send("".join("line %05d\r\n" % i for i in range(6000)))
             self.send("done\r\n" + self.args.prompt)
 
 
@@ -142,7 +145,7 @@ def serve(conn, args):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--record", required=True)
-    parser.add_argument("--mode", default="normal", choices=["normal", "silent", "drop", "echo", "repeat-do", "flood", "ff", "lines", "iac-do"])
+    parser.add_argument("--mode", default="normal", choices=["normal", "silent", "drop", "echo", "repeat-do", "chatty", "flood", "ff", "lines", "iac-do"])
     parser.add_argument("--prompt", default="root@dm900:~# ")
     args = parser.parse_args()
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
