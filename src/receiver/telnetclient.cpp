@@ -81,8 +81,9 @@ void TelnetClient::read()
     const QByteArray bytes = m_socket.read(ReadChunk);
     m_received += bytes.size();
     if (m_received > MaxSessionBytes) {
-        m_socket.abort();
+        // Told first, so that the reason goes before what the dropped connection brings about.
         emit limitReached();
+        m_socket.abort();
         return;
     }
     QByteArray text;
