@@ -336,8 +336,9 @@ TEST_P(ReceiveFailure, LeavesTheSetDirectoryAsItWas)
     EXPECT_EQ(snapshot(target.path()), before);
     EXPECT_EQ(entries(), entriesBefore);
     EXPECT_TRUE(transcript.contains(QString::fromLatin1(failure.expected))) << transcript.text().toStdString();
-    if (failure.reason)
+    if (failure.reason) {
         EXPECT_TRUE(transcript.contains(QString::fromLatin1(failure.reason))) << transcript.text().toStdString();
+    }
     EXPECT_FALSE(transcript.text().contains(profile.password)) << transcript.text().toStdString();
 }
 

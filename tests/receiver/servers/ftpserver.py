@@ -9,7 +9,7 @@ download unanswered; --silent accepts connections and never says a word.
 Hostile ones: --listing-flood N lists N made-up names (0: names without
 end) in place of a directory's files; --endless-retr answers every download
 without end: fast in large blocks, slow with one byte every fifth of a
-second (its size is still told as the file's).
+second, and tells no file's size.
 """
 
 import argparse
@@ -37,7 +37,9 @@ class Flood:
         if self.count and self.made >= self.count:
             return b""
         end = self.made + 2000 if not self.count else min(self.count, self.made + 2000)
-        names = b"".join(b"userbouquet.%d.tv\r\n" % i for i in range(self.made, end))
+        # Without end the names are long, so that the bytes run over before the entries.
+        padding = b"" if self.count else b"x" * 240
+        names = b"".join(b"userbouquet.%s%d.tv\r\n" % (padding, i) for i in range(self.made, end))
         self.made = end
         return names
 
@@ -84,6 +86,12 @@ class ReceiverHandler(FTPHandler):
             self.close()
             return
         return FTPHandler.ftp_STOR(self, file, mode)
+
+    def ftp_SIZE(self, path):
+        if self.endless_retr:
+            self.respond("502 Command not implemented.")
+            return
+        return FTPHandler.ftp_SIZE(self, path)
 
     def ftp_RETR(self, file):
         if self.stall_on_retr:

@@ -74,6 +74,8 @@ class Session:
                 self.buffer = raw[i:]
                 self.record("LINE " + line)
                 return line
+            # The answers recorded are taken out: the next pass sees only what is left.
+            self.buffer = bytes(data).replace(bytes([IAC]), bytes([IAC, IAC])) + raw[i:]
             chunk = self.conn.recv(4096)
             if not chunk:
                 return None
