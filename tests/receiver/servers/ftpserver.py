@@ -6,6 +6,9 @@ first line. Receivers list names either as full paths (older firmware) or
 bare (most of today's); --listing chooses. --drop-on-stor N closes the
 connection when the Nth upload begins (once); --stall-on-retr leaves every
 download unanswered; --silent accepts connections and never says a word.
+Renames: --refuse-rnto N refuses the Nth RNTO (once), --refuse-rnto-from N
+that one and every later one, --drop-on-rnto N closes the connection at the
+Nth RNTO (once), --refuse-rnfr NAME refuses RNFR of every file of that name.
 """
 
 import argparse
@@ -19,12 +22,17 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 stors = 0
+rntos = 0
 
 
 class ReceiverHandler(FTPHandler):
     full_paths = False
     drop_on_stor = 0
     stall_on_retr = False
+    refuse_rnto = 0
+    refuse_rnto_from = 0
+    drop_on_rnto = 0
+    refuse_rnfr = None
 
     def ftp_NLST(self, path):
         if not self.full_paths:
@@ -45,6 +53,24 @@ class ReceiverHandler(FTPHandler):
             self.close()
             return
         return FTPHandler.ftp_STOR(self, file, mode)
+
+    def ftp_RNFR(self, path):
+        if self.refuse_rnfr and os.path.basename(path) == self.refuse_rnfr:
+            self.respond("550 Not allowed.")
+            return
+        return FTPHandler.ftp_RNFR(self, path)
+
+    def ftp_RNTO(self, path):
+        global rntos
+        rntos += 1
+        if rntos == self.drop_on_rnto:
+            self.close()
+            return
+        if rntos == self.refuse_rnto or 0 < self.refuse_rnto_from <= rntos:
+            self._rnfr = None
+            self.respond("553 Not allowed.")
+            return
+        return FTPHandler.ftp_RNTO(self, path)
 
     def ftp_RETR(self, file):
         if self.stall_on_retr:
@@ -73,6 +99,10 @@ def main():
     parser.add_argument("--drop-on-stor", type=int, default=0)
     parser.add_argument("--stall-on-retr", action="store_true")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--refuse-rnto", type=int, default=0)
+    parser.add_argument("--refuse-rnto-from", type=int, default=0)
+    parser.add_argument("--drop-on-rnto", type=int, default=0)
+    parser.add_argument("--refuse-rnfr")
     args = parser.parse_args()
     if args.silent:
         silent()
@@ -86,6 +116,10 @@ def main():
     ReceiverHandler.full_paths = args.listing == "full"
     ReceiverHandler.drop_on_stor = args.drop_on_stor
     ReceiverHandler.stall_on_retr = args.stall_on_retr
+    ReceiverHandler.refuse_rnto = args.refuse_rnto
+    ReceiverHandler.refuse_rnto_from = args.refuse_rnto_from
+    ReceiverHandler.drop_on_rnto = args.drop_on_rnto
+    ReceiverHandler.refuse_rnfr = args.refuse_rnfr
     ReceiverHandler.banner = "Dreambox FTP server ready."
     # A wrong password is answered at once, not after the usual delay.
     ReceiverHandler.auth_failed_timeout = 0
