@@ -45,12 +45,12 @@ bool DirectoryLock::isHeld() const
     return m_lockFile && m_lockFile->isLocked();
 }
 
-bool DirectoryLock::acquire()
+bool DirectoryLock::acquire(std::chrono::milliseconds wait)
 {
     if (isHeld())
         return true;
     m_lockFile = std::make_unique<QLockFile>(QDir(m_directory).filePath(fileName()));
-    if (m_lockFile->tryLock(static_cast<int>(Wait.count())))
+    if (m_lockFile->tryLock(static_cast<int>(wait.count())))
         return true;
     m_error = m_lockFile->error() == QLockFile::LockFailedError
         ? busyText()
@@ -74,13 +74,13 @@ bool DirectoryLock::isHeld() const
 // The lock file is removed when the lock is given back, so a holder checks
 // after taking the lock that the file it locked still has the name: a file
 // removed meanwhile locks nothing, and the next try makes a new one.
-bool DirectoryLock::acquire()
+bool DirectoryLock::acquire(std::chrono::milliseconds wait)
 {
     if (isHeld())
         return true;
     const QString path = QDir(m_directory).filePath(fileName());
     const QByteArray encoded = QFile::encodeName(path);
-    const auto deadline = std::chrono::steady_clock::now() + Wait;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         // Never through a link: the lock file is ours, or a link put there
         // that is removed first.

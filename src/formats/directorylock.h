@@ -25,10 +25,10 @@ public:
     // How long a second save waits for the first before it gives up.
     static constexpr std::chrono::milliseconds Wait {5000};
 
-    // Takes the lock, waiting up to Wait for another holder; true when it
+    // Takes the lock, waiting up to `wait` for another holder; true when it
     // is held (at once when it is held already). On failure errorString()
     // says why.
-    [[nodiscard]] bool acquire();
+    [[nodiscard]] bool acquire(std::chrono::milliseconds wait = Wait);
     [[nodiscard]] bool isHeld() const;
     [[nodiscard]] const QString &errorString() const { return m_error; }
 

@@ -1,5 +1,6 @@
 #include "formats/savetransaction.h"
 
+#include "formats/receivestaging.h"
 #include "formats/setfiles.h"
 
 #include <QDir>
@@ -393,9 +394,10 @@ bool SaveTransaction::begin()
 }
 
 // New files of a save that was killed before it wrote its journal serve
-// nothing: no journal names them.
+// nothing: no journal names them. Nor do the folders of a killed receive.
 void SaveTransaction::removeStaleFiles()
 {
+    ReceiveStaging::removeStale(m_directory);
     QStringList stale;
     QDirIterator names(m_directory, QDir::Files | QDir::Hidden | QDir::System);
     while (names.hasNext()) {
@@ -631,11 +633,16 @@ std::optional<SaveJournal> SaveTransaction::readJournal(const QString &directory
     return journal;
 }
 
+// A journal names the files a save writes; one that names anything else
+// (a file of the user's, a backup or a journal) was not written by a save.
 bool SaveTransaction::checkJournal(const QString &directory, const SaveJournal &journal, QString &error)
 {
     Paths paths;
-    return std::all_of(journal.entries.cbegin(), journal.entries.cend(),
-        [&](const SaveJournal::Entry &entry) { return pathsOf(directory, entry, NoLinks, paths, error); });
+    return std::all_of(journal.entries.cbegin(), journal.entries.cend(), [&](const SaveJournal::Entry &entry) {
+        if (!setfiles::isFileOfSet(entry.name))
+            return refused(QDir(directory).filePath(entry.name), QStringLiteral("is no file of the set"), error);
+        return pathsOf(directory, entry, NoLinks, paths, error);
+    });
 }
 
 bool SaveTransaction::everyFileInPlace(const QString &directory, const SaveJournal &journal)

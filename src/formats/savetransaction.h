@@ -74,8 +74,9 @@ public:
     [[nodiscard]] static bool hasJournal(const QString &directory);
     // Nothing when there is no journal or it cannot be read.
     [[nodiscard]] static std::optional<SaveJournal> readJournal(const QString &directory);
-    // Whether every name the journal stands for is a plain file or no file;
-    // the error names the first that is not (a link, a directory).
+    // Whether the journal names only files a save writes, and every name it
+    // stands for is a plain file or no file; the error names the first that
+    // is not (another file, a link, a directory).
     [[nodiscard]] static bool checkJournal(const QString &directory, const SaveJournal &journal, QString &error);
     [[nodiscard]] static bool everyFileInPlace(const QString &directory, const SaveJournal &journal);
     [[nodiscard]] static bool finishInterrupted(

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace kestrow::setfiles {
@@ -40,6 +42,30 @@ bool isSetFile(const QString &name)
             return true;
     }
     return false;
+}
+
+bool isProgramFileName(const QString &name)
+{
+    return name.contains(QLatin1String(".kestrow-"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String("_org"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String("_bak"), Qt::CaseInsensitive);
+}
+
+bool isBouquetFileName(const QString &name)
+{
+    return isBareFileName(name) && !isSetFile(name) && !isProgramFileName(name)
+        && (name.endsWith(QLatin1String(".tv"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".radio"), Qt::CaseInsensitive));
+}
+
+bool isFileOfSet(const QString &name)
+{
+    static const QLatin1String others[]
+        = {QLatin1String("terrestrial.xml"), QLatin1String("cables.xml"), QLatin1String("whitelist_streamrelay")};
+    if (isSetFile(name) || isBouquetFileName(name))
+        return true;
+    return std::any_of(std::cbegin(others), std::cend(others),
+        [&name](const QLatin1String other) { return name.compare(other, Qt::CaseInsensitive) == 0; });
 }
 
 QByteArray lineEndOf(QByteArrayView content)

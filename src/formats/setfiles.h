@@ -23,6 +23,17 @@ namespace setfiles {
 // services database, an index or parental-control file, the satellites),
 // in any case.
 [[nodiscard]] bool isSetFile(const QString &name);
+// Whether a name is one the program keeps for its own files, in any case:
+// the journals and the lock of a save, the backups ("_org", "_bak") and
+// every temporary name (".kestrow-…").
+[[nodiscard]] bool isProgramFileName(const QString &name);
+// Whether a name taken from an index, a bouquet or a listing may be a
+// bouquet file of the set: bare, ending in ".tv" or ".radio", and neither
+// a set file nor one of the program's own.
+[[nodiscard]] bool isBouquetFileName(const QString &name);
+// Whether a name is one of the files a save of a set writes: the set
+// files, the satellites files, the list of relayed streams, the bouquets.
+[[nodiscard]] bool isFileOfSet(const QString &name);
 // The line end of a file as its first line has it: "\r\n" or "\n", empty
 // when it has none. Noted in `lineEnds` under `name` when there is one.
 [[nodiscard]] QByteArray lineEndOf(QByteArrayView content);

@@ -1,12 +1,12 @@
 #include "receiver/receivejob.h"
 
+#include "formats/receivestaging.h"
 #include "formats/setfiles.h"
 #include "receiver/bouquetfilenames.h"
 #include "receiver/remotepath.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <filesystem>
 
@@ -30,9 +30,10 @@ void ReceiveJob::run()
             {QDir::toNativeSeparators(m_directory)});
         return;
     }
-    // Inside the set directory, so that the files move in by renaming.
-    QTemporaryDir staging(QDir(m_directory).filePath(QStringLiteral(".kestrow-receive-XXXXXX")));
-    if (!staging.isValid()) {
+    // What a killed receive left goes first.
+    ReceiveStaging::removeStale(m_directory);
+    ReceiveStaging staging(m_directory);
+    if (!staging.create()) {
         log(LogSeverity::Error, QStringLiteral("Unable to create directory %"), {staging.errorString()});
         return;
     }
@@ -143,7 +144,8 @@ bool ReceiveJob::userBouquets(FtpClient &client, const QString &indexName, const
         const QString name = wanted.at(i);
         if (m_fetched.contains(name.toLower()))
             continue;
-        if (!setfiles::isBareFileName(name) || setfiles::isSetFile(name)) {
+        // Only bouquet files: never a set file, nor a name the program keeps for itself.
+        if (!setfiles::isBouquetFileName(name)) {
             log(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"), {bouquetsPath, name});
             continue;
         }

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace kestrow {
@@ -51,8 +53,22 @@ void ReceiverBackup::prune(int kept) const
 {
     QStringList folders = QDir(m_profileFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     // The time stamps sort by name; the oldest come first.
-    while (folders.size() > kept)
-        QDir(QDir(m_profileFolder).filePath(folders.takeFirst())).removeRecursively();
+    while (folders.size() > kept + 1)
+        QDir(QDir(m_profileFolder).filePath(folders.takeAt(1))).removeRecursively();
+}
+
+bool ReceiverBackup::holds(const QString &folder) const
+{
+    static const QRegularExpression stamp(QStringLiteral("\\A[0-9]{8}-[0-9]{6}(-[0-9]+)?\\z"));
+    const QFileInfo info(folder);
+    const QString profile = QFileInfo(m_profileFolder).canonicalFilePath();
+    return info.isAbsolute() && stamp.match(info.fileName()).hasMatch() && info.isDir() && !info.isSymLink()
+        && !profile.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() == profile;
+}
+
+QString ReceiverBackup::fileFor(const QString &folder, const QString &remote)
+{
+    return QDir(folder).filePath(remote.mid(1));
 }
 
 } // namespace kestrow

@@ -8,6 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace kestrow {
 
@@ -119,7 +123,7 @@ void SendJob::planBouquets(const SetDirectory &files, const QString &indexName, 
         if (m_named.contains(name.toLower()))
             continue;
         m_named.insert(name.toLower());
-        if (!setfiles::isBareFileName(name) || setfiles::isSetFile(name)) {
+        if (!setfiles::isBouquetFileName(name)) {
             log(LogSeverity::Warning, QStringLiteral("Unsafe file name in % skipped: %"),
                 {QDir::toNativeSeparators(files.directory()), name});
             continue;
@@ -141,12 +145,18 @@ bool SendJob::send(FtpClient &client)
     QStringList remoteBouquets;
     if (!list(client, bouquetsPath, remoteBouquets) && m_result.cancelled)
         return false;
+    // Before the clean-up below: the files of a send cut off during its
+    // renames wait under their temporary names.
+    if (!resolveInterrupted(client))
+        return false;
     // What an earlier send could not clean up.
     for (const QString &name : std::as_const(remoteBouquets)) {
-        if (name.endsWith(temporarySuffix()))
+        if (name.endsWith(temporarySuffix()) || name.endsWith(restoreSuffix()))
             static_cast<void>(client.remove(bouquetsPath + name));
     }
-    addToFileCount(static_cast<int>(m_items.size() * 2));
+    if (m_options.removeUnused)
+        m_unused = unusedBouquets(remoteBouquets);
+    addToFileCount(static_cast<int>(m_items.size() * 2 + m_unused.size()));
     if (!backUp(client))
         return false;
 
@@ -172,13 +182,18 @@ bool SendJob::send(FtpClient &client)
 
     // From here on the set is replaced as a whole: a cancel waits for the end.
     setCancellable(false);
+    if (!writeMarker(client, marker(SendMarker::Mode::Send))) {
+        log(LogSeverity::Error, QStringLiteral("Error sending file \"%\" to the Dreambox."), {SendMarker::fileName()});
+        removeTemporaries(client, 0, m_items.size());
+        return false;
+    }
     for (size_t i = 0; i < m_items.size(); ++i) {
         const Item &item = m_items[i];
         const FtpClient::Result result = client.rename(item.temporary(), item.remote());
         if (!result.ok()) {
             log(LogSeverity::Error, QStringLiteral("Error sending file \"%\" to the Dreambox."), {item.name});
             logData(LogSeverity::Info, result.detail);
-            removeTemporaries(client, i, m_items.size());
+            rollBack(client, i);
             setCancellable(true);
             return false;
         }
@@ -188,12 +203,35 @@ bool SendJob::send(FtpClient &client)
             log(LogSeverity::Info, QStringLiteral("File \"%\" replaced on the Dreambox."), {item.remote()});
         }
     }
-    if (m_options.removeUnused)
-        removeUnused(client, remoteBouquets);
+    removeUnused(client);
+    static_cast<void>(client.remove(markerPath()));
     setCancellable(true);
     return true;
 }
 
+bool SendJob::keep(FtpClient &client, const QString &folder, const QString &remote, bool &kept)
+{
+    const QString local = ReceiverBackup::fileFor(folder, remote);
+    QDir().mkpath(QFileInfo(local).path());
+    const FtpClient::Result result = client.download(remote, local);
+    kept = result.ok();
+    if (kept)
+        return true;
+    QFile::remove(local);
+    if (result.failure == FtpClient::Failure::NotFound)
+        return true;
+    if (result.failure == FtpClient::Failure::Cancelled) {
+        m_result.cancelled = true;
+    } else {
+        log(LogSeverity::Error, QStringLiteral("Error retrieving file \"%\" from the Dreambox."),
+            {remote.mid(remote.lastIndexOf(QLatin1Char('/')) + 1)});
+        logData(LogSeverity::Info, result.detail);
+    }
+    return false;
+}
+
+// Every file the send replaces or removes is kept before anything changes;
+// a file that cannot be kept ends the send.
 bool SendJob::backUp(FtpClient &client)
 {
     ReceiverBackup backup(m_options.backupBase, profile().name);
@@ -203,39 +241,40 @@ bool SendJob::backUp(FtpClient &client)
             {QDir::toNativeSeparators(m_options.backupBase)});
         return false;
     }
+    const QString bouquetsPath = remoteDirectory(profile().pathUserBouquets);
     bool any = false;
-    for (Item &item : m_items) {
+    const auto kept = [&](const QString &name, const QString &remote, bool &existed) {
         if (cancelled()) {
             m_result.cancelled = true;
+            return false;
+        }
+        startFile(name);
+        if (!keep(client, folder, remote, existed))
+            return false;
+        any = any || existed;
+        return true;
+    };
+    for (Item &item : m_items) {
+        if (!kept(item.name, item.remote(), item.existed)) {
             QDir(folder).removeRecursively();
             return false;
         }
-        startFile(item.name);
-        // Files of different remote directories may share a name: each keeps its directory.
-        const QString local = QDir(folder).filePath(item.remoteDirectory.mid(1) + item.name);
-        QDir().mkpath(QFileInfo(local).path());
-        const FtpClient::Result result = client.download(item.remote(), local);
-        if (result.ok()) {
-            item.existed = true;
-            any = true;
-            continue;
+    }
+    for (const QString &name : std::as_const(m_unused)) {
+        bool existed = false;
+        if (!kept(name, bouquetsPath + name, existed)) {
+            QDir(folder).removeRecursively();
+            return false;
         }
-        QFile::remove(local);
-        if (result.failure == FtpClient::Failure::NotFound)
-            continue;
-        if (result.failure == FtpClient::Failure::Cancelled)
-            m_result.cancelled = true;
-        else
-            log(LogSeverity::Error, QStringLiteral("Error retrieving file \"%\" from the Dreambox."), {item.name});
-        QDir(folder).removeRecursively();
-        return false;
+        if (existed)
+            m_keptUnused.append(name);
     }
     if (!any) {
         QDir(folder).removeRecursively();
         return true;
     }
     m_result.backupFolder = folder;
-    log(LogSeverity::Info, QStringLiteral("The files the send replaces on the Dreambox are kept in \"%\"."),
+    log(LogSeverity::Info, QStringLiteral("The files the send replaces or removes on the Dreambox are kept in \"%\"."),
         {QDir::toNativeSeparators(folder)});
     backup.prune();
     return true;
@@ -253,21 +292,253 @@ void SendJob::removeTemporaries(FtpClient &client, size_t first, size_t end)
     setCancellable(true);
 }
 
-void SendJob::removeUnused(FtpClient &client, const QStringList &remoteBouquets)
+QStringList SendJob::unusedBouquets(const QStringList &remoteBouquets) const
 {
-    const QString bouquetsPath = remoteDirectory(profile().pathUserBouquets);
+    QStringList unused;
     for (const QString &name : remoteBouquets) {
         const QString lower = name.toLower();
         if (!lower.contains(QLatin1String("userbouquet."))
             || !(lower.endsWith(QLatin1String(".tv")) || lower.endsWith(QLatin1String(".radio"))))
             continue;
         // Never a file the sent indexes name, even one that was not sent.
-        if (m_named.contains(lower))
-            continue;
+        if (!m_named.contains(lower))
+            unused.append(name);
+    }
+    return unused;
+}
+
+void SendJob::removeUnused(FtpClient &client)
+{
+    const QString bouquetsPath = remoteDirectory(profile().pathUserBouquets);
+    // Only what the backup keeps.
+    for (const QString &name : std::as_const(m_keptUnused)) {
         if (client.remove(bouquetsPath + name).ok())
             m_result.removed.append(name);
         log(LogSeverity::Warning, QStringLiteral("Unused bouquet \"%\" removed from Dreambox."), {name});
     }
+}
+
+QString SendJob::markerPath() const
+{
+    return remoteDirectory(profile().pathUserBouquets) + SendMarker::fileName();
+}
+
+SendMarker SendJob::marker(SendMarker::Mode mode) const
+{
+    SendMarker note;
+    note.mode = mode;
+    note.backupFolder = m_result.backupFolder;
+    for (const Item &item : m_items)
+        note.entries.append({item.remote(), item.existed});
+    return note;
+}
+
+// The note goes up under a temporary name and is renamed into place, so
+// that a note on the receiver is always whole.
+bool SendJob::writeMarker(FtpClient &client, const SendMarker &note)
+{
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    const QString local = scratch.filePath(SendMarker::fileName());
+    QFile file(local);
+    const QByteArray text = note.toText();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return false;
+    file.close();
+    const QString temporary = markerPath() + temporarySuffix();
+    return client.upload(local, temporary).ok() && client.rename(temporary, markerPath()).ok();
+}
+
+bool SendJob::isValid(const SendMarker &note) const
+{
+    if (note.entries.isEmpty()
+        || (!note.backupFolder.isEmpty()
+            && !ReceiverBackup(m_options.backupBase, profile().name).holds(note.backupFolder)))
+        return false;
+    const QStringList directories {remoteDirectory(profile().pathServices), remoteDirectory(profile().pathUserBouquets),
+        remoteDirectory(profile().pathSatellites)};
+    return std::all_of(note.entries.cbegin(), note.entries.cend(), [&](const SendMarker::Entry &entry) {
+        const QString directory = entry.remote.left(entry.remote.lastIndexOf(QLatin1Char('/')) + 1);
+        return directories.contains(directory) && setfiles::isFileOfSet(entry.remote.mid(directory.size()))
+            && FtpClient::isSafePath(entry.remote) && (!entry.existed || !note.backupFolder.isEmpty());
+    });
+}
+
+bool SendJob::resolveInterrupted(FtpClient &client)
+{
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        log(LogSeverity::Error, QStringLiteral("Unable to create directory %"), {scratch.errorString()});
+        return false;
+    }
+    const QString local = scratch.filePath(SendMarker::fileName());
+    const FtpClient::Result fetched = client.download(markerPath(), local);
+    if (fetched.failure == FtpClient::Failure::NotFound)
+        return true;
+    if (!fetched.ok()) {
+        if (fetched.failure == FtpClient::Failure::Cancelled) {
+            m_result.cancelled = true;
+        } else {
+            log(LogSeverity::Error, QStringLiteral("Error retrieving file \"%\" from the Dreambox."),
+                {SendMarker::fileName()});
+            logData(LogSeverity::Info, fetched.detail);
+        }
+        return false;
+    }
+    std::optional<SendMarker> note;
+    if (QFileInfo(local).size() <= SendMarker::MaxSize) {
+        if (const auto text = setfiles::read(local))
+            note = SendMarker::parse(*text);
+    }
+    if (!note || !isValid(*note)) {
+        log(LogSeverity::Warning,
+            QStringLiteral("The note \"%\" on the Dreambox is not one of an interrupted send of this program; it "
+                           "was removed."),
+            {markerPath()});
+        static_cast<void>(client.remove(markerPath()));
+        return true;
+    }
+
+    setCancellable(false);
+    // Renames go in the order of the note: while the send was renaming, the
+    // files still to rename are the last ones, each under its temporary name.
+    QHash<QString, QStringList> listings;
+    QList<bool> waiting;
+    for (const SendMarker::Entry &entry : std::as_const(note->entries)) {
+        const QString directory = entry.remote.left(entry.remote.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!listings.contains(directory)) {
+            QStringList names;
+            if (!list(client, directory, names)) {
+                log(LogSeverity::Error, QStringLiteral("Error retrieving file list from the Dreambox."));
+                setCancellable(true);
+                return false;
+            }
+            listings.insert(directory, names);
+        }
+        waiting.append(listings.value(directory).contains(entry.remote.mid(directory.size()) + temporarySuffix()));
+    }
+    const qsizetype first = waiting.contains(true) ? waiting.indexOf(true) : waiting.size();
+    bool finished = note->mode == SendMarker::Mode::Send
+        && std::all_of(waiting.cbegin() + first, waiting.cend(), [](bool each) { return each; });
+    for (qsizetype i = first; finished && i < note->entries.size(); ++i) {
+        const QString &remote = note->entries.at(i).remote;
+        finished = client.rename(remote + temporarySuffix(), remote).ok();
+    }
+    bool done = finished;
+    QString error;
+    if (!finished) {
+        qsizetype restored = 0;
+        done = putBack(client, *note, note->entries.size(), restored, error);
+    }
+    setCancellable(true);
+    if (!done) {
+        log(LogSeverity::Error,
+            QStringLiteral("An interrupted send left the Dreambox's set mixed, and it could be neither finished nor "
+                           "undone: %. Nothing was sent; the files it replaced are kept in \"%\"."),
+            {error, QDir::toNativeSeparators(note->backupFolder)});
+        return false;
+    }
+    static_cast<void>(client.remove(markerPath()));
+    if (finished) {
+        log(LogSeverity::Info,
+            QStringLiteral("An interrupted send to the Dreambox was found and finished: every file it sent is in "
+                           "place."));
+    } else {
+        log(LogSeverity::Info,
+            QStringLiteral("An interrupted send to the Dreambox was found and undone: its files are as they were "
+                           "before it, from the backup in \"%\"."),
+            {QDir::toNativeSeparators(note->backupFolder)});
+    }
+    return true;
+}
+
+bool SendJob::putBack(FtpClient &client, const SendMarker &note, qsizetype count, qsizetype &restored, QString &error)
+{
+    restored = 0;
+    const bool anyKept = std::any_of(
+        note.entries.cbegin(), note.entries.cend(), [](const SendMarker::Entry &entry) { return entry.existed; });
+    if (anyKept && !QFileInfo(note.backupFolder).isDir()) {
+        error = QStringLiteral("the backup \"%1\" is gone").arg(QDir::toNativeSeparators(note.backupFolder));
+        return false;
+    }
+    // From now on only going back is safe.
+    SendMarker undo = note;
+    undo.mode = SendMarker::Mode::Undo;
+    if (note.mode != SendMarker::Mode::Undo && !writeMarker(client, undo)) {
+        error = QStringLiteral("the note \"%1\" could not be written").arg(markerPath());
+        return false;
+    }
+    for (; restored < count; ++restored) {
+        const SendMarker::Entry &entry = note.entries.at(restored);
+        const QString temporary = entry.remote + restoreSuffix();
+        FtpClient::Result result;
+        if (entry.existed) {
+            // The kept file goes up beside its place and is renamed over the new one.
+            const QString local = ReceiverBackup::fileFor(note.backupFolder, entry.remote);
+            const QFileInfo info(local);
+            if (!info.isFile() || info.isSymLink()) {
+                error = QStringLiteral("%1 is not in the backup").arg(entry.remote);
+                return false;
+            }
+            result = client.upload(local, temporary);
+            if (result.ok())
+                result = client.rename(temporary, entry.remote);
+            if (!result.ok())
+                static_cast<void>(client.remove(temporary));
+        } else {
+            // A file the receiver did not have goes.
+            result = client.remove(entry.remote);
+            if (result.failure == FtpClient::Failure::NotFound)
+                result = {};
+        }
+        if (!result.ok()) {
+            error = QStringLiteral("%1: %2").arg(entry.remote, result.detail);
+            return false;
+        }
+    }
+    for (const SendMarker::Entry &entry : note.entries)
+        static_cast<void>(client.remove(entry.remote + temporarySuffix()));
+    return true;
+}
+
+void SendJob::rollBack(FtpClient &client, size_t failed)
+{
+    const SendMarker note = marker(SendMarker::Mode::Send);
+    // The file whose rename failed may have been renamed all the same.
+    const auto count = static_cast<qsizetype>(failed + 1);
+    qsizetype restored = 0;
+    QString error;
+    FtpClient *used = &client;
+    bool done = putBack(client, note, count, restored, error);
+    std::unique_ptr<FtpClient> again;
+    if (!done) {
+        // A connection that dropped is made once more.
+        again = openConnection(LogSeverity::Error);
+        if (again) {
+            used = again.get();
+            SendMarker undo = note;
+            if (restored > 0)
+                undo.mode = SendMarker::Mode::Undo;
+            done = putBack(*again, undo, count, restored, error);
+        }
+    }
+    if (done) {
+        static_cast<void>(used->remove(markerPath()));
+        m_result.files.clear();
+        m_result.replaced.clear();
+        log(LogSeverity::Error,
+            QStringLiteral("The files the send had put in place were put back: the Dreambox's set is as it was "
+                           "before the send."));
+        return;
+    }
+    QStringList changed;
+    for (size_t i = static_cast<size_t>(restored); i < failed; ++i)
+        changed.append(m_items[i].remote());
+    log(LogSeverity::Error,
+        QStringLiteral("The Dreambox's set could not be put back as it was (%). These files on the Dreambox are new: "
+                       "%. The files they replaced are kept in \"%\"; the next send finishes or undoes this one."),
+        {error, changed.join(QStringLiteral(", ")), QDir::toNativeSeparators(m_result.backupFolder)});
 }
 
 } // namespace kestrow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "receiver/sendmarker.h"
 #include "receiver/transferjob.h"
 
 #include <QSet>
@@ -16,9 +17,13 @@ class SetDirectory;
 // Stores a set from a local directory on the receiver. Every file goes up
 // under a temporary name beside its place first; only when all arrived are
 // they renamed over the receiver's files, and only then are unused bouquets
-// removed. Before the first rename the files about to be replaced are
-// fetched into a backup folder. A send that fails or is cancelled before the
-// renames removes what it uploaded and leaves the receiver's set as it was.
+// removed. Before the first upload the files about to be replaced or
+// removed are fetched into a backup folder. A send that fails or is
+// cancelled before the renames removes what it uploaded; one whose rename
+// fails puts back from the backup what it had put in place. Either leaves
+// the receiver's set as it was. While renaming, a note on the receiver
+// (SendMarker) says what is going on, so that the next send finishes or
+// undoes a send that was cut off there.
 class SendJob : public TransferJob
 {
     Q_OBJECT
@@ -43,6 +48,9 @@ public:
 
     // What a temporary name ends in: no receiver takes such a file for a set file.
     [[nodiscard]] static QString temporarySuffix() { return QStringLiteral(".kestrow-part"); }
+    // What the copy of a kept file ends in while it goes back up: never the
+    // name of a new file still waiting to be renamed.
+    [[nodiscard]] static QString restoreSuffix() { return QStringLiteral(".kestrow-restore"); }
 
     SendJob(ConnectionProfile profile, const Messages &messages, Options options, QObject *parent = nullptr);
 
@@ -61,19 +69,41 @@ private:
     };
 
     [[nodiscard]] bool plan(const SetDirectory &files);
+    [[nodiscard]] QString markerPath() const;
+    [[nodiscard]] SendMarker marker(SendMarker::Mode mode) const;
+    [[nodiscard]] bool writeMarker(FtpClient &client, const SendMarker &note);
+    // Whether a note read from the receiver names only files of the set in
+    // its directories, and a backup folder of this profile.
+    [[nodiscard]] bool isValid(const SendMarker &note) const;
+    // Finishes or undoes a send cut off during its renames; false when the
+    // send must not go on.
+    [[nodiscard]] bool resolveInterrupted(FtpClient &client);
+    // Puts the first `count` files of the note back as they were before the
+    // send, from its backup, after the note says so; `restored` counts those
+    // put back. False with the reason in `error` when one could not be.
+    [[nodiscard]] bool putBack(
+        FtpClient &client, const SendMarker &note, qsizetype count, qsizetype &restored, QString &error);
+    // After the rename of item `failed` failed.
+    void rollBack(FtpClient &client, size_t failed);
+    [[nodiscard]] bool keep(FtpClient &client, const QString &folder, const QString &remote, bool &kept);
     void planBouquets(const SetDirectory &files, const QString &indexName, const QString &ending);
     void add(const SetDirectory &files, const QString &name, const QString &remoteDirectory);
     [[nodiscard]] bool send(FtpClient &client);
     [[nodiscard]] bool backUp(FtpClient &client);
     // Removes the temporary files of items from `first` on, as far as the server lets it.
     void removeTemporaries(FtpClient &client, size_t first, size_t end);
-    void removeUnused(FtpClient &client, const QStringList &remoteBouquets);
+    [[nodiscard]] QStringList unusedBouquets(const QStringList &remoteBouquets) const;
+    void removeUnused(FtpClient &client);
 
     Options m_options;
     int m_version = 0;
     std::vector<Item> m_items;
     // Every bouquet file an index or bouquet names, sent or not (lower-case).
     QSet<QString> m_named;
+    // The unused bouquets to remove, and those of them kept in the backup:
+    // only those are removed.
+    QStringList m_unused;
+    QStringList m_keptUnused;
 };
 
 } // namespace kestrow

@@ -3,6 +3,7 @@
 #include "formats/filesetsaver.h"
 #include "formats/filewriter.h"
 #include "formats/interruptedsave.h"
+#include "formats/receivestaging.h"
 #include "formats/savetransaction.h"
 
 #include "core/settings.h"
@@ -1061,6 +1062,47 @@ TEST(FileSetOpen, InterruptedSaveCanBeLeftAlone)
     Document third;
     EXPECT_TRUE(third.open(dir.path()));
     EXPECT_TRUE(third.ui.texts(ScriptedUi::Kind::Warning).value(0).contains(QStringLiteral("cannot be read")));
+}
+
+// A journal that names anything but the files a save writes (a file of the
+// user's, a backup, the lock) is reported and acted on in no way, even in
+// the mode that only goes back.
+TEST(SaveSafety, JournalNamingOtherFilesActsOnNothing)
+{
+    for (const QString &name : {QStringLiteral("my-notes.txt"), QStringLiteral("lamedb_org"),
+             QStringLiteral(".kestrow-lock"), QStringLiteral("userbouquet.ace00.tv.kestrow-new")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        writeSmallSet(dir.path());
+        writeFile(dir.filePath(QStringLiteral("my-notes.txt")), "notes\n");
+        writeFile(dir.filePath(QStringLiteral("lamedb_org")), Lamedb);
+        writeFile(dir.filePath(QStringLiteral(".kestrow-undo-journal")),
+            "Kestrow save journal 1\nundo\nreplace\t" + name.toUtf8() + "\t-\t-\t-\n");
+        const auto planted = snapshot(dir.path());
+        Document doc;
+        EXPECT_TRUE(doc.open(dir.path()));
+        EXPECT_EQ(doc.ui.count(ScriptedUi::Kind::ConfirmWithCancel) + doc.ui.count(ScriptedUi::Kind::Confirm), 0);
+        EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Warning).value(0).contains(QStringLiteral("is no file of the set")));
+        EXPECT_EQ(differences(snapshot(dir.path()), planted), "");
+    }
+}
+
+// A save removes the folders a killed receive left, never one a receive
+// under way holds.
+TEST(FileSetSave, RemovesTheFoldersOfAKilledReceive)
+{
+    QTemporaryDir dir;
+    writeSmallSet(dir.path());
+    writeFile(dir.filePath(QStringLiteral(".kestrow-receive-Zz9aB1/lamedb")), "half\n");
+    ReceiveStaging live(dir.path());
+    ASSERT_TRUE(live.create());
+    EXPECT_TRUE(ReceiveStaging::isStagingName(QFileInfo(live.path()).fileName()));
+    Document doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    doc.set.setState(FileSet::State::Changed);
+    ASSERT_TRUE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral(".kestrow-receive-Zz9aB1"))));
+    EXPECT_TRUE(QFileInfo(live.path()).isDir());
 }
 
 // Save as brings satellites.xml along inside the save: on a full disk the

@@ -227,6 +227,63 @@ TEST(ReceiveJob, AFileOverTheCapIsRefusedAndTheSetStays)
     }
 }
 
+// A receiver's index that names the program's own files (backups, journals,
+// the lock, temporary names) or what is no bouquet file plants nothing; the
+// folders a killed receive left go, and nothing through a link.
+TEST(ReceiveJob, ProgramsOwnNamesAreNotTakenAndStaleFoldersGo)
+{
+    QTemporaryDir root;
+    const QString enigma2 = root.filePath(QStringLiteral("etc/enigma2/"));
+    test::writeFile(enigma2 + QStringLiteral("lamedb"), "eDVB services /4/\ntransponders\nend\nservices\nend\n");
+    const QStringList planted {QStringLiteral("lamedb_org"), QStringLiteral(".kestrow-undo-journal"),
+        QStringLiteral(".kestrow-save-journal"), QStringLiteral(".kestrow-lock"),
+        QStringLiteral("userbouquet.a.tv_bak"), QStringLiteral("userbouquet.a.tv.kestrow-part"),
+        QStringLiteral("my-notes.txt")};
+    QByteArray index = "#NAME Bouquets (TV)\n";
+    for (const QString &name : planted) {
+        index += "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"" + name.toUtf8() + "\" ORDER BY bouquet\n";
+        test::writeFile(enigma2 + name, "#NAME planted\n#SERVICE 1:0:1:1:1:1:c00000:0:0:0:\n");
+    }
+    index += "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\n";
+    test::writeFile(enigma2 + QStringLiteral("bouquets.tv"), index);
+    test::writeFile(enigma2 + QStringLiteral("userbouquet.a.tv"),
+        "#NAME A\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.b.tv_org\" ORDER BY bouquet\n");
+    test::writeFile(enigma2 + QStringLiteral("subbouquet.b.tv_org"), "#NAME planted\n");
+
+    QTemporaryDir outer;
+    const QDir target(outer.filePath(QStringLiteral("set")));
+    ASSERT_TRUE(QDir().mkpath(target.path()));
+    test::writeFile(target.filePath(QStringLiteral("lamedb_org")), "the user's original\n");
+    test::writeFile(outer.filePath(QStringLiteral("outside/victim.txt")), "keep me\n");
+    // Left by a killed receive, with a link inside.
+    test::writeFile(target.filePath(QStringLiteral(".kestrow-receive-Ab12xZ/lamedb")), "half\n");
+    ASSERT_TRUE(QFile::link(outer.filePath(QStringLiteral("outside/victim.txt")),
+        target.filePath(QStringLiteral(".kestrow-receive-Ab12xZ/victim.txt"))));
+    // Of the pattern but a link, and a folder of another pattern: both stay.
+    ASSERT_TRUE(QFile::link(
+        outer.filePath(QStringLiteral("outside")), target.filePath(QStringLiteral(".kestrow-receive-Link01"))));
+    test::writeFile(target.filePath(QStringLiteral(".kestrow-receive-mine/notes")), "mine\n");
+
+    FtpServer server;
+    ASSERT_TRUE(server.start(root.path()));
+    Messages messages;
+    ReceiveJob job(server.profile(QStringLiteral("/etc/enigma2/")), messages, target.path());
+    Transcript transcript(job);
+    job.runAndWait();
+
+    ASSERT_TRUE(job.result().ok) << transcript.text().toStdString();
+    EXPECT_EQ(target.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name),
+        (QStringList {QStringLiteral(".kestrow-receive-Link01"), QStringLiteral(".kestrow-receive-mine"),
+            QStringLiteral("bouquets.tv"), QStringLiteral("lamedb"), QStringLiteral("lamedb_org"),
+            QStringLiteral("userbouquet.a.tv")}));
+    EXPECT_EQ(test::readFile(target.filePath(QStringLiteral("lamedb_org"))), QByteArray("the user's original\n"));
+    EXPECT_EQ(test::readFile(outer.filePath(QStringLiteral("outside/victim.txt"))), QByteArray("keep me\n"));
+    for (const QString &name : planted + QStringList {QStringLiteral("subbouquet.b.tv_org")}) {
+        EXPECT_TRUE(transcript.contains(QStringLiteral("Warning Unsafe file name in /etc/enigma2/ skipped: ") + name))
+            << name.toStdString();
+    }
+}
+
 TEST(ReceiveJob, SelectiveReceiveOfBouquetsOnEnigmaTwoFetchesOnlySettings)
 {
     const QString source = test::corpusDir() + QStringLiteral("/e2-horsti58-enigma2-settings");

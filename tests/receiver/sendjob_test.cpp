@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "receiver/receiverbackup.h"
 #include "receiver/sendjob.h"
+#include "receiver/sendmarker.h"
 #include "support/testset.h"
 
 #include <QDir>
@@ -96,8 +97,9 @@ TEST_F(SendJobTest, ReplacesTheSetKeepsABackupAndRemovesUnusedBouquets)
 
     ASSERT_TRUE(job.result().ok) << transcript.text().toStdString();
     EXPECT_EQ(job.result().version, 3);
-    // Each file is fetched for the backup, then sent: file n of a count known from the start.
-    const int count = static_cast<int>(job.result().files.size()) * 2;
+    // Each file is fetched for the backup, then sent, and each unused bouquet
+    // fetched: file n of a count known from the start.
+    const auto count = static_cast<int>(job.result().files.size() * 2 + job.result().removed.size());
     ASSERT_EQ(started.size(), count);
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(std::get<0>(started.at(i)), i + 1);
@@ -111,15 +113,17 @@ TEST_F(SendJobTest, ReplacesTheSetKeepsABackupAndRemovesUnusedBouquets)
     EXPECT_TRUE(job.result().files.contains(QStringLiteral("blacklist")));
     EXPECT_FALSE(anyTemporary());
 
-    // The files replaced are kept as they were on the receiver.
+    // The files replaced and removed are kept as they were on the receiver.
     const QString folder = job.result().backupFolder;
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_TRUE(folder.startsWith(m_backups.filePath(QStringLiteral("Test box/"))));
     const auto kept = snapshot(folder);
     EXPECT_EQ(kept.keys(),
         (QStringList {QStringLiteral("etc/enigma2/bouquets.tv"), QStringLiteral("etc/enigma2/lamedb"),
-            QStringLiteral("etc/enigma2/userbouquet.favourites.tv")}));
+            QStringLiteral("etc/enigma2/userbouquet.favourites.tv"), QStringLiteral("etc/enigma2/userbouquet.old.tv"),
+            QStringLiteral("etc/enigma2/userbouquet.unused.radio")}));
     EXPECT_EQ(kept.value(QStringLiteral("etc/enigma2/lamedb")), QByteArray("the lamedb of last week\n"));
+    EXPECT_EQ(kept.value(QStringLiteral("etc/enigma2/userbouquet.unused.radio")), QByteArray("#NAME Unused\n"));
     EXPECT_EQ(job.result().replaced,
         (QStringList {QStringLiteral("/etc/enigma2/lamedb"), QStringLiteral("/etc/enigma2/bouquets.tv"),
             QStringLiteral("/etc/enigma2/userbouquet.favourites.tv")}));
@@ -135,6 +139,160 @@ TEST_F(SendJobTest, ReplacesTheSetKeepsABackupAndRemovesUnusedBouquets)
         transcript.contains(QStringLiteral("Warning Unused bouquet \"userbouquet.old.tv\" removed from Dreambox.")));
     EXPECT_TRUE(transcript.contains(QStringLiteral("Info Succesfully transferred the file-set to the dreambox.")));
     EXPECT_FALSE(transcript.text().contains(FtpServer::Password));
+    EXPECT_TRUE(remote(SendMarker::fileName()).isEmpty());
+}
+
+struct RenameFault
+{
+    const char *name;
+    QStringList options;
+};
+
+class SendRenameFails : public SendJobTest, public testing::WithParamInterface<RenameFault>
+{
+};
+
+// A rename that fails halfway through puts back what was already renamed:
+// the receiver's set is wholly as it was, and the next send goes through.
+// The first rename of a send puts its note in place, the second "lamedb".
+TEST_P(SendRenameFails, PutsBackWhatWasRenamed)
+{
+    remoteFile(QStringLiteral("blacklist"), "the blacklist of last week\n");
+    const auto before = snapshot(m_root.path());
+    {
+        FtpServer server;
+        ASSERT_TRUE(server.start(m_root.path(), GetParam().options));
+        SendJob job(profile(server), m_messages, options(m_source));
+        job.setTimeouts(2000, 2);
+        Transcript transcript(job);
+        job.runAndWait();
+        EXPECT_FALSE(job.result().ok);
+        EXPECT_TRUE(transcript.contains(QStringLiteral("Error Error sending file"))) << transcript.text().toStdString();
+        EXPECT_TRUE(transcript.contains(QStringLiteral("were put back: the Dreambox's set is as it was before")))
+            << transcript.text().toStdString();
+        EXPECT_TRUE(job.result().replaced.isEmpty());
+        EXPECT_TRUE(job.result().removed.isEmpty());
+    }
+    EXPECT_EQ(snapshot(m_root.path()), before);
+
+    FtpServer server;
+    ASSERT_TRUE(server.start(m_root.path()));
+    SendJob again(profile(server), m_messages, options(m_source, false));
+    again.runAndWait();
+    ASSERT_TRUE(again.result().ok);
+    EXPECT_FALSE(anyTemporary());
+    EXPECT_EQ(remote(QStringLiteral("lamedb")), test::readFile(m_source + QStringLiteral("/lamedb")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SendRenameFails,
+    testing::Values(RenameFault {"FourthRenameRefused", {QStringLiteral("--refuse-rnto"), QStringLiteral("4")}},
+        RenameFault {"IndexRefused", {QStringLiteral("--refuse-rnfr"), QStringLiteral("bouquets.tv.kestrow-part")}},
+        RenameFault {"DroppedDuringTheRenames", {QStringLiteral("--drop-on-rnto"), QStringLiteral("5")}}),
+    [](const testing::TestParamInfo<RenameFault> &info) { return std::string(info.param.name); });
+
+// When even putting back fails, the send says which files are new and where
+// the old ones are; the next send finds its note and finishes it.
+TEST_F(SendJobTest, SendThatCannotBePutBackIsFinishedByTheNext)
+{
+    {
+        FtpServer server;
+        ASSERT_TRUE(server.start(m_root.path(), {QStringLiteral("--refuse-rnto-from"), QStringLiteral("4")}));
+        SendJob job(profile(server), m_messages, options(m_source));
+        job.setTimeouts(2000, 2);
+        Transcript transcript(job);
+        job.runAndWait();
+        EXPECT_FALSE(job.result().ok);
+        const QString text = transcript.text();
+        EXPECT_TRUE(text.contains(QStringLiteral("These files on the Dreambox are new: /etc/enigma2/lamedb, "
+                                                 "/etc/enigma2/blacklist.")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(job.result().backupFolder)));
+        EXPECT_FALSE(remote(SendMarker::fileName()).isEmpty());
+    }
+    FtpServer server;
+    ASSERT_TRUE(server.start(m_root.path()));
+    SendJob next(profile(server), m_messages, options(m_source, false));
+    Transcript transcript(next);
+    next.runAndWait();
+    ASSERT_TRUE(next.result().ok) << transcript.text().toStdString();
+    EXPECT_TRUE(transcript.contains(QStringLiteral("An interrupted send to the Dreambox was found and finished")));
+    EXPECT_FALSE(anyTemporary());
+    EXPECT_TRUE(remote(SendMarker::fileName()).isEmpty());
+    for (const QString &name : next.result().files)
+        EXPECT_EQ(remote(name), test::readFile(QDir(m_source).filePath(name))) << name.toStdString();
+}
+
+// A send cut off while going back is undone by the next from the backup its
+// note names, before that one keeps its own backup.
+TEST_F(SendJobTest, InterruptedSendIsUndoneFromItsBackup)
+{
+    const QString folder = m_backups.filePath(QStringLiteral("Test box/20250101-000000"));
+    test::writeFile(folder + QStringLiteral("/etc/enigma2/lamedb"), "the lamedb of last week\n");
+    remoteFile(QStringLiteral("lamedb"), "half-sent\n");
+    remoteFile(QStringLiteral("userbouquet.new.tv"), "#NAME New\n");
+    remoteFile(QStringLiteral("userbouquet.new.tv") + SendJob::temporarySuffix(), "#NAME New\n");
+    SendMarker note;
+    note.mode = SendMarker::Mode::Undo;
+    note.backupFolder = folder;
+    note.entries
+        = {{QStringLiteral("/etc/enigma2/lamedb"), true}, {QStringLiteral("/etc/enigma2/userbouquet.new.tv"), false}};
+    remoteFile(SendMarker::fileName(), note.toText());
+
+    FtpServer server;
+    ASSERT_TRUE(server.start(m_root.path()));
+    SendJob job(profile(server), m_messages, options(m_source, false));
+    Transcript transcript(job);
+    job.runAndWait();
+    ASSERT_TRUE(job.result().ok) << transcript.text().toStdString();
+    EXPECT_TRUE(transcript.contains(QStringLiteral("An interrupted send to the Dreambox was found and undone")));
+    EXPECT_EQ(test::readFile(ReceiverBackup::fileFor(job.result().backupFolder, QStringLiteral("/etc/enigma2/lamedb"))),
+        QByteArray("the lamedb of last week\n"));
+    EXPECT_FALSE(QFileInfo::exists(m_root.filePath(QStringLiteral("etc/enigma2/userbouquet.new.tv"))));
+    EXPECT_FALSE(anyTemporary());
+    EXPECT_TRUE(remote(SendMarker::fileName()).isEmpty());
+}
+
+// A note that names what is no file of the set in the set's directories, or
+// a backup folder that is not one of the profile's, acts on nothing.
+TEST_F(SendJobTest, PlantedNoteActsOnNothing)
+{
+    QTemporaryDir elsewhere;
+    test::writeFile(elsewhere.filePath(QStringLiteral("etc/passwd")), "local secret\n");
+    const QString folder = m_backups.filePath(QStringLiteral("Test box/20250101-000000"));
+    test::writeFile(folder + QStringLiteral("/etc/passwd"), "planted\n");
+    test::writeFile(m_root.filePath(QStringLiteral("etc/passwd")), "remote file\n");
+    remoteFile(QStringLiteral("userbouquet.keep.tv"), "#NAME Keep\n");
+    remoteFile(QStringLiteral("my-notes.txt"), "notes\n");
+    const struct
+    {
+        QString remote;
+        bool existed;
+        QString backup;
+    } planted[] = {
+        {QStringLiteral("/etc/passwd"), true, folder},
+        {QStringLiteral("/etc/enigma2/my-notes.txt"), false, QString()},
+        {QStringLiteral("/etc/enigma2/userbouquet.keep.tv"), true, elsewhere.path()},
+        {QStringLiteral("/etc/enigma2/userbouquet.keep.tv"), false, folder + QStringLiteral("/..")},
+    };
+    for (const auto &each : planted) {
+        SCOPED_TRACE(each.remote.toStdString());
+        SendMarker note;
+        note.mode = SendMarker::Mode::Undo;
+        note.backupFolder = each.backup;
+        note.entries = {{each.remote, each.existed}};
+        remoteFile(SendMarker::fileName(), note.toText());
+        FtpServer server;
+        ASSERT_TRUE(server.start(m_root.path()));
+        SendJob job(profile(server), m_messages, options(m_source, false));
+        Transcript transcript(job);
+        job.runAndWait();
+        ASSERT_TRUE(job.result().ok) << transcript.text().toStdString();
+        EXPECT_TRUE(transcript.contains(QStringLiteral("is not one of an interrupted send of this program")));
+        EXPECT_EQ(test::readFile(m_root.filePath(QStringLiteral("etc/passwd"))), QByteArray("remote file\n"));
+        EXPECT_EQ(remote(QStringLiteral("userbouquet.keep.tv")), QByteArray("#NAME Keep\n"));
+        EXPECT_EQ(remote(QStringLiteral("my-notes.txt")), QByteArray("notes\n"));
+        EXPECT_TRUE(remote(SendMarker::fileName()).isEmpty());
+    }
 }
 
 struct Interruption
@@ -238,7 +396,10 @@ TEST(ReceiverBackup, KeepsTheNewestTenFoldersOfAProfile)
     ASSERT_FALSE(made.isEmpty());
     backup.prune();
     const QStringList left = QDir(base.filePath(QStringLiteral("Box"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    EXPECT_EQ(left.size(), ReceiverBackup::KeptPerProfile);
+    // The newest ten, and the oldest: the receiver's set before the first send.
+    EXPECT_EQ(left.size(), ReceiverBackup::KeptPerProfile + 1);
+    EXPECT_TRUE(left.contains(QStringLiteral("20260101-000000")));
+    EXPECT_FALSE(left.contains(QStringLiteral("20260101-000001")));
     EXPECT_FALSE(left.contains(QStringLiteral("20260101-000002")));
     EXPECT_TRUE(left.contains(QFileInfo(made).fileName()));
     EXPECT_TRUE(QFileInfo::exists(base.filePath(QStringLiteral("Other/20250101-000000"))));

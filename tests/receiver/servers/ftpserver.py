@@ -10,6 +10,9 @@ Hostile ones: --listing-flood N lists N made-up names (0: names without
 end) in place of a directory's files; --endless-retr answers every download
 without end: fast in large blocks, slow with one byte every fifth of a
 second, and tells no file's size.
+Renames: --refuse-rnto N refuses the Nth RNTO (once), --refuse-rnto-from N
+that one and every later one, --drop-on-rnto N closes the connection at the
+Nth RNTO (once), --refuse-rnfr NAME refuses RNFR of every file of that name.
 """
 
 import argparse
@@ -24,6 +27,7 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 stors = 0
+rntos = 0
 
 
 class Flood:
@@ -63,6 +67,10 @@ class ReceiverHandler(FTPHandler):
     stall_on_retr = False
     listing_flood = None
     endless_retr = None
+    refuse_rnto = 0
+    refuse_rnto_from = 0
+    drop_on_rnto = 0
+    refuse_rnfr = None
 
     def ftp_NLST(self, path):
         if self.listing_flood is not None:
@@ -92,6 +100,23 @@ class ReceiverHandler(FTPHandler):
             self.respond("502 Command not implemented.")
             return
         return FTPHandler.ftp_SIZE(self, path)
+    def ftp_RNFR(self, path):
+        if self.refuse_rnfr and os.path.basename(path) == self.refuse_rnfr:
+            self.respond("550 Not allowed.")
+            return
+        return FTPHandler.ftp_RNFR(self, path)
+
+    def ftp_RNTO(self, path):
+        global rntos
+        rntos += 1
+        if rntos == self.drop_on_rnto:
+            self.close()
+            return
+        if rntos == self.refuse_rnto or 0 < self.refuse_rnto_from <= rntos:
+            self._rnfr = None
+            self.respond("553 Not allowed.")
+            return
+        return FTPHandler.ftp_RNTO(self, path)
 
     def ftp_RETR(self, file):
         if self.stall_on_retr:
@@ -125,6 +150,10 @@ def main():
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--listing-flood", type=int)
     parser.add_argument("--endless-retr", choices=["fast", "slow"])
+    parser.add_argument("--refuse-rnto", type=int, default=0)
+    parser.add_argument("--refuse-rnto-from", type=int, default=0)
+    parser.add_argument("--drop-on-rnto", type=int, default=0)
+    parser.add_argument("--refuse-rnfr")
     args = parser.parse_args()
     if args.silent:
         silent()
@@ -140,6 +169,10 @@ def main():
     ReceiverHandler.stall_on_retr = args.stall_on_retr
     ReceiverHandler.listing_flood = args.listing_flood
     ReceiverHandler.endless_retr = args.endless_retr
+    ReceiverHandler.refuse_rnto = args.refuse_rnto
+    ReceiverHandler.refuse_rnto_from = args.refuse_rnto_from
+    ReceiverHandler.drop_on_rnto = args.drop_on_rnto
+    ReceiverHandler.refuse_rnfr = args.refuse_rnfr
     ReceiverHandler.banner = "Dreambox FTP server ready."
     # A wrong password is answered at once, not after the usual delay.
     ReceiverHandler.auth_failed_timeout = 0
