@@ -279,8 +279,10 @@ int restore(QStringList args, bool acceptV4)
         names = SetRestore::fileNames(program.set);
     }
     QStringList restored;
+    // Links are written through only as the open found them: without an
+    // open (files named) none is.
     const bool done = SetRestore::restore(program.context, directory, names,
-        backup ? SetRestore::Source::Backup : SetRestore::Source::Original, &restored);
+        backup ? SetRestore::Source::Backup : SetRestore::Source::Original, program.set.info().links, &restored);
     for (const QString &name : std::as_const(restored))
         out() << "restored: " << name << '\n';
     program.printLog();
