@@ -26,6 +26,7 @@
 #include "formats/newfileset.h"
 #include "formats/satellitesupdate.h"
 #include "formats/servicesfile.h"
+#include "formats/setdirectory.h"
 #include "formats/setrestore.h"
 #include "receiver/ftpsettings.h"
 #include "receiver/keychainsecretstore.h"
@@ -279,8 +280,12 @@ int restore(QStringList args, bool acceptV4)
         names = SetRestore::fileNames(program.set);
     }
     QStringList restored;
+    // Links are written through only as this command found them when it
+    // began: by the open, or, with files named, by a look at the directory.
+    const QHash<QString, QString> links
+        = args.isEmpty() ? program.set.info().links : SetDirectory(directory).links();
     const bool done = SetRestore::restore(program.context, directory, names,
-        backup ? SetRestore::Source::Backup : SetRestore::Source::Original, &restored);
+        backup ? SetRestore::Source::Backup : SetRestore::Source::Original, links, &restored);
     for (const QString &name : std::as_const(restored))
         out() << "restored: " << name << '\n';
     program.printLog();

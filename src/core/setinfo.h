@@ -33,6 +33,9 @@ struct SetInfo
     // the name the set writes it under: a save gives every file back the
     // line ends it had. A file not named here takes the writer's own.
     QHash<QString, QByteArray> lineEnds;
+    // The files of the directory that were links when the set was read, each
+    // with the file it pointed to: the only links the set's writes follow.
+    QHash<QString, QString> links;
 };
 
 } // namespace kestrow

@@ -204,7 +204,7 @@ bool FormFiles::restore(SetRestore::Source source, const QString &question)
         if (item->checkState(FileName) == Qt::Checked && item->text(column) != NotThere)
             names.append(item->text(FileName));
     }
-    if (!SetRestore::restore(m_context, directory, names, source))
+    if (!SetRestore::restore(m_context, directory, names, source, m_set.info().links))
         return false;
     m_reopen(directory);
     fillList();

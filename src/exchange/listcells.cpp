@@ -4,6 +4,8 @@
 #include "core/text.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <span>
 
 namespace kestrow::listcells {
@@ -57,10 +59,18 @@ bool passesNumberCheck(QByteArrayView cell, bool position)
 }
 
 // A cell the lists read as a number: the check passed, so it holds digits
-// and "-" only; anything that is still no number reads as 0.
+// and "-" only, and a cell that is not empty holds a number in range.
 qint32 numberOf(QByteArrayView cell)
 {
     return numbers::parseDecimal(cell).value_or(0);
+}
+
+// A blank cell reads as 0; any other must be a number the set can hold.
+bool isReadable(QByteArrayView cell, bool position)
+{
+    if (cell.trimmed().isEmpty())
+        return true;
+    return position ? positionOfCell(cell).has_value() : numbers::parseDecimal(cell).has_value();
 }
 
 std::optional<int> firstFailing(
@@ -70,7 +80,8 @@ std::optional<int> firstFailing(
         // A line with fewer cells than the heading fails at its first missing column.
         if (column > cells.size() && column <= cellCount)
             return column;
-        if (!passesNumberCheck(cellAt(cells, column), column == positionColumn))
+        const QByteArrayView cell = cellAt(cells, column);
+        if (!passesNumberCheck(cell, column == positionColumn) || !isReadable(cell, column == positionColumn))
             return column;
     }
     return std::nullopt;
@@ -135,7 +146,7 @@ qint32 fecOfCell(QByteArrayView cell)
     return 0;
 }
 
-qint32 positionOfCell(QByteArrayView cell)
+std::optional<qint32> positionOfCell(QByteArrayView cell)
 {
     QByteArray text = cell.trimmed().toByteArray();
     // The lists write a decimal comma and a thousands point; a spreadsheet
@@ -144,9 +155,14 @@ qint32 positionOfCell(QByteArrayView cell)
         text = text.replace(".", "").replace(',', '.');
     bool ok = false;
     const double degrees = text.toDouble(&ok);
-    if (!ok)
-        return 0;
-    return static_cast<qint32>(degrees * 10 + (degrees < 0 ? -0.5 : 0.5));
+    if (!ok || !std::isfinite(degrees))
+        return std::nullopt;
+    const double tenths = degrees * 10 + (degrees < 0 ? -0.5 : 0.5);
+    // Converting a value beyond 32 bits is undefined; such a cell is no position.
+    if (tenths <= double(std::numeric_limits<qint32>::min()) - 1
+        || tenths >= double(std::numeric_limits<qint32>::max()) + 1)
+        return std::nullopt;
+    return static_cast<qint32>(tenths);
 }
 
 std::optional<int> failingServiceColumn(const Cells &cells)
@@ -180,7 +196,7 @@ void applyCells(Service &service, const Cells &cells, int offset)
     service.setRawName(text::withoutControlBytes(cell(Name)));
     service.setPackage(text::withoutControlBytes(cell(Package)));
     service.type = value(Type);
-    service.position = positionOfCell(cell(Position));
+    service.position = positionOfCell(cell(Position)).value_or(0);
     service.frequency = value(Frequency);
     service.symbolRate = value(SymbolRate);
     service.setPolarisation(cell(Polarisation) == "H" ? 0 : 1);

@@ -32,10 +32,13 @@ using Cells = QVarLengthArray<QByteArrayView, BouquetCellCount + 1>;
 
 [[nodiscard]] QByteArrayView fecCell(qint32 fec);
 [[nodiscard]] qint32 fecOfCell(QByteArrayView cell);
-// Tenths of a degree from a position cell: "19,2", "-30,0", "1.920,0" or "19.2".
-[[nodiscard]] qint32 positionOfCell(QByteArrayView cell);
+// Tenths of a degree from a position cell: "19,2", "-30,0", "1.920,0" or
+// "19.2"; nothing for a cell that is no number or beyond 32 bits in tenths.
+[[nodiscard]] std::optional<qint32> positionOfCell(QByteArrayView cell);
 
-// The 1-based number of the first column that fails its number check, or nothing.
+// The 1-based number of the first column that fails its number check (a
+// character a number does not hold, or a value that is no 32-bit number),
+// or nothing. A blank cell passes and reads as 0.
 [[nodiscard]] std::optional<int> failingServiceColumn(const Cells &cells);
 [[nodiscard]] std::optional<int> failingBouquetColumn(const Cells &cells);
 

@@ -81,6 +81,7 @@ bool FileSetSaver::saveSet(
     context.ui().showProgress(0, total);
 
     SaveTransaction save(set.info().directory, writer);
+    save.followLinks(set.info().links);
     const QString lockFile = ParentalControlFile::fileName(set);
     save.planBackup(set.info().servicesFileName);
     save.planBackup(lockFile);
@@ -205,9 +206,18 @@ bool FileSetSaver::SaveAs(const Context &context, FileSet &set, Settings &settin
             && QFileInfo(from).canonicalFilePath() != QFileInfo(QDir(directory).filePath(name)).canonicalFilePath())
             takenAlong.append(from);
     }
-    set.changeInfo([&](SetInfo &info) { info.directory = directory; });
+    // The links of the set as read are those of the directory it came from.
+    const QHash<QString, QString> previousLinks = set.info().links;
+    set.changeInfo([&](SetInfo &info) {
+        info.directory = directory;
+        if (!sameDirectory)
+            info.links.clear();
+    });
     if (!saveSet(context, set, writer, takenAlong, !sameDirectory)) {
-        set.changeInfo([&](SetInfo &info) { info.directory = previous; });
+        set.changeInfo([&](SetInfo &info) {
+            info.directory = previous;
+            info.links = previousLinks;
+        });
         return false;
     }
     settings.setValue(SettingKey::LastUsedDirectory, directory);

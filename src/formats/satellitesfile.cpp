@@ -414,6 +414,7 @@ bool SatellitesFile::save(const Context &context, FileSet &set, QList<QByteArray
 {
     const QString directory = QDir::toNativeSeparators(set.info().directory);
     SaveTransaction save(set.info().directory, writer);
+    save.followLinks(set.info().links);
     const bool staged = save.stage(FileName, write(set, header, QDateTime::currentDateTime()));
     save.planBackup(FileName);
     save.planInstall(FileName, {QStringLiteral("% saved in %"), {FileName, directory}});

@@ -427,6 +427,9 @@ bool SaveTransaction::stage(const QString &fileName, const QByteArray &content)
             m_skippedLinks.append({fileName, link.symLinkTarget()});
             return true;
         }
+        if (m_followed.value(fileName) != target)
+            return fail(path(fileName),
+                QStringLiteral("is a link that was not there when the set was read; nothing is written through it"));
         m_links.insert(fileName, target);
         break;
     }

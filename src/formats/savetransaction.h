@@ -38,6 +38,11 @@ public:
     SaveTransaction(const SaveTransaction &) = delete;
     SaveTransaction &operator=(const SaveTransaction &) = delete;
 
+    // The set files that may be links, each with the file it must point to:
+    // those the set found when it was read. A set file that is any other
+    // link is not written through; its stage fails.
+    void followLinks(const QHash<QString, QString> &links) { m_followed = links; }
+
     // Writes the content of a file beside it (the commit flushes it to disk).
     // False on failure (errorString() says why). A file that is a link to nothing is
     // left alone and listed in skippedLinks().
@@ -110,6 +115,7 @@ private:
     // The set files that are links, each with the file it pointed to when
     // it was staged: the only links the save follows.
     QHash<QString, QString> m_links;
+    QHash<QString, QString> m_followed;
     // The files staged, each with the new file written for it, and those new
     // files in the order they were written.
     QHash<QString, QString> m_stagedNames;

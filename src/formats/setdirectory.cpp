@@ -20,6 +20,8 @@ SetDirectory::SetDirectory(const QString &directory)
         const Entry entry {info.fileName(), info.isFile()};
         if (entry.isFile)
             m_fileNames.append(entry.name);
+        if (entry.isFile && info.isSymLink())
+            m_links.insert(entry.name, info.canonicalFilePath());
         // A link to nothing exists by no name, but it may be found in another case.
         if (info.exists())
             m_exact.insert(entry.name, entry);

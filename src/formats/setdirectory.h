@@ -29,6 +29,8 @@ public:
     [[nodiscard]] const QStringList &fileNames() const { return m_fileNames; }
     // The whole file of that name, or nothing when it is none or cannot be read.
     [[nodiscard]] std::optional<QByteArray> read(const QString &fileName) const;
+    // The entries that are links to a file, each with the file it points to.
+    [[nodiscard]] const QHash<QString, QString> &links() const { return m_links; }
 
 private:
     struct Entry
@@ -47,6 +49,7 @@ private:
     // The first non-directory entry, in name order, of each case-folded name.
     QHash<QString, Entry> m_folded;
     QStringList m_fileNames;
+    QHash<QString, QString> m_links;
 };
 
 } // namespace kestrow

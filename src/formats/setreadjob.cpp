@@ -22,7 +22,10 @@ SetReadJob::SetReadJob(const Context &context, const FileSet &loaded, SetDirecto
     m_document->setOptions(loaded.options());
     m_document->setTypeLists(loaded.info().tvTypes, loaded.info().radioTypes);
     m_document->setVersion(version);
-    m_document->changeInfo([&](SetInfo &info) { info.directory = m_files.directory(); });
+    m_document->changeInfo([&](SetInfo &info) {
+        info.directory = m_files.directory();
+        info.links = m_files.links();
+    });
 }
 
 SetReadJob::~SetReadJob() = default;

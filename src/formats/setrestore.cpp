@@ -51,11 +51,12 @@ QStringList SetRestore::fileNames(const FileSet &set)
 }
 
 bool SetRestore::restore(const Context &context, const QString &directory, const QStringList &names, Source source,
-    QStringList *restored, FileWriter *writer)
+    const QHash<QString, QString> &links, QStringList *restored, FileWriter *writer)
 {
     const QDir dir(directory);
     const QString shown = QDir::toNativeSeparators(directory);
     SaveTransaction save(directory, writer);
+    save.followLinks(links);
     QStringList planned;
     for (const QString &name : names) {
         if (!isPlainName(name) || planned.contains(name))
@@ -63,10 +64,19 @@ bool SetRestore::restore(const Context &context, const QString &directory, const
         const QString from = dir.filePath(name + suffix(source));
         const QString to = dir.filePath(name);
         // A backup stands for the file as it was: without a current file there is nothing to go back from.
-        if (!QFileInfo(from).isFile() || (source == Source::Backup && !QFileInfo(to).isFile()))
+        const QFileInfo backup(from);
+        if (!backup.exists() && !backup.isSymLink())
             continue;
+        if (source == Source::Backup && !QFileInfo(to).isFile())
+            continue;
+        // Only a plain file of the directory is a backup: a link would bring
+        // a file from elsewhere into the set (and a send to the receiver).
         QString error;
-        const auto content = setfiles::read(from, &error);
+        std::optional<QByteArray> content;
+        if (backup.isFile() && !backup.isSymLink())
+            content = setfiles::read(from, &error);
+        else
+            error = QStringLiteral("%1 is not a plain file of the set").arg(QDir::toNativeSeparators(from));
         if (!content || !save.stage(name, *content)) {
             const QString why = content ? save.errorString() : error;
             context.logMsg(LogSeverity::Error, QStringLiteral("Error copying % to %"),

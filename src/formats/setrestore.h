@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,11 +31,15 @@ public:
     [[nodiscard]] static QStringList fileNames(const FileSet &set);
 
     // Restores the named files of the directory that have the source (from
-    // a backup only files that exist); names without it are passed over.
+    // a backup only files that exist); names without it are passed over. A
+    // backup must be a plain file of the directory; a file of the set that
+    // is a link is written through only when it is one of `links`, the links
+    // the set found when it was read (see SaveTransaction::followLinks).
     // False, with an error logged and shown, when nothing could be restored;
     // then no file changed. `restored` lists the files put back.
     [[nodiscard]] static bool restore(const Context &context, const QString &directory, const QStringList &names,
-        Source source, QStringList *restored = nullptr, FileWriter *writer = nullptr);
+        Source source, const QHash<QString, QString> &links, QStringList *restored = nullptr,
+        FileWriter *writer = nullptr);
 };
 
 } // namespace kestrow

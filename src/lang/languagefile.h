@@ -49,6 +49,8 @@ public:
     // The lines of a file; none when it cannot be read. UTF-8, or Latin-1
     // for a file that is not valid UTF-8.
     [[nodiscard]] static QStringList read(const QString &path);
+    // The lines of a file's content, as read() gives them.
+    [[nodiscard]] static QStringList parse(const QByteArray &bytes);
     // Writes the lines with CR LF; false when the file could not be written.
     [[nodiscard]] static bool write(const QString &path, const QStringList &lines);
 

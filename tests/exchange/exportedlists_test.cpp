@@ -116,6 +116,8 @@ TEST(ListCells, WriteAndReadBackTheSpreadsheetForms)
     }
     EXPECT_EQ(listcells::positionOfCell("19.2"), 192);
     EXPECT_EQ(listcells::positionOfCell("1.920,0"), 19200);
+    EXPECT_EQ(listcells::positionOfCell("214748364,7"), 2147483647);
+    EXPECT_EQ(listcells::positionOfCell("-214748364,8"), -2147483647 - 1);
 }
 
 TEST(ListCells, LineChecksNameTheFirstBadColumn)
@@ -135,6 +137,47 @@ TEST(ListCells, LineChecksNameTheFirstBadColumn)
     EXPECT_EQ(listcells::failingBouquetColumn(views(bouquet)), std::nullopt);
     bouquet[1] = "first";
     EXPECT_EQ(listcells::failingBouquetColumn(views(bouquet)), 2);
+}
+
+TEST(ListCells, NumbersBeyondWhatTheSetHoldsFailTheirColumn)
+{
+    struct Case
+    {
+        int column; // 1-based, of the services list
+        const char *cell;
+        std::optional<int> failing;
+    };
+    const QByteArray longPosition = QByteArray(40, '3') + ",3";
+    const Case cases[] = {
+        {4, longPosition.constData(), 4},
+        {4, "214748364,8", 4},
+        {4, "-214748364,9", 4},
+        {4, "214748364,7", std::nullopt},
+        {4, "1,2,3", 4},
+        {4, "", std::nullopt},
+        {6, "2147483647", std::nullopt},
+        {6, "2147483648", 6},
+        {10, "-2147483648", std::nullopt},
+        {10, "-2147483649", 10},
+        {13, "99999999999999999999", 13},
+        {14, "", std::nullopt},
+        {14, "1-2", 14},
+        {20, "-", 20},
+    };
+    const QList<QByteArray> good = cellsOf(FileSet(), serviceWith(192, 1, 0));
+    for (const Case &c : cases) {
+        QList<QByteArray> cells = good;
+        cells[c.column - 1] = c.cell;
+        EXPECT_EQ(listcells::failingServiceColumn(views(cells)), c.failing) << c.cell;
+        QList<QByteArray> bouquet {"1", "0", "User Bouquets TV", "News"};
+        bouquet += cells;
+        const std::optional<int> inBouquet
+            = c.failing ? std::optional<int>(*c.failing + listcells::BouquetServiceOffset) : std::nullopt;
+        EXPECT_EQ(listcells::failingBouquetColumn(views(bouquet)), inBouquet) << c.cell;
+    }
+    QList<QByteArray> bouquet {"4294967296", "0", "User Bouquets TV", "News"};
+    bouquet += good;
+    EXPECT_EQ(listcells::failingBouquetColumn(views(bouquet)), 1);
 }
 
 TEST(ListImport, TellsTheListsApartByTheirHeading)
@@ -211,18 +254,25 @@ TEST_F(ExportedLists, ImportAddsAndChangesServicesAsOneEditThatUndoes)
     QList<QByteArray> bad = first;
     bad[17] = "pcr";
     lines.append(bad.join(';'));
+    // A position no 32-bit number of tenths holds is refused, not wrapped round.
+    QList<QByteArray> farOut = first;
+    farOut[3] = QByteArray(40, '3') + ",3";
+    farOut[9] = "4343";
+    lines.append(farOut.join(';'));
     const auto list = ListImport::parse(lines.join('\n'));
     ASSERT_TRUE(list);
     const int commands = doc.history.count();
     const ListImport::Counts counts = list->apply(doc.context, doc.history, QStringLiteral("list.txt"));
     EXPECT_EQ(counts.added, 1);
-    EXPECT_EQ(counts.errors, 1);
+    EXPECT_EQ(counts.errors, 2);
     EXPECT_EQ(doc.history.count(), commands + 1);
     EXPECT_EQ(doc.set.services().size(), servicesBefore + 1);
     EXPECT_TRUE(doc.logContains(
-        QStringLiteral("Import of exported services file: error in line %1, column 18").arg(lines.size())));
+        QStringLiteral("Import of exported services file: error in line %1, column 18").arg(lines.size() - 1)));
     EXPECT_TRUE(doc.logContains(
-        QStringLiteral("There were 1 services added, %1 services modified and 1 error(s)").arg(servicesBefore)));
+        QStringLiteral("Import of exported services file: error in line %1, column 4").arg(lines.size())));
+    EXPECT_TRUE(doc.logContains(
+        QStringLiteral("There were 1 services added, %1 services modified and 2 error(s)").arg(servicesBefore)));
     doc.history.undo();
     EXPECT_EQ(firstDifference(savedFiles(doc), before), "");
     doc.history.redo();

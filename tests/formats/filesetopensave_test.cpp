@@ -1313,6 +1313,24 @@ TEST(SaveSafety, LinksAtTheNamesOfNewFilesAreNotFollowed)
 
 // Two documents saving into one directory at once: one save waits for the
 // other, both say so truly, and the set is always wholly one of them.
+// A set file that became a link after the set was read is not written
+// through: the save fails, changes nothing, and the file it points to stays.
+TEST(SaveSafety, LinkPutThereAfterTheOpenIsNotWrittenThrough)
+{
+    PlantedSet planted;
+    Document doc;
+    ASSERT_TRUE(doc.open(planted.dir));
+    planted.plantLink(QStringLiteral("lamedb"));
+    const auto before = snapshot(planted.dir);
+    doc.set.updateService(doc.set.services().at(0).id, [](Service &service) { service.setRawName("ORF1 HD"); });
+    EXPECT_FALSE(FileSetSaver::Save(doc.context, doc.set, doc.settings));
+    EXPECT_TRUE(planted.victimUntouched());
+    EXPECT_EQ(differences(snapshot(planted.dir), before), "");
+    EXPECT_TRUE(doc.ui.texts(ScriptedUi::Kind::Error)
+                    .value(0)
+                    .contains(QStringLiteral("is a link that was not there when the set was read")));
+}
+
 TEST(SaveSafety, TwoSavesIntoOneDirectoryDoNotMix)
 {
     QTemporaryDir source;

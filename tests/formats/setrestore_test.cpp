@@ -1,4 +1,5 @@
 #include "formats/savetransaction.h"
+#include "formats/setdirectory.h"
 #include "formats/setrestore.h"
 #include "support/clirun.h"
 #include "support/faultydisk.h"
@@ -96,7 +97,7 @@ TEST(SetRestoreTest, RestoreCases)
             writeFile(dir.filePath(QString::fromStdString(name)), content);
         test::TestSet doc;
         ASSERT_TRUE(SetRestore::restore(
-            doc.context, dir.path(), {QStringLiteral("a"), QStringLiteral("../a"), QStringLiteral("b")}, c.source));
+            doc.context, dir.path(), {QStringLiteral("a"), QStringLiteral("../a"), QStringLiteral("b")}, c.source, {}));
         QMap<QString, QByteArray> after;
         for (const auto &[name, content] : c.after)
             after.insert(QString::fromStdString(name), content);
@@ -112,10 +113,62 @@ TEST(SetRestoreTest, LogLinesOfARestore)
     test::TestSet doc;
     QStringList restored;
     ASSERT_TRUE(SetRestore::restore(
-        doc.context, dir.path(), {QStringLiteral("lamedb")}, SetRestore::Source::Original, &restored));
+        doc.context, dir.path(), {QStringLiteral("lamedb")}, SetRestore::Source::Original, {}, &restored));
     EXPECT_EQ(restored, QStringList {QStringLiteral("lamedb")});
     const QString path = QDir::toNativeSeparators(dir.filePath(QStringLiteral("lamedb")));
     EXPECT_TRUE(doc.logContains(QStringLiteral("File ") + path + QStringLiteral("_org copied to ") + path));
+}
+
+// A backup must be a plain file of the set: a link (to a file elsewhere or
+// to nothing) or a folder is refused, and nothing changes.
+TEST(SetRestoreTest, BackupsThatAreNoPlainFilesAreRefused)
+{
+    for (const SetRestore::Source source : {SetRestore::Source::Backup, SetRestore::Source::Original}) {
+        for (const char *kind : {"link", "dangling link", "folder"}) {
+            SCOPED_TRACE(std::string(kind) + SetRestore::suffix(source).toStdString());
+            QTemporaryDir dir;
+            QTemporaryDir outside;
+            const QString secret = outside.filePath(QStringLiteral("secret"));
+            writeFile(secret, "not of the set");
+            writeFile(dir.filePath(QStringLiteral("lamedb")), "now");
+            const QString backup = dir.filePath(QStringLiteral("lamedb") + SetRestore::suffix(source));
+            if (kind == std::string("folder"))
+                ASSERT_TRUE(QDir().mkpath(backup));
+            else
+                ASSERT_TRUE(QFile::link(
+                    kind == std::string("link") ? secret : outside.filePath(QStringLiteral("gone")), backup));
+            test::TestSet doc;
+            EXPECT_FALSE(SetRestore::restore(doc.context, dir.path(), {QStringLiteral("lamedb")}, source, {}));
+            EXPECT_EQ(readFile(dir.filePath(QStringLiteral("lamedb"))), "now");
+            EXPECT_TRUE(
+                doc.ui.texts(ScriptedUi::Kind::Error)
+                    .value(0)
+                    .contains(QDir::toNativeSeparators(backup) + QStringLiteral(" is not a plain file of the set")));
+        }
+    }
+}
+
+// A set file that is a link is written through only when the set found it
+// so when it was read; one put there since is refused.
+TEST(SetRestoreTest, LinksAreWrittenThroughOnlyAsTheSetWasRead)
+{
+    for (const bool asRead : {true, false}) {
+        SCOPED_TRACE(asRead ? "as read" : "put there since");
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const QString target = outside.filePath(QStringLiteral("lamedb"));
+        writeFile(target, "now");
+        ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral("lamedb"))));
+        writeFile(dir.filePath(QStringLiteral("lamedb_bak")), "last");
+        const QHash<QString, QString> links = asRead ? SetDirectory(dir.path()).links() : QHash<QString, QString>();
+        test::TestSet doc;
+        EXPECT_EQ(
+            SetRestore::restore(doc.context, dir.path(), {QStringLiteral("lamedb")}, SetRestore::Source::Backup, links),
+            asRead);
+        EXPECT_EQ(readFile(target), asRead ? "last" : "now");
+        EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("lamedb"))).isSymLink());
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList {QStringLiteral("lamedb")});
+    }
 }
 
 // A restore cut at every step (a failing step, or a stop as in a crash):
@@ -142,7 +195,7 @@ TEST(SetRestoreTest, CutAtEveryStep)
     };
     test::TestSet doc;
     test::FaultyDisk counter;
-    ASSERT_TRUE(SetRestore::restore(doc.context, dir.path(), names, SetRestore::Source::Backup, nullptr, &counter));
+    ASSERT_TRUE(SetRestore::restore(doc.context, dir.path(), names, SetRestore::Source::Backup, {}, nullptr, &counter));
     const auto complete = snapshot(dir.path());
     ASSERT_EQ(complete.value(QStringLiteral("lamedb")), Lamedb + "#bak\n");
     const int steps = counter.steps;
@@ -157,7 +210,7 @@ TEST(SetRestoreTest, CutAtEveryStep)
             disk.stop = stop;
             test::TestSet cut;
             const bool done
-                = SetRestore::restore(cut.context, dir.path(), names, SetRestore::Source::Backup, nullptr, &disk);
+                = SetRestore::restore(cut.context, dir.path(), names, SetRestore::Source::Backup, {}, nullptr, &disk);
             const auto files = snapshot(dir.path());
             for (const QString &name : names) {
                 ASSERT_TRUE(files.contains(name)) << name.toStdString();

@@ -84,8 +84,18 @@ def write(out, harness, name, data):
         f.write(data)
 
 
+def data_files(out, data):
+    """The program's own language files."""
+    for name in sorted(os.listdir(data)):
+        if name.endswith('.lng'):
+            write(out, 'languagefile', name, cut_lines(read(os.path.join(data, name)), 300))
+
+
 def main():
     corpus, out = sys.argv[1], sys.argv[2]
+    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'resources', 'data')
+    if os.path.isdir(data):
+        data_files(out, data)
     for set_name in sorted(os.listdir(corpus)):
         directory = os.path.join(corpus, set_name)
         if not os.path.isdir(directory):
@@ -113,6 +123,7 @@ def main():
         if (data := get('satellites.xml')) is not None:
             data = cut_satellites(data)
             write(out, 'satellites', set_name, data)
+            write(out, 'satxmleditor', set_name, data)
             whole.append(('satellites.xml', data))
         bouquets = []
         for index in ('bouquets.tv', 'bouquets.radio', 'userbouquets.tv.epl', 'userbouquets.radio.epl'):
@@ -124,6 +135,9 @@ def main():
                     bouquets.append((name, cut_lines(content, BOUQUET_LINES)))
         if bouquets:
             write(out, 'userbouquets', set_name, files(bouquets))
+            single = [(name, content) for name, content in bouquets if name.startswith('userbouquet.')]
+            if single:
+                write(out, 'userbouquetimport', set_name, files(single))
             whole.extend(bouquets)
         if whole:
             write(out, 'roundtrip', set_name, files(whole))
@@ -132,6 +146,14 @@ def main():
             path = os.path.join(corpus, 'satellites', name)
             if os.path.isfile(path):
                 write(out, 'satellites', 'satellites-' + name, cut_satellites(read(path)))
+                write(out, 'satxmleditor', 'satellites-' + name, cut_satellites(read(path)))
+    # SatcoDX files: the first records of each.
+    if os.path.isdir(os.path.join(corpus, 'sdx')):
+        for name in sorted(os.listdir(os.path.join(corpus, 'sdx'))):
+            path = os.path.join(corpus, 'sdx', name)
+            if os.path.isfile(path):
+                data = read(path)
+                write(out, 'satcodx', name, cut_lines(data, 40) if b'\n' in data else data[:128 * 40])
 
 
 if __name__ == '__main__':

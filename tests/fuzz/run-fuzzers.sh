@@ -17,7 +17,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="$1"
 corpus="$2"
 seconds="${3:-30}"
-harnesses=(services services_v4 bouquets userbouquets parentalcontrol satellites roundtrip)
+harnesses=(services services_v4 bouquets userbouquets parentalcontrol satellites roundtrip satcodx listimport
+    userbouquetimport languagefile versioninfo satxmleditor)
 work="$build/fuzz-work"
 findings="$build/fuzz-findings"
 rm -rf "$work"
