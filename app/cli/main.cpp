@@ -1,5 +1,6 @@
 // kestrow-cli: the headless parts of Kestrow for scripts and checks.
 
+#include "core/connectionvalues.h"
 #include "core/consoleui.h"
 #include "core/context.h"
 #include "core/datafiles.h"
@@ -28,7 +29,6 @@
 #include "formats/servicesfile.h"
 #include "formats/setdirectory.h"
 #include "formats/setrestore.h"
-#include "receiver/ftpsettings.h"
 #include "receiver/keychainsecretstore.h"
 #include "receiver/receivejob.h"
 #include "receiver/receivercommands.h"
@@ -639,7 +639,7 @@ std::optional<ConnectionProfile> connection(QStringList &args, CommandOptions *c
              std::pair {telnetPort, &profile.telnetPort}}) {
         if (!value)
             continue;
-        if (!FtpSettings::parsePort(*value)) {
+        if (!connectionvalues::isValidPort(*value)) {
             err << "A port is a number from 1 to 65535, not \"" << *value << "\".\n";
             return std::nullopt;
         }
@@ -657,7 +657,7 @@ std::optional<ConnectionProfile> connection(QStringList &args, CommandOptions *c
         profile.pathSatellites = *satellitesPath;
     if (passwordGiven)
         profile.password = qEnvironmentVariable("KESTROW_PASSWORD");
-    if (!FtpSettings::isValidAddress(profile.address.trimmed())) {
+    if (!connectionvalues::isValidAddress(profile.address)) {
         err << "The address \"" << profile.address << "\" is neither an IP address nor a host name.\n";
         return std::nullopt;
     }

@@ -4,6 +4,10 @@
 
 namespace kestrow {
 
+// The password receivers are delivered with: the default of every password
+// setting (kept with the other defaults, in settings.cpp).
+[[nodiscard]] QString defaultPassword();
+
 // One set of connection values: the active connection or a stored profile.
 // The members start with the values of a first start.
 struct ConnectionProfile
@@ -12,7 +16,7 @@ struct ConnectionProfile
     QString address = QStringLiteral("192.168.0.100");
     QString httpPort = QStringLiteral("80");
     QString username = QStringLiteral("root");
-    QString password = QStringLiteral("pelmoxit");
+    QString password = defaultPassword();
     QString ftpPort = QStringLiteral("21");
     QString telnetPort = QStringLiteral("23");
     bool passive = true;

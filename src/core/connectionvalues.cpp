@@ -1,6 +1,7 @@
 #include "core/connectionvalues.h"
 
 #include <QStringList>
+#include <QUrl>
 
 namespace kestrow::connectionvalues {
 
@@ -15,79 +16,67 @@ bool isDottedDecimal(const QString &text)
     return true;
 }
 
-bool isValidIpv4(const QString &text)
+// Four numbers from 0 to 255, read as decimal numbers whatever zeros lead
+// them (a URL would read "010" as octal), written without those zeros.
+std::optional<QString> ipv4(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != 4)
-        return false;
+        return std::nullopt;
+    QStringList numbers;
     for (const QString &part : parts) {
-        if (part.isEmpty() || part.size() > 3)
-            return false;
-        if (part.toInt() > 255)
-            return false;
+        if (part.isEmpty() || part.size() > 3 || part.toInt() > 255)
+            return std::nullopt;
+        numbers.append(QString::number(part.toInt()));
     }
-    return true;
-}
-
-bool isValidIpv6(const QString &text)
-{
-    int colons = 0;
-    for (const QChar c : text) {
-        const char latin = c.toLatin1();
-        const bool hex
-            = (latin >= '0' && latin <= '9') || (latin >= 'a' && latin <= 'f') || (latin >= 'A' && latin <= 'F');
-        if (c == QLatin1Char(':'))
-            ++colons;
-        else if (!hex && c != QLatin1Char('.'))
-            return false;
-    }
-    return colons >= 2 && colons <= 7 && text.count(QLatin1String(":::")) == 0;
-}
-
-bool isValidHostName(const QString &text)
-{
-    if (text.size() > 253)
-        return false;
-    const QStringList labels = text.split(QLatin1Char('.'));
-    for (const QString &label : labels) {
-        if (label.isEmpty() || label.size() > 63)
-            return false;
-        if (label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
-            return false;
-        for (const QChar c : label) {
-            if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
-                return false;
-        }
-    }
-    return true;
+    return numbers.join(QLatin1Char('.'));
 }
 
 } // namespace
 
-bool isValidAddress(const QString &address)
+std::optional<QString> host(const QString &address)
 {
     const QString text = address.trimmed();
-    if (text.isEmpty())
-        return false;
-    if (text.contains(QLatin1Char(':')))
-        return isValidIpv6(text);
+    // "%" would bring in an IPv6 zone or an encoded character, brackets a second form of an IPv6 address.
+    if (text.isEmpty() || text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('[')))
+        return std::nullopt;
     // "192.168.0" is neither an address nor a name anyone could mean.
-    if (isDottedDecimal(text))
-        return isValidIpv4(text);
-    return isValidHostName(text);
+    const std::optional<QString> dotted = isDottedDecimal(text) ? ipv4(text) : std::optional<QString>(text);
+    if (!dotted)
+        return std::nullopt;
+    QUrl url;
+    url.setHost(*dotted, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QString result = url.host(QUrl::FullyEncoded);
+    if (result.isEmpty() || result.size() > 253)
+        return std::nullopt;
+    return result;
 }
 
-bool isValidPort(const QString &port)
+bool isValidAddress(const QString &address)
 {
-    const QString text = port.trimmed();
-    if (text.isEmpty() || text.size() > 5)
-        return false;
-    for (const QChar c : text) {
+    return host(address).has_value();
+}
+
+std::optional<int> port(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 5)
+        return std::nullopt;
+    for (const QChar c : trimmed) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
+            return std::nullopt;
     }
-    const int number = text.toInt();
-    return number >= 1 && number <= 65535;
+    const int number = trimmed.toInt();
+    if (number < 1 || number > 65535)
+        return std::nullopt;
+    return number;
+}
+
+bool isValidPort(const QString &text)
+{
+    return port(text).has_value();
 }
 
 QString normalisedPath(const QString &path, const QString &defaultPath)

@@ -14,7 +14,6 @@ namespace {
 
 using Type = Settings::Type;
 
-const QString DefaultPassword = QStringLiteral("pelmoxit");
 const QString ProfileCountName = QStringLiteral("Profiles");
 const QString WordCountName = QStringLiteral("FormatWordsListCount");
 const QString WordName = QStringLiteral("FormatWordsList");
@@ -201,6 +200,11 @@ QString profileName(const QString &prefix, int index)
 }
 
 } // namespace
+
+QString defaultPassword()
+{
+    return QStringLiteral("pelmoxit");
+}
 
 const QStringList &Settings::profileValuePrefixes()
 {
@@ -659,14 +663,14 @@ std::optional<QString> Settings::storedPassword(const QString &name) const
 
 QString Settings::password(const QString &name) const
 {
-    return storedPassword(name).value_or(DefaultPassword);
+    return storedPassword(name).value_or(defaultPassword());
 }
 
 void Settings::writePassword(const QString &name, const QString &password)
 {
     const QString account = canonicalPasswordName(name);
     // The well-known default reads back by itself; no need to hand it to a keychain.
-    if (password == DefaultPassword && !storedPassword(account))
+    if (password == defaultPassword() && !storedPassword(account))
         return;
     m_passwords.insert(account.toLower(), password);
     const bool kept = m_secrets.writePassword(account, password);

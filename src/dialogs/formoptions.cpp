@@ -33,7 +33,6 @@ namespace kestrow {
 namespace {
 
 const QString FormName = QStringLiteral("FormOptions");
-const QString DefaultPassword = QStringLiteral("pelmoxit");
 constexpr int DefaultMainColour = 0xF9E9DB;
 constexpr int DefaultSplitterColour = 0xF0CAA6;
 // "ZAP Key" of the items Ctrl+Z, Spacebar and Double Click.
@@ -448,7 +447,7 @@ void FormOptions::tellPasswordsForTheRun()
 {
     if (m_toldPasswordsForTheRun || m_settings.passwordsPersistent())
         return;
-    const auto chosen = [](const ConnectionProfile &profile) { return profile.password != DefaultPassword; };
+    const auto chosen = [](const ConnectionProfile &profile) { return profile.password != defaultPassword(); };
     const QList<ConnectionProfile> &profiles = m_profiles->profiles();
     if (!chosen(m_profiles->edited()) && std::none_of(profiles.cbegin(), profiles.cend(), chosen))
         return;

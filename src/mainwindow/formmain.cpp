@@ -14,7 +14,6 @@
 #include "dialogs/formlog.h"
 #include "dialogs/formoptions.h"
 #include "dialogs/formposition.h"
-#include "dialogs/tcpconnectiontester.h"
 #include "edit/bouquetcommands.h"
 #include "edit/bouquetdeletion.h"
 #include "edit/edithistory.h"
@@ -49,6 +48,7 @@
 #include "mainwindow/servicesmodel.h"
 #include "mainwindow/versionactions.h"
 #include "mainwindow/zapactions.h"
+#include "receiver/receiverconnectiontester.h"
 #include "views/bouquetdetails.h"
 #include "views/servicecolumns.h"
 
@@ -778,7 +778,7 @@ void FormMain::applyOptions()
 FormOptions &FormMain::formOptions()
 {
     if (!m_formOptions) {
-        m_connectionTester = new TcpConnectionTester(this);
+        m_connectionTester = new ReceiverConnectionTester(this);
         m_formOptions = new FormOptions(m_context, m_settings, *m_set, *m_connectionTester, this);
         connect(m_formOptions, &FormOptions::saved, this, &FormMain::applyOptions);
         connect(m_formOptions, &FormOptions::coloursChanged, this, &FormMain::applyColours);

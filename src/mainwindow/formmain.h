@@ -44,7 +44,7 @@ class ProgramLog;
 class ServicesListView;
 class ServicesModel;
 class Settings;
-class TcpConnectionTester;
+class ReceiverConnectionTester;
 class Ui;
 
 // The main window: owns the loaded set and shows it in three panes (the
@@ -220,7 +220,7 @@ private:
     VersionActions *m_versionActions = nullptr;
     ClipboardActions *m_clipboardActions = nullptr;
     FormLog *m_formLog = nullptr;
-    TcpConnectionTester *m_connectionTester = nullptr;
+    ReceiverConnectionTester *m_connectionTester = nullptr;
     LanguageActions *m_languageActions = nullptr;
     FormOptions *m_formOptions = nullptr;
     FormFtp *m_formFtp = nullptr;

@@ -12,6 +12,7 @@ namespace kestrow {
 // address or port that could carry anything but a host and a port.
 struct FtpSettings
 {
+    // An IP address or a host name in its ASCII form.
     QString host;
     int port = 21;
     QString username;
@@ -28,10 +29,6 @@ struct FtpSettings
     // The values of a profile, or nothing when its address or FTP port is
     // not usable (the reason then in `error`).
     [[nodiscard]] static std::optional<FtpSettings> fromProfile(const ConnectionProfile &profile, QString *error);
-    // An IP address or a host name: no user part, path, query or blanks.
-    [[nodiscard]] static bool isValidAddress(const QString &address);
-    // A whole number from 1 to 65535, or nothing.
-    [[nodiscard]] static std::optional<int> parsePort(const QString &text);
 };
 
 } // namespace kestrow

@@ -1,6 +1,6 @@
 #include "receiver/receiverweb.h"
 
-#include "receiver/ftpsettings.h"
+#include "core/connectionvalues.h"
 #include "receiver/passwordmask.h"
 
 #include <QNetworkProxy>
@@ -22,7 +22,7 @@ ReceiverWeb::ReceiverWeb(QObject *parent)
 
 bool ReceiverWeb::isUsable() const
 {
-    return FtpSettings::isValidAddress(m_profile.address.trimmed()) && FtpSettings::parsePort(m_profile.httpPort);
+    return connectionvalues::isValidAddress(m_profile.address) && connectionvalues::isValidPort(m_profile.httpPort);
 }
 
 void ReceiverWeb::get(const QString &path, const QUrlQuery &query, const Callback &done)
@@ -46,8 +46,8 @@ void ReceiverWeb::send(bool post, const QString &path, const QUrlQuery &query, c
     }
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(m_profile.address.trimmed());
-    url.setPort(*FtpSettings::parsePort(m_profile.httpPort));
+    url.setHost(*connectionvalues::host(m_profile.address));
+    url.setPort(*connectionvalues::port(m_profile.httpPort));
     url.setPath(path);
     if (!query.isEmpty())
         url.setQuery(query);

@@ -1,7 +1,7 @@
 #include "receiver/telnetsession.h"
 
+#include "core/connectionvalues.h"
 #include "core/messages.h"
-#include "receiver/ftpsettings.h"
 #include "receiver/passwordmask.h"
 #include "receiver/printable.h"
 
@@ -81,11 +81,11 @@ void TelnetSession::start(const ConnectionProfile &profile, State state, const Q
     m_line.clear();
     m_userSent = false;
     m_passwordSent = false;
-    const QString address = profile.address.trimmed();
-    const auto port = FtpSettings::parsePort(profile.telnetPort);
+    const auto host = connectionvalues::host(profile.address);
+    const auto port = connectionvalues::port(profile.telnetPort);
     // A line break would end a line early and start another command.
-    const bool usable = FtpSettings::isValidAddress(address) && port && isOneLine(command)
-        && isOneLine(profile.username) && isOneLine(profile.password);
+    const bool usable
+        = host && port && isOneLine(command) && isOneLine(profile.username) && isOneLine(profile.password);
     if (!usable) {
         say(LogSeverity::Error, connectError);
         logData(
@@ -95,7 +95,7 @@ void TelnetSession::start(const ConnectionProfile &profile, State state, const Q
     }
     m_running = true;
     m_promptTimer.start();
-    m_client.connectToHost(address, static_cast<quint16>(*port));
+    m_client.connectToHost(*host, static_cast<quint16>(*port));
 }
 
 void TelnetSession::receive(const QString &text)

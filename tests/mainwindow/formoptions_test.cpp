@@ -1,3 +1,5 @@
+#include "ftpserver.h"
+
 #include "core/connectionprofile.h"
 #include "core/memorysecretstore.h"
 #include "core/messages.h"
@@ -6,7 +8,6 @@
 #include "core/settings.h"
 #include "dialogs/formoptions.h"
 #include "dialogs/profilespage.h"
-#include "dialogs/tcpconnectiontester.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
 #include "support/scriptedui.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +28,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -671,44 +670,6 @@ TEST_F(FormOptionsTest, HidePasswordMasksTheEditOnceSaved)
 
 // --- Connection tests ------------------------------------------------------
 
-// A server on the loopback that speaks the login part of FTP.
-class LoopbackFtpServer : public QObject
-{
-public:
-    explicit LoopbackFtpServer(bool silent = false)
-        : m_silent(silent)
-    {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket *client = m_server.nextPendingConnection();
-            if (m_silent)
-                return;
-            client->write("220-Welcome\r\n220 ready\r\n");
-            connect(client, &QTcpSocket::readyRead, client, [this, client] {
-                while (client->canReadLine()) {
-                    const QByteArray line = client->readLine().trimmed();
-                    received.append(line);
-                    if (line.startsWith("USER "))
-                        client->write("331 Password required\r\n");
-                    else if (line == "PASS good-pw")
-                        client->write("230 Logged in\r\n");
-                    else if (line.startsWith("PASS "))
-                        client->write("530 Login incorrect\r\n");
-                    else if (line == "QUIT")
-                        client->write("221 Bye\r\n");
-                }
-            });
-        });
-    }
-    [[nodiscard]] QString port() const { return QString::number(m_server.serverPort()); }
-
-    QList<QByteArray> received;
-
-private:
-    QTcpServer m_server;
-    bool m_silent;
-};
-
 QString closedPort()
 {
     QTcpServer probe;
@@ -750,12 +711,14 @@ TEST_F(FormOptionsTest, TestIpConnectionConnectsToTheAddressAndHttpPort)
 TEST_F(FormOptionsTest, TestLoginLogsInAndNeverShowsThePassword)
 {
     start(true);
-    LoopbackFtpServer server;
+    QTemporaryDir root;
+    test::FtpServer server;
+    ASSERT_TRUE(server.start(root.path()));
     options();
     type("eIP", QStringLiteral("127.0.0.1"));
-    type("eFTPPort", server.port());
-    type("eUsername", QStringLiteral("root"));
-    type("ePassword", QStringLiteral("good-pw"));
+    type("eFTPPort", QString::number(server.port()));
+    type("eUsername", test::FtpServer::User);
+    type("ePassword", test::FtpServer::Password);
     click("bTestLogin");
     EXPECT_EQ(ui.texts(Kind::Information),
         QStringList {QStringLiteral("Successfully connected to the Dreambox FTP server!\rIP address, FTP port number, "
@@ -777,30 +740,18 @@ TEST_F(FormOptionsTest, TestLoginLogsInAndNeverShowsThePassword)
                                                "127.0.0.1, port ")));
     EXPECT_FALSE(ui.texts(Kind::Error).join(u'|').contains(QStringLiteral("bad-pw")));
     EXPECT_FALSE(QString::fromUtf8(log.toText()).contains(QStringLiteral("-pw")));
-}
-
-TEST(TcpConnectionTesterTest, AServerThatNeverAnswersFailsAfterTheTimeout)
-{
-    LoopbackFtpServer silent(true);
-    TcpConnectionTester tester;
-    tester.setTimeout(200);
-    ConnectionProfile profile;
-    profile.address = QStringLiteral("127.0.0.1");
-    profile.ftpPort = silent.port();
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(tester.testFtpLogin(profile, QStringLiteral("pw")), ConnectionTester::Result::ConnectFailed);
-    EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_TRUE(silent.received.isEmpty());
+    EXPECT_FALSE(QString::fromUtf8(log.toText()).contains(test::FtpServer::Password));
 }
 
 TEST_F(FormOptionsTest, ATestWaitingForAnAnswerCanBeCancelled)
 {
     start(true);
-    LoopbackFtpServer silent(true);
+    QTemporaryDir root;
+    test::FtpServer silent;
+    ASSERT_TRUE(silent.start(root.path(), {QStringLiteral("--silent")}));
     options();
     type("eIP", QStringLiteral("127.0.0.1"));
-    type("eFTPPort", silent.port());
+    type("eFTPPort", QString::number(silent.port()));
     QPushButton *cancel = control<QPushButton>("bCancelTest");
     EXPECT_FALSE(cancel->isEnabled());
     bool enabledWhileTesting = false;

@@ -1,56 +1,121 @@
+#include "ftpserver.h"
+
+#include "core/connectionvalues.h"
 #include "receiver/bouquetfilenames.h"
 #include "receiver/ftpclient.h"
 #include "receiver/ftpsettings.h"
+#include "receiver/receiverconnectiontester.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace kestrow {
 namespace {
 
-TEST(FtpSettings, TakesOnlyAHostAndAPort)
+using test::closedPort;
+using test::FtpServer;
+
+TEST(FtpSettings, TakesOnlyAHostAndAPortInTheFormTheOptionsAccept)
 {
-    const struct
-    {
-        const char *address;
-        bool valid;
-    } addresses[] = {
-        {"192.168.1.20", true},
-        {"dreambox", true},
-        {"dm7025.home.lan", true},
-        {"::1", true},
-        {"fe80::1", true},
-        {"", false},
-        {"root@dreambox", false},
-        {"dreambox/etc", false},
-        {"dreambox?x", false},
-        {"dreambox#x", false},
-        {"dream box", false},
-        {"-dreambox", false},
-        {"dreambox\r\nPASS", false},
-    };
-    for (const auto &entry : addresses)
-        EXPECT_EQ(FtpSettings::isValidAddress(QString::fromLatin1(entry.address)), entry.valid) << entry.address;
-
-    EXPECT_EQ(FtpSettings::parsePort(QStringLiteral(" 21 ")), 21);
-    EXPECT_EQ(FtpSettings::parsePort(QStringLiteral("65535")), 65535);
-    for (const char *bad : {"0", "65536", "-21", "+21", "2x", "", "99999999999"})
-        EXPECT_FALSE(FtpSettings::parsePort(QString::fromLatin1(bad)).has_value()) << bad;
-
     ConnectionProfile profile;
-    profile.address = QStringLiteral("10.0.0.2");
-    profile.ftpPort = QStringLiteral("2121");
+    profile.ftpPort = QStringLiteral(" 2121 ");
     profile.passive = false;
-    const auto settings = FtpSettings::fromProfile(profile, nullptr);
-    ASSERT_TRUE(settings.has_value());
-    EXPECT_EQ(settings->port, 2121);
-    EXPECT_FALSE(settings->passive);
+    // The options dialog checks with the same validator: what it accepts, a transfer takes.
+    for (const auto &[address, host] : {std::pair {"10.0.0.2", "10.0.0.2"}, std::pair {" my_box ", "my_box"},
+             std::pair {"dreamb\xc3\xb6x.lan", "xn--dreambx-f1a.lan"}, std::pair {"fe80::1", "fe80::1"}}) {
+        profile.address = QString::fromUtf8(address);
+        ASSERT_TRUE(connectionvalues::isValidAddress(profile.address)) << address;
+        const auto settings = FtpSettings::fromProfile(profile, nullptr);
+        ASSERT_TRUE(settings.has_value()) << address;
+        EXPECT_EQ(settings->host, QString::fromLatin1(host));
+        EXPECT_EQ(settings->port, 2121);
+        EXPECT_FALSE(settings->passive);
+    }
+
     QString reason;
-    profile.ftpPort = QStringLiteral("21; DELE x");
-    EXPECT_FALSE(FtpSettings::fromProfile(profile, &reason).has_value());
-    EXPECT_FALSE(reason.isEmpty());
+    for (const char *address : {"", "root@dreambox", "dreambox/etc", "dreambox?x", "dream box", "192.168.0"}) {
+        profile.address = QString::fromLatin1(address);
+        EXPECT_FALSE(FtpSettings::fromProfile(profile, &reason).has_value()) << address;
+        EXPECT_EQ(reason,
+            QStringLiteral("The address \"%1\" is neither an IP address nor a host name.")
+                .arg(profile.address.trimmed()));
+    }
+    profile.address = QStringLiteral("10.0.0.2");
+    for (const char *port : {"21; DELE x", "0", "65536"}) {
+        profile.ftpPort = QString::fromLatin1(port);
+        EXPECT_FALSE(FtpSettings::fromProfile(profile, &reason).has_value()) << port;
+        EXPECT_EQ(reason, QStringLiteral("The FTP port \"%1\" is not a number from 1 to 65535.").arg(profile.ftpPort));
+    }
     profile.ftpPort = QStringLiteral("21");
     profile.password = QStringLiteral("secret\r\nDELE /etc/enigma2/lamedb");
     EXPECT_FALSE(FtpSettings::fromProfile(profile, nullptr).has_value());
+}
+
+// Names under "localhost" reach 127.0.0.1 without asking a name server.
+TEST(FtpClient, LogsInToTheNamesTheOptionsAccept)
+{
+    QTemporaryDir root;
+    FtpServer server;
+    ASSERT_TRUE(server.start(root.path()));
+    for (const char *address : {"127.0.0.1", "my_box.localhost", "dreamb\xc3\xb6x.localhost"}) {
+        ConnectionProfile profile = server.profile();
+        profile.address = QString::fromUtf8(address);
+        const auto settings = FtpSettings::fromProfile(profile, nullptr);
+        ASSERT_TRUE(settings.has_value()) << address;
+        FtpClient client(*settings);
+        const FtpClient::Result login = client.login();
+        EXPECT_TRUE(login.ok()) << address << ": " << login.detail.toStdString();
+    }
+}
+
+TEST(ReceiverConnectionTester, TestsTheLoginThroughTheTransfersClient)
+{
+    QTemporaryDir root;
+    FtpServer server;
+    ASSERT_TRUE(server.start(root.path()));
+    ReceiverConnectionTester tester;
+    tester.setTimeout(2000);
+    using Result = ConnectionTester::Result;
+    const ConnectionProfile profile = server.profile();
+    EXPECT_EQ(tester.testFtpLogin(profile, FtpServer::Password), Result::Connected);
+    EXPECT_EQ(tester.testFtpLogin(profile, QStringLiteral("wrong")), Result::LoginFailed);
+    EXPECT_EQ(tester.testFtpLogin(profile, FtpServer::Password + QStringLiteral("\r\nDELE /x")), Result::LoginFailed);
+
+    ConnectionProfile elsewhere = profile;
+    elsewhere.ftpPort = QString::number(closedPort());
+    EXPECT_EQ(tester.testFtpLogin(elsewhere, FtpServer::Password), Result::ConnectFailed);
+    elsewhere.ftpPort = profile.ftpPort;
+    elsewhere.address = QStringLiteral("127.0.0.1/etc");
+    EXPECT_EQ(tester.testFtpLogin(elsewhere, FtpServer::Password), Result::ConnectFailed);
+
+    EXPECT_EQ(
+        tester.testConnection(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.port())), Result::Connected);
+    EXPECT_EQ(
+        tester.testConnection(QStringLiteral("127.0.0.1"), static_cast<quint16>(closedPort())), Result::ConnectFailed);
+}
+
+TEST(ReceiverConnectionTester, AServerThatNeverAnswersFailsAfterTheTimeoutOrACancel)
+{
+    QTemporaryDir root;
+    FtpServer silent;
+    ASSERT_TRUE(silent.start(root.path(), {QStringLiteral("--silent")}));
+    ReceiverConnectionTester tester;
+    tester.setTimeout(500);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(tester.testFtpLogin(silent.profile(), FtpServer::Password), ConnectionTester::Result::ConnectFailed);
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    tester.setTimeout(60000);
+    QTimer::singleShot(100, &tester, [&tester] { tester.cancel(); });
+    clock.restart();
+    EXPECT_EQ(tester.testFtpLogin(silent.profile(), FtpServer::Password), ConnectionTester::Result::Cancelled);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 TEST(FtpClient, CommandPathsAreAbsoluteAndOneLine)
