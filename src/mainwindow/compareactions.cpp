@@ -48,6 +48,8 @@ void CompareActions::compareWithReceiver()
         else
             m_context.ui().error(m_context.msg(QStringLiteral(
                 "There were errors retrieving the files from the Dreambox.~Check the log for more information.")));
+        // Nothing arrived that could be compared.
+        return;
     }
     compareWith(SetComparison::servicesFileOf(received.path()));
 }

@@ -173,5 +173,30 @@ TEST_F(ImportAndCompare, ComparesWithTheReceiverThroughATemporaryDirectory)
     EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
 }
 
+// A receive that fails says so once, and nothing is compared with an empty folder.
+TEST_F(ImportAndCompare, AFailedReceiveComparesNothing)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    ConnectionProfile profile;
+    profile.name = QStringLiteral("Closed");
+    profile.address = QStringLiteral("127.0.0.1");
+    profile.ftpPort = QString::number(closedPort());
+    profile.httpPort = QString::number(closedPort());
+    profile.telnetPort = QString::number(closedPort());
+    settings.setProfiles({profile});
+    settings.setActiveProfile(profile);
+
+    bool formShown = false;
+    whenShown<FormCompareSet>([&formShown](FormCompareSet &form) {
+        formShown = true;
+        form.reject();
+    });
+    actions().menu.compareWithReceiver->trigger();
+
+    EXPECT_FALSE(formShown);
+    EXPECT_EQ(ui.count(ScriptedUi::Kind::Error), 1) << ui.texts(ScriptedUi::Kind::Error).join(u'|').toStdString();
+    EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
+}
+
 } // namespace
 } // namespace kestrow::test
