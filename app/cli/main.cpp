@@ -282,8 +282,7 @@ int restore(QStringList args, bool acceptV4)
     QStringList restored;
     // Links are written through only as this command found them when it
     // began: by the open, or, with files named, by a look at the directory.
-    const QHash<QString, QString> links
-        = args.isEmpty() ? program.set.info().links : SetDirectory(directory).links();
+    const QHash<QString, QString> links = args.isEmpty() ? program.set.info().links : SetDirectory(directory).links();
     const bool done = SetRestore::restore(program.context, directory, names,
         backup ? SetRestore::Source::Backup : SetRestore::Source::Original, links, &restored);
     for (const QString &name : std::as_const(restored))
