@@ -44,6 +44,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -670,12 +672,37 @@ std::optional<ConnectionProfile> connection(QStringList &args, CommandOptions *c
     return profile;
 }
 
-// Runs a transfer with its log lines on standard output.
+// The transfer that Ctrl+C cancels.
+std::atomic<TransferJob *> interruptible {nullptr};
+
+extern "C" void cancelTransfer(int)
+{
+    // A cancel is a store to an atomic flag: safe within a signal handler.
+    if (TransferJob *job = interruptible.load())
+        job->cancel();
+}
+
+// Runs a transfer with its log lines on standard output; Ctrl+C cancels it
+// as the window's Cancel does, leaving the receiver and the directory whole.
 void runTransfer(TransferJob &job, const CommandOptions &options)
 {
     job.setMaxFileMiB(options.maxSetFileMiB);
     QObject::connect(&job, &TransferJob::message, &job, &printLine, Qt::DirectConnection);
+    interruptible.store(&job);
+    const auto previous = std::signal(SIGINT, &cancelTransfer);
     job.runAndWait();
+    std::signal(SIGINT, previous);
+    interruptible.store(nullptr);
+}
+
+// A transfer cancelled before anything was put in place is told as such, not as an error.
+bool reportedCancel(const TransferResult &result, const Messages &messages)
+{
+    if (!result.cancelled || !result.files.isEmpty())
+        return false;
+    printLine(LogSeverity::Info,
+        messages.formatMessage(QStringLiteral("FormFTP"), QStringLiteral("Cancelled; nothing was changed")));
+    return true;
 }
 
 // Runs a receiver command to its end with its log lines on standard output.
@@ -722,6 +749,8 @@ int receive(QStringList args)
     Messages messages;
     ReceiveJob job(*profile, messages, QFileInfo(args.at(0)).absoluteFilePath());
     runTransfer(job, commandOptions);
+    if (reportedCancel(job.result(), messages))
+        return ExitFailed;
     if (!job.result().ok) {
         ConsoleUi().error(messages.formatMessage(QStringLiteral("FormFTP"),
             QStringLiteral("There were errors retrieving the files from the Dreambox.~Check the log for more "
@@ -751,6 +780,8 @@ int send(QStringList args)
     Messages messages;
     SendJob job(*profile, messages, SendJob::programOptions(QFileInfo(args.at(0)).absoluteFilePath(), removeUnused));
     runTransfer(job, commandOptions);
+    if (reportedCancel(job.result(), messages))
+        return ExitFailed;
     if (!job.result().ok) {
         ConsoleUi().error(messages.formatMessage(QStringLiteral("FormFTP"),
             QStringLiteral("There were errors tranferring the files to the Dreambox.~Check the log for more "

@@ -282,7 +282,7 @@ void FormFtp::reportFailure(const TransferResult &result, const QString &errorTe
     // Nothing was renamed into place on either side: what was there is there still.
     if (result.cancelled && result.files.isEmpty()) {
         const QString cancelled = msg(QStringLiteral("Cancelled; nothing was changed"));
-        context().writeLog(LogSeverity::Info, cancelled);
+        addToPane(LogSeverity::Info, cancelled);
         context().ui().information(cancelled);
         return;
     }

@@ -10,7 +10,8 @@ namespace kestrow {
 // which files to fetch or send after an index or a bouquet file.
 namespace bouquetfilenames {
 
-// The user bouquet files an index file names, in order. Enigma 1 indexes
+// The user bouquet files an index file names, in order; markers and other
+// entries that are not bouquet references name none. Enigma 1 indexes
 // name them by path, only those with the given ending (".tv" or ".radio")
 // counting; Enigma 2 indexes by the text after the last ":", or between the
 // double quotes of "FROM BOUQUET \"name\"".

@@ -95,9 +95,17 @@ int FtpClient::run()
     if (curl_multi_add_handle(multi, curl) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode code = CURLE_OK;
+    bool cancelled = false;
     for (int running = 1; running != 0;) {
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
             code = CURLE_FAILED_INIT;
+            break;
+        }
+        // libcurl asks the progress callback only while data may move: a
+        // server that leaves a command unanswered would hold a cancel until
+        // the reply's time-out. The cancel is asked every round instead.
+        if (running != 0 && m_cancelled && m_cancelled()) {
+            cancelled = true;
             break;
         }
         if (running != 0)
@@ -108,8 +116,9 @@ int FtpClient::run()
         if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
             code = message->data.result;
     }
+    // Taken off while unfinished, the transfer is abandoned and its connection closed.
     curl_multi_remove_handle(multi, curl);
-    return code;
+    return cancelled ? CURLE_ABORTED_BY_CALLBACK : code;
 }
 
 bool FtpClient::isSafePath(const QString &path)

@@ -41,7 +41,7 @@ public:
     FtpClient(const FtpClient &) = delete;
     FtpClient &operator=(const FtpClient &) = delete;
 
-    // Asked about once a second during every operation; true stops it.
+    // Asked every few milliseconds during every operation; true stops it.
     void setCancelCheck(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
     // Bytes done and in all of the file on the way, when the server says.
     void setProgress(std::function<void(qint64 done, qint64 total)> progress) { m_progress = std::move(progress); }

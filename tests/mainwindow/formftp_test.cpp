@@ -488,6 +488,7 @@ TEST_P(FormFtpCancelTest, CancelLeavesBothSidesAsTheyWere)
     EXPECT_GT(ticks, ticksWithLog);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().contains(QString::fromLatin1(GetParam().failure)));
+    EXPECT_TRUE(pane().contains(QString::fromLatin1(GetParam().failure))) << pane().toStdString();
     EXPECT_EQ(contents(directory), local);
     EXPECT_EQ(contents(remoteDir.path()), remote);
     EXPECT_EQ(window->fileSet().info().directory, QDir::cleanPath(setDir.path()));

@@ -133,19 +133,29 @@ TEST(BouquetFileNames, FromIndexLines)
         "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.favourites.tv\" ORDER BY bouquet\r\n"
         "#service 1:7:1:0:0:0:0:0:0:0:userbouquet.plain.tv\r\n"
         "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.78e.tv\" ORDER BY bouquet:78.5E Thaicom 6/8\r\n"
-        "#DESCRIPTION not a service\r\n",
+        "#DESCRIPTION not a service\r\n"
+        // Markers, with their text after the reference or in a description line, are no files.
+        "#SERVICE 1:64:15:0:0:0:0:0:0:0::\xe2\x97\x8f\xe2\x97\x8f WELCOME \xe2\x97\x8f\xe2\x97\x8f\r\n"
+        "#SERVICE 1:64:7:0:0:0:0:0:0:0::==============\r\n"
+        "#SERVICE 1:64:0:0:0:0:0:0:0:0:\r\n"
+        "#DESCRIPTION ======= Cloud&More =======\r\n"
+        "#SERVICE 1:832:1:0:0:0:0:0:0:0::numbered marker\r\n"
+        // A hidden bouquet is still a bouquet.
+        "#SERVICE 1:519:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.hidden.tv\" ORDER BY bouquet\r\n",
         3, QStringLiteral(".tv"));
     EXPECT_EQ(enigma2,
         (QStringList {QStringLiteral("userbouquet.favourites.tv"), QStringLiteral("userbouquet.plain.tv"),
-            QStringLiteral("userbouquet.78e.tv")}));
+            QStringLiteral("userbouquet.78e.tv"), QStringLiteral("userbouquet.hidden.tv")}));
 
     const QStringList enigma1 = bouquetfilenames::fromIndex(
         "#SERVICE: 4097:7:0:6dca4e:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.6dca4e.tv\n"
-        "#SERVICE: 4097:7:0:6dca4f:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.6dca4f.radio\n",
+        "#SERVICE: 4097:7:0:6dca4f:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.6dca4f.radio\n"
+        "#SERVICE: 4097:64:0:0:0:0:0:0:0:0:== marker.tv\n",
         2, QStringLiteral(".tv"));
     EXPECT_EQ(enigma1, QStringList {QStringLiteral("userbouquet.6dca4e.tv")});
 
     EXPECT_EQ(bouquetfilenames::subBouquets("#NAME A\n#SERVICE 1:0:1:1:2:3:4:0:0:0:\n"
+                                            "#SERVICE 1:64:0:0:0:0:0:0:0:0::FROM BOUQUET \"not.a.file\"\n"
                                             "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.x.tv\" ORDER BY "
                                             "bouquet\n"),
         QStringList {QStringLiteral("subbouquet.x.tv")});

@@ -8,8 +8,11 @@
 #include "support/testset.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -348,6 +351,40 @@ TEST_P(SendInterrupted, LeavesTheReceiverAsItWas)
 INSTANTIATE_TEST_SUITE_P(Ways, SendInterrupted,
     testing::Values(Interruption {"ConnectionDropped", true}, Interruption {"Cancelled", false}),
     [](const testing::TestParamInfo<Interruption> &info) { return std::string(info.param.name); });
+
+class SendStalled : public SendJobTest, public testing::WithParamInterface<const char *>
+{
+};
+
+// A cancel reaches a send whose server went quiet, in a download or an
+// upload, long before the reply's time-out, and the receiver stays as it was.
+TEST_P(SendStalled, CancelStopsAtOnce)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.start(m_root.path(), {QString::fromLatin1(GetParam())}));
+    const auto before = snapshot(m_root.path());
+    SendJob job(profile(server), m_messages, options(m_source));
+    job.setTimeouts(30000, 30);
+    Transcript transcript(job);
+    QElapsedTimer clock;
+    clock.start();
+    std::thread canceller([&job] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        job.cancel();
+    });
+    job.runAndWait();
+    canceller.join();
+    // A sanity bound only: without the cancel the send waits for the 30 s time-out.
+    EXPECT_LT(clock.elapsed(), 5000) << transcript.text().toStdString();
+    EXPECT_FALSE(job.result().ok);
+    EXPECT_TRUE(job.result().cancelled);
+    EXPECT_EQ(snapshot(m_root.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SendStalled, testing::Values("--stall-on-stor", "--stall-on-retr"),
+    [](const testing::TestParamInfo<const char *> &info) {
+        return std::string(info.param + 2) == "stall-on-stor" ? std::string("Upload") : std::string("Download");
+    });
 
 // A bouquet the index names but the directory lacks is reported and never
 // removed from the receiver as unused.

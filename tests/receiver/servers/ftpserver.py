@@ -5,7 +5,8 @@ Serves ROOT on 127.0.0.1 at an ephemeral port and prints the port as its
 first line. Receivers list names either as full paths (older firmware) or
 bare (most of today's); --listing chooses. --drop-on-stor N closes the
 connection when the Nth upload begins (once); --stall-on-retr leaves every
-download unanswered; --silent accepts connections and never says a word.
+download unanswered, --stall-on-stor every upload; --silent accepts
+connections and never says a word.
 Hostile ones: --listing-flood N lists N made-up names (0: names without
 end) in place of a directory's files; --endless-retr answers every download
 without end: fast in large blocks, slow with one byte every fifth of a
@@ -65,6 +66,7 @@ class ReceiverHandler(FTPHandler):
     full_paths = False
     drop_on_stor = 0
     stall_on_retr = False
+    stall_on_stor = False
     listing_flood = None
     endless_retr = None
     refuse_rnto = 0
@@ -92,6 +94,8 @@ class ReceiverHandler(FTPHandler):
         stors += 1
         if stors == self.drop_on_stor:
             self.close()
+            return
+        if self.stall_on_stor:
             return
         return FTPHandler.ftp_STOR(self, file, mode)
 
@@ -147,6 +151,7 @@ def main():
     parser.add_argument("--read-only", action="store_true")
     parser.add_argument("--drop-on-stor", type=int, default=0)
     parser.add_argument("--stall-on-retr", action="store_true")
+    parser.add_argument("--stall-on-stor", action="store_true")
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--listing-flood", type=int)
     parser.add_argument("--endless-retr", choices=["fast", "slow"])
@@ -167,6 +172,7 @@ def main():
     ReceiverHandler.full_paths = args.listing == "full"
     ReceiverHandler.drop_on_stor = args.drop_on_stor
     ReceiverHandler.stall_on_retr = args.stall_on_retr
+    ReceiverHandler.stall_on_stor = args.stall_on_stor
     ReceiverHandler.listing_flood = args.listing_flood
     ReceiverHandler.endless_retr = args.endless_retr
     ReceiverHandler.refuse_rnto = args.refuse_rnto
