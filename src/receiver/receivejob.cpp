@@ -189,10 +189,12 @@ bool ReceiveJob::satelliteFiles(FtpClient &client)
             if (!shareListing) {
                 shareListing.emplace();
                 log(LogSeverity::Info, QStringLiteral("** Retrieving file list of \"%\" **"), {sharePath});
+                // Only older receivers have the folder: its absence is no error.
                 if (!list(client, sharePath, *shareListing)) {
                     if (m_result.cancelled)
                         return false;
-                    log(LogSeverity::Error, QStringLiteral("Error retrieving file list from the Dreambox."));
+                    log(LogSeverity::Info,
+                        QStringLiteral("No folder \"%\" on the Dreambox; only older models have it."), {sharePath});
                 }
             }
             directory = sharePath;

@@ -110,6 +110,11 @@ TEST_P(ReceiveCorpus, ArrivesByteForByte)
     EXPECT_EQ(sorted(QSet<QString>(job.result().files.cbegin(), job.result().files.cend())), sorted(expected));
     EXPECT_FALSE(transcript.text().contains(FtpServer::Password));
     EXPECT_TRUE(transcript.contains(QStringLiteral("Dreambox response: ")));
+    // A whole receive is no error: not the "/share/" older receivers have,
+    // nor the markers of an index taken for files.
+    EXPECT_FALSE(transcript.contains(QStringLiteral("Error retrieving file list"))) << transcript.text().toStdString();
+    EXPECT_FALSE(transcript.contains(QStringLiteral("WELCOME"))) << transcript.text().toStdString();
+    EXPECT_FALSE(transcript.contains(QStringLiteral("File \"=="))) << transcript.text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, ReceiveCorpus,
