@@ -734,6 +734,8 @@ int runCommand(const ConnectionProfile &profile, const CommandOptions &options,
         ConsoleUi().error(form(QStringLiteral("FormFTP"),
             QStringLiteral("Sending reload command failed. See the log for more information.~~Reboot the Dreambox by "
                            "hand to activate the new settings.")));
+    else if (ended->second == CommandOutcome::Failed && ended->first == ReceiverCommands::Command::TelnetReload)
+        ConsoleUi().error(form(QStringLiteral("FormFTP"), QStringLiteral("Reload through Telnet failed")));
     else if (ended->second == CommandOutcome::Failed && ended->first == ReceiverCommands::Command::Zap)
         ConsoleUi().error(
             form(QStringLiteral("FormMain"), QStringLiteral("ZAP command failed. See log for more information.")));

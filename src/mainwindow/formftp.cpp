@@ -506,6 +506,8 @@ void FormFtp::commandFinished(ReceiverCommands::Command command, CommandOutcome 
         context().ui().error(
             msg(QStringLiteral("Sending reload command failed. See the log for more "
                                "information.~~Reboot the Dreambox by hand to activate the new settings.")));
+    else if (command == ReceiverCommands::Command::TelnetReload)
+        context().ui().error(msg(QStringLiteral("Reload through Telnet failed")));
     else if (command != ReceiverCommands::Command::Reboot)
         context().ui().error(msg(QStringLiteral("Error sending user command.")));
 }

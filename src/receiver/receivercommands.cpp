@@ -90,7 +90,7 @@ void ReceiverCommands::reload(int version, bool lockList)
 void ReceiverCommands::reloadThroughTelnet()
 {
     m_telnetCommand = Command::TelnetReload;
-    m_telnet.sendCommand(m_profile, ReloadCommand);
+    m_telnet.sendCommand(m_profile, ReloadCommand, QStringLiteral("Reload through Telnet failed"));
 }
 
 void ReceiverCommands::reloadEnigma1()

@@ -58,17 +58,18 @@ void TelnetSession::setTimeouts(int promptMs, int endMs)
     m_endTimer.setInterval(endMs);
 }
 
-void TelnetSession::sendCommand(const ConnectionProfile &profile, const QString &command)
+void TelnetSession::sendCommand(const ConnectionProfile &profile, const QString &command, const QString &failureText)
 {
-    start(profile, State::CommandPending, command);
+    start(profile, State::CommandPending, command, failureText);
 }
 
 void TelnetSession::reboot(const ConnectionProfile &profile)
 {
-    start(profile, State::RebootPending, QStringLiteral("reboot"));
+    start(profile, State::RebootPending, QStringLiteral("reboot"), QStringLiteral("Error sending user command."));
 }
 
-void TelnetSession::start(const ConnectionProfile &profile, State state, const QString &command)
+void TelnetSession::start(
+    const ConnectionProfile &profile, State state, const QString &command, const QString &failureText)
 {
     const QString connectError = QStringLiteral("Connect error setting up telnet session for sending reload command.");
     if (m_running) {
@@ -77,6 +78,7 @@ void TelnetSession::start(const ConnectionProfile &profile, State state, const Q
     }
     m_profile = profile;
     m_command = command;
+    m_failureText = failureText;
     m_state = state;
     m_line.clear();
     m_userSent = false;
@@ -213,7 +215,7 @@ void TelnetSession::end(CommandOutcome outcome)
     if (outcome == CommandOutcome::Done && !reboot)
         say(LogSeverity::Info, QStringLiteral("User command sent."));
     else if (outcome == CommandOutcome::Failed)
-        say(LogSeverity::Error, QStringLiteral("Error sending user command."));
+        say(LogSeverity::Error, m_failureText);
     emit finished(outcome);
 }
 

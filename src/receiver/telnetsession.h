@@ -38,8 +38,9 @@ public:
 
     // Logs in with the profile and sends the command. When it cannot start,
     // the connect error is logged (and, unless a session still runs,
-    // finished() sent) at once.
-    void sendCommand(const ConnectionProfile &profile, const QString &command);
+    // finished() sent) at once. A failure is logged with failureText.
+    void sendCommand(const ConnectionProfile &profile, const QString &command,
+        const QString &failureText = QStringLiteral("Error sending user command."));
     // Logs in and sends "reboot"; the session ends when the receiver drops the line.
     void reboot(const ConnectionProfile &profile);
 
@@ -51,7 +52,7 @@ signals:
 private:
     enum class State { CommandPending, CommandSent, Finished, RebootPending, RebootSent };
 
-    void start(const ConnectionProfile &profile, State state, const QString &command);
+    void start(const ConnectionProfile &profile, State state, const QString &command, const QString &failureText);
     void receive(const QString &text);
     // Answers what the text that waits for input asks; true when it was a prompt.
     [[nodiscard]] bool answer(const QString &waiting);
@@ -68,6 +69,7 @@ private:
     QString m_extraPrompt;
     ConnectionProfile m_profile;
     QString m_command;
+    QString m_failureText;
     State m_state = State::CommandPending;
     // What came since the last line break: where a prompt stands.
     QString m_line;

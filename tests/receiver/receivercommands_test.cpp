@@ -348,6 +348,15 @@ TEST_F(ReceiverCommandsTest, Enigma2ReloadFallsBackToTelnet)
         EXPECT_EQ(logText().contains(QStringLiteral("The web interface does not answer; reloading through Telnet.")),
             !chosen);
     }
+    // A Telnet reload that fails says so, not that a user command failed.
+    StandInServer telnet;
+    ASSERT_TRUE(telnet.start(StandInServer::telnetScript(), {QStringLiteral("--mode"), QStringLiteral("drop")}));
+    useTelnet(telnet);
+    commands.setReloadEnigma2ThroughTelnet(true);
+    EXPECT_EQ(run([](ReceiverCommands &c) { c.reload(3, false); }), CommandOutcome::Failed);
+    EXPECT_EQ(ended->first, ReceiverCommands::Command::TelnetReload);
+    EXPECT_TRUE(logged(LogSeverity::Error, QStringLiteral("Reload through Telnet failed"))) << logText().toStdString();
+    EXPECT_FALSE(logText().contains(QStringLiteral("Error sending user command.")));
 }
 
 // An answer without end, or one that drips, ends the request with the reason.
