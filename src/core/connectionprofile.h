@@ -10,6 +10,9 @@ namespace kestrow {
 
 // One set of connection values: the active connection or a stored profile.
 // The members start with the values of a first start.
+// What stands for a password in a text: the same whatever its length, which it does not tell.
+inline const QString PasswordMask = QStringLiteral("********");
+
 struct ConnectionProfile
 {
     QString name = QStringLiteral("(Default)");

@@ -581,7 +581,7 @@ void FormOptions::testLogin()
         // The password is never shown, whatever the edit shows.
         m_context.ui().error(msg(QStringLiteral("Could not login to the Dreambox with username \"%\" and password "
                                                 "\"%\".~~Check the username and password and try again."),
-            {profile.username, QString(profile.password.size(), QLatin1Char('*'))}));
+            {profile.username, PasswordMask}));
         return;
     case ConnectionTester::Result::Connected:
         m_context.ui().information(

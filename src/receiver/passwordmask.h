@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/connectionprofile.h"
+
 #include <QString>
 
 namespace kestrow {
 
-// The text with every occurrence of the password replaced by one "*" per character.
+// The text with every occurrence of the password replaced by the mask.
 [[nodiscard]] inline QString maskPassword(QString text, const QString &password)
 {
     if (!password.isEmpty())
-        text.replace(password, QString(password.size(), QLatin1Char('*')));
+        text.replace(password, PasswordMask);
     return text;
 }
 

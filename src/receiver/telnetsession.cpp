@@ -155,8 +155,7 @@ bool TelnetSession::answer(const QString &waiting)
             return true;
         }
         m_passwordSent = true;
-        say(LogSeverity::Info, QStringLiteral("Sending password %"),
-            {QString(m_profile.password.size(), QLatin1Char('*'))});
+        say(LogSeverity::Info, QStringLiteral("Sending password %"), {PasswordMask});
         send(m_profile.password);
         m_promptTimer.start();
         return true;

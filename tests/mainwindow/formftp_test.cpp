@@ -427,7 +427,7 @@ TEST_F(FormFtpTest, RebootAndReloadThroughTelnetKeepThePasswordOutOfTheLog)
     EXPECT_EQ(lines,
         (QStringList {FtpServer::User, FtpServer::Password, QStringLiteral("reboot"), FtpServer::User,
             FtpServer::Password, QStringLiteral("killall -9 enigma2")}));
-    EXPECT_TRUE(pane().contains(QStringLiteral("Sending password ************")));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Sending password ********\n")));
     EXPECT_TRUE(pane().contains(QStringLiteral("User command sent.")));
     EXPECT_FALSE(pane().contains(FtpServer::Password));
     for (const LogEntry &entry : log.entries())

@@ -729,7 +729,7 @@ TEST_F(FormOptionsTest, TestLoginLogsInAndNeverShowsThePassword)
     click("bTestLogin");
     EXPECT_EQ(ui.texts(Kind::Error),
         QStringList {
-            QStringLiteral("Could not login to the Dreambox with username \"root\" and password \"******\".\r\r"
+            QStringLiteral("Could not login to the Dreambox with username \"root\" and password \"********\".\r\r"
                            "Check the username and password and try again.")});
 
     type("eFTPPort", closedPort());

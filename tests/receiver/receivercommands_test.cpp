@@ -156,7 +156,8 @@ TEST_F(ReceiverCommandsTest, CustomCommandLogsInOnceSendsTheCommandAndRefusesEve
             EXPECT_TRUE(logged(LogSeverity::Error, QStringLiteral("Error sending user command.")));
         }
         EXPECT_TRUE(logged(LogSeverity::Info, QStringLiteral("Sending username root")));
-        EXPECT_TRUE(logged(LogSeverity::Info, QStringLiteral("Sending password ******")));
+        // The mask does not tell the password's length.
+        EXPECT_TRUE(logged(LogSeverity::Info, QStringLiteral("Sending password ********")));
         // WILL ECHO and WILL SGA are refused with DONT, DO TTYPE with WONT.
         const QStringList record = telnet.record();
         EXPECT_TRUE(record.contains(QStringLiteral("IAC 254 1")));
