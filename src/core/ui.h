@@ -21,6 +21,9 @@ public:
     virtual void information(const QString &text) = 0;
     // Yes or No.
     [[nodiscard]] virtual Answer confirm(const QString &text) = 0;
+    // Yes or No with No the default, for a step that cannot be taken back:
+    // a hasty Enter does not take it.
+    [[nodiscard]] virtual Answer confirmDefaultNo(const QString &text) { return confirm(text); }
     // Yes, No or Cancel; the box is a warning box.
     [[nodiscard]] virtual Answer confirmWithCancel(const QString &text) = 0;
     // Yes, No or YesToAll, for a question put once for each of several

@@ -93,6 +93,13 @@ Ui::Answer DialogUi::confirm(const QString &text)
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
+Ui::Answer DialogUi::confirmDefaultNo(const QString &text)
+{
+    const int button = showBox(
+        QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 Ui::Answer DialogUi::confirmWithCancel(const QString &text)
 {
     return answerOf(showBox(QMessageBox::Warning, QStringLiteral("Warning"), text,

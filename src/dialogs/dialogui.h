@@ -33,6 +33,7 @@ public:
     void warning(const QString &text) override;
     void information(const QString &text) override;
     [[nodiscard]] Answer confirm(const QString &text) override;
+    [[nodiscard]] Answer confirmDefaultNo(const QString &text) override;
     [[nodiscard]] Answer confirmWithCancel(const QString &text) override;
     [[nodiscard]] Answer confirmYesToAll(const QString &text) override;
     [[nodiscard]] Answer errorYesToAll(const QString &text) override;

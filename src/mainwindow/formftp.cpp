@@ -115,10 +115,20 @@ FormFtp::FormFtp(FormMain &window, Settings &settings, QWidget *parent)
     m_bCustomCmd = new QPushButton(msg(QStringLiteral("Send custom Telnet command")));
     m_bCustomCmd->setObjectName(QStringLiteral("bCustomCmd"));
     m_customCmdOutline = buttonoutline::around(m_bCustomCmd, QStringLiteral("shCustomCmd"), 1);
+    // The options hide Reboot and the custom command: the other buttons keep their places.
+    for (QFrame *outline : {m_rebootOutline, m_customCmdOutline}) {
+        QSizePolicy policy = outline->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        outline->setSizePolicy(policy);
+    }
     m_commands = new ReceiverCommands(context().messages(), this);
     m_bBack = new QPushButton(msg(QStringLiteral("Back")));
     m_bBack->setObjectName(QStringLiteral("bBack"));
     m_bBack->setToolTip(msg(QStringLiteral("Go back to the main panel")));
+    // Enter takes the step the outlines show, wherever the focus is: a
+    // focused Back or command button does not take it over.
+    for (QPushButton *button : {m_bReload, m_bReboot, m_bCustomCmd, m_bBack})
+        button->setAutoDefault(false);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_receiveOutline);
@@ -427,7 +437,8 @@ void FormFtp::followUpSend(int version, bool lockList)
         startReload(version, lockList);
         closing = msg(QStringLiteral("and a reload command is issued."));
     } else if (m_settings.boolValue(SettingKey::QuickFtpReboot)) {
-        reboot();
+        // The options asked for it after every send: no question here.
+        startReboot();
         closing = msg(QStringLiteral("and a reboot command is issued."));
     } else if (m_settings.boolValue(SettingKey::QuickFtpCustomCommand)) {
         customCommand();
@@ -477,6 +488,14 @@ void FormFtp::startReload(int version, bool lockList)
 }
 
 void FormFtp::reboot()
+{
+    if (context().ui().confirmDefaultNo(
+            msg(QStringLiteral("Reboot the Dreambox at % now?"), {m_settings.activeProfile().address}))
+        == Ui::Answer::Yes)
+        startReboot();
+}
+
+void FormFtp::startReboot()
 {
     if (startCommand(false))
         m_commands->reboot();

@@ -54,6 +54,7 @@ public:
     // The buttons of the receiver commands; each runs on the event loop and
     // reports in the log pane when it ends.
     void reload();
+    // Asks first (No is the default): a reboot cannot be taken back.
     void reboot();
     void customCommand();
 
@@ -90,6 +91,7 @@ private:
     // version, with or without a parental-control file.
     void followUpSend(int version, bool lockList);
     void startReload(int version, bool lockList);
+    void startReboot();
     // Readies the commands with the active connection; false when one still runs.
     [[nodiscard]] bool startCommand(bool holdBack);
     void commandFinished(ReceiverCommands::Command command, CommandOutcome outcome);

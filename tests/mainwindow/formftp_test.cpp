@@ -173,6 +173,18 @@ TEST_F(FormFtpTest, BrowseMovesTheNextStepWithTheDirectory)
     ui.queueDirectory(setDir.path());
     control<QPushButton>(QStringLiteral("bBrowse"))->click();
     EXPECT_EQ(next(), QStringLiteral("bSend"));
+
+    // With the focus on Back or a command button, Enter still takes the next step.
+    dialog().show();
+    for (const char *name : {"bBack", "bReload"}) {
+        SCOPED_TRACE(name);
+        auto *button = control<QPushButton>(QString::fromLatin1(name));
+        button->setFocus();
+        QApplication::processEvents();
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_EQ(next(), QStringLiteral("bSend"));
+    }
+    dialog().hide();
 }
 
 TEST_F(FormFtpTest, ReceiveAsksBeforeOverwritingAndUnsavedChangesAreLost)
@@ -350,6 +362,8 @@ TEST_F(FormFtpTest, CommandButtonsShowAsTheOptionsSay)
     settings.setValue(SettingKey::UserTelnetCommand, QString());
     settings.setValue(SettingKey::ShowRebootOption, false);
     dialog().prepare();
+    // The buttons take the same room whatever the options show, so that none moves.
+    const QSize hidden = dialog().sizeHint();
     EXPECT_TRUE(control<QPushButton>(QStringLiteral("bReload"))->isVisibleTo(&dialog()));
     EXPECT_FALSE(control<QPushButton>(QStringLiteral("bReboot"))->isVisibleTo(&dialog()));
     EXPECT_FALSE(control<QPushButton>(QStringLiteral("bCustomCmd"))->isVisibleTo(&dialog()));
@@ -361,6 +375,7 @@ TEST_F(FormFtpTest, CommandButtonsShowAsTheOptionsSay)
     EXPECT_TRUE(custom->isVisibleTo(&dialog()));
     EXPECT_TRUE(custom->toolTip().contains(QStringLiteral("Currenty defined command:")));
     EXPECT_TRUE(custom->toolTip().contains(QStringLiteral("init 4")));
+    EXPECT_EQ(dialog().sizeHint(), hidden);
 }
 
 // The window goes on while a Telnet session waits for a receiver that never
@@ -415,6 +430,12 @@ TEST_F(FormFtpTest, RebootAndReloadThroughTelnetKeepThePasswordOutOfTheLog)
     settings.setValue(SettingKey::ReloadEnigma2ThroughTelnet, true);
     dialog().prepare();
     dialog().receiverCommands().telnet().setTimeouts(5000, 100);
+    // A reboot is asked for first; No sends nothing.
+    ui.queueAnswer(Ui::Answer::No);
+    control<QPushButton>(QStringLiteral("bReboot"))->click();
+    EXPECT_FALSE(dialog().isCommandRunning());
+    EXPECT_TRUE(told(QStringLiteral("Reboot the Dreambox at 127.0.0.1 now?")));
+    ui.queueAnswer(Ui::Answer::Yes);
     control<QPushButton>(QStringLiteral("bReboot"))->click();
     waitForCommand();
     control<QPushButton>(QStringLiteral("bReload"))->click();
@@ -432,7 +453,9 @@ TEST_F(FormFtpTest, RebootAndReloadThroughTelnetKeepThePasswordOutOfTheLog)
     EXPECT_FALSE(pane().contains(FtpServer::Password));
     for (const LogEntry &entry : log.entries())
         EXPECT_FALSE(entry.text.contains(FtpServer::Password));
-    EXPECT_TRUE(ui.messages().empty());
+    // Only the two questions before the reboots.
+    EXPECT_EQ(ui.messages().size(), 2U);
+    EXPECT_EQ(ui.count(ScriptedUi::Kind::Confirm), 2);
 }
 
 // With the program's own dialogs, a transfer the server lets hang: the
