@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,6 +74,7 @@ void ProfilesPage::buildLayout()
     m_lvProfiles->setObjectName(QStringLiteral("lvProfiles"));
     m_lvProfiles->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lvProfiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lvProfiles->setTextElideMode(Qt::ElideMiddle);
     listColumn->addWidget(m_lvProfiles, 1);
     auto *newButton
         = button("bNewProfile", msg(QStringLiteral("New Profile")), msg(QStringLiteral("Add a new profile")), this);
@@ -222,6 +224,7 @@ void ProfilesPage::fill(const QList<ConnectionProfile> &stored, const Connection
     else
         m_lvProfiles->setCurrentItem(nullptr);
     m_filling = false;
+    fitList();
     if (selected)
         m_lvProfiles->scrollToItem(selected);
 
@@ -296,6 +299,24 @@ void ProfilesPage::storeInto(int row, const QString &caption)
     normalisePaths();
     m_lvProfiles->item(row)->setText(caption);
     m_profiles[row] = edited();
+    fitList();
+}
+
+void ProfilesPage::fitList()
+{
+    // Names show whole up to a width of their own; a longer one is shortened
+    // in its middle, and its tooltip tells it whole.
+    const QFontMetrics metrics = m_lvProfiles->fontMetrics();
+    const int widest = metrics.averageCharWidth() * MaxListedNameChars;
+    int width = 0;
+    for (int row = 0; row < m_lvProfiles->count(); ++row) {
+        QListWidgetItem *item = m_lvProfiles->item(row);
+        item->setToolTip(item->text());
+        width = std::max(width, metrics.horizontalAdvance(item->text()));
+    }
+    const int margins = 2 * m_lvProfiles->frameWidth() + m_lvProfiles->verticalScrollBar()->sizeHint().width()
+        + 4 * metrics.averageCharWidth();
+    m_lvProfiles->setMinimumWidth(std::min(width, widest) + margins);
 }
 
 void ProfilesPage::load(int row)
@@ -337,6 +358,7 @@ void ProfilesPage::newProfile()
     profile.name = NewProfileName;
     m_profiles.append(profile);
     new QListWidgetItem(NewProfileName, m_lvProfiles);
+    fitList();
     // The profile on show takes the edits before the copy is loaded under its new name.
     m_lvProfiles->setCurrentRow(m_lvProfiles->count() - 1);
 }
@@ -355,6 +377,7 @@ void ProfilesPage::deleteProfile()
     }
     m_filling = true;
     delete m_lvProfiles->takeItem(row);
+    fitList();
     m_profiles.removeAt(row);
     const int next = std::min(row, static_cast<int>(m_lvProfiles->count()) - 1);
     m_lvProfiles->setCurrentRow(next);

@@ -27,6 +27,9 @@ class ProfilesPage : public QWidget
     Q_OBJECT
 
 public:
+    // How many characters of a name the list shows before it shortens one.
+    static constexpr int MaxListedNameChars = 40;
+
     enum class Field { Address, HttpPort, FtpPort, TelnetPort };
 
     ProfilesPage(const Context &context, QWidget *parent = nullptr);
@@ -70,6 +73,8 @@ signals:
 
 private:
     void buildLayout();
+    // Widens the list to its longest name, up to MaxListedNameChars.
+    void fitList();
     void onCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *previous);
     void storeInto(int row, const QString &caption);
     void load(int row);

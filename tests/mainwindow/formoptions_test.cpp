@@ -464,6 +464,29 @@ TEST_F(FormOptionsTest, ProfilesAreAddedRenamedDeletedAndTheShownOneBecomesActiv
     EXPECT_EQ(statusPanel(0), QStringLiteral("Profile: Loft"));
 }
 
+// A name shows whole in the list up to a length of its own; a longer one is
+// shortened in the list, and its tooltip tells it whole.
+TEST_F(FormOptionsTest, ProfileNamesShowWholeInTheList)
+{
+    start(true, threeProfiles());
+    options();
+    QListWidget *list = page().lvProfiles();
+    const QFontMetrics metrics = list->fontMetrics();
+    const QString name = QStringLiteral("Vu+ Duo 4K, living room upstairs");
+    ASSERT_LE(name.size(), ProfilesPage::MaxListedNameChars);
+    type("eProfilename", name);
+    page().selectRow(0);
+    EXPECT_EQ(profileNames().at(1), name);
+    EXPECT_GE(list->minimumWidth(), metrics.horizontalAdvance(name) + 2 * list->frameWidth());
+    EXPECT_EQ(list->item(1)->toolTip(), name);
+
+    const QString endless = name.repeated(5);
+    type("eProfilename", endless);
+    page().selectRow(1);
+    EXPECT_LT(list->minimumWidth(), metrics.horizontalAdvance(endless));
+    EXPECT_EQ(list->item(0)->toolTip(), endless);
+}
+
 TEST_F(FormOptionsTest, AnActiveConnectionWithoutItsProfileChangesNoProfile)
 {
     QList<std::pair<QString, QVariant>> stored = threeProfiles();
