@@ -675,7 +675,7 @@ std::optional<ConnectionProfile> connection(QStringList &args, CommandOptions *c
 // The transfer that Ctrl+C cancels.
 std::atomic<TransferJob *> interruptible {nullptr};
 
-extern "C" void cancelTransfer(int)
+void cancelTransfer(int)
 {
     // A cancel is a store to an atomic flag: safe within a signal handler.
     if (TransferJob *job = interruptible.load())
