@@ -9,9 +9,13 @@
 #include "support/testset.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 namespace kestrow {
 namespace {
@@ -122,6 +126,35 @@ TEST_F(Cli, ReadsAStoredProfileWithoutWritingTheSettings)
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(QFileInfo::exists(local.filePath(QStringLiteral("lamedb"))));
     EXPECT_EQ(test::readFile(ini), before);
+}
+
+// Ctrl+C cancels a transfer the receiver left waiting, as the window's
+// Cancel does: the directory stays as it was and the cancel is told.
+TEST_F(Cli, CtrlCCancelsATransfer)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.start(m_source, {QStringLiteral("--read-only"), QStringLiteral("--stall-on-retr")}));
+    QTemporaryDir local;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KESTROW_PASSWORD"), FtpServer::Password);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTROW_CLI),
+        QStringList {QStringLiteral("receive"), local.path()} + connectionOptions(server, QStringLiteral("/")));
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains("** Retrieving file") && clock.elapsed() < 20000 && process.waitForReadyRead(1000))
+        output += process.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("** Retrieving file")) << output.toStdString();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    output += process.readAllStandardOutput() + process.readAllStandardError();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(output.contains("Cancelled; nothing was changed")) << output.toStdString();
+    EXPECT_TRUE(QDir(local.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(Cli, ExitCodes)
