@@ -396,8 +396,7 @@ TEST_F(ReceiverCommandsTest, AnEchoedAuthorizationIsMasked)
     EXPECT_EQ(run([](ReceiverCommands &c) { c.zap(2, {1, 2, 3, 4, 5}); }), CommandOutcome::Failed);
     const QString login
         = QString::fromLatin1((StandInServer::User + QLatin1Char(':') + StandInServer::Password).toUtf8().toBase64());
-    EXPECT_TRUE(logged(LogSeverity::Info,
-        QStringLiteral("Network response: Authorization: Basic ") + QString(login.size(), QLatin1Char('*'))))
+    EXPECT_TRUE(logged(LogSeverity::Info, QStringLiteral("Network response: Authorization: Basic ********")))
         << logText().toStdString();
     EXPECT_FALSE(logText().contains(login));
 }
