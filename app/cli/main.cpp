@@ -106,10 +106,12 @@ QString usageText()
         "      save keeps it.\n"
         "  kestrow-cli receive DIR CONNECTION\n"
         "      Fetches the receiver's set into DIR; DIR changes only when every file arrived.\n"
-        "  kestrow-cli send DIR [--remove-unused] [--then reload|reboot|command|nothing] CONNECTION\n"
+        "  kestrow-cli send DIR [--remove-unused] [--force] [--then reload|reboot|command|nothing] CONNECTION\n"
         "      Stores the set in DIR on the receiver, keeping the files it replaces in a backup folder.\n"
         "      --remove-unused removes user bouquets on the receiver that no index names; --then runs\n"
-        "      a command below once every file is in place.\n"
+        "      a command below once every file is in place. A receiver that holds a set of the other\n"
+        "      kind (Enigma 1 \"services\", Enigma 2 \"lamedb\") in its services folder, or none, is\n"
+        "      refused (exit 1) unless --force.\n"
         "  kestrow-cli reload DIR CONNECTION\n"
         "      Makes the receiver read its set again; the set in DIR tells Enigma 1 or 2 and whether\n"
         "      a parental-control list goes with it.\n"
@@ -130,7 +132,8 @@ QString usageText()
         "[--through-telnet] (reload Enigma 2 by restarting its program through Telnet).\n"
         "The password comes from the environment variable KESTROW_PASSWORD, else from the profile's\n"
         "keychain entry; never from the command line.\n"
-        "Exit codes: 0 done (a set opened with errors counts as done), 1 bad usage,\n"
+        "Exit codes: 0 done (a set opened with errors counts as done), 1 bad usage or a send refused\n"
+        "            for the kind of the receiver's set,\n"
         "            2 the set could not be opened or saved, or the transfer failed.\n");
 }
 
@@ -775,15 +778,22 @@ int send(QStringList args)
     if (then && !followUps.contains(*then))
         return usage();
     const bool removeUnused = args.removeAll(QStringLiteral("--remove-unused")) > 0;
+    const bool force = args.removeAll(QStringLiteral("--force")) > 0;
     CommandOptions commandOptions;
     const auto profile = connection(args, &commandOptions);
     if (!profile || args.size() != 1)
         return usage();
     Messages messages;
-    SendJob job(*profile, messages, SendJob::programOptions(QFileInfo(args.at(0)).absoluteFilePath(), removeUnused));
+    SendJob::Options options = SendJob::programOptions(QFileInfo(args.at(0)).absoluteFilePath(), removeUnused);
+    options.force = force;
+    SendJob job(*profile, messages, options);
     runTransfer(job, commandOptions);
     if (reportedCancel(job.result(), messages))
         return ExitFailed;
+    if (job.result().otherKind) {
+        QTextStream(stderr) << "Refused: --force sends the set all the same.\n";
+        return ExitUsage;
+    }
     if (!job.result().ok) {
         ConsoleUi().error(messages.formatMessage(QStringLiteral("FormFTP"),
             QStringLiteral("There were errors tranferring the files to the Dreambox.~Check the log for more "

@@ -418,16 +418,32 @@ void FormFtp::sendSet(const QString &directory, bool removeUnused)
                 {QDir::toNativeSeparators(directory)}));
         return;
     }
-    SendJob job(m_settings.activeProfile(), context().messages(), SendJob::programOptions(directory, removeUnused));
-    runTransfer(job);
-    if (!job.result().ok) {
-        reportFailure(job.result(),
+    SendJob::Options options = SendJob::programOptions(directory, removeUnused);
+    TransferResult result;
+    const auto sendWith = [&] {
+        SendJob job(m_settings.activeProfile(), context().messages(), options);
+        runTransfer(job);
+        result = job.result();
+    };
+    sendWith();
+    if (result.otherKind) {
+        // The receiver's set is of the other kind, or there is none: the user decides.
+        const SendJob::KindText said = SendJob::otherKindText(result);
+        if (context().ui().confirm(msg(said.text, said.values) + QStringLiteral("\n\n")
+                + msg(QStringLiteral("Send the set to the Dreambox all the same?")))
+            != Ui::Answer::Yes)
+            return;
+        options.force = true;
+        sendWith();
+    }
+    if (!result.ok) {
+        reportFailure(result,
             QStringLiteral(
                 "There were errors tranferring the files to the Dreambox.~Check the log for more information."));
         return;
     }
     buttonoutline::paint(m_sendOutline, palette().color(QPalette::Window));
-    followUpSend(job.result().version, ReceiverCommands::holdsLockList(job.result().files));
+    followUpSend(result.version, ReceiverCommands::holdsLockList(result.files));
 }
 
 void FormFtp::followUpSend(int version, bool lockList)

@@ -24,6 +24,21 @@ SendJob::Options SendJob::programOptions(const QString &directory, bool removeUn
     return options;
 }
 
+SendJob::KindText SendJob::otherKindText(const TransferResult &result)
+{
+    const auto enigma = [](int version) { return version == 3 ? QStringLiteral("2") : QStringLiteral("1"); };
+    const auto database
+        = [](int version) { return version == 3 ? QStringLiteral("lamedb") : QStringLiteral("services"); };
+    if (result.receiverVersion == 0) {
+        return {QStringLiteral("The set is an Enigma % set (\"%\"), but the Dreambox holds no set in \"%\"."),
+            {enigma(result.version), database(result.version), result.receiverDirectory}};
+    }
+    return {
+        QStringLiteral("The set is an Enigma % set (\"%\"), but the Dreambox holds an Enigma % set (\"%\") in \"%\"."),
+        {enigma(result.version), database(result.version), enigma(result.receiverVersion),
+            database(result.receiverVersion), result.receiverDirectory}};
+}
+
 SendJob::SendJob(ConnectionProfile profile, const Messages &messages, Options options, QObject *parent)
     : TransferJob(std::move(profile), messages, parent)
     , m_options(std::move(options))
@@ -139,8 +154,33 @@ void SendJob::planBouquets(const SetDirectory &files, const QString &indexName, 
     }
 }
 
+bool SendJob::sameKind(FtpClient &client)
+{
+    const QString servicesPath = remoteDirectory(profile().pathServices);
+    QStringList names;
+    if (!list(client, servicesPath, names) && m_result.cancelled)
+        return false;
+    const QString own = m_version == 3 ? QStringLiteral("lamedb") : QStringLiteral("services");
+    if (names.contains(own))
+        return true;
+    m_result.otherKind = true;
+    m_result.receiverDirectory = servicesPath;
+    if (names.contains(QStringLiteral("lamedb")))
+        m_result.receiverVersion = 3;
+    else if (names.contains(QStringLiteral("services")))
+        m_result.receiverVersion = 2;
+    const KindText said = otherKindText(m_result);
+    log(LogSeverity::Warning, said.text, said.values);
+    log(LogSeverity::Error, QStringLiteral("Nothing was sent to the Dreambox."));
+    return false;
+}
+
 bool SendJob::send(FtpClient &client)
 {
+    // The set and the receiver's must be of one kind: an Enigma 2 set in an
+    // Enigma 1 receiver's folder would replace and remove files it needs.
+    if (!m_options.force && !sameKind(client))
+        return false;
     const QString bouquetsPath = remoteDirectory(profile().pathUserBouquets);
     QStringList remoteBouquets;
     if (!list(client, bouquetsPath, remoteBouquets) && m_result.cancelled)
@@ -175,7 +215,8 @@ bool SendJob::send(FtpClient &client)
                 log(LogSeverity::Error, QStringLiteral("Error sending file \"%\" to the Dreambox."), {item.name});
                 logData(LogSeverity::Info, result.detail);
             }
-            removeTemporaries(client, 0, i + 1);
+            removeTemporaries(client, i + 1);
+            dropBackup();
             return false;
         }
     }
@@ -184,7 +225,8 @@ bool SendJob::send(FtpClient &client)
     setCancellable(false);
     if (!writeMarker(client, marker(SendMarker::Mode::Send))) {
         log(LogSeverity::Error, QStringLiteral("Error sending file \"%\" to the Dreambox."), {SendMarker::fileName()});
-        removeTemporaries(client, 0, m_items.size());
+        removeTemporaries(client, m_items.size());
+        dropBackup();
         return false;
     }
     for (size_t i = 0; i < m_items.size(); ++i) {
@@ -206,6 +248,7 @@ bool SendJob::send(FtpClient &client)
     removeUnused(client);
     static_cast<void>(client.remove(markerPath()));
     setCancellable(true);
+    ReceiverBackup(m_options.backupBase, profile().name).prune();
     return true;
 }
 
@@ -276,20 +319,66 @@ bool SendJob::backUp(FtpClient &client)
     m_result.backupFolder = folder;
     log(LogSeverity::Info, QStringLiteral("The files the send replaces or removes on the Dreambox are kept in \"%\"."),
         {QDir::toNativeSeparators(folder)});
-    backup.prune();
+    // Pruned only once the send changed the receiver: one that fails must
+    // not push out older backups.
     return true;
 }
 
-void SendJob::removeTemporaries(FtpClient &client, size_t first, size_t end)
+void SendJob::removeTemporaries(FtpClient &client, size_t end)
 {
     setCancellable(false);
-    for (size_t i = first; i < end; ++i) {
-        const FtpClient::Result result = client.remove(m_items[i].temporary());
-        // A server that is gone will not come back within this send.
-        if (!result.ok() && result.failure != FtpClient::Failure::NotFound)
-            break;
+    FtpClient *used = &client;
+    std::unique_ptr<FtpClient> again;
+    bool reconnected = false;
+    QStringList left;
+    QHash<QString, QStringList> listings;
+    for (size_t i = 0; i < end; ++i) {
+        const Item &item = m_items[i];
+        const auto removed = [&] {
+            const FtpClient::Result result = used->remove(item.temporary());
+            return result.ok() || result.failure == FtpClient::Failure::NotFound;
+        };
+        bool done = removed();
+        if (!done && !reconnected) {
+            // A connection that dropped is made once more.
+            reconnected = true;
+            again = openConnection(LogSeverity::Warning);
+            if (!again) {
+                left.append(item.temporary());
+                for (size_t rest = i + 1; rest < end; ++rest)
+                    left.append(m_items[rest].temporary());
+                break;
+            }
+            used = again.get();
+            done = removed();
+        }
+        if (done)
+            continue;
+        // A file that never arrived cannot be removed either: the server says
+        // no to both, the listing tells them apart.
+        if (!listings.contains(item.remoteDirectory)) {
+            QStringList names;
+            if (!list(*used, item.remoteDirectory, names))
+                names.append(item.name + temporarySuffix());
+            listings.insert(item.remoteDirectory, names);
+        }
+        if (listings.value(item.remoteDirectory).contains(item.name + temporarySuffix()))
+            left.append(item.temporary());
+    }
+    if (!left.isEmpty()) {
+        log(LogSeverity::Error,
+            QStringLiteral("The temporary files of this send could not be removed from the Dreambox: %"),
+            {left.join(QStringLiteral(", "))});
     }
     setCancellable(true);
+}
+
+void SendJob::dropBackup()
+{
+    if (m_result.backupFolder.isEmpty())
+        return;
+    QDir(m_result.backupFolder).removeRecursively();
+    m_result.backupFolder.clear();
 }
 
 QStringList SendJob::unusedBouquets(const QStringList &remoteBouquets) const
@@ -527,6 +616,8 @@ void SendJob::rollBack(FtpClient &client, size_t failed)
         static_cast<void>(used->remove(markerPath()));
         m_result.files.clear();
         m_result.replaced.clear();
+        // The receiver holds what the backup keeps.
+        dropBackup();
         log(LogSeverity::Error,
             QStringLiteral("The files the send had put in place were put back: the Dreambox's set is as it was "
                            "before the send."));
@@ -539,6 +630,7 @@ void SendJob::rollBack(FtpClient &client, size_t failed)
         QStringLiteral("The Dreambox's set could not be put back as it was (%). These files on the Dreambox are new: "
                        "%. The files they replaced are kept in \"%\"; the next send finishes or undoes this one."),
         {error, changed.join(QStringLiteral(", ")), QDir::toNativeSeparators(m_result.backupFolder)});
+    ReceiverBackup(m_options.backupBase, profile().name).prune();
 }
 
 } // namespace kestrow

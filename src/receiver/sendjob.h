@@ -41,6 +41,10 @@ public:
         bool removeUnused = false;
         // Where the backup folders go (ReceiverBackup::defaultBase() in the program).
         QString backupBase;
+        // Sends even when the receiver holds a set of the other kind in the
+        // profile's folder, or none there; otherwise such a send stops
+        // before anything changes (TransferResult::otherKind).
+        bool force = false;
     };
 
     // The options the program sends with: backups in the user's data directory.
@@ -51,6 +55,15 @@ public:
     // What the copy of a kept file ends in while it goes back up: never the
     // name of a new file still waiting to be renamed.
     [[nodiscard]] static QString restoreSuffix() { return QStringLiteral(".kestrow-restore"); }
+
+    // What a send that stopped on TransferResult::otherKind says, to be
+    // formatted as a text of the FTP form.
+    struct KindText
+    {
+        QString text;
+        QStringList values;
+    };
+    [[nodiscard]] static KindText otherKindText(const TransferResult &result);
 
     SendJob(ConnectionProfile profile, const Messages &messages, Options options, QObject *parent = nullptr);
 
@@ -89,9 +102,15 @@ private:
     void planBouquets(const SetDirectory &files, const QString &indexName, const QString &ending);
     void add(const SetDirectory &files, const QString &name, const QString &remoteDirectory);
     [[nodiscard]] bool send(FtpClient &client);
+    // Whether the receiver holds a set of the same kind in the profile's
+    // folder; when not, says so and notes it in the result.
+    [[nodiscard]] bool sameKind(FtpClient &client);
     [[nodiscard]] bool backUp(FtpClient &client);
-    // Removes the temporary files of items from `first` on, as far as the server lets it.
-    void removeTemporaries(FtpClient &client, size_t first, size_t end);
+    // Removes the temporary files of the first `end` items; a connection
+    // that dropped is made once more for them. Says which could not be removed.
+    void removeTemporaries(FtpClient &client, size_t end);
+    // A send that changed nothing on the receiver keeps no backup folder.
+    void dropBackup();
     [[nodiscard]] QStringList unusedBouquets(const QStringList &remoteBouquets) const;
     void removeUnused(FtpClient &client);
 

@@ -22,6 +22,12 @@ struct TransferResult
     QStringList removed;
     // Where a send kept the receiver's files it replaced; empty when it kept none.
     QString backupFolder;
+    // A send stopped before anything changed because the receiver holds a
+    // set of the other kind in `receiverDirectory` (its version, 2 or 3), or
+    // none there (0).
+    bool otherKind = false;
+    int receiverVersion = 0;
+    QString receiverDirectory;
 };
 
 } // namespace kestrow

@@ -101,6 +101,30 @@ TEST_F(Cli, ReceivesAndSendsASet)
         EXPECT_FALSE(run.output.contains(FtpServer::Password));
 }
 
+// An Enigma 2 set is not sent into an Enigma 1 receiver's folder unless forced.
+TEST_F(Cli, SendRefusesAReceiverOfTheOtherKind)
+{
+    QTemporaryDir remoteRoot;
+    test::writeFile(remoteRoot.filePath(QStringLiteral("etc/enigma2/services")), "an Enigma 1 set\n");
+    FtpServer receiver;
+    ASSERT_TRUE(receiver.start(remoteRoot.path()));
+    const QStringList send
+        = QStringList {QStringLiteral("send"), m_source} + connectionOptions(receiver, QStringLiteral("/etc/enigma2"));
+    const CliRun refused = runCli(send, FtpServer::Password, m_dataHome.path());
+    EXPECT_EQ(refused.exitCode, 1) << refused.output.toStdString();
+    EXPECT_TRUE(refused.output.contains(QStringLiteral(
+        "The set is an Enigma 2 set (\"lamedb\"), but the Dreambox holds an Enigma 1 set (\"services\") in "
+        "\"/etc/enigma2/\".")))
+        << refused.output.toStdString();
+    EXPECT_TRUE(refused.output.contains(QStringLiteral("--force")));
+    EXPECT_FALSE(QFileInfo::exists(remoteRoot.filePath(QStringLiteral("etc/enigma2/lamedb"))));
+
+    const CliRun forced
+        = runCli(send + QStringList {QStringLiteral("--force")}, FtpServer::Password, m_dataHome.path());
+    EXPECT_EQ(forced.exitCode, 0) << forced.output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(remoteRoot.filePath(QStringLiteral("etc/enigma2/lamedb"))));
+}
+
 TEST_F(Cli, ReadsAStoredProfileWithoutWritingTheSettings)
 {
     FtpServer server;

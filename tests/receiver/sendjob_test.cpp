@@ -407,6 +407,160 @@ TEST_F(SendJobTest, MissingLocalBouquetIsReportedAndKeptOnTheReceiver)
     EXPECT_TRUE(remote(QStringLiteral("userbouquet.favourites.tv")).isEmpty());
 }
 
+// A small Enigma 2 set: quick to send many times.
+QString smallSet(const QTemporaryDir &local)
+{
+    test::writeFile(local.filePath(QStringLiteral("lamedb")), "eDVB services /4/\ntransponders\nend\nservices\nend\n");
+    test::writeFile(local.filePath(QStringLiteral("bouquets.tv")),
+        "#NAME Bouquets (TV)\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.favourites.tv\" ORDER BY "
+        "bouquet\n");
+    test::writeFile(local.filePath(QStringLiteral("userbouquet.favourites.tv")), "#NAME Favourites\n");
+    test::writeFile(local.filePath(QStringLiteral("satellites.xml")), "<satellites>\n</satellites>\n");
+    return local.path();
+}
+
+struct KindCase
+{
+    const char *name;
+    bool enigma1Set;
+    bool receiverHoldsSet;
+    bool force;
+    const char *said;
+};
+
+class SendKind : public SendJobTest, public testing::WithParamInterface<KindCase>
+{
+};
+
+// A set of the other kind, or a receiver with none in the profile's folder,
+// stops the send before anything changes unless it is forced.
+TEST_P(SendKind, StopsUnlessForced)
+{
+    QTemporaryDir local;
+    if (GetParam().enigma1Set) {
+        test::writeFile(local.filePath(QStringLiteral("services")), "services file\n");
+        test::writeFile(local.filePath(QStringLiteral("bouquets")), "bouquets file\n");
+    } else {
+        smallSet(local);
+    }
+    if (!GetParam().receiverHoldsSet) {
+        ASSERT_TRUE(QFile::remove(m_root.filePath(QStringLiteral("etc/enigma2/lamedb"))));
+    }
+    FtpServer server;
+    ASSERT_TRUE(server.start(m_root.path()));
+    const auto before = snapshot(m_root.path());
+    SendJob::Options sendOptions = options(local.path());
+    sendOptions.force = GetParam().force;
+    SendJob job(profile(server), m_messages, sendOptions);
+    Transcript transcript(job);
+    job.runAndWait();
+
+    EXPECT_EQ(job.result().ok, GetParam().force) << transcript.text().toStdString();
+    EXPECT_EQ(job.result().otherKind, !GetParam().force);
+    if (!GetParam().force) {
+        EXPECT_TRUE(transcript.contains(QStringLiteral("Warning ") + QString::fromUtf8(GetParam().said)))
+            << transcript.text().toStdString();
+        EXPECT_TRUE(transcript.contains(QStringLiteral("Error Nothing was sent to the Dreambox.")));
+        EXPECT_EQ(snapshot(m_root.path()), before);
+        EXPECT_FALSE(QFileInfo::exists(m_backups.filePath(QStringLiteral("Test box"))));
+        const SendJob::KindText text = SendJob::otherKindText(job.result());
+        EXPECT_EQ(m_messages.formatMessage(QStringLiteral("FormFTP"), text.text, text.values),
+            QString::fromUtf8(GetParam().said));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SendKind,
+    testing::Values(KindCase {"Enigma1SetToEnigma2Receiver", true, true, false,
+                        "The set is an Enigma 1 set (\"services\"), but the Dreambox holds an Enigma 2 set "
+                        "(\"lamedb\") in \"/etc/enigma2/\"."},
+        KindCase {"NoSetOnTheReceiver", false, false, false,
+            "The set is an Enigma 2 set (\"lamedb\"), but the Dreambox holds no set in \"/etc/enigma2/\"."},
+        KindCase {"Forced", true, true, true, ""}),
+    [](const testing::TestParamInfo<KindCase> &info) { return std::string(info.param.name); });
+
+struct LeftoverCase
+{
+    const char *name;
+    QStringList serverArguments;
+    bool removable;
+};
+
+class SendLeftovers : public SendJobTest, public testing::WithParamInterface<LeftoverCase>
+{
+};
+
+// A connection that drops as the last bytes of a file arrive leaves that
+// file under its temporary name: the send removes it, over a new connection
+// when the old one is gone, and says so when it cannot.
+TEST_P(SendLeftovers, TemporaryFilesOfAFailedSendAreRemoved)
+{
+    QTemporaryDir local;
+    FtpServer server;
+    ASSERT_TRUE(server.start(m_root.path(), GetParam().serverArguments));
+    SendJob job(profile(server), m_messages, options(smallSet(local)));
+    Transcript transcript(job);
+    job.runAndWait();
+
+    EXPECT_FALSE(job.result().ok);
+    EXPECT_EQ(anyTemporary(), !GetParam().removable) << transcript.text().toStdString();
+    const QString notRemoved
+        = QStringLiteral("Error The temporary files of this send could not be removed from the Dreambox: "
+                         "/etc/enigma2/lamedb.kestrow-part, /etc/enigma2/bouquets.tv.kestrow-part, "
+                         "/etc/enigma2/userbouquet.favourites.tv.kestrow-part");
+    EXPECT_EQ(transcript.contains(notRemoved), !GetParam().removable) << transcript.text().toStdString();
+    EXPECT_EQ(remote(QStringLiteral("lamedb")), QByteArray("the lamedb of last week\n"));
+    // It changed nothing: no backup folder stays.
+    EXPECT_TRUE(job.result().backupFolder.isEmpty());
+    EXPECT_TRUE(
+        QDir(m_backups.filePath(QStringLiteral("Test box"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, SendLeftovers,
+    testing::Values(LeftoverCase {"DropOnLastChunk", {QStringLiteral("--drop-after-stor"), QStringLiteral("3")}, true},
+        LeftoverCase {"DropOnLastChunkAndOnRemove",
+            {QStringLiteral("--drop-after-stor"), QStringLiteral("3"), QStringLiteral("--drop-on-dele"),
+                QStringLiteral("1")},
+            true},
+        LeftoverCase {"RemoveRefused",
+            {QStringLiteral("--drop-after-stor"), QStringLiteral("3"), QStringLiteral("--refuse-dele-part")}, false}),
+    [](const testing::TestParamInfo<LeftoverCase> &info) { return std::string(info.param.name); });
+
+// Ten sends of which five fail: only those that changed the receiver keep a
+// backup, and the oldest, the receiver's set before the first send, stays.
+TEST_F(SendJobTest, FailedSendsPushOutNoBackup)
+{
+    const QString profileFolder = m_backups.filePath(QStringLiteral("Test box"));
+    for (int i = 0; i < ReceiverBackup::KeptPerProfile; ++i) {
+        test::writeFile(QStringLiteral("%1/2020010%2-000000/etc/enigma2/lamedb").arg(profileFolder).arg(i), "kept\n");
+    }
+    QTemporaryDir local;
+    smallSet(local);
+    FtpServer server;
+    FtpServer readOnly;
+    ASSERT_TRUE(server.start(m_root.path()));
+    ASSERT_TRUE(readOnly.start(m_root.path(), {QStringLiteral("--read-only")}));
+    const auto folders = [&] { return QDir(profileFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); };
+    QStringList made;
+    for (int i = 0; i < 10; ++i) {
+        const bool fails = i % 2 == 1;
+        const QStringList before = folders();
+        SendJob job(profile(fails ? readOnly : server), m_messages, options(local.path()));
+        job.runAndWait();
+        ASSERT_EQ(job.result().ok, !fails);
+        if (fails) {
+            EXPECT_EQ(folders(), before) << i;
+        } else {
+            made.append(QFileInfo(job.result().backupFolder).fileName());
+        }
+    }
+    const QStringList left = folders();
+    EXPECT_EQ(left.size(), ReceiverBackup::KeptPerProfile + 1);
+    EXPECT_EQ(left.constFirst(), QStringLiteral("20200100-000000"));
+    for (const QString &name : std::as_const(made))
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("20200109-000000")));
+}
+
 TEST(SendJob, RefusesADirectoryWithoutServicesDatabase)
 {
     QTemporaryDir local;

@@ -14,6 +14,10 @@ second, and tells no file's size.
 Renames: --refuse-rnto N refuses the Nth RNTO (once), --refuse-rnto-from N
 that one and every later one, --drop-on-rnto N closes the connection at the
 Nth RNTO (once), --refuse-rnfr NAME refuses RNFR of every file of that name.
+Drops at the end of an upload: --drop-after-stor N closes the connection
+once the Nth upload arrived whole, before the server confirms it (once);
+--drop-on-dele N closes it at the Nth DELE (once); --refuse-dele-part
+refuses DELE of every temporary file (NAME.kestrow-part).
 """
 
 import argparse
@@ -29,6 +33,7 @@ from pyftpdlib.servers import FTPServer
 
 stors = 0
 rntos = 0
+deles = 0
 
 
 class Flood:
@@ -73,6 +78,10 @@ class ReceiverHandler(FTPHandler):
     refuse_rnto_from = 0
     drop_on_rnto = 0
     refuse_rnfr = None
+    drop_after_stor = 0
+    drop_on_dele = 0
+    refuse_dele_part = False
+    dropping = False
 
     def ftp_NLST(self, path):
         if self.listing_flood is not None:
@@ -97,7 +106,26 @@ class ReceiverHandler(FTPHandler):
             return
         if self.stall_on_stor:
             return
+        self.dropping = stors == self.drop_after_stor
         return FTPHandler.ftp_STOR(self, file, mode)
+
+    def respond(self, resp, *args):
+        if self.dropping and resp.startswith("226"):
+            self.dropping = False
+            self.close()
+            return
+        return FTPHandler.respond(self, resp, *args)
+
+    def ftp_DELE(self, path):
+        global deles
+        deles += 1
+        if deles == self.drop_on_dele:
+            self.close()
+            return
+        if self.refuse_dele_part and path.endswith(".kestrow-part"):
+            self.respond("550 Not allowed.")
+            return
+        return FTPHandler.ftp_DELE(self, path)
 
     def ftp_SIZE(self, path):
         if self.endless_retr:
@@ -159,6 +187,9 @@ def main():
     parser.add_argument("--refuse-rnto-from", type=int, default=0)
     parser.add_argument("--drop-on-rnto", type=int, default=0)
     parser.add_argument("--refuse-rnfr")
+    parser.add_argument("--drop-after-stor", type=int, default=0)
+    parser.add_argument("--drop-on-dele", type=int, default=0)
+    parser.add_argument("--refuse-dele-part", action="store_true")
     args = parser.parse_args()
     if args.silent:
         silent()
@@ -179,6 +210,9 @@ def main():
     ReceiverHandler.refuse_rnto_from = args.refuse_rnto_from
     ReceiverHandler.drop_on_rnto = args.drop_on_rnto
     ReceiverHandler.refuse_rnfr = args.refuse_rnfr
+    ReceiverHandler.drop_after_stor = args.drop_after_stor
+    ReceiverHandler.drop_on_dele = args.drop_on_dele
+    ReceiverHandler.refuse_dele_part = args.refuse_dele_part
     ReceiverHandler.banner = "Dreambox FTP server ready."
     # A wrong password is answered at once, not after the usual delay.
     ReceiverHandler.auth_failed_timeout = 0
