@@ -200,6 +200,20 @@ Program &newProgram()
     return *new Program;
 }
 
+// How many services the set's type lists count as TV, as Radio and as neither.
+QString typeSplit(const FileSet &set)
+{
+    int tv = 0;
+    int radio = 0;
+    int data = 0;
+    const ServiceTable &services = set.services();
+    for (int row = 0; row < services.size(); ++row) {
+        const QString kind = set.serviceTypeText(services.at(row).type);
+        ++(kind == QLatin1String("TV") ? tv : kind == QLatin1String("Radio") ? radio : data);
+    }
+    return QStringLiteral("%1/%2/%3").arg(tv).arg(radio).arg(data);
+}
+
 int info(const QString &directory, bool acceptV4)
 {
     Program &program = newProgram();
@@ -218,6 +232,7 @@ int info(const QString &directory, bool acceptV4)
         out() << "bouquets " << section.caption << ": " << section.children.size() << '\n';
     out() << "transponders: " << set.transponders().size() << '\n'
           << "services: " << set.services().size() << '\n'
+          << "services TV/Radio/Data: " << typeSplit(set) << '\n'
           << "positions: " << set.positions().size() << '\n'
           << "provider bouquet entries: " << set.entryCount(Section::Provider) << '\n'
           << "TV bouquet entries: " << set.entryCount(Section::Tv) << '\n'

@@ -4,6 +4,8 @@ namespace kestrow {
 
 std::optional<QString> MemorySecretStore::readPassword(const QString &account)
 {
+    if (m_unreachable)
+        return std::nullopt;
     const auto it = m_passwords.constFind(account);
     if (it == m_passwords.cend())
         return std::nullopt;
@@ -12,7 +14,7 @@ std::optional<QString> MemorySecretStore::readPassword(const QString &account)
 
 bool MemorySecretStore::writePassword(const QString &account, const QString &password)
 {
-    if (m_failWrites)
+    if (m_failWrites || m_unreachable)
         return false;
     m_passwords.insert(account, password);
     return true;
@@ -20,7 +22,8 @@ bool MemorySecretStore::writePassword(const QString &account, const QString &pas
 
 void MemorySecretStore::removePassword(const QString &account)
 {
-    m_passwords.remove(account);
+    if (!m_unreachable)
+        m_passwords.remove(account);
 }
 
 } // namespace kestrow

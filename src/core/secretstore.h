@@ -20,6 +20,10 @@ public:
     virtual void removePassword(const QString &account) = 0;
     // True when stored passwords outlive the program run.
     [[nodiscard]] virtual bool isPersistent() const = 0;
+    // True for a keychain that cannot be reached in this run: passwords it
+    // holds from earlier runs cannot be read, so a missing one is unknown
+    // rather than never stored.
+    [[nodiscard]] virtual bool isUnreachable() const = 0;
 };
 
 } // namespace kestrow

@@ -11,6 +11,16 @@ namespace kestrow {
 // names and forms of its files, as read and written back.
 struct SetInfo
 {
+    // The service types today's receivers give their TV services (SD, HD and
+    // UHD, MPEG-2, H.264 and H.265) and their radio services.
+    [[nodiscard]] static QStringList defaultTvTypes()
+    {
+        return {QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("17"), QStringLiteral("22"),
+            QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("27"), QStringLiteral("31"),
+            QStringLiteral("134"), QStringLiteral("195")};
+    }
+    [[nodiscard]] static QStringList defaultRadioTypes() { return {QStringLiteral("2"), QStringLiteral("10")}; }
+
     QString directory;
     // The settings type: 2 for an Enigma 1 set, 3 for an Enigma 2 set.
     int version = 3;
@@ -27,8 +37,8 @@ struct SetInfo
     // The set's parental control is a blacklist (else a whitelist).
     bool blacklistMode = true;
     // Service types counted as TV and as Radio.
-    QStringList tvTypes {QStringLiteral("1"), QStringLiteral("4")};
-    QStringList radioTypes {QStringLiteral("2")};
+    QStringList tvTypes = defaultTvTypes();
+    QStringList radioTypes = defaultRadioTypes();
     // The line end ("\n" or "\r\n") each file of the set was read with, by
     // the name the set writes it under: a save gives every file back the
     // line ends it had. A file not named here takes the writer's own.

@@ -70,6 +70,8 @@ enum class SettingKey {
     Language,
     TvAndRadioServicesSelection,
 
+    // Set once the type lists of an older default were moved to today's.
+    ServiceTypesOfToday,
     // Layout version of the stored values, for migrations. Stays the last key.
     ConfigVersion,
 };

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/secretstore.h"
+#include "core/setinfo.h"
 #include "core/settingsbackend.h"
 
 #include <QMetaType>
@@ -80,8 +81,8 @@ std::vector<Settings::Definition> buildDefinitions()
         {SettingKey::AllowDuplicates, s("AllowDuplicates"), Type::Bool, false},
         {SettingKey::ShowRebootOption, s("Show Reboot Option"), Type::Bool, false},
         {SettingKey::FormatWordsListCount, WordCountName, Type::Int, 0},
-        {SettingKey::TVTypes, s("TVTypes"), Type::StringList, QStringList {s("1"), s("4")}},
-        {SettingKey::RDTypes, s("RDTypes"), Type::StringList, QStringList {s("2")}},
+        {SettingKey::TVTypes, s("TVTypes"), Type::StringList, SetInfo::defaultTvTypes()},
+        {SettingKey::RDTypes, s("RDTypes"), Type::StringList, SetInfo::defaultRadioTypes()},
         {SettingKey::AcceptServicesVersion4, s("AcceptServicesVersion4"), Type::Bool, true},
         {SettingKey::StorePasswordInSettings, s("StorePasswordInSettings"), Type::Bool, false},
         {SettingKey::CleanUpDreambox, s("CleanUpDreambox"), Type::Bool, true},
@@ -98,6 +99,7 @@ std::vector<Settings::Definition> buildDefinitions()
         {SettingKey::TvAndRadioServicesSelection, s("TV and Radio Services Selection"), Type::Int, 0},
 
         // Written by migrate().
+        {SettingKey::ServiceTypesOfToday, s("ServiceTypesOfToday"), Type::Bool, false, false},
         {SettingKey::ConfigVersion, s("ConfigVersion"), Type::Int, 0, false},
     };
     std::sort(table.begin(), table.end(),
@@ -261,6 +263,12 @@ void Settings::readAll()
 
 void Settings::migrate()
 {
+    // Apart from the version ladder: its password step waits for a keychain,
+    // the types must not.
+    if (!boolValue(SettingKey::ServiceTypesOfToday)) {
+        moveOldTypeDefaults();
+        setValue(SettingKey::ServiceTypesOfToday, true);
+    }
     int version = intValue(SettingKey::ConfigVersion);
     // Version 0 kept passwords in clear; version 1 keeps them in the SecretStore.
     if (version < 1) {
@@ -268,6 +276,33 @@ void Settings::migrate()
             return; // tried again at the next start
         version = 1;
         setValue(SettingKey::ConfigVersion, version);
+    }
+}
+
+void Settings::moveOldTypeDefaults()
+{
+    struct Move
+    {
+        SettingKey key;
+        QStringList oldDefault;
+        const char *note;
+    };
+    const Move moves[] = {
+        {SettingKey::TVTypes, {QStringLiteral("1"), QStringLiteral("4")}, "TV service types changed from % to %"},
+        {SettingKey::RDTypes, {QStringLiteral("2")}, "Radio service types changed from % to %"},
+    };
+    for (const Move &move : moves) {
+        if (!contains(move.key))
+            continue; // a first start writes today's default
+        QStringList stored = stringListValue(move.key);
+        stored.sort();
+        if (stored != move.oldDefault)
+            continue; // the user's own choice
+        const Definition &entry = definition(move.key);
+        store(entry, entry.defaultValue);
+        const QString separator = QStringLiteral(", ");
+        m_migrationNotes.append({QString::fromLatin1(move.note),
+            {move.oldDefault.join(separator), entry.defaultValue.toStringList().join(separator)}});
     }
 }
 
@@ -642,6 +677,11 @@ bool Settings::isPasswordName(const QString &name)
 bool Settings::passwordsPersistent() const
 {
     return m_secrets.isPersistent() || boolValue(SettingKey::StorePasswordInSettings);
+}
+
+bool Settings::keychainUnreachable() const
+{
+    return m_secrets.isUnreachable();
 }
 
 std::optional<QString> Settings::storedPassword(const QString &name) const

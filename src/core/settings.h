@@ -65,6 +65,15 @@ public:
     // The version ladder; readAll() runs it first.
     void migrate();
 
+    // What migrate() changed that the user should read of: each a message
+    // text with its values, for the log.
+    struct Note
+    {
+        QString text;
+        QStringList values;
+    };
+    [[nodiscard]] const QList<Note> &migrationNotes() const { return m_migrationNotes; }
+
     // The stored value, or its default when missing or unreadable.
     [[nodiscard]] bool boolValue(SettingKey key) const;
     [[nodiscard]] int intValue(SettingKey key) const;
@@ -119,6 +128,10 @@ public:
     // True when passwords outlive the run: a persistent SecretStore, or the
     // user allowed them in the settings file.
     [[nodiscard]] bool passwordsPersistent() const;
+    // True when the keychain cannot be reached in this run: a password not
+    // known otherwise may be in it, and reads as the default only for want
+    // of a better answer.
+    [[nodiscard]] bool keychainUnreachable() const;
     // Whether a stored name is one of the passwords.
     [[nodiscard]] static bool isPasswordName(const QString &name);
 
@@ -140,12 +153,15 @@ private:
     // Moves passwords stored in clear by older versions into the SecretStore;
     // false when one had to stay where it was.
     [[nodiscard]] bool moveClearPasswords();
+    // Moves type lists still at the defaults of older versions to today's.
+    void moveOldTypeDefaults();
     [[nodiscard]] QStringList passwordNames() const;
 
     SettingsBackend &m_backend;
     SecretStore &m_secrets;
     // Passwords looked up in this run, by lower-case name, so the store is asked once.
     mutable QHash<QString, std::optional<QString>> m_passwords;
+    QList<Note> m_migrationNotes;
 };
 
 } // namespace kestrow

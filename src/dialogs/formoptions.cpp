@@ -4,6 +4,7 @@
 #include "core/connectionvalues.h"
 #include "core/context.h"
 #include "core/fileset.h"
+#include "core/setinfo.h"
 #include "core/settings.h"
 #include "core/ui.h"
 #include "dialogs/formposition.h"
@@ -307,10 +308,11 @@ QWidget *FormOptions::buildAdvancedPage()
         return types;
     };
     m_mTVTypes = typeGroup(QStringLiteral("TV service types"), "mTVTypes",
-        QStringLiteral("One service type number per line (default: 1 and 4)"), "bTVTypesDefaults",
-        {QStringLiteral("1"), QStringLiteral("4")});
+        QStringLiteral("One service type number per line (default: 1, 4, 17, 22, 24, 25, 27, 31, 134 and 195)"),
+        "bTVTypesDefaults", SetInfo::defaultTvTypes());
     m_mRDTypes = typeGroup(QStringLiteral("Radio service types"), "mRDTypes",
-        QStringLiteral("One service type number per line (default: 2)"), "bRDTypesDefaults", {QStringLiteral("2")});
+        QStringLiteral("One service type number per line (default: 2 and 10)"), "bRDTypesDefaults",
+        SetInfo::defaultRadioTypes());
     layout->addLayout(lists, 1);
     return page;
 }
@@ -355,6 +357,7 @@ void FormOptions::load()
     m_shownSplitterColour = m_splitterColour;
     showColours();
 
+    m_profiles->setPasswordsUnknown(s.keychainUnreachable());
     m_profiles->fill(s.profiles(), s.activeProfile());
     m_eUserTelnetCmd->setText(s.stringValue(SettingKey::UserTelnetCommand));
     m_eDreamboxCmdPrompt->setText(s.stringValue(SettingKey::DreamboxCommandPrompt));
@@ -368,6 +371,7 @@ void FormOptions::load()
     m_mWordList->setPlainText(s.wordList().join(QLatin1Char('\n')));
     m_mTVTypes->setPlainText(s.stringListValue(SettingKey::TVTypes).join(QLatin1Char('\n')));
     m_mRDTypes->setPlainText(s.stringListValue(SettingKey::RDTypes).join(QLatin1Char('\n')));
+    tellKeychainUnreachable();
 }
 
 void FormOptions::save()
@@ -441,6 +445,22 @@ void FormOptions::save()
     tellPasswordsForTheRun();
     if (!zapWithoutAddress)
         accept();
+}
+
+void FormOptions::tellKeychainUnreachable()
+{
+    if (m_toldPasswordsForTheRun || !m_settings.keychainUnreachable())
+        return;
+    const auto unknown = [](const ConnectionProfile &profile) { return profile.password == defaultPassword(); };
+    const QList<ConnectionProfile> stored = m_settings.profiles();
+    if (!unknown(m_settings.activeProfile()) && std::none_of(stored.cbegin(), stored.cend(), unknown))
+        return;
+    // Said when the dialog opens: the empty fields would otherwise pass for passwords that are gone.
+    m_toldPasswordsForTheRun = true;
+    m_context.ui().information(msg(QStringLiteral(
+        "The keychain cannot be reached: the passwords kept in it cannot be read, so their fields are empty. A field "
+        "left empty keeps its password as it is; passwords entered now are kept only until Kestrow ends.~Tick "
+        "\"Store the password in the settings file\" to keep them in the settings file.")));
 }
 
 void FormOptions::tellPasswordsForTheRun()

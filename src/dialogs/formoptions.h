@@ -76,6 +76,9 @@ private:
     auto runTest(Test test);
     // Tells once in a run that passwords last only for the run.
     void tellPasswordsForTheRun();
+    // Tells once in a run, when the dialog opens, that the keychain cannot be
+    // reached and the passwords it keeps are not shown.
+    void tellKeychainUnreachable();
     [[nodiscard]] QString msg(const QString &text, const QStringList &values = {}) const;
 
     const Context &m_context;

@@ -233,7 +233,7 @@ void ProfilesPage::fill(const QList<ConnectionProfile> &stored, const Connection
     m_eIP->setText(active.address);
     m_eHTTPPort->setText(active.httpPort);
     m_eUsername->setText(active.username);
-    m_ePassword->setText(active.password);
+    showPassword(active.password);
     m_eFTPPort->setText(active.ftpPort);
     m_eTelnetPort->setText(active.telnetPort);
     m_rbPassive->setChecked(active.passive);
@@ -250,7 +250,7 @@ ConnectionProfile ProfilesPage::edited() const
     profile.address = m_eIP->text();
     profile.httpPort = m_eHTTPPort->text();
     profile.username = m_eUsername->text();
-    profile.password = m_ePassword->text();
+    profile.password = m_passwordsUnknown && m_ePassword->text().isEmpty() ? defaultPassword() : m_ePassword->text();
     profile.ftpPort = m_eFTPPort->text();
     profile.passive = m_rbPassive->isChecked();
     profile.pathServices = m_ePathServices->text();
@@ -328,7 +328,7 @@ void ProfilesPage::load(int row)
     m_eIP->setText(profile.address);
     m_eHTTPPort->setText(profile.httpPort);
     m_eUsername->setText(profile.username);
-    m_ePassword->setText(profile.password);
+    showPassword(profile.password);
     m_eFTPPort->setText(profile.ftpPort);
     m_eTelnetPort->setText(profile.telnetPort);
     m_rbPassive->setChecked(profile.passive);
@@ -383,6 +383,11 @@ void ProfilesPage::deleteProfile()
     m_lvProfiles->setCurrentRow(next);
     m_filling = false;
     load(next);
+}
+
+void ProfilesPage::showPassword(const QString &password)
+{
+    m_ePassword->setText(m_passwordsUnknown && password == defaultPassword() ? QString() : password);
 }
 
 void ProfilesPage::setHidePassword(bool hide)

@@ -51,6 +51,11 @@ public:
     void deleteProfile();
 
     void setHidePassword(bool hide);
+    // While the keychain cannot be reached a password that reads as the
+    // default may be one kept there: its field shows empty rather than a
+    // password that is likely wrong, and a field left empty leaves the
+    // password as it was. Set before fill().
+    void setPasswordsUnknown(bool unknown) { m_passwordsUnknown = unknown; }
     [[nodiscard]] bool storePasswordInSettings() const;
     void setStorePasswordInSettings(bool store);
 
@@ -78,6 +83,7 @@ private:
     void onCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *previous);
     void storeInto(int row, const QString &caption);
     void load(int row);
+    void showPassword(const QString &password);
     void normalisePaths();
     void resetConnection();
     void resetPaths(
@@ -103,6 +109,7 @@ private:
     QLineEdit *m_eHTTPPort = nullptr;
     QLineEdit *m_eUsername = nullptr;
     QLineEdit *m_ePassword = nullptr;
+    bool m_passwordsUnknown = false;
     QLineEdit *m_eFTPPort = nullptr;
     QLineEdit *m_eTelnetPort = nullptr;
     QRadioButton *m_rbPassive = nullptr;

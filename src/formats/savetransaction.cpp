@@ -461,12 +461,17 @@ bool SaveTransaction::isSkipped(const QString &fileName) const
 
 void SaveTransaction::planBackup(const QString &fileName)
 {
-    m_plan.append({Step::Backup, fileName, {}});
+    m_plan.append({Step::Backup, fileName, {}, false});
 }
 
 void SaveTransaction::planInstall(const QString &fileName, const LogLine &logLine)
 {
-    m_plan.append({Step::Install, fileName, logLine});
+    m_plan.append({Step::Install, fileName, logLine, false});
+}
+
+void SaveTransaction::planInstallNamingBackup(const QString &fileName, const LogLine &logLine)
+{
+    m_plan.append({Step::Install, fileName, logLine, true});
 }
 
 // What the commit will do to each file, decided by what the directory
@@ -510,7 +515,7 @@ std::optional<SaveJournal> SaveTransaction::plannedJournal()
 }
 
 // X_org is kept for ever; X_bak holds the version before the last save.
-bool SaveTransaction::backup(const SaveJournal::Entry &entry)
+bool SaveTransaction::backup(const SaveJournal::Entry &entry, bool logged)
 {
     Steps steps(m_directory, *m_writer, m_links, m_error);
     Paths paths;
@@ -520,7 +525,8 @@ bool SaveTransaction::backup(const SaveJournal::Entry &entry)
     if (entry.parked) {
         if (!m_writer->rename(paths.backup, paths.parked))
             return steps.failed(paths.backup);
-        m_logLines.append({QStringLiteral("% deleted from %"), {entry.backupName(), directory}});
+        if (logged)
+            m_logLines.append({QStringLiteral("% deleted from %"), {entry.backupName(), directory}});
     }
     if (entry.replaced) {
         if (!steps.keepBackup(paths.target, paths.backup))
@@ -528,7 +534,8 @@ bool SaveTransaction::backup(const SaveJournal::Entry &entry)
     } else if (!m_writer->rename(paths.file, paths.backup)) {
         return steps.failed(paths.file);
     }
-    m_logLines.append({QStringLiteral("% renamed to % in %"), {entry.name, entry.backupName(), directory}});
+    if (logged)
+        m_logLines.append({QStringLiteral("% renamed to % in %"), {entry.name, entry.backupName(), directory}});
     return true;
 }
 
@@ -561,6 +568,11 @@ bool SaveTransaction::commit()
     entries.reserve(journal->entries.size());
     for (const SaveJournal::Entry &entry : journal->entries)
         entries.insert(entry.name, &entry);
+    QSet<QString> namingBackup;
+    for (const Step &step : std::as_const(m_plan)) {
+        if (step.namesBackup)
+            namingBackup.insert(step.fileName);
+    }
     QSet<QString> backedUp;
     for (const Step &step : std::as_const(m_plan)) {
         const SaveJournal::Entry *const entry = entries.value(step.fileName);
@@ -570,7 +582,7 @@ bool SaveTransaction::commit()
         if (!entry->backupSuffix.isEmpty() && !backedUp.contains(entry->name)
             && (step.kind == Step::Backup || entry->replaced)) {
             backedUp.insert(entry->name);
-            if (!backup(*entry)) {
+            if (!backup(*entry, !namingBackup.contains(entry->name))) {
                 rollback(*journal);
                 return false;
             }
@@ -582,7 +594,10 @@ bool SaveTransaction::commit()
                 rollback(*journal);
                 return false;
             }
-            m_logLines.append(step.logLine);
+            LogLine line = step.logLine;
+            if (step.namesBackup && !entry->backupName().isEmpty())
+                line.values.append(entry->backupName());
+            m_logLines.append(line);
         }
     }
     steps.syncDirectories(*journal);

@@ -60,6 +60,10 @@ public:
 
     void planBackup(const QString &fileName);
     void planInstall(const QString &fileName, const LogLine &logLine);
+    // Like planInstall, but the file's backup gives no log lines of its own:
+    // the name it was kept under, when it was kept, ends the values of the
+    // install's line, so that one line tells what became of the file.
+    void planInstallNamingBackup(const QString &fileName, const LogLine &logLine);
 
     // Carries the plan out. On failure every step is undone and false
     // returned; when even that fails, the journal stays for the next open.
@@ -95,6 +99,7 @@ private:
         enum Kind { Backup, Install } kind;
         QString fileName;
         LogLine logLine;
+        bool namesBackup = false;
     };
 
     [[nodiscard]] QString path(const QString &fileName) const;
@@ -103,7 +108,7 @@ private:
     void removeStaleFiles();
     [[nodiscard]] bool isSkipped(const QString &fileName) const;
     [[nodiscard]] std::optional<SaveJournal> plannedJournal();
-    [[nodiscard]] bool backup(const SaveJournal::Entry &entry);
+    [[nodiscard]] bool backup(const SaveJournal::Entry &entry, bool logged);
     void rollback(const SaveJournal &journal);
     void removeStaged();
 

@@ -87,8 +87,15 @@ bool SetRestore::restore(const Context &context, const QString &directory, const
                 + QStringLiteral("\n\n") + why);
             return false;
         }
-        save.planInstall(name,
-            {QStringLiteral("File % copied to %"), {QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)}});
+        // One line per file; the name the replaced version is kept under is
+        // known only when the files are put in place.
+        const QString backupName = name + suffix(source);
+        if (QFileInfo(to).isFile()) {
+            save.planInstallNamingBackup(
+                name, {QStringLiteral("% restored from %; the version it replaced is now %"), {name, backupName}});
+        } else {
+            save.planInstall(name, {QStringLiteral("% restored from %"), {name, backupName}});
+        }
         planned.append(name);
     }
     if (!save.commit()) {

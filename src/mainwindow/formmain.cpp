@@ -256,6 +256,8 @@ void FormMain::initialise()
     setAcceptDrops(true);
 
     m_context.logMsg(LogSeverity::Info, QStringLiteral("Kestrow % started"), {QStringLiteral(KESTROW_VERSION)});
+    for (const Settings::Note &note : m_settings.migrationNotes())
+        m_context.logMsg(LogSeverity::Info, note.text, note.values);
     m_set->changeInfo([](SetInfo &info) { info.blacklistMode = true; });
     showParentalControl();
 }

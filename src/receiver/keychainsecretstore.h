@@ -23,6 +23,7 @@ public:
     void removePassword(const QString &account) override;
     // Asks the keychain once, by storing and removing an entry of its own.
     [[nodiscard]] bool isPersistent() const override;
+    [[nodiscard]] bool isUnreachable() const override { return !isPersistent(); }
 
 private:
     QString m_service;

@@ -52,8 +52,10 @@ TEST_F(FileSetTest, ServTypeTextLooksInTvThenRadioTypes)
 {
     EXPECT_EQ(set.serviceTypeText(1), QStringLiteral("TV"));
     EXPECT_EQ(set.serviceTypeText(4), QStringLiteral("TV"));
+    EXPECT_EQ(set.serviceTypeText(25), QStringLiteral("TV"));
     EXPECT_EQ(set.serviceTypeText(2), QStringLiteral("Radio"));
-    EXPECT_EQ(set.serviceTypeText(25), QStringLiteral("Data"));
+    EXPECT_EQ(set.serviceTypeText(10), QStringLiteral("Radio"));
+    EXPECT_EQ(set.serviceTypeText(12), QStringLiteral("Data"));
     EXPECT_EQ(set.serviceTypeText(-1), QStringLiteral("Data"));
     set.setTypeLists({QStringLiteral("25"), QStringLiteral("1")}, {QStringLiteral("2"), QStringLiteral("25")});
     EXPECT_EQ(set.serviceTypeText(25), QStringLiteral("TV"));

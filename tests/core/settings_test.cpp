@@ -1,6 +1,7 @@
 #include "core/memorysecretstore.h"
 #include "core/memorysettingsbackend.h"
 #include "core/qsettingsbackend.h"
+#include "core/setinfo.h"
 #include "core/settings.h"
 
 #include <QSettings>
@@ -97,8 +98,8 @@ TEST(Settings, FirstStartWritesTheDefaultsAndOneDefaultProfile)
         {"AllowDuplicates", 0},
         {"Show Reboot Option", 0},
         {"FormatWordsListCount", 0},
-        {"TVTypes", QStringLiteral("1\r\n4")},
-        {"RDTypes", QStringLiteral("2")},
+        {"TVTypes", QStringLiteral("1\r\n4\r\n17\r\n22\r\n24\r\n25\r\n27\r\n31\r\n134\r\n195")},
+        {"RDTypes", QStringLiteral("2\r\n10")},
         {"AcceptServicesVersion4", 1},
         {"StorePasswordInSettings", 0},
         {"Language", QStringLiteral("English")},
@@ -124,7 +125,8 @@ TEST(Settings, FirstStartWritesTheDefaultsAndOneDefaultProfile)
     EXPECT_EQ(settings.profile(0), settings.activeProfile());
     EXPECT_EQ(settings.activeProfile(), ConnectionProfile {});
     EXPECT_EQ(settings.stringValue(SettingKey::DreamboxPassword), QStringLiteral("pelmoxit"));
-    EXPECT_EQ(settings.stringListValue(SettingKey::TVTypes), (QStringList {QStringLiteral("1"), QStringLiteral("4")}));
+    EXPECT_EQ(settings.stringListValue(SettingKey::TVTypes), SetInfo::defaultTvTypes());
+    EXPECT_TRUE(settings.migrationNotes().isEmpty());
     EXPECT_EQ(settings.intValue(SettingKey::MainDisplayColor), 0xF9E9DB);
 
     // A second start finds everything and adds nothing.
@@ -206,6 +208,69 @@ TEST_P(SettingsNames, FreeFormValuesWriteTheirDefaultOnce)
 
 INSTANTIATE_TEST_SUITE_P(Backends, SettingsNames, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "QSettings" : "Memory"; });
+
+// Type lists still at the defaults of older versions listed today's HD
+// services as Data: they move to today's defaults, once; the user's own stay.
+TEST(Settings, OldTypeDefaultsMoveToTodaysOnce)
+{
+    const QString tvNote = QStringLiteral("TV service types changed from % to %");
+    const QString radioNote = QStringLiteral("Radio service types changed from % to %");
+    const QStringList tvToday = SetInfo::defaultTvTypes();
+    const QStringList radioToday = SetInfo::defaultRadioTypes();
+    const QStringList own {QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("25")};
+    struct Case
+    {
+        const char *name;
+        QString tv;
+        QString radio;
+        QStringList tvAfter;
+        QStringList radioAfter;
+        QStringList notes;
+    };
+    const Case cases[] = {
+        {"both old defaults", QStringLiteral("1\r\n4"), QStringLiteral("2"), tvToday, radioToday, {tvNote, radioNote}},
+        {"old default in another order and line end", QStringLiteral("4\n1\r\n"), QStringLiteral("10"), tvToday,
+            {QStringLiteral("10")}, {tvNote}},
+        {"the user's own lists", QStringLiteral("1\r\n4\r\n25"), QStringLiteral("2\r\n3"), own,
+            {QStringLiteral("2"), QStringLiteral("3")}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsBackend backend;
+        backend.setValue(QStringLiteral("Profiles Name"), QStringLiteral("(Default)"));
+        backend.setValue(QStringLiteral("TVTypes"), c.tv);
+        backend.setValue(QStringLiteral("RDTypes"), c.radio);
+        MemorySecretStore secrets(true);
+        Settings settings(backend, secrets);
+        settings.readAll();
+        EXPECT_EQ(settings.stringListValue(SettingKey::TVTypes), c.tvAfter);
+        EXPECT_EQ(settings.stringListValue(SettingKey::RDTypes), c.radioAfter);
+        QStringList notes;
+        for (const Settings::Note &note : settings.migrationNotes())
+            notes.append(note.text);
+        EXPECT_EQ(notes, c.notes);
+    }
+
+    // Once moved, "1, 4" chosen again is the user's, even where the version
+    // ladder waits for a keychain to take a clear password.
+    MemorySettingsBackend backend;
+    backend.setValue(QStringLiteral("TVTypes"), QStringLiteral("1\r\n4"));
+    backend.setValue(QStringLiteral("Dreambox Password"), QStringLiteral("old-pw"));
+    MemorySecretStore secrets;
+    {
+        Settings first(backend, secrets);
+        first.readAll();
+        ASSERT_EQ(first.migrationNotes().size(), 1);
+        EXPECT_EQ(first.migrationNotes().first().values,
+            (QStringList {QStringLiteral("1, 4"), QStringLiteral("1, 4, 17, 22, 24, 25, 27, 31, 134, 195")}));
+        first.setValue(SettingKey::TVTypes, QStringList {QStringLiteral("1"), QStringLiteral("4")});
+    }
+    Settings later(backend, secrets);
+    later.readAll();
+    EXPECT_EQ(later.intValue(SettingKey::ConfigVersion), 0);
+    EXPECT_EQ(later.stringListValue(SettingKey::TVTypes), (QStringList {QStringLiteral("1"), QStringLiteral("4")}));
+    EXPECT_TRUE(later.migrationNotes().isEmpty());
+}
 
 TEST(Settings, ReadsStoredTextsAsTheirTypeAndFallsBackOnGarbage)
 {

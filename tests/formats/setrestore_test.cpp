@@ -105,18 +105,36 @@ TEST(SetRestoreTest, RestoreCases)
     }
 }
 
+// One line per file, telling what it was restored from and where the
+// version it replaced went: nothing reads as if a backup were lost.
 TEST(SetRestoreTest, LogLinesOfARestore)
 {
-    QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("lamedb")), "now");
-    writeFile(dir.filePath(QStringLiteral("lamedb_org")), "first");
-    test::TestSet doc;
-    QStringList restored;
-    ASSERT_TRUE(SetRestore::restore(
-        doc.context, dir.path(), {QStringLiteral("lamedb")}, SetRestore::Source::Original, {}, &restored));
-    EXPECT_EQ(restored, QStringList {QStringLiteral("lamedb")});
-    const QString path = QDir::toNativeSeparators(dir.filePath(QStringLiteral("lamedb")));
-    EXPECT_TRUE(doc.logContains(QStringLiteral("File ") + path + QStringLiteral("_org copied to ") + path));
+    struct Case
+    {
+        SetRestore::Source source;
+        std::map<std::string, QByteArray> before;
+        QString line;
+    };
+    const Case cases[] = {
+        {SetRestore::Source::Backup, {{"lamedb", "now"}, {"lamedb_bak", "last"}, {"lamedb_org", "first"}},
+            QStringLiteral("lamedb restored from lamedb_bak; the version it replaced is now lamedb_bak")},
+        {SetRestore::Source::Backup, {{"lamedb", "now"}, {"lamedb_bak", "last"}},
+            QStringLiteral("lamedb restored from lamedb_bak; the version it replaced is now lamedb_org")},
+        {SetRestore::Source::Original, {{"lamedb", "now"}, {"lamedb_org", "first"}},
+            QStringLiteral("lamedb restored from lamedb_org; the version it replaced is now lamedb_bak")},
+        {SetRestore::Source::Original, {{"lamedb_org", "first"}}, QStringLiteral("lamedb restored from lamedb_org")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        QTemporaryDir dir;
+        for (const auto &[name, content] : c.before)
+            writeFile(dir.filePath(QString::fromStdString(name)), content);
+        test::TestSet doc;
+        QStringList restored;
+        ASSERT_TRUE(SetRestore::restore(doc.context, dir.path(), {QStringLiteral("lamedb")}, c.source, {}, &restored));
+        EXPECT_EQ(restored, QStringList {QStringLiteral("lamedb")});
+        EXPECT_EQ(doc.logLines(), QStringList {QStringLiteral("Info ") + c.line});
+    }
 }
 
 // A backup must be a plain file of the set: a link (to a file elsewhere or

@@ -359,8 +359,9 @@ TEST_F(FormOptionsTest, DefaultButtonsResetTheirOwnFieldsOnly)
     control<QPlainTextEdit>("mRDTypes")->setPlainText(QStringLiteral("7"));
     click("bTVTypesDefaults");
     click("bRDTypesDefaults");
-    EXPECT_EQ(control<QPlainTextEdit>("mTVTypes")->toPlainText(), QStringLiteral("1\n4"));
-    EXPECT_EQ(control<QPlainTextEdit>("mRDTypes")->toPlainText(), QStringLiteral("2"));
+    EXPECT_EQ(
+        control<QPlainTextEdit>("mTVTypes")->toPlainText(), QStringLiteral("1\n4\n17\n22\n24\n25\n27\n31\n134\n195"));
+    EXPECT_EQ(control<QPlainTextEdit>("mRDTypes")->toPlainText(), QStringLiteral("2\n10"));
 
     control<QCheckBox>("cbShowDetails")->setChecked(false);
     control<QCheckBox>("cbHidePassword")->setChecked(true);
@@ -679,6 +680,35 @@ TEST_F(FormOptionsTest, WithoutAKeychainThePasswordLastsForTheRunAndThatIsToldOn
     control<QCheckBox>("cbStorePassword")->setChecked(true);
     click("bSave");
     EXPECT_TRUE(iniText().contains(QStringLiteral("Run-Pw-2")));
+}
+
+TEST_F(FormOptionsTest, AnUnreachableKeychainIsToldAtOnceAndItsPasswordsAreNotGuessed)
+{
+    start(true, threeProfiles());
+    ASSERT_TRUE(secrets->writePassword(QStringLiteral("Profiles Password 1"), QStringLiteral("Kept-Pw")));
+    ASSERT_TRUE(secrets->writePassword(QStringLiteral("Dreambox Password"), QStringLiteral("Kept-Pw")));
+    window.reset();
+    secrets->setUnreachable(true);
+    startWindow();
+
+    // Said when the dialog opens, not only at Save, and the default is not
+    // shown in place of the password the keychain keeps.
+    options();
+    ASSERT_EQ(ui.count(Kind::Information), 1);
+    EXPECT_TRUE(ui.texts(Kind::Information).first().contains(QStringLiteral("keychain cannot be reached")));
+    EXPECT_EQ(control("ePassword")->text(), QString());
+    page().selectRow(0);
+    EXPECT_EQ(control("ePassword")->text(), QString());
+
+    // Fields left empty leave the passwords as they are; a typed one is used.
+    type("ePassword", QStringLiteral("Typed-Pw"));
+    click("bSave");
+    EXPECT_EQ(ui.count(Kind::Information), 1);
+    EXPECT_EQ(settings->activeProfile().password, QStringLiteral("Typed-Pw"));
+    EXPECT_EQ(settings->profile(1).password, defaultPassword());
+    EXPECT_FALSE(iniText().contains(QStringLiteral("pelmoxit")));
+    secrets->setUnreachable(false);
+    EXPECT_EQ(secrets->readPassword(QStringLiteral("Profiles Password 1")), QStringLiteral("Kept-Pw"));
 }
 
 TEST_F(FormOptionsTest, HidePasswordMasksTheEditOnceSaved)
