@@ -429,7 +429,7 @@ void FormFtp::sendSet(const QString &directory, bool removeUnused)
     if (result.otherKind) {
         // The receiver's set is of the other kind, or there is none: the user decides.
         const SendJob::KindText said = SendJob::otherKindText(result);
-        if (context().ui().confirm(msg(said.text, said.values) + QStringLiteral("\n\n")
+        if (context().ui().confirmDefaultNo(msg(said.text, said.values) + QStringLiteral("\n\n")
                 + msg(QStringLiteral("Send the set to the Dreambox all the same?")))
             != Ui::Answer::Yes)
             return;
