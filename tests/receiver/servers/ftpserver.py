@@ -109,12 +109,12 @@ class ReceiverHandler(FTPHandler):
         self.dropping = stors == self.drop_after_stor
         return FTPHandler.ftp_STOR(self, file, mode)
 
-    def respond(self, resp, *args):
+    def respond(self, resp, *args, **kwargs):
         if self.dropping and resp.startswith("226"):
             self.dropping = False
             self.close()
             return
-        return FTPHandler.respond(self, resp, *args)
+        return FTPHandler.respond(self, resp, *args, **kwargs)
 
     def ftp_DELE(self, path):
         global deles
