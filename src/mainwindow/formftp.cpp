@@ -1,5 +1,7 @@
 #include "mainwindow/formftp.h"
 
+#include "mainwindow/receivedsets.h"
+
 #include "core/context.h"
 #include "core/fileset.h"
 #include "core/setinfo.h"
@@ -11,6 +13,7 @@
 #include "dialogs/formselectivereceive.h"
 #include "lang/formtexts.h"
 #include "mainwindow/formmain.h"
+#include "mainwindow/receivedsets.h"
 #include "receiver/sendjob.h"
 
 #include <QCheckBox>
@@ -307,6 +310,8 @@ TransferResult FormFtp::receiveFileSet(
     ReceiveJob job(m_settings.activeProfile(), context().messages(), directory);
     job.setSelection(selection);
     runTransfer(job);
+    if (job.result().ok)
+        ReceivedSets(m_settings).add(directory, m_settings.activeProfile().name);
     if (showConnectError && job.result().connectFailed)
         context().ui().error(msg(QStringLiteral(
             "Could not connect to Dreambox. Check IP Address, network settings and status of Dreambox.")));

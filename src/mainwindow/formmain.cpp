@@ -41,6 +41,7 @@
 #include "mainwindow/mainactions.h"
 #include "mainwindow/mainlists.h"
 #include "mainwindow/markeractions.h"
+#include "mainwindow/receivedsets.h"
 #include "mainwindow/satellitecombobox.h"
 #include "mainwindow/satellitesactions.h"
 #include "mainwindow/servicedialogs.h"
@@ -922,10 +923,34 @@ bool FormMain::opened(bool opened)
         m_cbTVRadio->setCurrentIndex(std::clamp(m_settings.intValue(SettingKey::TvAndRadioServicesSelection), 0, 4));
         applyServiceFilter();
     }
-    if (opened)
+    if (opened) {
         rememberSet();
+        offerReceivingProfile();
+    }
     updateCounters();
     return opened;
+}
+
+void FormMain::offerReceivingProfile()
+{
+    const QString origin = ReceivedSets(m_settings).profileOf(m_set->info().directory);
+    const QString active = m_settings.activeProfile().name;
+    if (origin.isEmpty() || origin.compare(active, Qt::CaseInsensitive) == 0)
+        return;
+    bool known = false;
+    for (int index = 0; index < m_settings.profileCount() && !known; ++index)
+        known = m_settings.profile(index).name.compare(origin, Qt::CaseInsensitive) == 0;
+    if (!known)
+        return;
+    if (m_context.ui().confirm(m_context.msg(
+            QStringLiteral(
+                "This set was received from \"%\", but the active profile is \"%\".~Make \"%\" the active profile?"),
+            {origin, active, origin}))
+        != Ui::Answer::Yes)
+        return;
+    if (switchActiveProfile(origin))
+        m_context.writeLog(
+            LogSeverity::Info, m_context.msg(QStringLiteral("Profile \"%\" is now the active one."), {origin}));
 }
 
 bool FormMain::openDirectory(const QString &directory)

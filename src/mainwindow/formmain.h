@@ -185,6 +185,8 @@ private:
     void showStatusMessage(const QString &text);
     // Puts the set on show first in Recent sets.
     void rememberSet();
+    // A set received from another profile than the active one offers to switch to it.
+    void offerReceivingProfile();
     void fillRecentSets();
 
     void onServicesReset();

@@ -327,6 +327,10 @@ bool SendJob::backUp(FtpClient &client)
 void SendJob::removeTemporaries(FtpClient &client, size_t end)
 {
     setCancellable(false);
+    // The user who cancels waits no longer than a moment: a link gone quiet
+    // would hold a reconnect for its whole time-out.
+    if (m_result.cancelled)
+        setDeadline(QDeadlineTimer(CleanUpAfterCancelMs));
     FtpClient *used = &client;
     std::unique_ptr<FtpClient> again;
     bool reconnected = false;
@@ -370,6 +374,7 @@ void SendJob::removeTemporaries(FtpClient &client, size_t end)
             QStringLiteral("The temporary files of this send could not be removed from the Dreambox: %"),
             {left.join(QStringLiteral(", "))});
     }
+    setDeadline(QDeadlineTimer::Forever);
     setCancellable(true);
 }
 

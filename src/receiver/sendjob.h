@@ -70,6 +70,9 @@ public:
     void run() override;
 
 private:
+    // How long the temporary files of a cancelled send are tried to remove.
+    static constexpr int CleanUpAfterCancelMs = 1000;
+
     struct Item
     {
         QString localPath;

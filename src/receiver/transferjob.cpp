@@ -64,7 +64,7 @@ std::unique_ptr<FtpClient> TransferJob::openConnection(LogSeverity failureSeveri
     settings->maxFileMiB = m_maxFileMiB;
     settings->lowSpeedSeconds = m_lowSpeedSeconds;
     auto client = std::make_unique<FtpClient>(*settings);
-    client->setCancelCheck([this] { return m_cancellable && cancelled(); });
+    client->setCancelCheck([this] { return (m_cancellable && cancelled()) || m_deadline.hasExpired(); });
     client->setProgress([this](qint64 done, qint64 total) { emit bytesProgressed(done, total); });
     const FtpClient::Result login = client->login();
     switch (login.failure) {

@@ -6,6 +6,7 @@
 #include "receiver/ftpclient.h"
 #include "receiver/transferresult.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,9 @@ protected:
     void addToFileCount(int count) { m_fileCount += count; }
     // While false a cancel waits: a send does not stop halfway through its renames.
     void setCancellable(bool cancellable) { m_cancellable = cancellable; }
+    // Past the deadline every wait on the network ends as a cancel would end
+    // it: the brief clean-up after a cancel. Forever by default.
+    void setDeadline(QDeadlineTimer deadline) { m_deadline = deadline; }
 
     [[nodiscard]] const ConnectionProfile &profile() const { return m_profile; }
     TransferResult m_result;
@@ -82,6 +86,7 @@ private:
     int m_fileNumber = 0;
     int m_fileCount = 0;
     std::atomic_bool m_cancellable {true};
+    QDeadlineTimer m_deadline {QDeadlineTimer::Forever};
 };
 
 } // namespace kestrow

@@ -103,6 +103,14 @@ protected:
         return ticks;
     }
 
+    // The receiver holds an Enigma 2 set, one file of it: what a send must replace.
+    void keepOnlyAnOlderLamedb()
+    {
+        for (const QString &name : QDir(remoteDir.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QDir(remoteDir.path()).remove(name));
+        writeFile(QDir(remoteDir.path()).filePath(QStringLiteral("lamedb")), "eDVB services /4/\nend\n");
+    }
+
     [[nodiscard]] FormFtp &dialog() const { return window->formFtp(); }
     template<typename T>
     [[nodiscard]] T *control(const QString &name) const
@@ -146,6 +154,21 @@ TEST_F(FormFtpTest, ReceiveWithTheChosenProfileOpensTheReceivedSet)
     EXPECT_FALSE(window->fileSet().services().isEmpty());
     EXPECT_TRUE(told(QStringLiteral("Succesfully received the file-set from the Dreambox.")));
     EXPECT_TRUE(pane().contains(QStringLiteral("lamedb")));
+
+    // The set remembers its receiver: opened with another profile active, the
+    // window offers to switch back, and No leaves the choice as it is.
+    ASSERT_TRUE(window->switchActiveProfile(QStringLiteral("Nobody listens")));
+    ui.queueAnswer(Ui::Answer::No);
+    ASSERT_TRUE(window->openSetDirectory(localDir.path()));
+    EXPECT_TRUE(
+        told(QStringLiteral("This set was received from \"Test box\", but the active profile is \"Nobody listens\".")));
+    EXPECT_EQ(settings.activeProfile().name, QStringLiteral("Nobody listens"));
+    ui.queueAnswer(Ui::Answer::Yes);
+    ASSERT_TRUE(window->openSetDirectory(localDir.path()));
+    EXPECT_EQ(settings.activeProfile().name, QStringLiteral("Test box"));
+    // The set of another folder asks nothing.
+    ASSERT_TRUE(window->switchActiveProfile(QStringLiteral("Nobody listens")));
+    ASSERT_TRUE(window->openSetDirectory(setDir.path()));
 }
 
 // The default button, and the red outline, show the next step: Browse
@@ -244,8 +267,7 @@ TEST_F(FormFtpTest, SelectiveReceiveFetchesTheCheckedPartsOrNothingOnAbort)
 
 TEST_F(FormFtpTest, SendStoresTheSetAndFillsTheLogPaneWithoutThePassword)
 {
-    for (const QString &name : QDir(remoteDir.path()).entryList(QDir::Files))
-        ASSERT_TRUE(QDir(remoteDir.path()).remove(name));
+    keepOnlyAnOlderLamedb();
     startServer();
     dialog().prepare();
     EXPECT_TRUE(control<QPushButton>(QStringLiteral("bSend"))->isDefault());
@@ -263,6 +285,31 @@ TEST_F(FormFtpTest, SendStoresTheSetAndFillsTheLogPaneWithoutThePassword)
     EXPECT_FALSE(text.contains(FtpServer::Password));
     for (const LogEntry &entry : log.entries())
         EXPECT_FALSE(entry.text.contains(FtpServer::Password));
+}
+
+// An Enigma 2 set meets a receiver that holds an Enigma 1 set: the window
+// asks, No sends nothing, Yes sends.
+TEST_F(FormFtpTest, SendToAReceiverOfTheOtherKindAsksFirst)
+{
+    for (const QString &name : QDir(remoteDir.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QDir(remoteDir.path()).remove(name));
+    writeFile(QDir(remoteDir.path()).filePath(QStringLiteral("services")), "Enigma 1 services\n");
+    const QMap<QString, QByteArray> before = contents(remoteDir.path());
+    startServer();
+    settings.setValue(SettingKey::QuickFtpNothing, true);
+    settings.setValue(SettingKey::QuickFtpReload, false);
+    dialog().prepare();
+
+    ui.queueAnswer(Ui::Answer::No);
+    control<QPushButton>(QStringLiteral("bSend"))->click();
+    EXPECT_TRUE(told(QStringLiteral("but the Dreambox holds an Enigma 1 set (\"services\")")));
+    EXPECT_EQ(contents(remoteDir.path()), before);
+    EXPECT_TRUE(pane().contains(QStringLiteral("Nothing was sent to the Dreambox.")));
+
+    ui.queueAnswer(Ui::Answer::Yes);
+    control<QPushButton>(QStringLiteral("bSend"))->click();
+    EXPECT_EQ(contents(remoteDir.path()).value(QStringLiteral("lamedb")),
+        readFile(QDir(setDir.path()).filePath(QStringLiteral("lamedb"))));
 }
 
 TEST_F(FormFtpTest, SendSavesUnsavedChangesFirstWhenAsked)
@@ -292,8 +339,7 @@ TEST_F(FormFtpTest, QuickFtpReceivesIntoTheLastUsedDirectoryAndSendsTheLoadedSet
     EXPECT_EQ(window->fileSet().info().directory, QDir::cleanPath(localDir.path()));
     EXPECT_TRUE(QFileInfo::exists(QDir(localDir.path()).filePath(QStringLiteral("lamedb"))));
 
-    for (const QString &name : QDir(remoteDir.path()).entryList(QDir::Files))
-        ASSERT_TRUE(QDir(remoteDir.path()).remove(name));
+    keepOnlyAnOlderLamedb();
     actions().toolBar.fastFtpUpload->trigger();
     EXPECT_EQ(contents(remoteDir.path()), contents(localDir.path()));
     EXPECT_TRUE(actions().toolBar.ftp->isEnabled());
@@ -322,8 +368,7 @@ TEST_F(FormFtpTest, QuickFtpDownloadTellsWhenItCannotConnect)
 // The reload after a send goes out only when every file of the set is in place on the receiver.
 TEST_F(FormFtpTest, SendReloadsOnceEveryFileIsInPlace)
 {
-    for (const QString &name : QDir(remoteDir.path()).entryList(QDir::Files))
-        ASSERT_TRUE(QDir(remoteDir.path()).remove(name));
+    keepOnlyAnOlderLamedb();
     startServer();
     StandInServer web;
     ASSERT_TRUE(web.start(StandInServer::webScript(),

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <tuple>
@@ -385,6 +386,43 @@ INSTANTIATE_TEST_SUITE_P(Links, SendStalled, testing::Values("--stall-on-stor", 
     [](const testing::TestParamInfo<const char *> &info) {
         return std::string(info.param + 2) == "stall-on-stor" ? std::string("Upload") : std::string("Download");
     });
+
+// A cancel on a link gone quiet mid-send ends at once: the clean-up tries
+// briefly and names the temporary file it could not remove, where a reconnect
+// would wait out its time-out.
+TEST_F(SendJobTest, CancelOnAStalledLinkStopsAtOnceAndNamesWhatIsLeft)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.start(m_root.path(), {QStringLiteral("--stall-link-on-stor"), QStringLiteral("2")}));
+    SendJob job(profile(server), m_messages, options(m_source));
+    job.setTimeouts(30000, 30);
+    Transcript transcript(job);
+    // Once lamedb goes up (its second start, after its backup), the next
+    // upload meets the quiet link.
+    std::atomic<int> lamedbStarts = 0;
+    QObject::connect(
+        &job, &TransferJob::fileStarted, &job,
+        [&lamedbStarts](int, int, const QString &name) { lamedbStarts += name == QLatin1String("lamedb") ? 1 : 0; },
+        Qt::DirectConnection);
+    std::thread canceller([&job, &lamedbStarts] {
+        while (lamedbStarts < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        job.cancel();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    job.runAndWait();
+    canceller.join();
+    // A sanity bound only: a reconnect on the quiet link waits 30 s.
+    EXPECT_LT(clock.elapsed(), 5000) << transcript.text().toStdString();
+    EXPECT_TRUE(job.result().cancelled);
+    EXPECT_TRUE(transcript.text().contains(
+        QStringLiteral("The temporary files of this send could not be removed from the Dreambox: "
+                       "/etc/enigma2/lamedb.kestrow-part")))
+        << transcript.text().toStdString();
+    EXPECT_TRUE(job.result().backupFolder.isEmpty());
+}
 
 // A bouquet the index names but the directory lacks is reported and never
 // removed from the receiver as unused.

@@ -18,6 +18,8 @@ Drops at the end of an upload: --drop-after-stor N closes the connection
 once the Nth upload arrived whole, before the server confirms it (once);
 --drop-on-dele N closes it at the Nth DELE (once); --refuse-dele-part
 refuses DELE of every temporary file (NAME.kestrow-part).
+A link gone quiet: --stall-link-on-stor N leaves the Nth upload unanswered
+and from then on greets no connection and answers no command.
 """
 
 import argparse
@@ -34,6 +36,7 @@ from pyftpdlib.servers import FTPServer
 stors = 0
 rntos = 0
 deles = 0
+link_stalled = False
 
 
 class Flood:
@@ -81,7 +84,16 @@ class ReceiverHandler(FTPHandler):
     drop_after_stor = 0
     drop_on_dele = 0
     refuse_dele_part = False
+    stall_link_on_stor = 0
     dropping = False
+
+    def handle(self):
+        if not link_stalled:
+            FTPHandler.handle(self)
+
+    def process_command(self, cmd, *args, **kwargs):
+        if not link_stalled:
+            FTPHandler.process_command(self, cmd, *args, **kwargs)
 
     def ftp_NLST(self, path):
         if self.listing_flood is not None:
@@ -99,8 +111,11 @@ class ReceiverHandler(FTPHandler):
         self.push_dtp_data(data.encode("utf8"), cmd="NLST")
 
     def ftp_STOR(self, file, mode="w"):
-        global stors
+        global stors, link_stalled
         stors += 1
+        if stors == self.stall_link_on_stor:
+            link_stalled = True
+            return
         if stors == self.drop_on_stor:
             self.close()
             return
@@ -190,6 +205,7 @@ def main():
     parser.add_argument("--drop-after-stor", type=int, default=0)
     parser.add_argument("--drop-on-dele", type=int, default=0)
     parser.add_argument("--refuse-dele-part", action="store_true")
+    parser.add_argument("--stall-link-on-stor", type=int, default=0)
     args = parser.parse_args()
     if args.silent:
         silent()
@@ -213,6 +229,7 @@ def main():
     ReceiverHandler.drop_after_stor = args.drop_after_stor
     ReceiverHandler.drop_on_dele = args.drop_on_dele
     ReceiverHandler.refuse_dele_part = args.refuse_dele_part
+    ReceiverHandler.stall_link_on_stor = args.stall_link_on_stor
     ReceiverHandler.banner = "Dreambox FTP server ready."
     # A wrong password is answered at once, not after the usual delay.
     ReceiverHandler.auth_failed_timeout = 0
