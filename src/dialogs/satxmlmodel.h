@@ -85,6 +85,8 @@ private:
     };
 
     void change(int row, int removed, std::vector<SatXmlRow> inserted, const QString &text);
+    // Gives every row at the row's position its satellite name and flags.
+    void nameSatellite(int row);
 
     Ui &m_ui;
     std::function<QString(const QString &)> m_msg;
