@@ -125,6 +125,8 @@ TEST_F(ImportAndCompare, ComparesWithAServicesFileAndAppliesTheCheckedRows)
         emit form.list()->horizontalHeader()->sectionClicked(CompareModel::Sid);
         EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("zdf HD"));
         child<QPushButton>(form, "bImport")->click();
+        // Its rows pointed into the set as it was: none is left to show stale names.
+        EXPECT_EQ(model.rowCount(), 0);
     });
     actions().menu.compareWithDisk->trigger();
 
