@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/ui.h"
 #include "dialogs/formposition.h"
+#include "dialogs/satxmldelegate.h"
 #include "dialogs/satxmlmodel.h"
 #include "formats/satellitesfile.h"
 #include "lang/formtexts.h"
@@ -81,11 +82,12 @@ FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileS
     auto *table = new QGroupBox(QStringLiteral("satellites.xml"), this);
     auto *tableLayout = new QHBoxLayout(table);
     m_model = new SatXmlModel(
-        context.ui(), [this](const QString &text) { return msg(text); }, this);
+        context.ui(), [this](const QString &text, const QStringList &values) { return msg(text, values); }, this);
     m_model->load(set);
     m_grid = new QTableView(table);
     m_grid->setObjectName(QStringLiteral("dgSatXML"));
     m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new SatXmlDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

@@ -45,7 +45,7 @@ QString nameText(const QByteArray &name)
 
 } // namespace
 
-SatXmlModel::SatXmlModel(Ui &ui, std::function<QString(const QString &)> msg, QObject *parent)
+SatXmlModel::SatXmlModel(Ui &ui, Translate msg, QObject *parent)
     : QAbstractTableModel(parent)
     , m_ui(ui)
     , m_msg(std::move(msg))
@@ -147,9 +147,14 @@ QVariant SatXmlModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
+    return m_msg(title(section), {});
+}
+
+QString SatXmlModel::title(int column)
+{
     static const char *const titles[]
         = {"Pos", "Name", "Freq", "Pol", "Symb", "FEC", "Flags", "System", "Modulation", "IS ID", "PLS code", "PLS mode"};
-    return m_msg(QString::fromLatin1(titles[section]));
+    return QString::fromLatin1(titles[column]);
 }
 
 Qt::ItemFlags SatXmlModel::flags(const QModelIndex &index) const
@@ -207,10 +212,20 @@ std::optional<SatXmlModel::Failure> SatXmlModel::check(const SatXmlRow &row)
         return Failure {QStringLiteral("PLS code must be a value in the range 0 - 262143")};
     if (outsideOrBlank(SatXmlRow::PlsMode, 0, 3))
         return Failure {QStringLiteral("PLS mode must be a value in the range 0 - 3")};
-    if (number(cell(SatXmlRow::Pos)) == 0 || number(cell(SatXmlRow::Freq)) == 0 || cell(SatXmlRow::Pol).isEmpty()
-        || number(cell(SatXmlRow::Symb)) == 0 || cell(SatXmlRow::Fec).isEmpty() || cell(SatXmlRow::Name).isEmpty()
-        || cell(SatXmlRow::Flags).isEmpty())
-        return Failure {QStringLiteral("All fields must be entered!"), true};
+    // A cell with letters or signs is named as such rather than taken as 0.
+    for (const SatXmlRow::Field field :
+        {SatXmlRow::Pos, SatXmlRow::Freq, SatXmlRow::Pol, SatXmlRow::Symb, SatXmlRow::Fec, SatXmlRow::Flags}) {
+        bool ok = false;
+        static_cast<void>(cell(field).trimmed().toInt(&ok));
+        if (!cell(field).trimmed().isEmpty() && !ok)
+            return Failure {QStringLiteral("% must be a whole number"), false, field};
+    }
+    for (const SatXmlRow::Field field : {SatXmlRow::Pos, SatXmlRow::Name, SatXmlRow::Freq, SatXmlRow::Pol,
+             SatXmlRow::Symb, SatXmlRow::Fec, SatXmlRow::Flags}) {
+        const bool zeroIsMissing = field == SatXmlRow::Pos || field == SatXmlRow::Freq || field == SatXmlRow::Symb;
+        if (cell(field).isEmpty() || (zeroIsMissing && number(cell(field)) == 0))
+            return Failure {QStringLiteral("All fields must be entered!"), true, field};
+    }
     return std::nullopt;
 }
 
@@ -343,7 +358,14 @@ std::optional<int> SatXmlModel::checkAll()
 
 bool SatXmlModel::abortedAfter(const Failure &failure)
 {
-    const QString text = m_msg(failure.message);
+    QString text;
+    if (!failure.field)
+        text = m_msg(failure.message, {});
+    else if (failure.message.contains(QLatin1Char('%')))
+        text = m_msg(failure.message, {m_msg(title(*failure.field), {})});
+    else
+        text = m_msg(failure.message, {}) + QStringLiteral("\n\n")
+            + m_msg(QStringLiteral("Missing: %"), {m_msg(title(*failure.field), {})});
     if (!failure.abortable) {
         m_ui.error(text);
         return false;
