@@ -272,6 +272,7 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     // the window: people press them expecting a search, never an edit.
     setStandardKeys(menu.search, QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F));
     setStandardKeys(menu.repeatSearch, QKeySequence::FindNext, QKeySequence(Qt::Key_F3));
+    setStandardKeys(menu.help, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
 
     // The commands a loaded set switches on ("loaded" and "changed" enable
     // them, "off" disables them); the two Saves also need unsaved changes.
