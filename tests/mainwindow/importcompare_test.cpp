@@ -60,6 +60,17 @@ QByteArray newerServices()
 
 using ImportAndCompare = WindowTest;
 
+// The bouquets list and its re-import stand in the File menu beside the services list's.
+TEST_F(ImportAndCompare, TheBouquetsListAndItsReimportAreOffered)
+{
+    for (QAction *action : {actions().menu.exportBouquets, actions().menu.importExportedBouquets}) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        EXPECT_TRUE(action->isVisible());
+        EXPECT_TRUE(action->isEnabled());
+        EXPECT_FALSE(action->associatedObjects().isEmpty());
+    }
+}
+
 TEST_F(ImportAndCompare, ImportsTheCheckedUserBouquetFiles)
 {
     QTemporaryDir other;
