@@ -116,7 +116,7 @@ TEST(HelpFile, ARefusedOpenIsShownAndLoggedWithThePath)
     const QString path
         = QDir::toNativeSeparators(QDir(directories.user.path()).filePath(QStringLiteral("Kestrow_English.html")));
     EXPECT_EQ(reporting.ui.texts(ScriptedUi::Kind::Information),
-        QStringList {QStringLiteral("No program to show web pages was found.\nThe guide is the file \"%1\"; open it "
+        QStringList {QStringLiteral("No program to show web pages was found.\rThe guide is the file \"%1\"; open it "
                                     "in a browser.")
                 .arg(path)});
     EXPECT_TRUE(reporting.logLines(LogSeverity::Error).isEmpty());
