@@ -200,29 +200,6 @@ TEST_F(Import, NamesLeadingOutOfTheDirectoryOrToLinksAreRefused)
     EXPECT_EQ(doc.set.tree().section(Section::Tv)->children.size(), 1);
 }
 
-TEST(ImportBouquetsCli, AddsTheFilesAndPrintsTheCounts)
-{
-    QTemporaryDir dir;
-    const QString tv = dir.filePath(QStringLiteral("userbouquet.x.tv"));
-    const QString radio = dir.filePath(QStringLiteral("userbouquet.y.radio"));
-    writeFile(tv,
-        "#NAME X\n#SERVICE 1:0:1:1c0:4c0:1:c00000:0:0:0:\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET "
-        "\"s.tv\" ORDER BY bouquet\n");
-    writeFile(radio, "#NAME Y\n#SERVICE 1:0:2:1:1:1:c00000:0:0:0:\n#DESCRIPTION Radio\n");
-    const QString out = dir.filePath(QStringLiteral("out"));
-    const CliRun run = runCli(QStringLiteral(KESTROW_CLI),
-        {QStringLiteral("import-bouquets"), QStringLiteral(KESTROW_DEMO_SET_DIR), out, tv, radio});
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    for (const char *line : {"TV entries imported: 1", "TV errors: 1", "Radio entries imported: 1", "Radio errors: 0"})
-        EXPECT_TRUE(run.output.contains(QLatin1String(line))) << run.output.toStdString();
-    EXPECT_TRUE(readFile(out + QStringLiteral("/bouquets.radio")).contains("userbouquet."));
-    EXPECT_EQ(runCli(QStringLiteral(KESTROW_CLI), {QStringLiteral("import-bouquets"), out, out}).exitCode, 1);
-}
-
-} // namespace
-
-namespace {
-
 // Bouquets of another set name services the loaded set lacks: with the
 // other set's services they come along with their transponders, in the
 // one edit of the import, and are named in the result.
@@ -261,6 +238,36 @@ TEST_F(Import, ServicesTheBouquetsNameComeFromTheOtherSet)
 
     history.undo();
     EXPECT_EQ(doc.set.services().size(), servicesBefore);
+}
+
+TEST(ImportBouquetsCli, AddsTheFilesAndPrintsTheCounts)
+{
+    QTemporaryDir dir;
+    const QString tv = dir.filePath(QStringLiteral("userbouquet.x.tv"));
+    const QString radio = dir.filePath(QStringLiteral("userbouquet.y.radio"));
+    writeFile(tv,
+        "#NAME X\n#SERVICE 1:0:1:1c0:4c0:1:c00000:0:0:0:\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET "
+        "\"s.tv\" ORDER BY bouquet\n");
+    writeFile(radio, "#NAME Y\n#SERVICE 1:0:2:1:1:1:c00000:0:0:0:\n#DESCRIPTION Radio\n");
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const CliRun run = runCli(QStringLiteral(KESTROW_CLI),
+        {QStringLiteral("import-bouquets"), QStringLiteral(KESTROW_DEMO_SET_DIR), out, tv, radio});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    for (const char *line : {"TV entries imported: 1", "TV errors: 1", "Radio entries imported: 1", "Radio errors: 0"})
+        EXPECT_TRUE(run.output.contains(QLatin1String(line))) << run.output.toStdString();
+    EXPECT_TRUE(readFile(out + QStringLiteral("/bouquets.radio")).contains("userbouquet."));
+    EXPECT_EQ(runCli(QStringLiteral(KESTROW_CLI), {QStringLiteral("import-bouquets"), out, out}).exitCode, 1);
+
+    // The files' folder holds the services they name.
+    writeFile(dir.filePath(QStringLiteral("lamedb")),
+        "eDVB services /4/\ntransponders\n00c00000:0001:0001\n\ts 11494000:22000000:1:2:192:2:0\n/\nend\n"
+        "services\n0001:00c00000:0001:0001:2:0\nRadio One\np:R\nend\n");
+    const QString again = dir.filePath(QStringLiteral("again"));
+    const CliRun adding = runCli(QStringLiteral(KESTROW_CLI), {QStringLiteral("import-bouquets"),
+        QStringLiteral(KESTROW_DEMO_SET_DIR), again, radio, QStringLiteral("--add-services")});
+    ASSERT_EQ(adding.exitCode, 0) << adding.output.toStdString();
+    EXPECT_TRUE(adding.output.contains(QLatin1String("services added: 1"))) << adding.output.toStdString();
+    EXPECT_TRUE(readFile(again + QStringLiteral("/lamedb")).contains("Radio One"));
 }
 
 } // namespace
