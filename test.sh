@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev qtkeychain-qt6-dev libcurl4-openssl-dev
           python3-pyftpdlib xvfb xauth fonts-dejavu-core clang-format desktop-file-utils dpkg-dev file clang
-          libclang-rt-14-dev gnome-keyring dbus dbus-user-session libsecret-1-0)
+          libclang-rt-14-dev gnome-keyring dbus dbus-user-session libsecret-1-0 qt6-translations-l10n)
 scripts/install-packages.sh "${packages[@]}"
 
 # The house style is what .clang-format says.

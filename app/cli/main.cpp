@@ -48,6 +48,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,7 +82,7 @@ QString usageText()
         "  kestrow-cli import-list DIR OUTDIR FILE [--refuse-v4]\n"
         "      Reads an exported services or bouquets list (told apart by its heading) into the set in\n"
         "      DIR, or into a new set when DIR is empty or missing, and saves the result into OUTDIR.\n"
-        "  kestrow-cli import-bouquets DIR OUTDIR FILE... [--refuse-v4]\n"
+        "  kestrow-cli import-bouquets DIR OUTDIR FILE... [--add-services] [--refuse-v4]\n"
         "      Adds each user bouquet file (\"*.tv\" or \"*.radio\") as a new TV or Radio bouquet to the\n"
         "      set in DIR, or to a new set when DIR is empty or missing, and saves it into OUTDIR. A file\n"
         "      that is a link is refused.\n"
@@ -390,6 +391,7 @@ int importList(const QString &directory, const QString &outDirectory, const QStr
 
 int importBouquets(QStringList args, bool acceptV4)
 {
+    const bool addServices = args.removeAll(QStringLiteral("--add-services")) > 0;
     if (args.size() < 3)
         return usage();
     const QString directory = args.takeFirst();
@@ -401,14 +403,30 @@ int importBouquets(QStringList args, bool acceptV4)
     }
     EditHistory &history = *new EditHistory(program.set);
     UserBouquetImport::Counts counts;
+    // The services file of each file's folder, read once.
+    std::map<QString, std::unique_ptr<FileSet>> folders;
     for (const QString &file : args) {
         const QFileInfo info(file);
-        const UserBouquetImport::Counts one
-            = UserBouquetImport::apply(program.context, history, info.absolutePath(), {info.fileName()});
+        const FileSet *servicesFrom = nullptr;
+        if (addServices) {
+            std::unique_ptr<FileSet> &folder = folders[info.absolutePath()];
+            if (!folder) {
+                folder = std::make_unique<FileSet>();
+                folder->setOptions(program.set.options());
+                folder->setTypeLists(program.set.info().tvTypes, program.set.info().radioTypes);
+                const QString services = SetComparison::servicesFileOf(info.absolutePath());
+                if (QFileInfo(services).isFile() && !ServicesFile::read(program.context, *folder, services).usable())
+                    program.context.logMsg(LogSeverity::Error, QStringLiteral("Error reading services file"));
+            }
+            servicesFrom = folder.get();
+        }
+        const UserBouquetImport::Counts one = UserBouquetImport::apply(
+            program.context, history, info.absolutePath(), {info.fileName()}, servicesFrom);
         counts.tvEntries += one.tvEntries;
         counts.tvErrors += one.tvErrors;
         counts.radioEntries += one.radioEntries;
         counts.radioErrors += one.radioErrors;
+        counts.servicesAdded += one.servicesAdded;
     }
     const bool saved = program.saveInto(outDirectory);
     program.printLog();
@@ -416,6 +434,8 @@ int importBouquets(QStringList args, bool acceptV4)
           << "TV errors: " << counts.tvErrors << '\n'
           << "Radio entries imported: " << counts.radioEntries << '\n'
           << "Radio errors: " << counts.radioErrors << '\n';
+    if (addServices)
+        out() << "services added: " << counts.servicesAdded << '\n';
     return saved ? ExitOk : ExitFailed;
 }
 

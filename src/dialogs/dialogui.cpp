@@ -63,7 +63,8 @@ int DialogUi::showBox(QMessageBox::Icon icon, const QString &title, const QStrin
     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return modal([&] {
-        QMessageBox box(icon, title, PlainText::forDialog(text), buttons, parentWidget());
+        QMessageBox box(icon, m_messages.formatMessage(QStringLiteral("FormMain"), title), PlainText::forDialog(text),
+            buttons, parentWidget());
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(defaultButton);
         return box.exec();

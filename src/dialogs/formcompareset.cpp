@@ -158,9 +158,12 @@ void FormCompareSet::apply()
     const SetComparison::Counts counts
         = SetComparison::apply(m_context, m_history, m_other, m_model->differences(), m_bouquetName->text());
     m_context.ui().setBusy(false);
+    // The rows point into the sets as they were compared: the list goes
+    // before the result is shown over it.
+    m_model->setDifferences({});
+    accept();
     if (m_settings.boolValue(SettingKey::ShowResultMessages))
         m_context.ui().information(SetComparison::summary(m_context, counts));
-    accept();
 }
 
 } // namespace kestrow

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/ui.h"
 #include "dialogs/formposition.h"
+#include "dialogs/satxmldelegate.h"
 #include "dialogs/satxmlmodel.h"
 #include "formats/satellitesfile.h"
 #include "lang/formtexts.h"
@@ -50,7 +51,7 @@ FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileS
 {
     setObjectName(FormName);
     setModal(true);
-    resize(760, 560);
+    resize(1000, 600);
     setWindowTitle(msg(QStringLiteral("Edit: %"), {QDir::toNativeSeparators(path)}));
 
     auto *layout = new QVBoxLayout(this);
@@ -67,6 +68,8 @@ FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileS
     addColumn(
         {"FEC:", "0: Auto", "1: 1/2", "2: 2/3", "3: 3/4", "4: 5/6", "5: 7/8", "6: 8/9", "7: 3/5", "8: 4/5", "9: 9/10"});
     addColumn({"Flags", "1: Network Scan", "2: Use BAT", "4: Use ONIT", "8: Skip NITs of known networks"});
+    addColumn({"System:", "0: DVB-S", "1: DVB-S2", "Modulation:", "0: Auto", "1: QPSK", "2: 8PSK", "3: QAM16",
+        "4: 16APSK", "5: 32APSK"});
     layout->addWidget(explanation);
 
     auto *file = new QHBoxLayout;
@@ -79,11 +82,12 @@ FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileS
     auto *table = new QGroupBox(QStringLiteral("satellites.xml"), this);
     auto *tableLayout = new QHBoxLayout(table);
     m_model = new SatXmlModel(
-        context.ui(), [this](const QString &text) { return msg(text); }, this);
+        context.ui(), [this](const QString &text, const QStringList &values) { return msg(text, values); }, this);
     m_model->load(set);
     m_grid = new QTableView(table);
     m_grid->setObjectName(QStringLiteral("dgSatXML"));
     m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new SatXmlDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -91,7 +95,7 @@ FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileS
     m_grid->setTabKeyNavigation(true);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->verticalHeader()->hide();
-    const int widths[] = {50, 152, 60, 70, 70, 35, 40};
+    const int widths[] = {50, 152, 60, 70, 70, 35, 40, 50, 70, 45, 70, 60};
     for (int column = 0; column < SatXmlRow::FieldCount; ++column)
         m_grid->setColumnWidth(column,
             std::max(widths[column],

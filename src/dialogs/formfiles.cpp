@@ -6,9 +6,11 @@
 #include "core/ui.h"
 #include "dialogs/formposition.h"
 #include "formats/filesetloader.h"
+#include "formats/setfiles.h"
 #include "lang/formtexts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,6 +46,22 @@ Version versionOf(const QString &path)
     return {locale.toString(info.lastModified().date(), QLocale::ShortFormat) + QLatin1Char(' ')
             + locale.toString(info.lastModified().time(), QLocale::LongFormat),
         numbers::formatThousands(info.size())};
+}
+
+// Whether two files hold the same bytes: a save writes every file anew, so
+// dates differ where contents do not.
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    constexpr qint64 Block = 1 << 16;
+    while (!first.atEnd()) {
+        if (first.read(Block) != second.read(Block))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -140,17 +158,21 @@ void FormFiles::fillList()
     const QDir dir(directory);
     int row = 0;
     for (const QString &name : SetRestore::fileNames(m_set)) {
-        const Version current = versionOf(dir.filePath(name));
-        const Version backup = versionOf(dir.filePath(name + SetRestore::suffix(SetRestore::Source::Backup)));
-        const Version original = versionOf(dir.filePath(name + SetRestore::suffix(SetRestore::Source::Original)));
+        const QString currentPath = dir.filePath(name);
+        const QString backupPath = currentPath + SetRestore::suffix(SetRestore::Source::Backup);
+        const QString originalPath = currentPath + SetRestore::suffix(SetRestore::Source::Original);
+        const Version current = versionOf(currentPath);
+        const Version backup = versionOf(backupPath);
+        const Version original = versionOf(originalPath);
         auto *item = new QTreeWidgetItem(
             m_list, {name, current.date, current.size, backup.date, backup.size, original.date, original.size});
-        // A backup or original whose date is not the current file's can be gone back to.
-        const bool differs = (backup.date != NotThere && backup.date != current.date)
-            || (original.date != NotThere && original.date != current.date);
+        // A backup or original that holds other bytes than the current file can be gone back to.
+        const bool backupSame = sameContent(backupPath, currentPath);
+        const bool originalSame = sameContent(originalPath, currentPath);
+        const bool differs
+            = (backup.date != NotThere && !backupSame) || (original.date != NotThere && !originalSame);
         item->setCheckState(FileName, differs ? Qt::Checked : Qt::Unchecked);
-        const auto colour = [&](Column date, Column size, const Version &version) {
-            const bool same = version.date == current.date && version.size == current.size;
+        const auto colour = [&](Column date, Column size, const Version &version, bool same) {
             for (const Column column : {date, size}) {
                 item->setForeground(column,
                     item->text(column) == NotThere ? Missing
@@ -161,8 +183,8 @@ void FormFiles::fillList()
         for (const Column column : {Date, Size})
             item->setForeground(column, item->text(column) == NotThere ? Missing : QColor(Qt::black));
         item->setForeground(FileName, QColor(Qt::black));
-        colour(BackupDate, BackupSize, backup);
-        colour(OriginalDate, OriginalSize, original);
+        colour(BackupDate, BackupSize, backup, backupSame);
+        colour(OriginalDate, OriginalSize, original, originalSame);
         const QColor background = row % 2 == 0 ? OddRow : QColor(Qt::white);
         for (int column = 0; column < ColumnCount; ++column)
             item->setBackground(column, background);
@@ -204,11 +226,38 @@ bool FormFiles::restore(SetRestore::Source source, const QString &question)
         if (item->checkState(FileName) == Qt::Checked && item->text(column) != NotThere)
             names.append(item->text(FileName));
     }
+    const QStringList before = SetRestore::fileNames(m_set);
     if (!SetRestore::restore(m_context, directory, names, source, m_set.info().links))
         return false;
     m_reopen(directory);
+    offerRemovalOfUnnamed(before);
     fillList();
     return true;
+}
+
+void FormFiles::offerRemovalOfUnnamed(const QStringList &before)
+{
+    // Bouquet files the set named before the restore and its restored
+    // indexes name no more (an import added them) would only lie about.
+    const QString directory = m_set.info().directory;
+    const QStringList after = SetRestore::fileNames(m_set);
+    QStringList unnamed;
+    for (const QString &name : before) {
+        if (!after.contains(name) && setfiles::isBouquetFileName(name) && QFileInfo(QDir(directory).filePath(name)).isFile())
+            unnamed.append(name);
+    }
+    if (unnamed.isEmpty())
+        return;
+    if (m_context.ui().confirmDefaultNo(msg(QStringLiteral("The restored set no longer names these files:~%~~Remove them?"),
+            {unnamed.join(QStringLiteral(", "))}))
+        != Ui::Answer::Yes)
+        return;
+    for (const QString &name : std::as_const(unnamed)) {
+        if (QFile::remove(QDir(directory).filePath(name)))
+            m_context.logMsg(LogSeverity::Info, QStringLiteral("% removed"), {name});
+        else
+            m_context.logMsg(LogSeverity::Error, QStringLiteral("% could not be removed"), {name});
+    }
 }
 
 void FormFiles::done(int result)

@@ -46,6 +46,9 @@ public:
 private:
     [[nodiscard]] QString msg(const QString &text, const QStringList &values = {}) const;
     bool restore(SetRestore::Source source, const QString &question);
+    // After a restore, offers to remove the bouquet files of `before` (the
+    // set's files until then) that the restored set names no more.
+    void offerRemovalOfUnnamed(const QStringList &before);
 
     const Context &m_context;
     FileSet &m_set;

@@ -1,14 +1,18 @@
 #include "dialogs/formimportuserbouquets.h"
 
 #include "core/context.h"
+#include "core/fileset.h"
 #include "core/settings.h"
 #include "core/ui.h"
 #include "dialogs/filelistbuttons.h"
 #include "dialogs/formposition.h"
+#include "exchange/setcomparison.h"
 #include "exchange/userbouquetlisting.h"
+#include "formats/servicesfile.h"
 #include "lang/formtexts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -190,8 +194,28 @@ void FormImportUserBouquets::process()
         if (item->checkState(FileNameColumn) == Qt::Checked)
             names.append(item->text(FileNameColumn));
     }
+    // Bouquets of another set name its services: the folder's services file can bring them along.
+    FileSet other;
+    const FileSet *servicesFrom = nullptr;
+    const QString servicesFile = SetComparison::servicesFileOf(m_directory);
+    const bool ownFolder
+        = QDir(m_directory).canonicalPath() == QDir(m_history.set().info().directory).canonicalPath();
+    if (!names.isEmpty() && !ownFolder && QFileInfo(servicesFile).isFile()
+        && m_context.ui().confirm(msg(QStringLiteral("The folder also holds a services file (%).~~Add the services "
+                                                     "the bouquets name and this set lacks, with their "
+                                                     "transponders?"),
+               {QFileInfo(servicesFile).fileName()}))
+            == Ui::Answer::Yes) {
+        other.setOptions(m_history.set().options());
+        other.setTypeLists(m_history.set().info().tvTypes, m_history.set().info().radioTypes);
+        if (ServicesFile::read(m_context, other, servicesFile).usable())
+            servicesFrom = &other;
+        else
+            m_context.ui().error(msg(QStringLiteral("Error reading services file")));
+    }
     m_context.ui().setBusy(true);
-    const UserBouquetImport::Counts counts = UserBouquetImport::apply(m_context, m_history, m_directory, names);
+    const UserBouquetImport::Counts counts
+        = UserBouquetImport::apply(m_context, m_history, m_directory, names, servicesFrom);
     m_context.ui().setBusy(false);
     if (counts.hasErrors())
         m_context.ui().error(UserBouquetImport::summary(m_context, counts));

@@ -50,7 +50,7 @@ QVariant LogModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case 0: return severityText(entry.severity);
+        case 0: return m_messages.formatMessage(QStringLiteral("FormLog"), severityText(entry.severity));
         case 1: return entry.time;
         default: return entry.text;
         }

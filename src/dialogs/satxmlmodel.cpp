@@ -45,7 +45,7 @@ QString nameText(const QByteArray &name)
 
 } // namespace
 
-SatXmlModel::SatXmlModel(Ui &ui, std::function<QString(const QString &)> msg, QObject *parent)
+SatXmlModel::SatXmlModel(Ui &ui, Translate msg, QObject *parent)
     : QAbstractTableModel(parent)
     , m_ui(ui)
     , m_msg(std::move(msg))
@@ -61,7 +61,13 @@ void SatXmlModel::load(const FileSet &set)
         SatXmlRow row;
         row.cells = {QString::number(t.position), nameText(t.name), QString::number(t.frequency),
             QString::number(t.polarisation), QString::number(t.symbolRate), QString::number(t.fec), nameText(t.flags)};
+        for (int field = SatXmlRow::FirstAttributeField; field < SatXmlRow::FieldCount; ++field) {
+            row.cells[static_cast<size_t>(field)] = nameText(
+                attributeValue(t.attributes, SatXmlRow::attributeName(static_cast<SatXmlRow::Field>(field))));
+        }
         row.seqNr = t.sequence;
+        row.attributes = t.attributes;
+        row.satelliteAttributes = t.satelliteAttributes;
         m_rows.push_back(std::move(row));
     }
     endResetModel();
@@ -82,6 +88,12 @@ void SatXmlModel::store(FileSet &set) const
         t.fec = number(row.cells[SatXmlRow::Fec]);
         t.flags = row.cells[SatXmlRow::Flags].toUtf8();
         t.sequence = sequence++;
+        t.attributes = row.attributes;
+        for (int field = SatXmlRow::FirstAttributeField; field < SatXmlRow::FieldCount; ++field) {
+            setAttributeValue(t.attributes, SatXmlRow::attributeName(static_cast<SatXmlRow::Field>(field)),
+                row.cells[static_cast<size_t>(field)].toUtf8());
+        }
+        t.satelliteAttributes = row.satelliteAttributes;
         set.addSatelliteTransponder(std::move(t));
     }
     // Positions ascending, and within a position the order the user gave.
@@ -117,9 +129,14 @@ QVariant SatXmlModel::data(const QModelIndex &index, int role) const
         switch (index.column()) {
         case SatXmlRow::Freq:
         case SatXmlRow::Symb:
-        case SatXmlRow::Flags: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case SatXmlRow::Flags:
+        case SatXmlRow::PlsCode: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         case SatXmlRow::Pol:
-        case SatXmlRow::Fec: return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
+        case SatXmlRow::Fec:
+        case SatXmlRow::System:
+        case SatXmlRow::Modulation:
+        case SatXmlRow::IsId:
+        case SatXmlRow::PlsMode: return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
         default: return {};
         }
     }
@@ -130,8 +147,14 @@ QVariant SatXmlModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const titles[] = {"Pos", "Name", "Freq", "Pol", "Symb", "FEC", "Flags"};
-    return m_msg(QString::fromLatin1(titles[section]));
+    return m_msg(title(section), {});
+}
+
+QString SatXmlModel::title(int column)
+{
+    static const char *const titles[]
+        = {"Pos", "Name", "Freq", "Pol", "Symb", "FEC", "Flags", "System", "Modulation", "IS ID", "PLS code", "PLS mode"};
+    return QString::fromLatin1(titles[column]);
 }
 
 Qt::ItemFlags SatXmlModel::flags(const QModelIndex &index) const
@@ -172,10 +195,37 @@ std::optional<SatXmlModel::Failure> SatXmlModel::check(const SatXmlRow &row)
         return Failure {QStringLiteral("FEC must be a value in the range 0 - 9")};
     if (outside(SatXmlRow::Flags, 15))
         return Failure {QStringLiteral("Flags must be a value in the range 0 - 15")};
-    if (number(cell(SatXmlRow::Pos)) == 0 || number(cell(SatXmlRow::Freq)) == 0 || cell(SatXmlRow::Pol).isEmpty()
-        || number(cell(SatXmlRow::Symb)) == 0 || cell(SatXmlRow::Fec).isEmpty() || cell(SatXmlRow::Name).isEmpty()
-        || cell(SatXmlRow::Flags).isEmpty())
-        return Failure {QStringLiteral("All fields must be entered!"), true};
+    // The attributes of today's receivers: a blank cell leaves the attribute out.
+    const auto outsideOrBlank = [&](SatXmlRow::Field field, int lowest, int highest) {
+        const QString text = cell(field).trimmed();
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        return !text.isEmpty() && (!ok || value < lowest || value > highest);
+    };
+    if (outsideOrBlank(SatXmlRow::System, 0, 1))
+        return Failure {QStringLiteral("System must be 0 (DVB-S) or 1 (DVB-S2)")};
+    if (outsideOrBlank(SatXmlRow::Modulation, 0, 5))
+        return Failure {QStringLiteral("Modulation must be a value in the range 0 - 5")};
+    if (outsideOrBlank(SatXmlRow::IsId, -1, 255))
+        return Failure {QStringLiteral("IS ID must be a value in the range -1 - 255")};
+    if (outsideOrBlank(SatXmlRow::PlsCode, 0, 262143))
+        return Failure {QStringLiteral("PLS code must be a value in the range 0 - 262143")};
+    if (outsideOrBlank(SatXmlRow::PlsMode, 0, 3))
+        return Failure {QStringLiteral("PLS mode must be a value in the range 0 - 3")};
+    // A cell with letters or signs is named as such rather than taken as 0.
+    for (const SatXmlRow::Field field :
+        {SatXmlRow::Pos, SatXmlRow::Freq, SatXmlRow::Pol, SatXmlRow::Symb, SatXmlRow::Fec, SatXmlRow::Flags}) {
+        bool ok = false;
+        static_cast<void>(cell(field).trimmed().toInt(&ok));
+        if (!cell(field).trimmed().isEmpty() && !ok)
+            return Failure {QStringLiteral("% must be a whole number"), false, field};
+    }
+    for (const SatXmlRow::Field field : {SatXmlRow::Pos, SatXmlRow::Name, SatXmlRow::Freq, SatXmlRow::Pol,
+             SatXmlRow::Symb, SatXmlRow::Fec, SatXmlRow::Flags}) {
+        const bool zeroIsMissing = field == SatXmlRow::Pos || field == SatXmlRow::Freq || field == SatXmlRow::Symb;
+        if (cell(field).isEmpty() || (zeroIsMissing && number(cell(field)) == 0))
+            return Failure {QStringLiteral("All fields must be entered!"), true, field};
+    }
     return std::nullopt;
 }
 
@@ -189,18 +239,50 @@ bool SatXmlModel::post()
         cancel();
         return true;
     }
-    const Editing editing = *m_editing;
+    Editing editing = *m_editing;
     m_editing.reset();
+    if (!editing.inserted && editing.values == m_rows[static_cast<size_t>(editing.row)])
+        return true;
+    const QString text = editing.inserted ? QStringLiteral("Insert transponder") : QStringLiteral("Edit transponder");
+    m_history.beginMacro(text);
     if (editing.inserted) {
         // The row in editing stood in the table only to be shown; the history puts it in.
         beginRemoveRows({}, editing.row, editing.row);
         m_rows.erase(m_rows.begin() + editing.row);
         endRemoveRows();
-        change(editing.row, 0, {editing.values}, QStringLiteral("Insert transponder"));
-    } else if (editing.values != m_rows[static_cast<size_t>(editing.row)]) {
-        change(editing.row, 1, {editing.values}, QStringLiteral("Edit transponder"));
+        // A new row of a known satellite belongs to its element.
+        for (const SatXmlRow &other : m_rows) {
+            if (other.cells[SatXmlRow::Pos] == editing.values.cells[SatXmlRow::Pos]) {
+                editing.values.satelliteAttributes = other.satelliteAttributes;
+                break;
+            }
+        }
+        change(editing.row, 0, {editing.values}, text);
+    } else {
+        change(editing.row, 1, {editing.values}, text);
     }
+    nameSatellite(editing.row);
+    m_history.endMacro();
     return true;
+}
+
+void SatXmlModel::nameSatellite(int row)
+{
+    // A satellite is one element of the file: its name and flags are those
+    // of every transponder at its position.
+    const SatXmlRow &named = m_rows[static_cast<size_t>(row)];
+    const QString position = named.cells[SatXmlRow::Pos];
+    const QString name = named.cells[SatXmlRow::Name];
+    const QString flags = named.cells[SatXmlRow::Flags];
+    for (int other = 0; other < rowCount(); ++other) {
+        SatXmlRow renamed = m_rows[static_cast<size_t>(other)];
+        if (other == row || renamed.cells[SatXmlRow::Pos] != position
+            || (renamed.cells[SatXmlRow::Name] == name && renamed.cells[SatXmlRow::Flags] == flags))
+            continue;
+        renamed.cells[SatXmlRow::Name] = name;
+        renamed.cells[SatXmlRow::Flags] = flags;
+        change(other, 1, {renamed}, QStringLiteral("Edit transponder"));
+    }
 }
 
 void SatXmlModel::cancel()
@@ -276,7 +358,14 @@ std::optional<int> SatXmlModel::checkAll()
 
 bool SatXmlModel::abortedAfter(const Failure &failure)
 {
-    const QString text = m_msg(failure.message);
+    QString text;
+    if (!failure.field)
+        text = m_msg(failure.message, {});
+    else if (failure.message.contains(QLatin1Char('%')))
+        text = m_msg(failure.message, {m_msg(title(*failure.field), {})});
+    else
+        text = m_msg(failure.message, {}) + QStringLiteral("\n\n")
+            + m_msg(QStringLiteral("Missing: %"), {m_msg(title(*failure.field), {})});
     if (!failure.abortable) {
         m_ui.error(text);
         return false;

@@ -24,7 +24,9 @@ class SatXmlModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    SatXmlModel(Ui &ui, std::function<QString(const QString &)> msg, QObject *parent = nullptr);
+    using Translate = std::function<QString(const QString &text, const QStringList &values)>;
+
+    SatXmlModel(Ui &ui, Translate msg, QObject *parent = nullptr);
 
     // Takes the set's satellite transponders in file order; the history starts afresh.
     void load(const FileSet &set);
@@ -38,6 +40,9 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
+    // The column's title before translation.
+    [[nodiscard]] static QString title(int column);
+
     [[nodiscard]] const SatXmlRow &row(int row) const;
     // The row in editing, if any.
     [[nodiscard]] std::optional<int> editingRow() const;
@@ -48,6 +53,8 @@ public:
     {
         QString message;
         bool abortable = false;
+        // The field at fault, named in the box.
+        std::optional<SatXmlRow::Field> field;
     };
     [[nodiscard]] static std::optional<Failure> check(const SatXmlRow &row);
 
@@ -85,9 +92,11 @@ private:
     };
 
     void change(int row, int removed, std::vector<SatXmlRow> inserted, const QString &text);
+    // Gives every row at the row's position its satellite name and flags.
+    void nameSatellite(int row);
 
     Ui &m_ui;
-    std::function<QString(const QString &)> m_msg;
+    Translate m_msg;
     std::vector<SatXmlRow> m_rows;
     std::optional<Editing> m_editing;
     QUndoStack m_history;

@@ -6,6 +6,7 @@
 #include "core/newuserbouquet.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "edit/bouquetgeneration.h"
 #include "edit/changeservicescommand.h"
 #include "edit/edithistory.h"
 #include "edit/entriesfollowservices.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <tuple>
 
 namespace kestrow {
@@ -56,7 +58,10 @@ struct Update
     qint32 flags = 0;
 };
 
-// The provider bouquet added services go to: one of that caption, or a new one.
+// The bouquets added services go to: in an Enigma 1 set the provider
+// bouquet of that caption, in an Enigma 2 set (which has no provider file)
+// the TV or Radio user bouquet of that caption by the service's kind; an
+// existing one, or a new one.
 class AddedBouquet
 {
 public:
@@ -70,59 +75,72 @@ public:
     {
         if (m_caption.isEmpty())
             return;
+        const Section section = BouquetGeneration::sectionFor(m_set, service);
+        Target &target = m_targets[section];
+        if (!number(section, target))
+            return;
         BouquetEntry entry = BouquetEntry::forService(service);
-        entry.bouquetNumber = number();
-        m_entries.push_back(std::move(entry));
+        entry.bouquetNumber = target.number;
+        target.entries.push_back(std::move(entry));
     }
 
     void build(FileSet &set, QUndoCommand *command)
     {
-        if (m_entries.empty())
-            return;
-        if (m_existing) {
-            new InsertEntriesCommand(set, *m_existing, std::numeric_limits<int>::max(), std::move(m_entries), command);
-            return;
+        for (auto &[section, target] : m_targets) {
+            if (target.entries.empty())
+                continue;
+            if (target.existing) {
+                new InsertEntriesCommand(
+                    set, *target.existing, std::numeric_limits<int>::max(), std::move(target.entries), command);
+            } else if (target.node) {
+                target.node->entries = std::move(target.entries);
+                new InsertBouquetCommand(set, section, std::numeric_limits<int>::max(), std::move(*target.node), command);
+            }
         }
-        if (!m_node)
-            return;
-        m_node->entries = std::move(m_entries);
-        new InsertBouquetCommand(set, Section::Provider, std::numeric_limits<int>::max(), std::move(*m_node), command);
     }
 
 private:
-    // The number of the bouquet, chosen at the first service.
-    qint32 number()
+    struct Target
     {
-        if (m_existing || m_node)
-            return m_number;
-        if (const BouquetSection *providers = m_set.tree().section(Section::Provider)) {
-            for (const BouquetNode &node : providers->children) {
+        std::optional<BouquetId> existing;
+        std::optional<BouquetNode> node;
+        qint32 number = 0;
+        bool unavailable = false;
+        std::vector<BouquetEntry> entries;
+    };
+
+    // Chooses the section's bouquet at its first service; false when no
+    // number is free (the user was told): the services go to no bouquet.
+    bool number(Section section, Target &target)
+    {
+        if (target.existing || target.node)
+            return true;
+        if (target.unavailable)
+            return false;
+        if (const BouquetSection *bouquets = m_set.tree().section(section)) {
+            for (const BouquetNode &node : bouquets->children) {
                 if (node.caption == m_caption) {
-                    m_existing = node.id;
-                    m_number = node.data.number;
-                    return m_number;
+                    target.existing = node.id;
+                    target.number = node.data.number;
+                    return true;
                 }
             }
         }
         BouquetNode node;
         node.caption = m_caption;
-        if (newUserBouquet(m_context, m_set, Section::Provider, node.data)) {
-            m_number = node.data.number;
-            m_node = std::move(node);
-        } else {
-            // No number is free (the user was told): the services go to no bouquet.
-            m_caption.clear();
+        if (!newUserBouquet(m_context, m_set, section, node.data)) {
+            target.unavailable = true;
+            return false;
         }
-        return m_number;
+        target.number = node.data.number;
+        target.node = std::move(node);
+        return true;
     }
 
     const Context &m_context;
     const FileSet &m_set;
     QString m_caption;
-    std::optional<BouquetId> m_existing;
-    std::optional<BouquetNode> m_node;
-    qint32 m_number = 0;
-    std::vector<BouquetEntry> m_entries;
+    std::map<Section, Target> m_targets;
 };
 
 } // namespace

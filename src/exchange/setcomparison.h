@@ -50,9 +50,10 @@ public:
     // to case.
     [[nodiscard]] static std::vector<Difference> compare(const FileSet &loaded, const FileSet &other);
     // Applies the checked differences in their order as one edit of the
-    // history; the added services go into the provider bouquet of that name
-    // (made when missing) unless it is empty. Logs each change and the
-    // summary.
+    // history; the added services go into the bouquet of that name unless
+    // it is empty (made when missing): a provider bouquet of an Enigma 1
+    // set, a TV or Radio user bouquet of an Enigma 2 set by the service's
+    // kind, as generated bouquets go. Logs each change and the summary.
     static Counts apply(const Context &context, EditHistory &history, const FileSet &other,
         const std::vector<Difference> &differences, const QString &bouquetName);
     // The text of the result box for these counts.

@@ -9,12 +9,14 @@
 #include "core/text.h"
 #include "edit/edithistory.h"
 #include "edit/insertbouquetcommand.h"
+#include "edit/insertservicescommand.h"
 #include "exchange/userbouquetlisting.h"
 #include "formats/linereader.h"
 #include "formats/setfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <array>
@@ -81,14 +83,56 @@ QByteArrayView streamName(QByteArrayView reference)
     return colon < 0 ? QByteArrayView() : text::trimmed(path.sliced(colon + 1));
 }
 
+// The services of the other set that the imported entries name and the
+// loaded set lacks, each taken once, numbered on from the loaded set's.
+class AddedServices
+{
+public:
+    AddedServices(const FileSet &set, const FileSet &from)
+        : m_from(from)
+        , m_nextId(set.lastServiceId().next())
+        , m_nextNumber(set.highestServiceNumber() + 1)
+    { }
+
+    // The service of the other set with this key, taken in; nothing when it
+    // has none. Valid until the next call.
+    [[nodiscard]] const Service *take(const ServiceKey &key)
+    {
+        if (const auto known = m_rows.constFind(key); known != m_rows.cend())
+            return &m_services[*known];
+        const int row = m_from.services().findKey(key);
+        if (row < 0)
+            return nullptr;
+        Service service = m_from.services().at(row);
+        service.id = m_nextId;
+        m_nextId = m_nextId.next();
+        service.number = m_nextNumber++;
+        service.lock = 0;
+        service.isNew = true;
+        m_rows.insert(key, m_services.size());
+        m_services.push_back(std::move(service));
+        return &m_services.back();
+    }
+
+    [[nodiscard]] std::vector<Service> &services() { return m_services; }
+
+private:
+    const FileSet &m_from;
+    ServiceId m_nextId;
+    qint32 m_nextNumber;
+    std::vector<Service> m_services;
+    QHash<ServiceKey, size_t> m_rows;
+};
+
 // The entries of one file and the messages about the lines left out.
 class FileReader
 {
 public:
-    FileReader(const Context &context, const FileSet &set, Section section, const QString &fileName, BouquetNode &node,
-        int &imported, int &errors)
+    FileReader(const Context &context, const FileSet &set, AddedServices *added, Section section,
+        const QString &fileName, BouquetNode &node, int &imported, int &errors)
         : m_context(context)
         , m_set(set)
+        , m_added(added)
         , m_texts(textsOf(section))
         , m_fileName(fileName)
         , m_node(node)
@@ -184,7 +228,10 @@ private:
         entry.serviceType
             = (m_set.info().version >= 3 ? numbers::parseHex(field(3)) : numbers::parseDecimal(field(3))).value_or(-1);
         const int row = entry.serviceType < 0 ? -1 : m_set.services().findKey(entry.serviceKey());
-        if (row < 0) {
+        const Service *service = row >= 0 ? &m_set.services().at(row)
+            : m_added && entry.serviceType >= 0 ? m_added->take(entry.serviceKey())
+                                                 : nullptr;
+        if (!service) {
             m_context.logMsg(LogSeverity::Warning, m_texts.withoutService, {m_fileName});
             m_context.writeLog(LogSeverity::Warning, QStringLiteral("-- data: ") + QString::fromUtf8(line));
             // Kept, and written back as the file has it.
@@ -195,10 +242,9 @@ private:
             entry.name = CleanServiceName(description ? *description : reference);
             return true;
         }
-        const Service &service = m_set.services().at(row);
         entry.kind = description ? EntryKind::RenamedService : EntryKind::Service;
-        entry.name = service.name();
-        entry.serviceId = service.id;
+        entry.name = service->name();
+        entry.serviceId = service->id;
         // What follows the fields the writer puts: kept unless it is what it writes anyway.
         const QByteArrayView tail = textAfterColons(reference, ServiceFieldsWritten);
         if (tail != "0:0:0:")
@@ -208,6 +254,7 @@ private:
 
     const Context &m_context;
     const FileSet &m_set;
+    AddedServices *m_added;
     const SectionTexts m_texts;
     const QString m_fileName;
     BouquetNode &m_node;
@@ -217,11 +264,14 @@ private:
 
 } // namespace
 
-UserBouquetImport::Counts UserBouquetImport::apply(
-    const Context &context, EditHistory &history, const QString &directory, const QStringList &fileNames)
+UserBouquetImport::Counts UserBouquetImport::apply(const Context &context, EditHistory &history,
+    const QString &directory, const QStringList &fileNames, const FileSet *servicesFrom)
 {
     FileSet &set = history.set();
     Counts counts;
+    std::optional<AddedServices> added;
+    if (servicesFrom)
+        added.emplace(set, *servicesFrom);
     std::vector<std::pair<Section, BouquetNode>> bouquets;
     std::array<QSet<qint32>, 2> taken;
     QSet<QString> takenFiles;
@@ -252,7 +302,8 @@ UserBouquetImport::Counts UserBouquetImport::apply(
         taken[index].insert(node.data.number);
         takenFiles.insert(node.data.fileName);
         const bool radio = *section == Section::Radio;
-        FileReader(context, set, *section, fileName, node, radio ? counts.radioEntries : counts.tvEntries,
+        FileReader(context, set, added ? &*added : nullptr, *section, fileName, node,
+            radio ? counts.radioEntries : counts.tvEntries,
             radio ? counts.radioErrors : counts.tvErrors)
             .read(std::vector<QByteArrayView>(lines.cbegin() + 1, lines.cend()));
         bouquets.emplace_back(*section, std::move(node));
@@ -260,6 +311,15 @@ UserBouquetImport::Counts UserBouquetImport::apply(
     if (bouquets.empty())
         return counts;
     auto *command = new QUndoCommand(context.msg(QStringLiteral("Import User Bouquet Files")));
+    // The services first: the entries point to them.
+    if (added && !added->services().empty()) {
+        counts.servicesAdded = static_cast<int>(added->services().size());
+        for (const Service &service : added->services()) {
+            context.logMsg(LogSeverity::Info, QStringLiteral("Service % added from %"),
+                {service.name(), QDir::toNativeSeparators(directory)});
+        }
+        new InsertServicesCommand(set, std::move(added->services()), command);
+    }
     for (auto &[section, node] : bouquets)
         new InsertBouquetCommand(set, section, std::numeric_limits<int>::max(), std::move(node), command);
     history.push(command);
@@ -267,6 +327,16 @@ UserBouquetImport::Counts UserBouquetImport::apply(
 }
 
 QString UserBouquetImport::summary(const Context &context, const Counts &counts)
+{
+    QString text = entriesSummary(context, counts);
+    if (counts.servicesAdded > 0)
+        text += QStringLiteral("\n\n")
+            + context.msg(QStringLiteral("% services the bouquets name were added to the set."),
+                {QString::number(counts.servicesAdded)});
+    return text;
+}
+
+QString UserBouquetImport::entriesSummary(const Context &context, const Counts &counts)
 {
     if (counts.hasErrors())
         return context.msg(QStringLiteral("User Bouquet imported from individual User Bouquet files:~-  TV User "

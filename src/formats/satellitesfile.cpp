@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace kestrow {
@@ -30,19 +31,25 @@ bool isBlank(char c)
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-// True when the line holds the start tag of the element, such as "<sat" followed by a blank.
-bool hasStartTag(QByteArrayView line, QByteArrayView tag)
+// Where the element's start tag (such as "<sat" followed by a blank) ends in
+// the line; -1 when the line lacks it.
+qsizetype startTagEnd(QByteArrayView line, QByteArrayView tag)
 {
     qsizetype from = 0;
     while (true) {
         const qsizetype at = line.indexOf(tag, from);
         if (at < 0)
-            return false;
+            return -1;
         const qsizetype after = at + tag.size();
         if (after < line.size() && isBlank(line.at(after)))
-            return true;
+            return after;
         from = at + 1;
     }
+}
+
+bool hasStartTag(QByteArrayView line, QByteArrayView tag)
+{
+    return startTagEnd(line, tag) >= 0;
 }
 
 // The value of an attribute: the text after its name, "=" and a double quote,
@@ -134,6 +141,37 @@ QByteArray xmlUnescape(QByteArrayView value)
     return out;
 }
 
+// Every attribute of the element that starts at the tag, in its order: the
+// names with their values in double or single quotes, up to the element's end.
+// Reading stops at anything else, keeping what it found.
+QList<XmlAttribute> elementAttributes(QByteArrayView line, QByteArrayView tag)
+{
+    QList<XmlAttribute> attributes;
+    qsizetype at = startTagEnd(line, tag);
+    if (at < 0)
+        return attributes;
+    const qsizetype size = line.size();
+    while (true) {
+        while (at < size && isBlank(line.at(at)))
+            ++at;
+        const qsizetype nameStart = at;
+        while (at < size && !isBlank(line.at(at)) && line.at(at) != '=' && line.at(at) != '/' && line.at(at) != '>')
+            ++at;
+        if (at == nameStart || at >= size || line.at(at) != '=' || at + 1 >= size)
+            return attributes;
+        const char quote = line.at(at + 1);
+        if (quote != '"' && quote != '\'')
+            return attributes;
+        const qsizetype valueStart = at + 2;
+        const qsizetype valueEnd = line.indexOf(quote, valueStart);
+        if (valueEnd < 0)
+            return attributes;
+        attributes.append({line.sliced(nameStart, at - nameStart).toByteArray(),
+            xmlUnescape(line.sliced(valueStart, valueEnd - valueStart))});
+        at = valueEnd + 1;
+    }
+}
+
 // The reader finds an attribute by its name, "=" and a double quote anywhere
 // in the line, so a value ending in "=" followed by the closing quote would
 // read as an attribute of its own ("position=" in a name hides the real
@@ -161,6 +199,8 @@ QString displayName(QByteArrayView name)
     return QString::fromLatin1(name);
 }
 
+// A transponder line differs from another in any attribute: multistream
+// lines share position, frequency, polarisation, rate and FEC.
 struct SatTransponderKey
 {
     qint32 pos = 0;
@@ -168,13 +208,59 @@ struct SatTransponderKey
     qint32 pol = 0;
     qint32 symb = 0;
     qint32 fec = 0;
+    QByteArray others;
 
     friend bool operator==(const SatTransponderKey &, const SatTransponderKey &) = default;
 };
 
 size_t qHash(const SatTransponderKey &key, size_t seed = 0) noexcept
 {
-    return qHashMulti(seed, key.pos, key.freq, key.pol, key.symb, key.fec);
+    return qHashMulti(seed, key.pos, key.freq, key.pol, key.symb, key.fec, key.others);
+}
+
+bool isTuningAttribute(const QByteArray &name)
+{
+    return name == "frequency" || name == "symbol_rate" || name == "polarization" || name == "fec_inner";
+}
+
+// The attributes beside the tuning, for telling lines apart.
+QByteArray otherAttributes(const QList<XmlAttribute> &attributes)
+{
+    QByteArray others;
+    for (const XmlAttribute &attribute : attributes) {
+        if (isTuningAttribute(attribute.name))
+            continue;
+        others.append(attribute.name);
+        others.append('=');
+        others.append(attribute.value);
+        others.append('\n');
+    }
+    return others;
+}
+
+// Writes ` name="value"` for each attribute in its order, the given values
+// taking the place of those read under their names, which are added at the
+// end when the element had none.
+void appendAttributes(QByteArray &out, const QList<XmlAttribute> &read, const QList<XmlAttribute> &given)
+{
+    const auto append = [&out](const QByteArray &name, const QByteArray &value) {
+        out.append(' ');
+        out.append(name);
+        out.append("=\"");
+        appendEscaped(out, value);
+        out.append('"');
+    };
+    for (const XmlAttribute &attribute : read) {
+        const auto own = std::find_if(
+            given.begin(), given.end(), [&](const XmlAttribute &field) { return field.name == attribute.name; });
+        append(attribute.name, own != given.end() ? own->value : attribute.value);
+    }
+    for (const XmlAttribute &field : given) {
+        const bool wasRead = std::any_of(
+            read.begin(), read.end(), [&](const XmlAttribute &attribute) { return attribute.name == field.name; });
+        if (!wasRead)
+            append(field.name, field.value);
+    }
 }
 
 void updateComment(QList<QByteArray> &header, const QDateTime &when)
@@ -271,6 +357,7 @@ ReadResult SatellitesFile::readTransponderData(
     {
         QByteArray name;
         QByteArray flags;
+        QList<XmlAttribute> attributes;
         qint32 pos = 0;
         bool valid = false;
     };
@@ -293,6 +380,7 @@ ReadResult SatellitesFile::readTransponderData(
             const auto pos = numbers::parseDecimal(attribute(*line, "position").value_or(QByteArrayView()));
             satellite.pos = pos.value_or(0);
             satellite.valid = pos.has_value();
+            satellite.attributes = elementAttributes(*line, "<sat");
             // Its transponders are skipped: without a position they belong nowhere.
             if (!satellite.valid)
                 invalid(QStringLiteral("% is not a whole number"), {QStringLiteral("position")}, *line);
@@ -342,7 +430,8 @@ ReadResult SatellitesFile::readTransponderData(
         }
         if (!numeric)
             continue;
-        const SatTransponderKey key {current->pos, parsed[0], parsed[2], parsed[1], parsed[3]};
+        QList<XmlAttribute> attributes = elementAttributes(*line, "<transponder");
+        const SatTransponderKey key {current->pos, parsed[0], parsed[2], parsed[1], parsed[3], otherAttributes(attributes)};
         if (seen.contains(key)) {
             context.logMsg(LogSeverity::Info, QStringLiteral("Duplicate record skipped. Satellite: % (%):"),
                 {displayName(current->name), QString::number(current->pos)});
@@ -359,6 +448,8 @@ ReadResult SatellitesFile::readTransponderData(
         record.name = current->name;
         record.flags = current->flags;
         record.sequence = seqNr++;
+        record.attributes = std::move(attributes);
+        record.satelliteAttributes = current->attributes;
         set.addSatelliteTransponder(std::move(record));
     }
     return ReadResult(skipped);
@@ -374,38 +465,48 @@ QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, 
         out.append('\n');
     }
     out.append("<satellites>\n");
-    const SatelliteTransponder *previous = nullptr;
-    for (const int row : set.satelliteTransponders().rows()) {
-        const SatelliteTransponder &record = set.satelliteTransponders().at(row);
-        // Records of one satellite (name, flags and position) form one element:
-        // joining another position would move transponders to another
-        // satellite, joining other flags would lose those flags.
-        if (!previous || record.name != previous->name || record.position != previous->position
-            || record.flags != previous->flags) {
-            if (previous)
-                out.append("\t</sat>\n");
-            out.append("\t<sat name=\"");
-            appendEscaped(out, record.name);
-            out.append("\" flags=\"");
-            appendEscaped(out, record.flags);
-            out.append("\" position=\"");
-            numbers::appendDecimal(out, record.position);
-            out.append("\">\n");
-        }
-        out.append("\t\t<transponder frequency=\"");
-        numbers::appendDecimal(out, record.frequency);
-        out.append("\" symbol_rate=\"");
-        numbers::appendDecimal(out, record.symbolRate);
-        out.append("\" polarization=\"");
-        numbers::appendDecimal(out, record.polarisation);
-        out.append("\" fec_inner=\"");
-        numbers::appendDecimal(out, record.fec);
-        out.append("\"/>\n");
-        previous = &record;
+    // One element per position, in the order the positions first come; its
+    // transponders in their order.
+    const auto &table = set.satelliteTransponders();
+    QList<qint32> positions;
+    QHash<qint32, QList<int>> rowsAt;
+    for (const int row : table.rows()) {
+        QList<int> &rows = rowsAt[table.at(row).position];
+        if (rows.isEmpty())
+            positions.append(table.at(row).position);
+        rows.append(row);
     }
-    // A closing tag without an opened satellite would make the file unreadable.
-    if (previous)
+    for (const qint32 position : std::as_const(positions)) {
+        const QList<int> &rows = rowsAt[position];
+        const SatelliteTransponder &first = table.at(rows.first());
+        // A row the editor added knows no element; another row of the position may.
+        const QList<XmlAttribute> *element = &first.satelliteAttributes;
+        for (const int row : rows) {
+            if (!table.at(row).satelliteAttributes.isEmpty()) {
+                element = &table.at(row).satelliteAttributes;
+                break;
+            }
+        }
+        QByteArray positionText;
+        numbers::appendDecimal(positionText, position);
+        out.append("\t<sat");
+        appendAttributes(out, *element, {{"name", first.name}, {"flags", first.flags}, {"position", positionText}});
+        out.append(">\n");
+        for (const int row : rows) {
+            const SatelliteTransponder &record = table.at(row);
+            QByteArray tuning[4];
+            numbers::appendDecimal(tuning[0], record.frequency);
+            numbers::appendDecimal(tuning[1], record.symbolRate);
+            numbers::appendDecimal(tuning[2], record.polarisation);
+            numbers::appendDecimal(tuning[3], record.fec);
+            out.append("\t\t<transponder");
+            appendAttributes(out, record.attributes,
+                {{"frequency", tuning[0]}, {"symbol_rate", tuning[1]}, {"polarization", tuning[2]},
+                    {"fec_inner", tuning[3]}});
+            out.append("/>\n");
+        }
         out.append("\t</sat>\n");
+    }
     out.append("</satellites>\n");
     return out;
 }

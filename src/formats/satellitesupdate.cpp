@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -34,11 +35,23 @@ bool positionThenSequence(const SatelliteTransponder &a, const SatelliteTranspon
     return std::tie(a.position, a.sequence) < std::tie(b.position, b.sequence);
 }
 
-// One tuning for each satellite service, ascending.
-QList<Tuning> tuningsInUse(const FileSet &set)
+// The DVB-S2 attributes of a services file transponder, as its fields after
+// the position give them (inversion, flags, system, modulation, ...); none
+// for a DVB-S one.
+QList<XmlAttribute> secondGenerationAttributes(const QByteArray &extra)
 {
-    std::set<Tuning> seen;
-    QList<Tuning> tunings;
+    enum Field { Inversion = 1, Flags, System, Modulation };
+    const QList<QByteArray> fields = extra.split(':');
+    if (fields.size() <= Modulation || fields.at(System) != "1")
+        return {};
+    return {{"system", fields.at(System)}, {"modulation", fields.at(Modulation)}};
+}
+
+// One tuning for each satellite service, ascending, with the DVB-S2
+// attributes of its transponder.
+std::map<Tuning, QList<XmlAttribute>> tuningsInUse(const FileSet &set)
+{
+    std::map<Tuning, QList<XmlAttribute>> tunings;
     for (const Service &service : set.services()) {
         // Only satellites belong in the file: a cable or terrestrial
         // service's position is a marker, not an orbit.
@@ -46,10 +59,9 @@ QList<Tuning> tuningsInUse(const FileSet &set)
             continue;
         const Tuning tuning {
             service.position, service.frequency, service.polarisation(), service.symbolRate, service.fec()};
-        if (seen.insert(tuning).second)
-            tunings.append(tuning);
+        if (tunings.find(tuning) == tunings.end())
+            tunings.emplace(tuning, secondGenerationAttributes(service.transponderExtra()));
     }
-    std::sort(tunings.begin(), tunings.end());
     return tunings;
 }
 
@@ -81,7 +93,7 @@ std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
     context.ui().showProgress(0, 100);
     context.ui().setProgress(1);
 
-    const QList<Tuning> inUse = tuningsInUse(set);
+    const std::map<Tuning, QList<XmlAttribute>> inUse = tuningsInUse(set);
     QList<QByteArray> header;
     Counts counts;
     counts.skipped = SatellitesFile::readTransponders(context, set, path, header).faults;
@@ -89,7 +101,7 @@ std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
 
     if (cleanUp) {
         QSet<qint32> positions;
-        for (const Tuning &tuning : inUse)
+        for (const auto &[tuning, attributes] : inUse)
             positions.insert(std::get<0>(tuning));
         const std::vector<SatelliteTransponder> records = set.satelliteTransponders().records();
         set.clearSatelliteTransponders();
@@ -106,7 +118,7 @@ std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
     qint32 sequence = counts.existing + 1;
     context.ui().showProgress(0, static_cast<int>(inUse.size()));
     int done = 0;
-    for (const Tuning &tuning : inUse) {
+    for (const auto &[tuning, attributes] : inUse) {
         if (++done % 5 == 0)
             context.ui().setProgress(done);
         if (inFile.contains(tuning))
@@ -116,6 +128,10 @@ std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
         record.name = satelliteName(set, record.position);
         record.flags = "5";
         record.sequence = sequence++;
+        if (!attributes.isEmpty()) {
+            record.attributes = {{"frequency", {}}, {"symbol_rate", {}}, {"polarization", {}}, {"fec_inner", {}}};
+            record.attributes.append(attributes);
+        }
         set.addSatelliteTransponder(std::move(record));
         ++counts.added;
     }

@@ -32,6 +32,18 @@ void appendBouquetFiles(const FileSet &set, Section section, QStringList &names)
     }
 }
 
+// A file of today's sets is listed when it, or a backup of it, is there.
+void appendPresent(const QDir &dir, const QStringList &candidates, QStringList &names)
+{
+    for (const QString &name : candidates) {
+        const bool present = QFileInfo::exists(dir.filePath(name))
+            || QFileInfo::exists(dir.filePath(name + SetRestore::suffix(SetRestore::Source::Backup)))
+            || QFileInfo::exists(dir.filePath(name + SetRestore::suffix(SetRestore::Source::Original)));
+        if (present && !names.contains(name))
+            names.append(name);
+    }
+}
+
 } // namespace
 
 QString SetRestore::suffix(Source source)
@@ -42,11 +54,24 @@ QString SetRestore::suffix(Source source)
 QStringList SetRestore::fileNames(const FileSet &set)
 {
     QStringList names {QStringLiteral("services"), QStringLiteral("services.locked"), QStringLiteral("bouquets"),
-        QStringLiteral("satellites.xml"), QStringLiteral("userbouquets.tv.epl"), QStringLiteral("lamedb"),
-        QStringLiteral("bouquets.tv"), QStringLiteral("bouquets.radio")};
+        QStringLiteral("satellites.xml"), QStringLiteral("userbouquets.tv.epl"), QStringLiteral("lamedb")};
+    const QDir dir(set.info().directory);
+    if (!set.info().directory.isEmpty()) {
+        appendPresent(dir,
+            {QStringLiteral("lamedb5"), QStringLiteral("blacklist"), QStringLiteral("whitelist"),
+                QStringLiteral("whitelist_streamrelay"), QStringLiteral("terrestrial.xml"),
+                QStringLiteral("cables.xml")},
+            names);
+    }
+    names << QStringLiteral("bouquets.tv") << QStringLiteral("bouquets.radio");
     appendBouquetFiles(set, Section::Tv, names);
     names.append(QStringLiteral("userbouquets.radio.epl"));
     appendBouquetFiles(set, Section::Radio, names);
+    // Sub-bouquets and alternatives lists the bouquets point to.
+    for (const LinkedBouquetFile &linked : set.linkedBouquetFiles()) {
+        if (isPlainName(linked.fileName) && !names.contains(linked.fileName))
+            names.append(linked.fileName);
+    }
     return names;
 }
 

@@ -25,9 +25,12 @@ public:
     [[nodiscard]] static QString suffix(Source source);
 
     // The files of the loaded set that can have backups, in the order the
-    // file list shows them: the fixed names of both generations, then the
-    // TV user bouquets' files in tree order, the Radio index and the Radio
-    // user bouquets' files. Names that are not plain file names are left out.
+    // file list shows them: the fixed names of both generations (with
+    // lamedb5, the parental and stream relay lists and the terrestrial and
+    // cable files when they or a backup of them are there), then the TV user
+    // bouquets' files in tree order, the Radio index, the Radio user
+    // bouquets' files and the files the bouquets point to. Names that are
+    // not plain file names are left out.
     [[nodiscard]] static QStringList fileNames(const FileSet &set);
 
     // Restores the named files of the directory that have the source (from

@@ -42,11 +42,12 @@ bool HelpFile::open(const QString &language) const
     }
     if (m_opener(QUrl::fromLocalFile(path)))
         return true;
-    // The desktop reports no code of its own: 0 stands for a refused open.
-    const QString text = QStringLiteral("Returncode % from executing \"%\"");
-    const QStringList values = {QStringLiteral("0"), QDir::toNativeSeparators(path)};
+    // The desktop refused the open: it knows no program for web pages.
+    const QString text
+        = QStringLiteral("No program to show web pages was found.~The guide is the file \"%\"; open it in a browser.");
+    const QStringList values = {QDir::toNativeSeparators(path)};
     m_context.ui().information(m_context.msg(text, values));
-    m_context.logMsg(LogSeverity::Error, text, values);
+    m_context.logMsg(LogSeverity::Warning, text, values);
     return false;
 }
 

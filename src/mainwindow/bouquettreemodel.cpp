@@ -299,7 +299,10 @@ QVariant BouquetTreeModel::data(const QModelIndex &index, int role) const
     if (isSection(index)) {
         if (static_cast<size_t>(index.row()) >= m_sections.size())
             return {};
-        return role == Qt::DisplayRole ? QVariant(m_sections[static_cast<size_t>(index.row())].caption) : QVariant();
+        if (role != Qt::DisplayRole)
+            return {};
+        const QString &caption = m_sections[static_cast<size_t>(index.row())].caption;
+        return m_translate ? m_translate(caption) : caption;
     }
     if (isSubBouquet(index)) {
         const Node *owner = bouquetNode(index);
@@ -322,6 +325,12 @@ QVariant BouquetTreeModel::data(const QModelIndex &index, int role) const
         return node.locked ? QVariant(ListColours::locked(m_set.info().blacklistMode)) : QVariant();
     default: return {};
     }
+}
+
+void BouquetTreeModel::retranslate()
+{
+    if (!m_sections.empty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(m_sections.size()) - 1, 0));
 }
 
 Qt::ItemFlags BouquetTreeModel::flags(const QModelIndex &index) const

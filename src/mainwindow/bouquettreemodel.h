@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,11 @@ class BouquetTreeModel : public QAbstractItemModel
 
 public:
     explicit BouquetTreeModel(FileSet &set, QObject *parent = nullptr);
+
+    // Shows the sections' captions ("TV User Bouquets") in the user's language.
+    void setTranslator(std::function<QString(const QString &)> translate) { m_translate = std::move(translate); }
+    // The sections' captions shown anew, after the language changed.
+    void retranslate();
 
     [[nodiscard]] QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     [[nodiscard]] QModelIndex parent(const QModelIndex &child) const override;
@@ -98,6 +104,7 @@ private:
 
     FileSet &m_set;
     std::vector<SectionNode> m_sections;
+    std::function<QString(const QString &)> m_translate;
 };
 
 } // namespace kestrow

@@ -284,6 +284,15 @@ void FormMain::retranslate()
     // The lists' column captions are made from the messages when shown.
     m_servicesModel->headerDataChanged(Qt::Horizontal, 0, m_servicesModel->columnCount() - 1);
     m_detailsModel->headerDataChanged(Qt::Horizontal, 0, m_detailsModel->columnCount() - 1);
+    // So are the words in their cells and the tree's section captions.
+    for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(m_servicesModel),
+             static_cast<QAbstractItemModel *>(m_detailsModel)}) {
+        if (model->rowCount() > 0)
+            emit model->dataChanged(
+                model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+    }
+    m_treeModel->retranslate();
+    m_lvDet->header()->viewport()->update();
 }
 
 void FormMain::buildLayout()
@@ -442,6 +451,7 @@ void FormMain::buildLayout()
     m_tv->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     m_tv->setContextMenuPolicy(Qt::CustomContextMenu);
     m_treeModel = new BouquetTreeModel(*m_set, this);
+    m_treeModel->setTranslator([this](const QString &text) { return m_context.msg(text); });
     connect(m_treeModel, &BouquetTreeModel::renameRequested, this, [this](BouquetId bouquet, const QString &caption) {
         BouquetCommands::renameBouquet(m_context, *m_history, bouquet, caption);
     });

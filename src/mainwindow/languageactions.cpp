@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/ui.h"
 #include "lang/languages.h"
+#include "lang/qttranslations.h"
 #include "mainwindow/formcatalogue.h"
 #include "mainwindow/formmain.h"
 #include "mainwindow/mainactions.h"
@@ -53,6 +54,7 @@ void LanguageActions::start()
         m_settings.setValue(SettingKey::Language, m_language);
         context.messages().setLanguage(m_language, {});
     }
+    m_qtTexts.use(m_language);
     buildMenu();
     setDeveloperMode(false);
 }
@@ -67,9 +69,10 @@ void LanguageActions::buildMenu()
     m_menu.clear();
     auto *group = new QActionGroup(&m_menu);
     for (const QString &language : Languages::available()) {
-        QAction *item = m_menu.addAction(language);
-        // A language's name is never translated.
+        // Each language by the name it calls itself, never translated.
+        QAction *item = m_menu.addAction(QtTranslations::nativeName(language));
         item->setObjectName(QStringLiteral("nt") + language);
+        item->setData(language);
         item->setCheckable(true);
         item->setChecked(language == m_language);
         group->addAction(item);
@@ -95,6 +98,7 @@ void LanguageActions::switchTo(const QString &language)
     }
     context.messages().setLanguage(
         language, language == Languages::English ? QStringList() : Languages::lines(language));
+    m_qtTexts.use(language);
     emit languageChanged();
 }
 
@@ -111,7 +115,7 @@ void LanguageActions::updateAllFiles()
         BusyScope busy(context.ui());
         QStringList languages;
         for (const QAction *item : m_menu.actions())
-            languages.append(item->text());
+            languages.append(item->data().toString());
         const FormCatalogue catalogue(m_window);
         report
             = Languages::update(languages, catalogue.forms(), DataFiles::userDirectory(), QDateTime::currentDateTime());

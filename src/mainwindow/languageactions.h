@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/qttranslations.h"
+
 #include <QObject>
 #include <QString>
 
@@ -49,6 +51,7 @@ private:
     QMenu &m_menu;
     QAction &m_updateCommand;
     QString m_language;
+    QtTranslations m_qtTexts;
     // The update writes the English texts, so it is only allowed while every
     // form still shows them.
     bool m_updateAllowed = false;

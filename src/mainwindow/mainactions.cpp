@@ -86,12 +86,10 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
         = make(QStringLiteral("fmImportExportedServices"), QStringLiteral("Re-import exported services file"));
     menu.importExportedBouquets
         = make(QStringLiteral("fmImportExportedBouquets"), QStringLiteral("Re-import exported bouquet file"));
-    menu.importExportedBouquets->setVisible(false);
     menu.exportServices
         = make(QStringLiteral("fmExportServicesExcel"), QStringLiteral("Export all services in Excel readable format"));
     menu.exportBouquets
         = make(QStringLiteral("fmExportBouquetsExcel"), QStringLiteral("Export all bouquets in Excel readable format"));
-    menu.exportBouquets->setVisible(false);
     menu.exportSatcoDx
         = make(QStringLiteral("fmExportServicesSatcoDX"), QStringLiteral("Export services in SatcoDX format"));
     menu.files = make(QStringLiteral("fmFiles"), QStringLiteral("Show / Restore Files"));
@@ -272,6 +270,7 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     // the window: people press them expecting a search, never an edit.
     setStandardKeys(menu.search, QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F));
     setStandardKeys(menu.repeatSearch, QKeySequence::FindNext, QKeySequence(Qt::Key_F3));
+    setStandardKeys(menu.help, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
 
     // The commands a loaded set switches on ("loaded" and "changed" enable
     // them, "off" disables them); the two Saves also need unsaved changes.

@@ -42,7 +42,13 @@ QVariant ServicesModel::data(const QModelIndex &index, int role) const
     if (!service)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return ServiceColumns::text(m_set, *service, static_cast<ServiceColumn>(index.column()));
+    case Qt::DisplayRole: {
+        const auto column = static_cast<ServiceColumn>(index.column());
+        const QString text = ServiceColumns::text(m_set, *service, column);
+        // The words the program puts in a cell are shown in the user's language.
+        const bool word = column == ServiceColumn::TypeText || (column == ServiceColumn::Satellite && service->delivery != 's');
+        return word ? m_context.msg(text) : text;
+    }
     case Qt::TextAlignmentRole:
         return static_cast<int>(ServiceColumns::alignment(static_cast<ServiceColumn>(index.column())));
     case Qt::BackgroundRole:

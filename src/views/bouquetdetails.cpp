@@ -52,7 +52,7 @@ QString BouquetDetails::subItem(const Context &context, const FileSet &set, cons
         case EntryKind::Marker: return QStringLiteral("----");
         case EntryKind::Stream: return context.msg(QStringLiteral("Stream"));
         case EntryKind::SubBouquet: return context.msg(QStringLiteral("Bouquet"));
-        default: return set.serviceTypeText(entry.serviceType);
+        default: return context.msg(set.serviceTypeText(entry.serviceType));
         }
     case SubItem::PositionText: {
         if (entry.kind == EntryKind::Marker)

@@ -129,14 +129,19 @@ TEST_F(Comparison, ApplyingIsOneEditThatUndoesExactly)
     const Service *added = service(0x1c3);
     ASSERT_TRUE(added);
     EXPECT_TRUE(added->isNew);
-    const BouquetSection *providers = doc.set.tree().section(Section::Provider);
-    ASSERT_TRUE(providers);
-    ASSERT_EQ(providers->children.size(), providersBefore + 1);
-    const auto made = std::find_if(providers->children.cbegin(), providers->children.cend(),
+    // An Enigma 2 set keeps no provider bouquets: the added TV service goes
+    // to a TV user bouquet, which the save writes.
+    EXPECT_EQ(providerCount(), providersBefore);
+    const BouquetSection *tv = doc.set.tree().section(Section::Tv);
+    const auto made = std::find_if(tv->children.cbegin(), tv->children.cend(),
         [](const BouquetNode &node) { return node.caption == QStringLiteral("@Kestrow Compare"); });
-    ASSERT_NE(made, providers->children.cend());
+    ASSERT_NE(made, tv->children.cend());
     ASSERT_EQ(made->entries.size(), 1U);
     EXPECT_EQ(made->entries.front().serviceId, added->id);
+    const QMap<QString, QByteArray> after = saved();
+    EXPECT_TRUE(std::any_of(after.cbegin(), after.cend(), [](const QByteArray &content) {
+        return content.startsWith("#NAME @Kestrow Compare\n") && content.toUpper().contains("#SERVICE 1:0:1:1C3:4C0:1:C00000:0:0:0:");
+    }));
     EXPECT_TRUE(doc.logContains(QStringLiteral("Compare services: service arte on satellite at 19,2 added")));
     EXPECT_TRUE(doc.logContains(QStringLiteral("2 servicenames updated in active fileset")));
 

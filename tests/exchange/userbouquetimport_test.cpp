@@ -2,6 +2,7 @@
 #include "edit/edithistory.h"
 #include "exchange/userbouquetimport.h"
 #include "exchange/userbouquetlisting.h"
+#include "formats/servicesfile.h"
 #include "support/clirun.h"
 #include "support/openedset.h"
 
@@ -199,6 +200,46 @@ TEST_F(Import, NamesLeadingOutOfTheDirectoryOrToLinksAreRefused)
     EXPECT_EQ(doc.set.tree().section(Section::Tv)->children.size(), 1);
 }
 
+// Bouquets of another set name services the loaded set lacks: with the
+// other set's services they come along with their transponders, in the
+// one edit of the import, and are named in the result.
+TEST_F(Import, ServicesTheBouquetsNameComeFromTheOtherSet)
+{
+    writeFile(other.filePath(QStringLiteral("lamedb")),
+        "eDVB services /4/\ntransponders\n"
+        "00820000:0001:013e\n\ts 10719000:27500000:0:3:130:2:0:1:2:0:2\n/\nend\nservices\n"
+        "0a01:00820000:0001:013e:1:0\nRai 1\np:RAI\n"
+        "0a02:00820000:0001:013e:1:0\nRai 2\np:RAI\nend\n");
+    writeFile(other.filePath(QStringLiteral("userbouquet.other.tv")),
+        "#NAME Other\n#SERVICE 1:0:1:1c0:4c0:1:c00000:0:0:0:\n#SERVICE 1:0:1:a01:1:13e:820000:0:0:0:\n"
+        "#SERVICE 1:0:1:a01:1:13e:820000:0:0:0:\n#SERVICE 1:0:1:a09:1:13e:820000:0:0:0:\n");
+    FileSet from;
+    from.setOptions(doc.set.options());
+    ASSERT_TRUE(ServicesFile::read(doc.context, from, other.filePath(QStringLiteral("lamedb"))).usable());
+    const int servicesBefore = doc.set.services().size();
+    const int steps = history.count();
+    counts = UserBouquetImport::apply(
+        doc.context, history, other.path(), {QStringLiteral("userbouquet.other.tv")}, &from);
+    EXPECT_EQ(history.count(), steps + 1);
+    EXPECT_EQ(counts.servicesAdded, 1);
+    ASSERT_EQ(doc.set.services().size(), servicesBefore + 1);
+    const int rai = doc.set.services().findKey({0xa01, 0x820000, 1, 0x13e, 1});
+    ASSERT_GE(rai, 0);
+    EXPECT_EQ(doc.set.services().at(rai).frequency, 10719000);
+    EXPECT_EQ(doc.set.services().at(rai).transponderExtra(), QByteArray(":2:0:1:2:0:2"));
+    const BouquetNode &made = doc.set.tree().section(Section::Tv)->children.constLast();
+    ASSERT_EQ(made.entries.size(), 4U);
+    EXPECT_EQ(made.entries.at(1).kind, EntryKind::Service);
+    EXPECT_EQ(made.entries.at(1).serviceId, doc.set.services().at(rai).id);
+    EXPECT_EQ(made.entries.at(2).serviceId, doc.set.services().at(rai).id);
+    // A service neither set has stays an entry without its service.
+    EXPECT_EQ(made.entries.at(3).kind, EntryKind::MissingService);
+    EXPECT_TRUE(UserBouquetImport::summary(doc.context, counts).contains(QStringLiteral("1 services the bouquets name")));
+
+    history.undo();
+    EXPECT_EQ(doc.set.services().size(), servicesBefore);
+}
+
 TEST(ImportBouquetsCli, AddsTheFilesAndPrintsTheCounts)
 {
     QTemporaryDir dir;
@@ -216,6 +257,17 @@ TEST(ImportBouquetsCli, AddsTheFilesAndPrintsTheCounts)
         EXPECT_TRUE(run.output.contains(QLatin1String(line))) << run.output.toStdString();
     EXPECT_TRUE(readFile(out + QStringLiteral("/bouquets.radio")).contains("userbouquet."));
     EXPECT_EQ(runCli(QStringLiteral(KESTROW_CLI), {QStringLiteral("import-bouquets"), out, out}).exitCode, 1);
+
+    // The files' folder holds the services they name.
+    writeFile(dir.filePath(QStringLiteral("lamedb")),
+        "eDVB services /4/\ntransponders\n00c00000:0001:0001\n\ts 11494000:22000000:1:2:192:2:0\n/\nend\n"
+        "services\n0001:00c00000:0001:0001:2:0\nRadio One\np:R\nend\n");
+    const QString again = dir.filePath(QStringLiteral("again"));
+    const CliRun adding = runCli(QStringLiteral(KESTROW_CLI), {QStringLiteral("import-bouquets"),
+        QStringLiteral(KESTROW_DEMO_SET_DIR), again, radio, QStringLiteral("--add-services")});
+    ASSERT_EQ(adding.exitCode, 0) << adding.output.toStdString();
+    EXPECT_TRUE(adding.output.contains(QLatin1String("services added: 1"))) << adding.output.toStdString();
+    EXPECT_TRUE(readFile(again + QStringLiteral("/lamedb")).contains("Radio One"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -234,7 +235,9 @@ TEST(SatellitesFileTest, CommentLineRule)
     }
 }
 
-TEST(SatellitesFileTest, WriteGroupsRecordsBySatellite)
+// One element per position, in the order the positions first come, named
+// and flagged by its first transponder: a position never splits.
+TEST(SatellitesFileTest, WriteGroupsRecordsByPosition)
 {
     Satellites sats;
     sats.add("Hot Bird", 130, 10719000, 0);
@@ -243,23 +246,63 @@ TEST(SatellitesFileTest, WriteGroupsRecordsBySatellite)
     sats.add("Hot Bird", 160, 11000000, 2);
     sats.add("Astra", 192, 12000000, 3);
     sats.add("Hot Bird", 130, 12500000, 4);
+    SatelliteTransponder added = sats.set.satelliteTransponders().at(4);
+    added.flags = "5";
+    added.frequency = 12600000;
+    sats.set.addSatelliteTransponder(added);
     QList<QByteArray> header;
     const QByteArray out = SatellitesFile::write(sats.set, header, FirstSave);
-    EXPECT_EQ(out.count("<sat "), 4);
-    EXPECT_EQ(out.count("</sat>"), 4);
-
-    // In the editor's order (position, then file order) the two parts of one satellite join.
-    sats.set.orderSatelliteTransponders([](const SatelliteTransponder &a, const SatelliteTransponder &b) {
-        return a.position != b.position ? a.position < b.position : a.sequence < b.sequence;
-    });
-    const QByteArray ordered = SatellitesFile::write(sats.set, header, FirstSave);
-    EXPECT_EQ(ordered.count("<sat "), 3);
-    EXPECT_TRUE(ordered.contains(
+    EXPECT_EQ(out.count("<sat "), 3);
+    EXPECT_EQ(out.count("</sat>"), 3);
+    EXPECT_TRUE(out.contains(
         "\t<sat name=\"Hot Bird\" flags=\"1\" position=\"130\">\n"
         "\t\t<transponder frequency=\"10719000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
         "\t\t<transponder frequency=\"10758000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
         "\t\t<transponder frequency=\"12500000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
-        "\t</sat>\n"));
+        "\t\t<transponder frequency=\"12600000\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n"
+        "\t</sat>\n"
+        "\t<sat name=\"Hot Bird\" flags=\"1\" position=\"160\">\n"));
+}
+
+// The lines of today's receivers keep every attribute in its order;
+// multistream lines that share the tuning stay apart; a satellite element
+// keeps its own attributes.
+TEST(SatellitesFileTest, TodaysAttributesSurvive)
+{
+    const QByteArray content
+        = "<satellites>\n"
+          "\t<sat name=\"Eutelsat 5 West B\" flags=\"0\" position=\"-50\" tuner=\"A\">\n"
+          "\t\t<transponder frequency=\"11096000\" symbol_rate=\"30000000\" polarization=\"0\" fec_inner=\"9\" "
+          "system=\"1\" modulation=\"2\" is_id=\"5\" pls_code=\"262140\" pls_mode=\"0\" t2mi_plp_id=\"1\" />\n"
+          "\t\t<transponder frequency=\"11096000\" symbol_rate=\"30000000\" polarization=\"0\" fec_inner=\"9\" "
+          "system=\"1\" modulation=\"2\" is_id=\"6\" pls_code=\"262140\" pls_mode=\"0\" />\n"
+          "\t\t<transponder symbol_rate=\"27500000\" frequency=\"11200000\" system=\"0\" polarization=\"1\" "
+          "fec_inner=\"3\" tsid=\"12\" onid=\"1\"/>\n"
+          "\t</sat>\n"
+          "</satellites>\n";
+    Satellites sats;
+    ASSERT_EQ(sats.read(content), 0);
+    ASSERT_EQ(sats.set.satelliteTransponders().size(), 3);
+    EXPECT_TRUE(sats.logLines(LogSeverity::Info).isEmpty());
+    const QByteArray written = SatellitesFile::write(sats.set, sats.header, FirstSave);
+    EXPECT_EQ(written,
+        "<!-- Edited with Varnell's Kestrow 3 on 05Mar2008 14:22:01 -->\n<satellites>\n"
+        "\t<sat name=\"Eutelsat 5 West B\" flags=\"0\" position=\"-50\" tuner=\"A\">\n"
+        "\t\t<transponder frequency=\"11096000\" symbol_rate=\"30000000\" polarization=\"0\" fec_inner=\"9\" "
+        "system=\"1\" modulation=\"2\" is_id=\"5\" pls_code=\"262140\" pls_mode=\"0\" t2mi_plp_id=\"1\"/>\n"
+        "\t\t<transponder frequency=\"11096000\" symbol_rate=\"30000000\" polarization=\"0\" fec_inner=\"9\" "
+        "system=\"1\" modulation=\"2\" is_id=\"6\" pls_code=\"262140\" pls_mode=\"0\"/>\n"
+        "\t\t<transponder symbol_rate=\"27500000\" frequency=\"11200000\" system=\"0\" polarization=\"1\" "
+        "fec_inner=\"3\" tsid=\"12\" onid=\"1\"/>\n"
+        "\t</sat>\n</satellites>\n")
+        << written.constData();
+    // A line equal in every attribute is still a duplicate.
+    const qsizetype from = content.indexOf("\t\t<transponder");
+    const QByteArray first = content.mid(from, content.indexOf('\n', from) + 1 - from);
+    Satellites twice;
+    EXPECT_EQ(twice.read(QByteArray(content).replace(first, first + first)), 0);
+    EXPECT_EQ(twice.set.satelliteTransponders().size(), 3);
+    EXPECT_EQ(twice.logLines(LogSeverity::Info).size(), 2);
 }
 
 // Each satellite as read, with its flags and its transponders in file order.
@@ -292,12 +335,6 @@ TEST(SatellitesFileTest, WrittenFileReadsBackTheSame)
         QByteArray content;
     };
     const Case cases[] = {
-        {"same name and position, other flags",
-            "<satellites>\n<sat name=\"A\" flags=\"1\" position=\"192\">\n" + tp("1") + "</sat>\n"
-                + "<sat name=\"A\" flags=\"15\" position=\"192\">\n" + tp("2") + "</sat>\n</satellites>\n"},
-        {"same name and position, flags missing in one",
-            "<satellites>\n<sat name=\"A\" position=\"192\">\n" + tp("1") + "</sat>\n"
-                + "<sat name=\"A\" flags=\"0\" position=\"192\">\n" + tp("2") + "</sat>\n</satellites>\n"},
         {"name with an unclosed quote",
             "<satellites>\n<sat name=\"Astra position=\"192\" flags=\"1\">\n" + tp("1") + "</sat>\n</satellites>\n"},
         {"flags with an unclosed quote",
@@ -496,6 +533,34 @@ TEST(SatellitesFileTest, FileFunctionsReadFromDisk)
     EXPECT_EQ(sats.set.positions().size(), 3);
 }
 
+// The transponder lines of a file under their positions, each as its
+// attributes in their order; a line equal to one before it counts once.
+QMap<QString, QStringList> transponderLines(const QByteArray &content)
+{
+    static const QRegularExpression attribute(QStringLiteral("([A-Za-z_0-9]+)=\"([^\"]*)\""));
+    static const QRegularExpression position(QStringLiteral("\\sposition=\"(-?[0-9]+)\""));
+    QMap<QString, QStringList> lines;
+    QString at;
+    for (const QByteArray &raw : content.split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (line.contains(QLatin1String("<sat "))) {
+            at = position.match(line).captured(1);
+            continue;
+        }
+        if (!line.contains(QLatin1String("<transponder ")))
+            continue;
+        QStringList attributes;
+        for (auto match = attribute.globalMatch(line); match.hasNext();) {
+            const auto found = match.next();
+            attributes.append(found.captured(1) + u'=' + found.captured(2));
+        }
+        const QString text = attributes.join(u' ');
+        if (!lines[at].contains(text))
+            lines[at].append(text);
+    }
+    return lines;
+}
+
 // Every real satellites.xml loads without invalid lines, counts every
 // transponder line as a record or a duplicate, and a second save equals the
 // first apart from the date.
@@ -526,6 +591,10 @@ TEST(SatellitesFileTest, CorpusFilesLoadAndWriteBack)
         EXPECT_EQ(sats.set.positions().size(), content.count("<sat "));
 
         const QByteArray first = SatellitesFile::write(sats.set, sats.header, FirstSave);
+        // Every line with every attribute, in its order, and one element per position.
+        const QMap<QString, QStringList> lines = transponderLines(content);
+        EXPECT_EQ(transponderLines(first), lines);
+        EXPECT_EQ(first.count("<sat "), content.count("<sat "));
         Satellites reread;
         EXPECT_EQ(reread.read(first), 0);
         ASSERT_EQ(reread.set.satelliteTransponders().size(), sats.set.satelliteTransponders().size());

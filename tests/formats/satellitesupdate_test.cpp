@@ -204,6 +204,46 @@ QSet<qint32> tuningsOf(const FileSet &set, std::vector<Tuning> &tunings)
     return positions;
 }
 
+// An update keeps the lines of today's receivers whole, multistream ones
+// included, and gives a transponder it adds for a DVB-S2 service its system
+// and modulation.
+TEST(SatellitesUpdateTest, TodaysLinesStayAndNewSecondGenerationLinesSaySo)
+{
+    const QByteArray lamedb = "eDVB services /4/\ntransponders\n"
+                              "00c00000:0437:0001\n\ts 11778000:27500000:1:9:192:2:0:1:2:0:2\n/\n"
+                              "00c00000:0438:0001\n\ts 11836000:27500000:1:3:192:2:0\n/\n"
+                              "end\nservices\n"
+                              "0001:00c00000:0437:0001:25:0:0\nHD\np:A\n"
+                              "0002:00c00000:0438:0001:1:0:0\nSD\np:A\n"
+                              "end\n";
+    const QByteArray multistream = "\t\t<transponder frequency=\"10714000\" symbol_rate=\"22000000\" "
+                                   "polarization=\"0\" fec_inner=\"9\" system=\"1\" modulation=\"2\" is_id=\"%\" "
+                                   "pls_code=\"0\" pls_mode=\"1\"/>\n";
+    const QByteArray satellites = "<satellites>\n\t<sat name=\"Astra 19.2E\" flags=\"1\" position=\"192\">\n"
+        + QByteArray(multistream).replace('%', "1") + QByteArray(multistream).replace('%', "2")
+        + "\t</sat>\n</satellites>\n";
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("lamedb")), lamedb);
+    writeFile(dir.filePath(QStringLiteral("bouquets.tv")), "#NAME Bouquets (TV)\n");
+    writeFile(dir.filePath(SatellitesFile::FileName), satellites);
+    test::OpenedSet doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    const auto counts = SatellitesUpdate::run(doc.context, doc.set, false, true, false);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->existing, 2);
+    EXPECT_EQ(counts->added, 2);
+    const QByteArray written = readFile(dir.filePath(SatellitesFile::FileName));
+    EXPECT_EQ(written.count("<sat "), 1);
+    EXPECT_TRUE(written.contains(QByteArray(multistream).replace('%', "1") + QByteArray(multistream).replace('%', "2")))
+        << written.constData();
+    EXPECT_TRUE(written.contains("\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" "
+                                 "fec_inner=\"9\" system=\"1\" modulation=\"2\"/>\n"))
+        << written.constData();
+    EXPECT_TRUE(written.contains("\t\t<transponder frequency=\"11836000\" symbol_rate=\"27500000\" polarization=\"1\" "
+                                 "fec_inner=\"3\"/>\n"))
+        << written.constData();
+}
+
 // After an update every transponder a satellite service of a real set uses
 // is in the file; after a clean-up every satellite of the file is used.
 TEST(SatellitesUpdateTest, CorpusSetsGetEveryTransponderTheyUse)

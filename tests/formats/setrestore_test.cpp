@@ -66,6 +66,32 @@ TEST(SetRestoreTest, FileListInItsOrder)
             QStringLiteral("userbouquet.music.radio")}));
 }
 
+// The files of today's sets have backups like any other: lamedb5, the
+// parental and stream relay lists and the sub-bouquets are listed and restored.
+TEST(SetRestoreTest, TodaysFilesAreListedAndRestored)
+{
+    QTemporaryDir dir;
+    writeSet(dir.path());
+    writeFile(dir.filePath(QStringLiteral("userbouquet.film.tv")),
+        "#NAME Film\n#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"subbouquet.classics.tv\" ORDER BY bouquet\n");
+    const QStringList added {QStringLiteral("lamedb5"), QStringLiteral("blacklist"), QStringLiteral("whitelist"),
+        QStringLiteral("whitelist_streamrelay"), QStringLiteral("subbouquet.classics.tv")};
+    for (const QString &name : added) {
+        writeFile(dir.filePath(name), "#NAME changed since\n");
+        writeFile(dir.filePath(name + QStringLiteral("_org")), "#NAME as received\n");
+    }
+    test::OpenedSet doc;
+    ASSERT_TRUE(doc.open(dir.path()));
+    const QStringList names = SetRestore::fileNames(doc.set);
+    for (const QString &name : added)
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("terrestrial.xml")));
+    QStringList restored;
+    ASSERT_TRUE(SetRestore::restore(doc.context, dir.path(), names, SetRestore::Source::Original, {}, &restored));
+    for (const QString &name : added)
+        EXPECT_EQ(readFile(dir.filePath(name)), "#NAME as received\n") << name.toStdString();
+}
+
 TEST(SetRestoreTest, RestoreCases)
 {
     struct Case

@@ -113,11 +113,14 @@ TEST(HelpFile, ARefusedOpenIsShownAndLoggedWithThePath)
 
     EXPECT_FALSE(help.open(QStringLiteral("English")));
 
-    const QString text = QStringLiteral("Returncode 0 from executing \"%1\"")
-                             .arg(QDir::toNativeSeparators(
-                                 QDir(directories.user.path()).filePath(QStringLiteral("Kestrow_English.html"))));
-    EXPECT_EQ(reporting.ui.texts(ScriptedUi::Kind::Information), QStringList {text});
-    EXPECT_EQ(reporting.logLines(LogSeverity::Error), QStringList {text});
+    const QString path
+        = QDir::toNativeSeparators(QDir(directories.user.path()).filePath(QStringLiteral("Kestrow_English.html")));
+    EXPECT_EQ(reporting.ui.texts(ScriptedUi::Kind::Information),
+        QStringList {QStringLiteral("No program to show web pages was found.\rThe guide is the file \"%1\"; open it "
+                                    "in a browser.")
+                .arg(path)});
+    EXPECT_TRUE(reporting.logLines(LogSeverity::Error).isEmpty());
+    EXPECT_EQ(reporting.logLines(LogSeverity::Warning).size(), 1);
 }
 
 TEST(WebSite, OpensOnlyAWebAddressAndReportsAnythingElse)

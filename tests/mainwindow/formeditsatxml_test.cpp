@@ -7,7 +7,9 @@
 #include "support/testset.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTableView>
+#include <QValidator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,15 +31,30 @@ TEST(SatXmlModelTest, ChecksInTheirOrder)
 {
     struct Case
     {
-        std::array<const char *, SatXmlRow::FieldCount> cells; // Pos, Name, Freq, Pol, Symb, FEC, Flags
+        // Pos, Name, Freq, Pol, Symb, FEC, Flags, System, Modulation, IS ID, PLS code, PLS mode
+        std::array<const char *, SatXmlRow::FieldCount> cells;
         const char *message; // nullptr: stored
         bool abortable;
+        std::optional<SatXmlRow::Field> field = std::nullopt;
     };
     const Case cases[] = {
         {{"192", "Astra", "11778000", "1", "27500000", "3", "5"}, nullptr, false},
         {{"192", "Astra", "11778000", "1", "27500000", "3", "0"}, nullptr, false},
         {{"192", "Astra", "11778000", "1", "27500000", "3", "16"}, "Flags must be a value in the range 0 - 15", false},
-        {{"192", "Astra", "11778000", "1", "27500000", "3", ""}, "All fields must be entered!", true},
+        {{"192", "Astra", "11778000", "1", "27500000", "3", ""}, "All fields must be entered!", true, SatXmlRow::Flags},
+        // A letter is named, not taken as 0.
+        {{"192", "Astra", "11778a00", "1", "27500000", "3", "5"}, "% must be a whole number", false, SatXmlRow::Freq},
+        // Today's attributes: blank leaves them out, a value must fit.
+        {{"192", "Astra", "11778000", "1", "27500000", "9", "5", "1", "2", "-1", "262143", "3"}, nullptr, false},
+        {{"192", "Astra", "11778000", "1", "27500000", "9", "5", "2"}, "System must be 0 (DVB-S) or 1 (DVB-S2)", false},
+        {{"192", "Astra", "11778000", "1", "27500000", "9", "5", "1", "6"},
+            "Modulation must be a value in the range 0 - 5", false},
+        {{"192", "Astra", "11778000", "1", "27500000", "9", "5", "1", "2", "256"},
+            "IS ID must be a value in the range -1 - 255", false},
+        {{"192", "Astra", "11778000", "1", "27500000", "9", "5", "1", "2", "1", "x"},
+            "PLS code must be a value in the range 0 - 262143", false},
+        {{"192", "Astra", "11778000", "1", "27500000", "9", "5", "1", "2", "1", "0", "4"},
+            "PLS mode must be a value in the range 0 - 3", false},
         // The DVB-S2 rates of real files.
         {{"192", "Astra", "11778000", "1", "27500000", "9", "5"}, nullptr, false},
         {{"192", "Astra", "11778000", "1", "27500000", "10", "5"}, "FEC must be a value in the range 0 - 9", false},
@@ -58,6 +75,9 @@ TEST(SatXmlModelTest, ChecksInTheirOrder)
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->message, QString::fromUtf8(c.message));
         EXPECT_EQ(failure->abortable, c.abortable);
+        if (c.field) {
+            EXPECT_EQ(failure->field, c.field);
+        }
     }
 }
 
@@ -231,6 +251,48 @@ TEST(FormEditSatXMLTest, SaveStopsAtARowThatFailsItsChecks)
     editor.edit(2, SatXmlRow::Fec, QStringLiteral("5"));
     EXPECT_TRUE(editor.form->save());
     EXPECT_EQ(editor.saved().size(), 3);
+}
+
+// A satellite is one element: renaming it at one transponder renames it at
+// all of its position. The attributes of today's receivers are columns that
+// Save writes back, beside the attributes the grid does not show.
+TEST(FormEditSatXMLTest, RenamesASatelliteWholeAndEditsTodaysAttributes)
+{
+    QByteArray file = File;
+    file.replace("fec_inner=\"2\"/>", "fec_inner=\"2\" system=\"0\" t2mi_plp_id=\"3\"/>");
+    Editor editor(file);
+    EXPECT_EQ(editor.model().headerData(SatXmlRow::PlsMode, Qt::Horizontal, Qt::DisplayRole).toString(),
+        QStringLiteral("PLS mode"));
+    EXPECT_EQ(editor.cells(SatXmlRow::System), (QStringList {QString(), QString(), QStringLiteral("0")}));
+    editor.edit(1, SatXmlRow::Name, QStringLiteral("Hot Bird 13E"));
+    ASSERT_TRUE(editor.model().post());
+    EXPECT_EQ(editor.cells(SatXmlRow::Name).mid(0, 2), (QStringList {QStringLiteral("Hot Bird 13E"), QStringLiteral("Hot Bird 13E")}));
+    editor.edit(2, SatXmlRow::System, QStringLiteral("1"));
+    editor.edit(2, SatXmlRow::Modulation, QStringLiteral("2"));
+    ASSERT_TRUE(editor.model().post());
+    // One step of the history each.
+    EXPECT_EQ(editor.model().history().count(), 2);
+    ASSERT_TRUE(editor.form->save());
+    const QByteArray saved = readFile(editor.path);
+    EXPECT_EQ(saved.count("<sat "), 2);
+    EXPECT_TRUE(saved.contains("<sat name=\"Hot Bird 13E\" flags=\"1\" position=\"130\">")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" "
+                               "fec_inner=\"2\" system=\"1\" t2mi_plp_id=\"3\" modulation=\"2\"/>"))
+        << saved.constData();
+
+    // A letter is refused as it is typed in a number column, not in the name.
+    QWidget *frequency = editor.form->grid()->itemDelegate()->createEditor(
+        editor.form->grid()->viewport(), {}, editor.model().index(0, SatXmlRow::Freq));
+    auto *line = qobject_cast<QLineEdit *>(frequency);
+    ASSERT_TRUE(line && line->validator());
+    QString typed = QStringLiteral("1177a");
+    int at = 0;
+    EXPECT_EQ(line->validator()->validate(typed, at), QValidator::Invalid);
+    QWidget *name = editor.form->grid()->itemDelegate()->createEditor(
+        editor.form->grid()->viewport(), {}, editor.model().index(0, SatXmlRow::Name));
+    EXPECT_FALSE(qobject_cast<QLineEdit *>(name)->validator());
+    delete frequency;
+    delete name;
 }
 
 } // namespace

@@ -47,6 +47,10 @@ struct FilesFixture : OpenedSet
         writeDated(path(QStringLiteral("bouquets.tv_org")), readFile(path(QStringLiteral("bouquets.tv"))), now);
         writeDated(path(QStringLiteral("bouquets.radio")), "#NAME Bouquets (Radio)\n", now);
         writeDated(path(QStringLiteral("userbouquet.film.tv")), "#NAME Film\n", now);
+        // Saved again unchanged: another date, the same bytes.
+        writeDated(path(QStringLiteral("bouquets.radio_bak")), "#NAME Bouquets (Radio)\n", earlier);
+        writeDated(path(QStringLiteral("blacklist")), "1:0:1:1:437:1:C00000:0:0:0:\n", now);
+        writeDated(path(QStringLiteral("blacklist_org")), "", earlier);
         EXPECT_TRUE(open(dir.path()));
     }
 
@@ -95,6 +99,8 @@ TEST(FormFilesTest, ListShowsEveryFileWithItsVersions)
         {"bouquets.tv", false, grey, black}, // its original is the current file
         {"userbouquet.film.tv", false, grey, grey}, // never saved
         {"services", false, grey, grey}, // not there at all
+        {"bouquets.radio", false, black, grey}, // a backup with the same bytes, another date
+        {"blacklist", true, grey, green}, // the parental list has backups too
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,9 +151,39 @@ TEST(FormFilesTest, RestoreAsksFirstThenReopensTheSet)
     fixture.ui.queueAnswer(Ui::Answer::Yes);
     EXPECT_TRUE(form->restoreToOriginal());
     EXPECT_EQ(fixture.reopened, 2);
+    EXPECT_EQ(readFile(fixture.path(QStringLiteral("blacklist"))), QByteArray());
     EXPECT_EQ(fixture.ui.texts(ScriptedUi::Kind::Confirm).last(),
         QStringLiteral("Are you sure you want discard all changes you ever made to this set\rand restore to the "
                        "original files?"));
+}
+
+// A bouquet an import added is named by no index once the index is
+// restored: the dialog offers to remove its file, No by default.
+TEST(FormFilesTest, RestoreOffersToRemoveFilesNoIndexNamesAnyMore)
+{
+    FilesFixture fixture;
+    writeFile(fixture.path(QStringLiteral("bouquets.tv")),
+        readFile(fixture.path(QStringLiteral("bouquets.tv_org")))
+            + "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.imported.tv\" ORDER BY bouquet\n");
+    writeFile(fixture.path(QStringLiteral("userbouquet.imported.tv")), "#NAME Imported\n");
+    ASSERT_TRUE(fixture.open(fixture.dir.path()));
+    for (const Ui::Answer answer : {Ui::Answer::No, Ui::Answer::Yes}) {
+        const auto form = fixture.form();
+        fixture.ui.queueAnswer(Ui::Answer::Yes);
+        fixture.ui.queueAnswer(answer);
+        EXPECT_TRUE(form->restoreToOriginal());
+        EXPECT_TRUE(fixture.ui.texts(ScriptedUi::Kind::Confirm)
+                        .last()
+                        .startsWith(QStringLiteral("The restored set no longer names these files:")));
+        EXPECT_EQ(QFileInfo::exists(fixture.path(QStringLiteral("userbouquet.imported.tv"))), answer == Ui::Answer::No);
+        // Named again for the second round.
+        if (answer == Ui::Answer::No) {
+            writeFile(fixture.path(QStringLiteral("bouquets.tv")),
+                readFile(fixture.path(QStringLiteral("bouquets.tv_org")))
+                    + "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.imported.tv\" ORDER BY bouquet\n");
+            ASSERT_TRUE(fixture.open(fixture.dir.path()));
+        }
+    }
 }
 
 } // namespace

@@ -60,6 +60,17 @@ QByteArray newerServices()
 
 using ImportAndCompare = WindowTest;
 
+// The bouquets list and its re-import stand in the File menu beside the services list's.
+TEST_F(ImportAndCompare, TheBouquetsListAndItsReimportAreOffered)
+{
+    for (QAction *action : {actions().menu.exportBouquets, actions().menu.importExportedBouquets}) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        EXPECT_TRUE(action->isVisible());
+        EXPECT_TRUE(action->isEnabled());
+        EXPECT_FALSE(action->associatedObjects().isEmpty());
+    }
+}
+
 TEST_F(ImportAndCompare, ImportsTheCheckedUserBouquetFiles)
 {
     QTemporaryDir other;
@@ -125,6 +136,8 @@ TEST_F(ImportAndCompare, ComparesWithAServicesFileAndAppliesTheCheckedRows)
         emit form.list()->horizontalHeader()->sectionClicked(CompareModel::Sid);
         EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("zdf HD"));
         child<QPushButton>(form, "bImport")->click();
+        // Its rows pointed into the set as it was: none is left to show stale names.
+        EXPECT_EQ(model.rowCount(), 0);
     });
     actions().menu.compareWithDisk->trigger();
 

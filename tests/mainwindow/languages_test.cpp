@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -89,10 +92,20 @@ TEST_F(LanguagesTest, AStartInGermanShowsTheWindowInGermanAndTheMenuOfLanguages)
     QStringList languages;
     for (const QAction *item : menu->actions()) {
         languages.append(item->text());
-        EXPECT_EQ(item->objectName(), QStringLiteral("nt") + item->text());
-        EXPECT_EQ(item->isChecked(), item->text() == QStringLiteral("German")) << qPrintable(item->text());
+        EXPECT_EQ(item->objectName(), QStringLiteral("nt") + item->data().toString());
+        EXPECT_EQ(item->isChecked(), item->data().toString() == QStringLiteral("German")) << qPrintable(item->text());
     }
-    EXPECT_EQ(languages, (QStringList {QStringLiteral("Dutch"), QStringLiteral("English"), QStringLiteral("German")}));
+    // Each language by its own name.
+    EXPECT_EQ(
+        languages, (QStringList {QStringLiteral("Nederlands"), QStringLiteral("English"), QStringLiteral("Deutsch")}));
+    // The words of the lists, the tree's sections and Qt's own buttons speak German too.
+    const QModelIndex tvRoot = window->lists().bouquetTree()->model()->index(0, 0);
+    EXPECT_EQ(tvRoot.data().toString(),
+        messages.formatMessage(QStringLiteral("FormMain"), QStringLiteral("TV User Bouquets")));
+    EXPECT_NE(tvRoot.data().toString(), QStringLiteral("TV User Bouquets"));
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm"))) {
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    }
     EXPECT_FALSE(items.menu.updateLanguageFiles->isVisible());
     EXPECT_TRUE(ui.messages().empty());
 }
