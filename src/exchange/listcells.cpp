@@ -1,5 +1,6 @@
 #include "exchange/listcells.h"
 
+#include "core/fec.h"
 #include "core/numbers.h"
 #include "core/text.h"
 
@@ -74,13 +75,18 @@ bool isReadable(QByteArrayView cell, bool position)
 }
 
 std::optional<int> firstFailing(
-    const Cells &cells, std::span<const int> numberColumns, int positionColumn, int cellCount)
+    const Cells &cells, std::span<const int> checkedColumns, int positionColumn, int fecColumn, int cellCount)
 {
-    for (const int column : numberColumns) {
+    for (const int column : checkedColumns) {
         // A line with fewer cells than the heading fails at its first missing column.
         if (column > cells.size() && column <= cellCount)
             return column;
         const QByteArrayView cell = cellAt(cells, column);
+        if (column == fecColumn) {
+            if (!fecOfCell(cell))
+                return column;
+            continue;
+        }
         if (!passesNumberCheck(cell, column == positionColumn) || !isReadable(cell, column == positionColumn))
             return column;
     }
@@ -89,16 +95,65 @@ std::optional<int> firstFailing(
 
 } // namespace
 
-Cells cellsOf(QByteArrayView line)
+Cells cellsOf(QByteArrayView line, QByteArray &unquoted)
 {
     Cells cells;
-    qsizetype start = 0;
-    for (qsizetype end = line.indexOf(';'); end >= 0; end = line.indexOf(';', start)) {
-        cells.append(line.sliced(start, end - start));
-        start = end + 1;
+    if (!line.contains('"')) {
+        qsizetype start = 0;
+        for (qsizetype end = line.indexOf(';'); end >= 0; end = line.indexOf(';', start)) {
+            cells.append(line.sliced(start, end - start));
+            start = end + 1;
+        }
+        cells.append(line.sliced(start));
+        return cells;
     }
-    cells.append(line.sliced(start));
+    // The cells are gathered first and viewed afterwards: the buffer may
+    // move while it grows.
+    unquoted.clear();
+    unquoted.reserve(line.size());
+    QVarLengthArray<qsizetype, BouquetCellCount + 2> ends;
+    qsizetype at = 0;
+    while (true) {
+        if (at < line.size() && line.at(at) == '"') {
+            // A quoted cell runs to the quote that is not doubled; what
+            // follows it up to the next ";" still belongs to the cell.
+            for (++at; at < line.size(); ++at) {
+                if (line.at(at) != '"') {
+                    unquoted += line.at(at);
+                } else if (at + 1 < line.size() && line.at(at + 1) == '"') {
+                    unquoted += '"';
+                    ++at;
+                } else {
+                    ++at;
+                    break;
+                }
+            }
+        }
+        const qsizetype end = line.indexOf(';', at);
+        unquoted += line.sliced(at, (end < 0 ? line.size() : end) - at);
+        ends.append(unquoted.size());
+        if (end < 0)
+            break;
+        at = end + 1;
+    }
+    qsizetype start = 0;
+    for (const qsizetype end : ends) {
+        cells.append(QByteArrayView(unquoted).sliced(start, end - start));
+        start = end;
+    }
     return cells;
+}
+
+bool needsQuotes(QByteArrayView text)
+{
+    return text.contains(';') || text.contains('"');
+}
+
+QByteArray quoted(QByteArrayView text)
+{
+    QByteArray cell = text.toByteArray();
+    cell.replace("\"", "\"\"");
+    return '"' + cell + '"';
 }
 
 QString servicesHeading()
@@ -121,29 +176,34 @@ QString bouquetsHeading()
     return headings.join(QLatin1Char(';'));
 }
 
-QByteArrayView fecCell(qint32 fec)
+QByteArray fecCell(qint32 fec)
 {
-    switch (fec) {
-    case 0: return "auto";
-    case 1: return " 1/2";
-    case 2: return " 2/3";
-    case 3: return " 3/4";
-    case 4: return " 5/6";
-    case 5: return " 7/8";
-    default: return "invalid";
-    }
+    if (fec == fec::Auto)
+        return QByteArrayLiteral("auto");
+    if (fec == fec::None)
+        return QByteArrayLiteral("none");
+    if (const std::optional<QByteArrayView> rate = fec::rateOf(fec))
+        return "FEC " + rate->toByteArray();
+    return QByteArray::number(fec);
 }
 
-qint32 fecOfCell(QByteArrayView cell)
+std::optional<qint32> fecOfCell(QByteArrayView cell)
 {
-    static const std::array<const char *, 5> fractions = {"1/2", "2/3", "3/4", "5/6", "7/8"};
-    // Trimmed as text: a spreadsheet may put a no-break space before the fraction.
-    const QString trimmed = QString::fromUtf8(cell).trimmed();
-    for (size_t i = 0; i < fractions.size(); ++i) {
-        if (trimmed == QLatin1String(fractions[i]))
-            return static_cast<qint32>(i + 1);
-    }
-    return 0;
+    // Trimmed as text: a spreadsheet may put a no-break space before the rate.
+    QString text = QString::fromUtf8(cell).trimmed();
+    if (text.isEmpty() || text.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0)
+        return fec::Auto;
+    if (text.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+        return fec::None;
+    if (text.startsWith(QLatin1String("FEC"), Qt::CaseInsensitive))
+        text = text.sliced(3).trimmed();
+    const QByteArray bytes = text.toLatin1();
+    if (const std::optional<qint32> code = fec::codeOfRate(bytes))
+        return code;
+    // A code without a name comes back as its number.
+    if (passesNumberCheck(bytes, false))
+        return numbers::parseDecimal(bytes);
+    return std::nullopt;
 }
 
 std::optional<qint32> positionOfCell(QByteArrayView cell)
@@ -167,19 +227,19 @@ std::optional<qint32> positionOfCell(QByteArrayView cell)
 
 std::optional<int> failingServiceColumn(const Cells &cells)
 {
-    static constexpr std::array<int, 15> columns = {Type, Position, Frequency, SymbolRate, Sid, Tsid, Onid, Namespace,
-        Number, VideoPid, AudioPid, TeletextPid, PcrPid, Ac3Pid, Flags};
-    return firstFailing(cells, columns, Position, ServiceCellCount);
+    static constexpr std::array<int, 16> columns = {Type, Position, Frequency, SymbolRate, Fec, Sid, Tsid, Onid,
+        Namespace, Number, VideoPid, AudioPid, TeletextPid, PcrPid, Ac3Pid, Flags};
+    return firstFailing(cells, columns, Position, Fec, ServiceCellCount);
 }
 
 std::optional<int> failingBouquetColumn(const Cells &cells)
 {
     // The bouquet number and the sequence number, then the service's columns.
     constexpr int o = BouquetServiceOffset;
-    static constexpr std::array<int, 17> columns
-        = {1, 2, Type + o, Position + o, Frequency + o, SymbolRate + o, Sid + o, Tsid + o, Onid + o, Namespace + o,
-            Number + o, VideoPid + o, AudioPid + o, TeletextPid + o, PcrPid + o, Ac3Pid + o, Flags + o};
-    return firstFailing(cells, columns, Position + o, BouquetCellCount);
+    static constexpr std::array<int, 18> columns
+        = {1, 2, Type + o, Position + o, Frequency + o, SymbolRate + o, Fec + o, Sid + o, Tsid + o, Onid + o,
+            Namespace + o, Number + o, VideoPid + o, AudioPid + o, TeletextPid + o, PcrPid + o, Ac3Pid + o, Flags + o};
+    return firstFailing(cells, columns, Position + o, Fec + o, BouquetCellCount);
 }
 
 ServiceKey keyOfCells(const Cells &cells, int offset)
@@ -200,7 +260,8 @@ void applyCells(Service &service, const Cells &cells, int offset)
     service.frequency = value(Frequency);
     service.symbolRate = value(SymbolRate);
     service.setPolarisation(cell(Polarisation) == "H" ? 0 : 1);
-    service.setFec(fecOfCell(cell(Fec)));
+    // The line passed its checks, so its FEC cell reads.
+    service.setFec(fecOfCell(cell(Fec)).value_or(fec::Auto));
     service.sid = value(Sid);
     service.tsid = value(Tsid);
     service.onid = value(Onid);

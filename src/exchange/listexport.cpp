@@ -140,7 +140,9 @@ bool ListExport::writeBouquets(const Context &context, const FileSet &set, const
                 return listed;
             }();
             const QByteArray kind = sectionKind(section).toUtf8();
-            const QByteArray caption = node.caption.toUtf8();
+            const QByteArray caption = listcells::needsQuotes(node.caption.toUtf8())
+                ? listcells::quoted(node.caption.toUtf8())
+                : node.caption.toUtf8();
             for (qsizetype sequence = 0; sequence < entries.size(); ++sequence) {
                 out.appendDecimal(node.data.number);
                 out += ';';

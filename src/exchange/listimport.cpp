@@ -139,7 +139,11 @@ private:
         QByteArray line;
         int offset = 0;
 
-        void applyTo(Service &service) const { listcells::applyCells(service, listcells::cellsOf(line), offset); }
+        void applyTo(Service &service) const
+        {
+            QByteArray unquoted;
+            listcells::applyCells(service, listcells::cellsOf(line, unquoted), offset);
+        }
     };
 
     const FileSet &m_set;
@@ -246,7 +250,8 @@ std::optional<ListImport> ListImport::parse(const QByteArray &text)
     if (lines.size() < 2)
         return std::nullopt;
     const QByteArray headingLine = lines.takeFirst();
-    const listcells::Cells heading = listcells::cellsOf(headingLine);
+    QByteArray unquoted;
+    const listcells::Cells heading = listcells::cellsOf(headingLine, unquoted);
     if (heading.size() == listcells::ServiceCellCount && heading.first() == "Service Name" && heading.last() == "Flags")
         return ListImport(Kind::Services, std::move(lines));
     // The list's own export writes "Bouquet Type'"; an edited heading may lack the apostrophe.
@@ -280,9 +285,10 @@ ListImport::Counts ListImport::apply(const Context &context, EditHistory &histor
     Counts counts;
     ServiceChanges changes(set);
     NewBouquets bouquets(context, set);
+    QByteArray unquoted;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const QByteArray &line = m_lines.at(i);
-        const listcells::Cells cells = listcells::cellsOf(line);
+        const listcells::Cells cells = listcells::cellsOf(line, unquoted);
         const std::optional<int> failing
             = services ? listcells::failingServiceColumn(cells) : listcells::failingBouquetColumn(cells);
         if (failing) {

@@ -4,6 +4,7 @@
 #include "core/context.h"
 #include "core/fileset.h"
 #include "core/ui.h"
+#include "exchange/satcodxfields.h"
 #include "formats/filewriter.h"
 
 #include <QFile>
@@ -66,9 +67,7 @@ std::optional<QByteArray> SatcoDXExport::record(const Service &service, const QS
            "__"
            "______";
     appendNumber(out, symbolRate, 5);
-    const qint32 fec = service.fec();
-    // One column: a code of two digits (15, none) is written as automatic.
-    out += fec == 5 ? '7' : fec == 4 ? '5' : within(fec, 0, 9) ? char('0' + fec) : '0';
+    out += satcodx::fecColumn(service.fec());
     appendPid(out, service.videoPid);
     appendPid(out, service.audioPid);
     appendPid(out, service.pcrPid);

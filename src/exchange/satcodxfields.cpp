@@ -19,6 +19,15 @@ constexpr std::array<char16_t, 32> Windows1252 = {0x20AC, 0x0081, 0x201A, 0x0192
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// The FEC column and the services file's code for the same code rate.
+struct FecPair
+{
+    char column;
+    qint32 code;
+};
+constexpr std::array<FecPair, 11> FecPairs
+    = {{{'0', 0}, {'1', 1}, {'2', 2}, {'3', 3}, {'4', 8}, {'5', 4}, {'6', 10}, {'7', 5}, {'8', 6}, {'9', 9}, {'A', 7}}};
+
 enum class Bytes { Plain, Control, NonAscii };
 
 // One pass over the bytes, as every record's name goes through here.
@@ -35,6 +44,20 @@ Bytes kindOf(QByteArrayView bytes)
 }
 
 } // namespace
+
+char fecColumn(qint32 code)
+{
+    const auto pair = std::find_if(
+        FecPairs.cbegin(), FecPairs.cend(), [code](const FecPair &candidate) { return candidate.code == code; });
+    return pair == FecPairs.cend() ? '0' : pair->column;
+}
+
+std::optional<qint32> fecOfColumn(char column)
+{
+    const auto pair = std::find_if(
+        FecPairs.cbegin(), FecPairs.cend(), [column](const FecPair &candidate) { return candidate.column == column; });
+    return pair == FecPairs.cend() ? std::nullopt : std::optional<qint32>(pair->code);
+}
 
 bool hasTag(QByteArrayView record)
 {

@@ -32,6 +32,13 @@ inline constexpr qsizetype BlockLength = 128;
 // A field of decimal digits, blanks around them allowed; nothing for an
 // empty field, any other character or a value beyond 32 bits.
 [[nodiscard]] std::optional<qint32> number(QByteArrayView field);
+// The FEC column of a services file's FEC code: the digit n stands for the
+// code rate n/(n+1), "0" for automatic and "A" for 3/5. A code the column
+// cannot hold (none, a number without a name) is written as automatic.
+[[nodiscard]] char fecColumn(qint32 code);
+// The services file's FEC code of the column, or nothing for a character
+// that is no FEC.
+[[nodiscard]] std::optional<qint32> fecOfColumn(char column);
 // A position code shown in the program's number format: 0192 as "19,2",
 // 3300 as "-30,0".
 [[nodiscard]] QString positionText(qint32 code);

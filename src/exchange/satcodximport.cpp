@@ -10,6 +10,7 @@
 #include "edit/namepositionscommand.h"
 #include "edit/progresssteps.h"
 #include "edit/removeservicescommand.h"
+#include "exchange/satcodxservicematch.h"
 #include "formats/satellitesfile.h"
 #include "formats/setfiles.h"
 
@@ -146,6 +147,7 @@ int SatcoDXImport::process(
     addedByKey.reserve(static_cast<qsizetype>(entries.size()));
     QList<ServiceId> removed;
     QHash<ServiceId, ServiceId> replacedBy;
+    SatcoDXServiceMatch match(set.services());
     ServiceId lastId = set.lastServiceId();
     qint32 lastNumber = set.highestServiceNumber();
     GeneratedBouquets bouquets(context, set);
@@ -163,7 +165,10 @@ int SatcoDXImport::process(
         const ServiceKey key = service.key();
         size_t &slot = addedByKey[key];
         const bool again = slot != 0;
-        const int row = set.services().findKey(key);
+        const int row = again ? -1 : match.find(key);
+        // A service of the set that two entries match is replaced by the first.
+        if (row >= 0 && replacedBy.contains(set.services().at(row).id))
+            continue;
         if (again || row >= 0) {
             if (!options.replace)
                 continue;

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "exchange/listcells.h"
 
 #include <QList>
 
@@ -44,13 +45,34 @@ int badColumn(const QList<QByteArray> &cells)
     return 0;
 }
 
-// A position such as "19,2" or "330,0" in tenths; thousands points are left out.
+// A position such as "19,2" or "330,0" in tenths; thousands points are left
+// out. A west position written as negative ("-30,0", as the list has it for
+// a service the SatcoDX import added) comes as the code has it, 3300.
 qint32 tenths(QByteArrayView cell)
 {
     QByteArray number = cell.toByteArray();
     number.replace('.', QByteArray());
     number.replace(',', '.');
-    return static_cast<qint32>(std::lround(number.toDouble() * 10));
+    const auto value = static_cast<qint32>(std::lround(number.toDouble() * 10));
+    return value < 0 && value > -3600 ? value + 3600 : value;
+}
+
+// The cells of a line: TAB between them, or ";" as the program's own export
+// writes them (quoted where a spreadsheet quotes them).
+QList<QByteArray> cellsOf(const QByteArray &line, char separator)
+{
+    if (separator == '\t')
+        return line.split('\t');
+    QByteArray unquoted;
+    QList<QByteArray> cells;
+    for (const QByteArrayView cell : listcells::cellsOf(line, unquoted))
+        cells.append(cell.toByteArray());
+    return cells;
+}
+
+bool isHeading(const QList<QByteArray> &heading)
+{
+    return heading.size() == Columns && heading.at(1) == "Package" && heading.at(Columns - 1) == "Flags";
 }
 
 } // namespace
@@ -68,9 +90,12 @@ std::optional<SatcoDXPackageNames> SatcoDXPackageNames::parse(
         lines.removeLast();
     if (lines.size() < 2)
         return std::nullopt;
-    const QList<QByteArray> heading = lines.first().split('\t');
-    if (heading.size() != Columns || heading.at(1) != "Package" || heading.at(Columns - 1) != "Flags")
-        return std::nullopt;
+    char separator = '\t';
+    if (!isHeading(cellsOf(lines.first(), separator))) {
+        separator = ';';
+        if (!isHeading(cellsOf(lines.first(), separator)))
+            return std::nullopt;
+    }
 
     context.logMsg(LogSeverity::Info,
         QStringLiteral("Starting append SatcoDX entries with packagenames from exported services file \"%\""),
@@ -78,7 +103,7 @@ std::optional<SatcoDXPackageNames> SatcoDXPackageNames::parse(
     SatcoDXPackageNames names;
     names.m_lines = static_cast<int>(lines.size()) - 1;
     for (int n = 1; n < lines.size(); ++n) {
-        const QList<QByteArray> cells = lines.at(n).split('\t');
+        const QList<QByteArray> cells = cellsOf(lines.at(n), separator);
         if (const int column = badColumn(cells)) {
             ++names.m_errorLines;
             context.logMsg(LogSeverity::Info,

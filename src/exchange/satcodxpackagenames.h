@@ -14,8 +14,8 @@ namespace kestrow {
 class Context;
 
 // Package names taken from an exported services list whose columns are
-// separated by TAB characters, for SatcoDX entries of the same position,
-// frequency and service id.
+// separated by TAB characters or, as the program exports it, by ";", for
+// SatcoDX entries of the same position, frequency and service id.
 class SatcoDXPackageNames
 {
 public:

@@ -40,6 +40,7 @@ SatcoDXReader::SatcoDXReader(const Context &context, const SatcoDXTranslationTab
     : m_context(context)
     , m_table(table)
     , m_set(set)
+    , m_match(set.services())
     , m_entries(entries)
 { }
 
@@ -100,7 +101,7 @@ void SatcoDXReader::lookUp()
 {
     const ServiceTable &services = m_set.services();
     SatcoDXEntry &entry = m_entries[m_lookedUp];
-    const int row = services.findKey(entry.serviceKey(), m_inFlight[m_lookedUp % m_inFlight.size()].hash);
+    const int row = m_match.find(entry.serviceKey(), m_inFlight[m_lookedUp % m_inFlight.size()].hash);
     ++m_lookedUp;
     if (row >= 0) {
         const QString &known = services.at(row).name();
@@ -194,6 +195,13 @@ const char *SatcoDXReader::rejection(QByteArrayView record, CheckedNumbers &numb
                 return check.reason;
             continue;
         }
+        if (check.value == &CheckedNumbers::fec) {
+            const std::optional<qint32> fec = value.size() == 1 ? satcodx::fecOfColumn(value.front()) : std::nullopt;
+            if (!fec)
+                return check.reason;
+            numbers.fec = *fec;
+            continue;
+        }
         const std::optional<qint32> parsed = satcodx::number(value);
         if (!parsed)
             return check.reason;
@@ -278,7 +286,7 @@ void SatcoDXReader::readRecord(QByteArrayView read)
     entry.frequency = numbers.frequency;
     entry.polarisation = field(record, 43, 1) == "0" ? 1 : 0;
     entry.symbolRate = satcodx::number(field(record, 70, 5)).value_or(0) * 1000;
-    entry.fec = numbers.fec == 7 ? 5 : numbers.fec == 5 ? 4 : numbers.fec;
+    entry.fec = numbers.fec;
     // A "_" in a PID is no digit, so it fails the number as well.
     const std::optional<qint32> videoPid = satcodx::number(field(record, 76, 4));
     const std::optional<qint32> audioPid = satcodx::number(field(record, 80, 4));

@@ -2,6 +2,7 @@
 
 #include "exchange/satcodxcounts.h"
 #include "exchange/satcodxentry.h"
+#include "exchange/satcodxservicematch.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -71,6 +72,7 @@ private:
     const Context &m_context;
     const SatcoDXTranslationTable &m_table;
     const FileSet &m_set;
+    SatcoDXServiceMatch m_match;
     std::vector<SatcoDXEntry> &m_entries;
     SatcoDXCounts m_counts;
     struct UniqueKey

@@ -13,9 +13,13 @@ void ServiceCellWriter::append(ByteWriter &out, const Service &service)
         out.appendDecimal(value);
         out += ';';
     };
-    service.appendRawName(out);
+    // A name holding ";" would move the cells behind it.
+    if (service.name().contains(QLatin1Char(';')) || service.name().contains(QLatin1Char('"')))
+        out += listcells::quoted(service.rawName());
+    else
+        service.appendRawName(out);
     out += ';';
-    out += service.package();
+    out += listcells::needsQuotes(service.package()) ? listcells::quoted(service.package()) : service.package();
     out += ';';
     number(service.type);
     out += positionCells(service.position);
@@ -46,9 +50,10 @@ const QByteArray &ServiceCellWriter::positionCells(qint32 position)
     if (cells == m_positionCells.end()) {
         const int row = m_set.positions().find(position);
         const QString name = row >= 0 ? m_set.positions().at(row).name : QString();
+        const QByteArray nameCell = name.isEmpty() ? QByteArray::number(position) : name.toUtf8();
         cells = m_positionCells.insert(position,
             numbers::formatPosition(position).toUtf8() + ';'
-                + (name.isEmpty() ? QByteArray::number(position) : name.toUtf8()));
+                + (listcells::needsQuotes(nameCell) ? listcells::quoted(nameCell) : nameCell));
     }
     return *cells;
 }

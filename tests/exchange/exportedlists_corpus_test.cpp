@@ -120,4 +120,30 @@ TEST(ExportedListsCorpus, ListsReadBackIntoANewSetWithTheSameServicesAndBouquets
     }
 }
 
+// Every FEC a set holds (3/5, 4/5 and 9/10 among them) goes out and comes
+// back: the set's own list read back writes no service anew.
+TEST(ExportedListsCorpus, AnUnchangedServicesListChangesNothingInItsSet)
+{
+    const QStringList sets = corpusSets();
+    if (sets.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    for (const QString &directory : sets) {
+        SCOPED_TRACE(directory.toStdString());
+        OpenedSet original;
+        original.set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+        if (!original.open(directory) || original.set.services().isEmpty())
+            continue;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("services.txt"));
+        ASSERT_TRUE(ListExport::writeServices(original.context, original.set, path));
+        const auto list = ListImport::parse(readFile(path));
+        ASSERT_TRUE(list);
+        EditHistory history(original.set);
+        const ListImport::Counts counts = list->apply(original.context, history, QStringLiteral("services.txt"));
+        EXPECT_EQ(counts.errors, 0);
+        EXPECT_EQ(counts.added, 0);
+        EXPECT_EQ(history.count(), 0);
+    }
+}
+
 } // namespace

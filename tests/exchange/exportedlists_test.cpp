@@ -98,9 +98,9 @@ TEST(ListCells, WriteAndReadBackTheSpreadsheetForms)
         qint32 fecBack;
     };
     const Case cases[] = {
-        {3300, 7, 160, "330,0", "invalid", "32", 0},
+        {3300, 7, 160, "330,0", "FEC 3/5", "32", 7},
         {-300, 0, 1, "-30,0", "auto", "1", 0},
-        {192, 4, 127, "19,2", " 5/6", "127", 4},
+        {192, 4, 127, "19,2", "FEC 5/6", "127", 4},
     };
     FileSet set;
     for (const Case &c : cases) {
@@ -120,6 +120,81 @@ TEST(ListCells, WriteAndReadBackTheSpreadsheetForms)
     EXPECT_EQ(listcells::positionOfCell("-214748364,8"), -2147483647 - 1);
 }
 
+TEST(ListCells, EveryFecCodeComesBackAndAnUnreadableCellIsNoCode)
+{
+    // Each code the services file can hold, named or not.
+    for (qint32 code = -2; code <= 40; ++code)
+        EXPECT_EQ(listcells::fecOfCell(listcells::fecCell(code)), code) << code;
+    EXPECT_EQ(listcells::fecOfCell(listcells::fecCell(2147483647)), 2147483647);
+    const std::pair<const char *, qint32> named[]
+        = {{"auto", 0}, {"FEC 1/2", 1}, {"FEC 2/3", 2}, {"FEC 3/4", 3}, {"FEC 5/6", 4}, {"FEC 7/8", 5}, {"FEC 8/9", 6},
+            {"FEC 3/5", 7}, {"FEC 4/5", 8}, {"FEC 9/10", 9}, {"FEC 6/7", 10}, {"none", 15}, {"11", 11}};
+    for (const auto &[cell, code] : named)
+        EXPECT_EQ(listcells::fecCell(code), cell);
+
+    struct Case
+    {
+        const char *cell;
+        std::optional<qint32> code;
+    };
+    const Case cases[] = {
+        // Older lists and a spreadsheet's leavings still read.
+        {" 3/4", 3},
+        {"\xC2\xA0"
+         "9/10",
+            9},
+        {"fec 4/5 ", 8},
+        {"AUTO", 0},
+        {"", 0},
+        {"7", 7},
+        // What a spreadsheet made of " 3/4", or an older list's word for a
+        // code it could not name, is no code: never a silent automatic.
+        {"03/04/26", std::nullopt},
+        {"04.03.2026", std::nullopt},
+        {"4-Mar", std::nullopt},
+        {"0.75", std::nullopt},
+        {"invalid", std::nullopt},
+        {"FEC", std::nullopt},
+        {"1/3", std::nullopt},
+        {"-", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(listcells::fecOfCell(c.cell), c.code) << c.cell;
+}
+
+TEST(ListCells, QuotedCellsReadAsASpreadsheetWritesThem)
+{
+    QByteArray unquoted;
+    const QByteArray line = "\"Sky; News\";\"Say \"\"Hi\"\"\";plain;\"\";\"open";
+    const listcells::Cells cells = listcells::cellsOf(line, unquoted);
+    ASSERT_EQ(cells.size(), 5);
+    EXPECT_EQ(cells.at(0), "Sky; News");
+    EXPECT_EQ(cells.at(1), "Say \"Hi\"");
+    EXPECT_EQ(cells.at(2), "plain");
+    EXPECT_EQ(cells.at(3), "");
+    EXPECT_EQ(cells.at(4), "open");
+    // A quote inside an unquoted cell is part of it.
+    const listcells::Cells inside = listcells::cellsOf("a\"b;c", unquoted);
+    ASSERT_EQ(inside.size(), 2);
+    EXPECT_EQ(inside.at(0), "a\"b");
+
+    // The lists quote a name that holds ";" or a quote, and it reads back whole.
+    Service service = serviceWith(192, 3, 0);
+    service.setRawName("Sky; \"News\"");
+    service.setPackage("A;B");
+    ByteWriter out;
+    ServiceCellWriter(FileSet()).append(out, service);
+    const QByteArray written = out.take();
+    EXPECT_TRUE(written.startsWith("\"Sky; \"\"News\"\"\";\"A;B\";")) << written.constData();
+    const listcells::Cells back = listcells::cellsOf(written, unquoted);
+    ASSERT_EQ(back.size(), listcells::ServiceCellCount);
+    Service read;
+    listcells::applyCells(read, back, 0);
+    EXPECT_EQ(read.rawName(), service.rawName());
+    EXPECT_EQ(read.package(), service.package());
+    EXPECT_EQ(read.fec(), 3);
+}
+
 TEST(ListCells, LineChecksNameTheFirstBadColumn)
 {
     const QList<QByteArray> good = cellsOf(FileSet(), serviceWith(192, 1, 0));
@@ -137,6 +212,13 @@ TEST(ListCells, LineChecksNameTheFirstBadColumn)
     EXPECT_EQ(listcells::failingBouquetColumn(views(bouquet)), std::nullopt);
     bouquet[1] = "first";
     EXPECT_EQ(listcells::failingBouquetColumn(views(bouquet)), 2);
+    // A FEC cell a spreadsheet turned into a date fails its column.
+    QList<QByteArray> dated = good;
+    dated[8] = "03/04/26";
+    EXPECT_EQ(listcells::failingServiceColumn(views(dated)), 9);
+    QList<QByteArray> datedEntry {"1", "0", "User Bouquets TV", "News"};
+    datedEntry += dated;
+    EXPECT_EQ(listcells::failingBouquetColumn(views(datedEntry)), 13);
 }
 
 TEST(ListCells, NumbersBeyondWhatTheSetHoldsFailTheirColumn)
@@ -277,6 +359,40 @@ TEST_F(ExportedLists, ImportAddsAndChangesServicesAsOneEditThatUndoes)
     EXPECT_EQ(firstDifference(savedFiles(doc), before), "");
     doc.history.redo();
     EXPECT_EQ(doc.set.services().size(), servicesBefore + 1);
+}
+
+// A list as LibreOffice Calc saves it (";" between the cells, UTF-8, LF):
+// it quotes a cell holding ";" or a quote, keeps "FEC 3/4" as text, and
+// wrote back as a date the " 3/4" of an older list.
+TEST_F(ExportedLists, AListASpreadsheetSavedReadsBackAndADateChangesNothing)
+{
+    const QByteArray saved
+        = readFile(QStringLiteral(KESTROW_SOURCE_DIR "/tests/data/calc-saved-list/services-list.txt"));
+    const auto list = ListImport::parse(saved);
+    ASSERT_TRUE(list);
+    const auto serviceOf = [&](qint32 sid, qint32 tsid) -> const Service & {
+        const int row = doc.set.services().findKey({sid, 0x00C00000, tsid, 1, 1});
+        EXPECT_GE(row, 0) << sid;
+        return doc.set.services().at(std::max(row, 0));
+    };
+    const Service zdf = serviceOf(449, 1217);
+    ASSERT_EQ(zdf.fec(), 3);
+    const int commands = doc.history.count();
+    const ListImport::Counts counts = list->apply(doc.context, doc.history, QStringLiteral("list.txt"));
+    EXPECT_EQ(counts.added, 1);
+    EXPECT_EQ(counts.modified, 2);
+    EXPECT_EQ(counts.errors, 1);
+    EXPECT_TRUE(doc.logContains(QStringLiteral("Import of exported services file: error in line 3, column 9")));
+    EXPECT_EQ(doc.history.count(), commands + 1);
+
+    EXPECT_EQ(serviceOf(448, 1216).name(), QStringLiteral("Das Erste; HD"));
+    EXPECT_EQ(serviceOf(448, 1216).fec(), 3);
+    // The line with the date wrote nothing.
+    EXPECT_EQ(serviceOf(449, 1217).fec(), 3);
+    EXPECT_EQ(serviceOf(449, 1217).name(), zdf.name());
+    EXPECT_EQ(serviceOf(451, 1216).package(), "Servus \"TV\"");
+    EXPECT_EQ(serviceOf(451, 1216).fec(), 9);
+    EXPECT_EQ(serviceOf(4242, 1216).fec(), 7);
 }
 
 TEST_F(ExportedLists, BouquetsListBuildsItsBouquetsInANewSet)

@@ -511,6 +511,37 @@ TEST(SatcoDXExporting, Fields)
     }
 }
 
+TEST(SatcoDXExporting, EveryFecGoesBothWaysThroughOneColumn)
+{
+    // The digit n stands for n/(n+1); the services file numbers the rates its own way.
+    const std::pair<char, qint32> pairs[] = {
+        {'0', 0}, {'1', 1}, {'2', 2}, {'3', 3}, {'4', 8}, {'5', 4}, {'6', 10}, {'7', 5}, {'8', 6}, {'9', 9}, {'A', 7}};
+    for (const auto &[column, code] : pairs) {
+        EXPECT_EQ(satcodx::fecColumn(code), column) << code;
+        EXPECT_EQ(satcodx::fecOfColumn(column), code) << column;
+    }
+    // What the column cannot hold is written as automatic; what is no FEC is not read.
+    for (const qint32 code : {-1, 11, 15, 100})
+        EXPECT_EQ(satcodx::fecColumn(code), '0') << code;
+    for (const char column : {'_', ' ', 'B', 'a', '\0'})
+        EXPECT_EQ(satcodx::fecOfColumn(column), std::nullopt) << int(column);
+    EXPECT_EQ(SatcoDXReader::rejectReason(withField(baseRecord(), 75, "B")), QStringLiteral("Invalid FEC"));
+
+    // 3/5 was read back as 7/8.
+    Service service;
+    service.sid = 1;
+    service.type = 1;
+    service.position = 192;
+    service.frequency = 11303000;
+    for (const auto &[column, code] : pairs) {
+        service.setFec(code);
+        Reading reading;
+        (void)reading.read(exportedRecord(service));
+        ASSERT_EQ(reading.entries.size(), 1u);
+        EXPECT_EQ(reading.entries.front().fec, code);
+    }
+}
+
 TEST(SatcoDXExporting, SkipsAndReportsServicesThatDoNotFit)
 {
     TestSet document;
@@ -618,7 +649,7 @@ TEST(SatcoDXCorpus, ExportsReadBackWithTheSameServices)
         // A set of bouquets without a services file has nothing to export.
         if (!document.open(directory) || document.set.services().isEmpty())
             continue;
-        using Fields = std::tuple<qint32, qint32, qint32, qint32, qint32, qint32, char, QString>;
+        using Fields = std::tuple<qint32, qint32, qint32, qint32, qint32, qint32, char, QString, qint32>;
         std::map<Fields, int> expected;
         for (const Service &service : document.set.services()) {
             if (service.type != 1 && service.type != 2 && service.type != 4)
@@ -629,8 +660,8 @@ TEST(SatcoDXCorpus, ExportsReadBackWithTheSameServices)
             // that happens to be valid UTF-8 ("Ã©") comes back as UTF-8.
             const QString name = satcodx::decode(service.name().left(20).toLatin1()).trimmed();
             ++expected[Fields {service.sid, service.tsid, service.onid, service.frequency, service.symbolRate / 1000,
-                service.position < 0 ? service.position + 3600 : service.position, service.type == 2 ? 'R' : 'T',
-                name}];
+                service.position < 0 ? service.position + 3600 : service.position, service.type == 2 ? 'R' : 'T', name,
+                service.fec() >= 0 && service.fec() <= 10 ? service.fec() : 0}];
         }
         int errors = 0;
         const QByteArray content = SatcoDXExport::content(document.context, document.set, errors);
@@ -639,7 +670,7 @@ TEST(SatcoDXCorpus, ExportsReadBackWithTheSameServices)
         std::map<Fields, int> read;
         for (const SatcoDXEntry &entry : reading.entries)
             ++read[Fields {entry.sid, entry.tsid, entry.onid, entry.frequency, entry.symbolRate / 1000,
-                entry.positionCode, entry.typeLetter, entry.name.trimmed()}];
+                entry.positionCode, entry.typeLetter, entry.name.trimmed(), entry.fec}];
         EXPECT_EQ(read.size(), expected.size());
         EXPECT_TRUE(read == expected);
         int shown = 0;

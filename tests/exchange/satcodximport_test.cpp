@@ -2,6 +2,10 @@
 
 #include "core/reference.h"
 #include "edit/edithistory.h"
+#include "exchange/satcodxexport.h"
+#include "exchange/satcodxreader.h"
+#include "exchange/satcodxservicematch.h"
+#include "exchange/satcodxtranslationtable.h"
 #include "formats/newfileset.h"
 #include "support/openedset.h"
 #include "support/testset.h"
@@ -170,6 +174,76 @@ TEST(SatcoDXImport, KnownServicesAreLeftOutOrReplacedWithTheirBouquetEntries)
     EXPECT_EQ(doc.service(key)->id, oldId);
     EXPECT_EQ(entriesOf(oldId), standing);
     EXPECT_EQ(doc.saved(), before);
+}
+
+TEST(SatcoDXImport, ARecordIsTheSetsServiceWhateverTheNamespacesLowBits)
+{
+    Document doc;
+    ASSERT_TRUE(doc.loaded);
+    const Service *known = doc.service(knownEntry().serviceKey());
+    ASSERT_TRUE(known);
+    const ServiceId knownId = known->id;
+    const int services = doc.set.services().size();
+    // The receiver chose other low bits than the record's, and the record
+    // knows the service as TV only; another position is another service.
+    SatcoDXEntry otherBits = knownEntry();
+    otherBits.dvbNamespace ^= 0x2F9B;
+    SatcoDXEntry otherPosition = knownEntry();
+    otherPosition.dvbNamespace = (130 << 16) | (otherBits.dvbNamespace & 0xFFFF);
+    EXPECT_EQ(SatcoDXImport::process(doc.context, doc.history, {otherBits}, {}), 0);
+    EXPECT_EQ(SatcoDXImport::process(doc.context, doc.history, {otherPosition}, {}), 1);
+    EXPECT_EQ(doc.set.services().size(), services + 1);
+    doc.history.undo();
+
+    SatcoDXImport::Options options;
+    options.replace = true;
+    SatcoDXEntry again = otherBits;
+    again.dvbNamespace ^= 0x0101;
+    EXPECT_EQ(SatcoDXImport::process(doc.context, doc.history, {otherBits, again}, options), 1);
+    EXPECT_EQ(doc.set.services().findId(knownId), -1);
+    EXPECT_EQ(doc.set.services().size(), services);
+}
+
+TEST(SatcoDXImport, TheOrbitalPositionComesFromTheNamespacesUpperBits)
+{
+    const qint32 westAsCalculated = CalcNamespace(QStringLiteral("s"), QStringLiteral("1"), QStringLiteral("11000000"),
+        QStringLiteral("3300"), QStringLiteral("1"))
+                                        .toInt();
+    const std::pair<qint32, qint32> cases[] = {
+        {0x00C02F9B, 192}, {0x00C00000, 192}, {0x0CE40000, 3300}, {westAsCalculated, 3300}, {0, 0}, {0x0E0F1234, 3599}};
+    for (const auto &[dvbNamespace, position] : cases)
+        EXPECT_EQ(SatcoDXServiceMatch::positionOfNamespace(dvbNamespace), position) << dvbNamespace;
+}
+
+TEST(SatcoDXImport, ASetsOwnExportAddsNothing)
+{
+    const QStringList sets = corpusSets();
+    if (sets.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    for (const QString &directory : sets) {
+        SCOPED_TRACE(directory.toStdString());
+        OpenedSet document;
+        if (!document.open(directory) || document.set.services().isEmpty())
+            continue;
+        EditHistory history(document.set);
+        int errors = 0;
+        const QByteArray content = SatcoDXExport::content(document.context, document.set, errors);
+        const SatcoDXTranslationTable table;
+        std::vector<SatcoDXEntry> entries;
+        SatcoDXReader reader(document.context, table, document.set, entries);
+        reader.readData(content);
+        // A set of cable services has no record.
+        EXPECT_EQ(reader.counts().added, 0);
+        for (const SatcoDXEntry &entry : entries) {
+            if (entry.nameInSet.isEmpty()) {
+                ADD_FAILURE() << entry.name.toStdString() << " " << entry.sid << " " << entry.dvbNamespace;
+                break;
+            }
+        }
+        const int services = document.set.services().size();
+        EXPECT_EQ(SatcoDXImport::process(document.context, history, entries, {}), 0);
+        EXPECT_EQ(document.set.services().size(), services);
+    }
 }
 
 TEST(SatcoDXImport, TheSameServiceTwiceIsAddedOnce)

@@ -48,7 +48,7 @@ TEST(SatcoDXPackageNames, OnlyAnExportedServicesListIsAccepted)
         {"19 columns", "Name\tPackage" + QByteArray(16, '\t') + "\tFlags\r\n" + good},
         {"Package not second", line({{2, "package"}, {20, "Flags"}}) + good},
         {"Flags not last", line({{2, "Package"}, {20, "Flag"}}) + good},
-        {"commas", QByteArray(Heading).replace('\t', ';') + good},
+        {"commas", QByteArray(Heading).replace('\t', ',') + QByteArray(good).replace('\t', ',')},
     };
     TestSet t;
     for (const auto &[what, content] : refused)
@@ -84,6 +84,25 @@ TEST(SatcoDXPackageNames, NamesEntriesOfTheSamePositionFrequencyAndServiceId)
     EXPECT_EQ(entries[1].package, QStringLiteral("West"));
     EXPECT_EQ(entries[2].package, QStringLiteral("Kept"));
     EXPECT_EQ(entries[3].package, QString());
+}
+
+TEST(SatcoDXPackageNames, ReadsTheProgramsOwnExportWithSemicolons)
+{
+    TestSet t;
+    // As the services export writes it, a package holding ";" quoted, and a
+    // west position as a service the SatcoDX import added has it.
+    const auto semicolons = [](const QByteArray &tabs) { return QByteArray(tabs).replace('\t', ';'); };
+    const QByteArray content = semicolons(Heading) + semicolons(service("\"Sky; DE\"", "19,2", "11303000", "28006"))
+        + semicolons(service("West", "-30,0", "11000000", "7")) + semicolons(service("Bad", "19,2", "x", "1"));
+    const auto names = SatcoDXPackageNames::parse(t.context, content, QStringLiteral("list.txt"));
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->lines(), 3);
+    EXPECT_EQ(names->errorLines(), 1);
+    EXPECT_TRUE(t.logContains(QStringLiteral("SatcodDx import, appending package names: error in line 3, column 6")));
+    std::vector<SatcoDXEntry> entries {entry(192, 11303000, 28006), entry(3300, 11000000, 7)};
+    EXPECT_EQ(names->apply(entries), 2);
+    EXPECT_EQ(entries[0].package, QStringLiteral("Sky; DE"));
+    EXPECT_EQ(entries[1].package, QStringLiteral("West"));
 }
 
 } // namespace
