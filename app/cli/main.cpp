@@ -420,8 +420,8 @@ int importBouquets(QStringList args, bool acceptV4)
             }
             servicesFrom = folder.get();
         }
-        const UserBouquetImport::Counts one = UserBouquetImport::apply(
-            program.context, history, info.absolutePath(), {info.fileName()}, servicesFrom);
+        const UserBouquetImport::Counts one
+            = UserBouquetImport::apply(program.context, history, info.absolutePath(), {info.fileName()}, servicesFrom);
         counts.tvEntries += one.tvEntries;
         counts.tvErrors += one.tvErrors;
         counts.radioEntries += one.radioEntries;

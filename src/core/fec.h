@@ -11,6 +11,8 @@ namespace kestrow::fec {
 // 9 9/10, 10 6/7 and 15 none. Other numbers have no name.
 inline constexpr qint32 Auto = 0;
 inline constexpr qint32 None = 15;
+// The codes 1 to this one all name a code rate.
+inline constexpr qint32 HighestRateCode = 10;
 
 // The code rate of a code ("3/4"), or nothing for automatic, none and the
 // numbers without a name.

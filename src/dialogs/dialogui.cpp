@@ -1,6 +1,7 @@
 #include "dialogs/dialogui.h"
 
 #include "core/job.h"
+#include "core/messages.h"
 #include "core/plaintext.h"
 #include "dialogs/formseldir.h"
 #include "dialogs/formwait.h"

@@ -169,10 +169,9 @@ void FormFiles::fillList()
         // A backup or original that holds other bytes than the current file can be gone back to.
         const bool backupSame = sameContent(backupPath, currentPath);
         const bool originalSame = sameContent(originalPath, currentPath);
-        const bool differs
-            = (backup.date != NotThere && !backupSame) || (original.date != NotThere && !originalSame);
+        const bool differs = (backup.date != NotThere && !backupSame) || (original.date != NotThere && !originalSame);
         item->setCheckState(FileName, differs ? Qt::Checked : Qt::Unchecked);
-        const auto colour = [&](Column date, Column size, const Version &version, bool same) {
+        const auto colour = [&](Column date, Column size, bool same) {
             for (const Column column : {date, size}) {
                 item->setForeground(column,
                     item->text(column) == NotThere ? Missing
@@ -183,8 +182,8 @@ void FormFiles::fillList()
         for (const Column column : {Date, Size})
             item->setForeground(column, item->text(column) == NotThere ? Missing : QColor(Qt::black));
         item->setForeground(FileName, QColor(Qt::black));
-        colour(BackupDate, BackupSize, backup, backupSame);
-        colour(OriginalDate, OriginalSize, original, originalSame);
+        colour(BackupDate, BackupSize, backupSame);
+        colour(OriginalDate, OriginalSize, originalSame);
         const QColor background = row % 2 == 0 ? OddRow : QColor(Qt::white);
         for (int column = 0; column < ColumnCount; ++column)
             item->setBackground(column, background);
@@ -243,13 +242,15 @@ void FormFiles::offerRemovalOfUnnamed(const QStringList &before)
     const QStringList after = SetRestore::fileNames(m_set);
     QStringList unnamed;
     for (const QString &name : before) {
-        if (!after.contains(name) && setfiles::isBouquetFileName(name) && QFileInfo(QDir(directory).filePath(name)).isFile())
+        if (!after.contains(name) && setfiles::isBouquetFileName(name)
+            && QFileInfo(QDir(directory).filePath(name)).isFile())
             unnamed.append(name);
     }
     if (unnamed.isEmpty())
         return;
-    if (m_context.ui().confirmDefaultNo(msg(QStringLiteral("The restored set no longer names these files:~%~~Remove them?"),
-            {unnamed.join(QStringLiteral(", "))}))
+    if (m_context.ui().confirmDefaultNo(
+            msg(QStringLiteral("The restored set no longer names these files:~%~~Remove them?"),
+                {unnamed.join(QStringLiteral(", "))}))
         != Ui::Answer::Yes)
         return;
     for (const QString &name : std::as_const(unnamed)) {

@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "dialogs/filelistbuttons.h"
 #include "dialogs/formposition.h"
+#include "edit/edithistory.h"
 #include "exchange/setcomparison.h"
 #include "exchange/userbouquetlisting.h"
 #include "formats/servicesfile.h"
@@ -198,8 +199,7 @@ void FormImportUserBouquets::process()
     FileSet other;
     const FileSet *servicesFrom = nullptr;
     const QString servicesFile = SetComparison::servicesFileOf(m_directory);
-    const bool ownFolder
-        = QDir(m_directory).canonicalPath() == QDir(m_history.set().info().directory).canonicalPath();
+    const bool ownFolder = QDir(m_directory).canonicalPath() == QDir(m_history.set().info().directory).canonicalPath();
     if (!names.isEmpty() && !ownFolder && QFileInfo(servicesFile).isFile()
         && m_context.ui().confirm(msg(QStringLiteral("The folder also holds a services file (%).~~Add the services "
                                                      "the bouquets name and this set lacks, with their "

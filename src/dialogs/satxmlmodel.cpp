@@ -152,8 +152,8 @@ QVariant SatXmlModel::headerData(int section, Qt::Orientation orientation, int r
 
 QString SatXmlModel::title(int column)
 {
-    static const char *const titles[]
-        = {"Pos", "Name", "Freq", "Pol", "Symb", "FEC", "Flags", "System", "Modulation", "IS ID", "PLS code", "PLS mode"};
+    static const char *const titles[] = {
+        "Pos", "Name", "Freq", "Pol", "Symb", "FEC", "Flags", "System", "Modulation", "IS ID", "PLS code", "PLS mode"};
     return QString::fromLatin1(titles[column]);
 }
 

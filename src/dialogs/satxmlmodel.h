@@ -54,7 +54,7 @@ public:
         QString message;
         bool abortable = false;
         // The field at fault, named in the box.
-        std::optional<SatXmlRow::Field> field;
+        std::optional<SatXmlRow::Field> field = std::nullopt;
     };
     [[nodiscard]] static std::optional<Failure> check(const SatXmlRow &row);
 

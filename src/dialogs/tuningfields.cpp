@@ -1,5 +1,6 @@
 #include "dialogs/tuningfields.h"
 
+#include "core/fec.h"
 #include "core/fileset.h"
 #include "dialogs/numbervalidator.h"
 
@@ -60,8 +61,10 @@ QComboBox *fecBox(QWidget *parent)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(QStringLiteral("eFEC"));
-    box->addItems({QStringLiteral("auto"), QStringLiteral("1/2"), QStringLiteral("2/3"), QStringLiteral("3/4"),
-        QStringLiteral("5/6"), QStringLiteral("7/8")});
+    // The item's place is the code of the services file, the DVB-S2 rates of today's receivers included.
+    box->addItem(QStringLiteral("auto"));
+    for (qint32 code = fec::Auto + 1; code <= fec::HighestRateCode; ++code)
+        box->addItem(QString::fromLatin1(*fec::rateOf(code)));
     return box;
 }
 

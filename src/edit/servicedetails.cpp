@@ -1,6 +1,7 @@
 #include "edit/servicedetails.h"
 
 #include "core/context.h"
+#include "core/fec.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/reference.h"
@@ -72,7 +73,7 @@ ServiceDetails::Fields ServiceDetails::fieldsOf(const Service &service)
     f.freq = decimal(service.frequency);
     f.symb = decimal(service.symbolRate);
     f.pol = listIndex(service.polarisation(), 2);
-    f.fec = listIndex(service.fec(), 6);
+    f.fec = listIndex(service.fec(), fec::HighestRateCode + 1);
     f.extra = QString::fromUtf8(service.transponderExtra());
     f.name = CleanServiceName(service.rawName());
     f.package = CleanServiceName(service.package());

@@ -1,6 +1,7 @@
 #include "edit/transponderedit.h"
 
 #include "core/context.h"
+#include "core/fec.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -48,7 +49,7 @@ TransponderEdit::Fields TransponderEdit::fieldsOf(const Service &service)
     f.freq = QString::number(service.frequency);
     f.symb = QString::number(service.symbolRate);
     f.pol = listIndex(service.polarisation(), 2);
-    f.fec = listIndex(service.fec(), 6);
+    f.fec = listIndex(service.fec(), fec::HighestRateCode + 1);
     f.extra = QString::fromUtf8(service.transponderExtra());
     return f;
 }

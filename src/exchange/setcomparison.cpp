@@ -94,7 +94,8 @@ public:
                     set, *target.existing, std::numeric_limits<int>::max(), std::move(target.entries), command);
             } else if (target.node) {
                 target.node->entries = std::move(target.entries);
-                new InsertBouquetCommand(set, section, std::numeric_limits<int>::max(), std::move(*target.node), command);
+                new InsertBouquetCommand(
+                    set, section, std::numeric_limits<int>::max(), std::move(*target.node), command);
             }
         }
     }

@@ -228,9 +228,9 @@ private:
         entry.serviceType
             = (m_set.info().version >= 3 ? numbers::parseHex(field(3)) : numbers::parseDecimal(field(3))).value_or(-1);
         const int row = entry.serviceType < 0 ? -1 : m_set.services().findKey(entry.serviceKey());
-        const Service *service = row >= 0 ? &m_set.services().at(row)
+        const Service *service = row >= 0       ? &m_set.services().at(row)
             : m_added && entry.serviceType >= 0 ? m_added->take(entry.serviceKey())
-                                                 : nullptr;
+                                                : nullptr;
         if (!service) {
             m_context.logMsg(LogSeverity::Warning, m_texts.withoutService, {m_fileName});
             m_context.writeLog(LogSeverity::Warning, QStringLiteral("-- data: ") + QString::fromUtf8(line));
@@ -303,8 +303,7 @@ UserBouquetImport::Counts UserBouquetImport::apply(const Context &context, EditH
         takenFiles.insert(node.data.fileName);
         const bool radio = *section == Section::Radio;
         FileReader(context, set, added ? &*added : nullptr, *section, fileName, node,
-            radio ? counts.radioEntries : counts.tvEntries,
-            radio ? counts.radioErrors : counts.tvErrors)
+            radio ? counts.radioEntries : counts.tvEntries, radio ? counts.radioErrors : counts.tvErrors)
             .read(std::vector<QByteArrayView>(lines.cbegin() + 1, lines.cend()));
         bouquets.emplace_back(*section, std::move(node));
     }

@@ -431,7 +431,8 @@ ReadResult SatellitesFile::readTransponderData(
         if (!numeric)
             continue;
         QList<XmlAttribute> attributes = elementAttributes(*line, "<transponder");
-        const SatTransponderKey key {current->pos, parsed[0], parsed[2], parsed[1], parsed[3], otherAttributes(attributes)};
+        const SatTransponderKey key {
+            current->pos, parsed[0], parsed[2], parsed[1], parsed[3], otherAttributes(attributes)};
         if (seen.contains(key)) {
             context.logMsg(LogSeverity::Info, QStringLiteral("Duplicate record skipped. Satellite: % (%):"),
                 {displayName(current->name), QString::number(current->pos)});

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <map>
@@ -113,8 +114,13 @@ std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
 
     counts.existing = set.satelliteTransponders().size();
     std::set<Tuning> inFile;
-    for (const SatelliteTransponder &record : set.satelliteTransponders())
+    // A transponder added at a position the file has joins its satellite as it is.
+    QHash<qint32, SatelliteTransponder> satellites;
+    for (const SatelliteTransponder &record : set.satelliteTransponders()) {
         inFile.insert(tuningOf(record));
+        if (!satellites.contains(record.position))
+            satellites.insert(record.position, record);
+    }
     qint32 sequence = counts.existing + 1;
     context.ui().showProgress(0, static_cast<int>(inUse.size()));
     int done = 0;
@@ -125,8 +131,14 @@ std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
             continue;
         SatelliteTransponder record;
         std::tie(record.position, record.frequency, record.polarisation, record.symbolRate, record.fec) = tuning;
-        record.name = satelliteName(set, record.position);
-        record.flags = "5";
+        if (const auto satellite = satellites.constFind(record.position); satellite != satellites.cend()) {
+            record.name = satellite->name;
+            record.flags = satellite->flags;
+            record.satelliteAttributes = satellite->satelliteAttributes;
+        } else {
+            record.name = satelliteName(set, record.position);
+            record.flags = "5";
+        }
         record.sequence = sequence++;
         if (!attributes.isEmpty()) {
             record.attributes = {{"frequency", {}}, {"symbol_rate", {}}, {"polarization", {}}, {"fec_inner", {}}};

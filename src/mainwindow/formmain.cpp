@@ -285,11 +285,10 @@ void FormMain::retranslate()
     m_servicesModel->headerDataChanged(Qt::Horizontal, 0, m_servicesModel->columnCount() - 1);
     m_detailsModel->headerDataChanged(Qt::Horizontal, 0, m_detailsModel->columnCount() - 1);
     // So are the words in their cells and the tree's section captions.
-    for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(m_servicesModel),
-             static_cast<QAbstractItemModel *>(m_detailsModel)}) {
+    for (QAbstractItemModel *model :
+        {static_cast<QAbstractItemModel *>(m_servicesModel), static_cast<QAbstractItemModel *>(m_detailsModel)}) {
         if (model->rowCount() > 0)
-            emit model->dataChanged(
-                model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+            emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
     }
     m_treeModel->retranslate();
     m_lvDet->header()->viewport()->update();

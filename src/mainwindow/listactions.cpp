@@ -80,7 +80,15 @@ void ListActions::importList(ListImport::Kind kind)
     QFile file(path);
     const std::optional<ListImport> list
         = file.open(QIODevice::ReadOnly) ? ListImport::parse(file.readAll()) : std::nullopt;
-    if (!list || list->kind() != kind) {
+    if (list && list->kind() != kind) {
+        // A list of the other kind is no broken file: the user took the other command.
+        m_context.ui().error(m_context.msg(services
+                ? QStringLiteral("\"%\" is a bouquets list.~Re-import it with \"Re-import exported bouquet file\".")
+                : QStringLiteral("\"%\" is a services list.~Re-import it with \"Re-import exported services file\"."),
+            {QDir::toNativeSeparators(path)}));
+        return;
+    }
+    if (!list) {
         m_context.ui().error(ListImport::invalidFileText(m_context, kind));
         return;
     }

@@ -46,7 +46,8 @@ QVariant ServicesModel::data(const QModelIndex &index, int role) const
         const auto column = static_cast<ServiceColumn>(index.column());
         const QString text = ServiceColumns::text(m_set, *service, column);
         // The words the program puts in a cell are shown in the user's language.
-        const bool word = column == ServiceColumn::TypeText || (column == ServiceColumn::Satellite && service->delivery != 's');
+        const bool word
+            = column == ServiceColumn::TypeText || (column == ServiceColumn::Satellite && service->delivery != 's');
         return word ? m_context.msg(text) : text;
     }
     case Qt::TextAlignmentRole:

@@ -1,6 +1,7 @@
 #include "views/servicecolumns.h"
 
 #include "core/context.h"
+#include "core/fec.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -134,15 +135,13 @@ QString ServiceColumns::satelliteText(const FileSet &set, const Service &service
 
 QString ServiceColumns::fecText(qint32 fec)
 {
-    switch (fec) {
-    case 0: return QStringLiteral("auto");
-    case 1: return QStringLiteral("1/2");
-    case 2: return QStringLiteral("2/3");
-    case 3: return QStringLiteral("3/4");
-    case 4: return QStringLiteral("5/6");
-    case 5: return QStringLiteral("7/8");
-    default: return QStringLiteral("invalid");
-    }
+    if (fec == fec::Auto)
+        return QStringLiteral("auto");
+    if (fec == fec::None)
+        return QStringLiteral("none");
+    if (const auto rate = fec::rateOf(fec))
+        return QString::fromLatin1(*rate);
+    return QStringLiteral("invalid");
 }
 
 QString ServiceColumns::flagsText(const Service &service)

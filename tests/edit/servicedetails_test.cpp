@@ -172,6 +172,17 @@ TEST_F(DetailsTest, EditChangesTheServiceAndItsEntriesAndUndoesExactly)
     EXPECT_EQ(serviceOf(t.set, 1_id).sid, 28106);
 }
 
+// The DVB-S2 rates of today's sets are shown and chosen like the others.
+TEST_F(DetailsTest, SecondGenerationFecRatesAreFields)
+{
+    t.set.updateService(1_id, [](Service &s) { s.setFec(9); });
+    Fields f = fieldsOf(1_id);
+    EXPECT_EQ(f.fec, 9);
+    f.fec = 7;
+    ASSERT_EQ(ServiceDetails::save(context, history, Mode::Edit, 1_id, f), 1_id);
+    EXPECT_EQ(serviceOf(t.set, 1_id).fec(), 7);
+}
+
 TEST_F(DetailsTest, CopyAndNewAddOneServiceThatUndoTakesAway)
 {
     const QByteArray before = snapshot(t.set);

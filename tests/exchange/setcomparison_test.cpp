@@ -140,7 +140,8 @@ TEST_F(Comparison, ApplyingIsOneEditThatUndoesExactly)
     EXPECT_EQ(made->entries.front().serviceId, added->id);
     const QMap<QString, QByteArray> after = saved();
     EXPECT_TRUE(std::any_of(after.cbegin(), after.cend(), [](const QByteArray &content) {
-        return content.startsWith("#NAME @Kestrow Compare\n") && content.toUpper().contains("#SERVICE 1:0:1:1C3:4C0:1:C00000:0:0:0:");
+        return content.startsWith("#NAME @Kestrow Compare\n")
+            && content.toUpper().contains("#SERVICE 1:0:1:1C3:4C0:1:C00000:0:0:0:");
     }));
     EXPECT_TRUE(doc.logContains(QStringLiteral("Compare services: service arte on satellite at 19,2 added")));
     EXPECT_TRUE(doc.logContains(QStringLiteral("2 servicenames updated in active fileset")));

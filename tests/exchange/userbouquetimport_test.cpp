@@ -218,8 +218,8 @@ TEST_F(Import, ServicesTheBouquetsNameComeFromTheOtherSet)
     ASSERT_TRUE(ServicesFile::read(doc.context, from, other.filePath(QStringLiteral("lamedb"))).usable());
     const int servicesBefore = doc.set.services().size();
     const int steps = history.count();
-    counts = UserBouquetImport::apply(
-        doc.context, history, other.path(), {QStringLiteral("userbouquet.other.tv")}, &from);
+    counts
+        = UserBouquetImport::apply(doc.context, history, other.path(), {QStringLiteral("userbouquet.other.tv")}, &from);
     EXPECT_EQ(history.count(), steps + 1);
     EXPECT_EQ(counts.servicesAdded, 1);
     ASSERT_EQ(doc.set.services().size(), servicesBefore + 1);
@@ -234,7 +234,8 @@ TEST_F(Import, ServicesTheBouquetsNameComeFromTheOtherSet)
     EXPECT_EQ(made.entries.at(2).serviceId, doc.set.services().at(rai).id);
     // A service neither set has stays an entry without its service.
     EXPECT_EQ(made.entries.at(3).kind, EntryKind::MissingService);
-    EXPECT_TRUE(UserBouquetImport::summary(doc.context, counts).contains(QStringLiteral("1 services the bouquets name")));
+    EXPECT_TRUE(
+        UserBouquetImport::summary(doc.context, counts).contains(QStringLiteral("1 services the bouquets name")));
 
     history.undo();
     EXPECT_EQ(doc.set.services().size(), servicesBefore);
@@ -263,8 +264,9 @@ TEST(ImportBouquetsCli, AddsTheFilesAndPrintsTheCounts)
         "eDVB services /4/\ntransponders\n00c00000:0001:0001\n\ts 11494000:22000000:1:2:192:2:0\n/\nend\n"
         "services\n0001:00c00000:0001:0001:2:0\nRadio One\np:R\nend\n");
     const QString again = dir.filePath(QStringLiteral("again"));
-    const CliRun adding = runCli(QStringLiteral(KESTROW_CLI), {QStringLiteral("import-bouquets"),
-        QStringLiteral(KESTROW_DEMO_SET_DIR), again, radio, QStringLiteral("--add-services")});
+    const CliRun adding = runCli(QStringLiteral(KESTROW_CLI),
+        {QStringLiteral("import-bouquets"), QStringLiteral(KESTROW_DEMO_SET_DIR), again, radio,
+            QStringLiteral("--add-services")});
     ASSERT_EQ(adding.exitCode, 0) << adding.output.toStdString();
     EXPECT_TRUE(adding.output.contains(QLatin1String("services added: 1"))) << adding.output.toStdString();
     EXPECT_TRUE(readFile(again + QStringLiteral("/lamedb")).contains("Radio One"));

@@ -182,7 +182,7 @@ TEST(SatellitesFileTest, WriteBackAndSecondSave)
     const QByteArray body = "<satellites>\n"
                             "\t<sat name=\"Astra 19.2E\" flags=\"1\" position=\"192\">\n"
                             "\t\t<transponder frequency=\"11778000\" symbol_rate=\"27500000\" polarization=\"1\" "
-                            "fec_inner=\"3\"/>\n"
+                            "fec_inner=\"3\" system=\"0\" modulation=\"1\"/>\n"
                             "\t\t<transponder frequency=\"10714000\" symbol_rate=\"22000000\" polarization=\"0\" "
                             "fec_inner=\"2\"/>\n"
                             "\t</sat>\n"
@@ -286,7 +286,7 @@ TEST(SatellitesFileTest, TodaysAttributesSurvive)
     EXPECT_TRUE(sats.logLines(LogSeverity::Info).isEmpty());
     const QByteArray written = SatellitesFile::write(sats.set, sats.header, FirstSave);
     EXPECT_EQ(written,
-        "<!-- Edited with Varnell's Kestrow 3 on 05Mar2008 14:22:01 -->\n<satellites>\n"
+        "<satellites>\n"
         "\t<sat name=\"Eutelsat 5 West B\" flags=\"0\" position=\"-50\" tuner=\"A\">\n"
         "\t\t<transponder frequency=\"11096000\" symbol_rate=\"30000000\" polarization=\"0\" fec_inner=\"9\" "
         "system=\"1\" modulation=\"2\" is_id=\"5\" pls_code=\"262140\" pls_mode=\"0\" t2mi_plp_id=\"1\"/>\n"

@@ -116,16 +116,17 @@ TEST(SatellitesUpdateTest, UpdateAndCleanUpCases)
             {{"Astra", "1", 192, {{12000000, 0, 3}, {11778000, 1, 2}}}, hotBird}, false, false, {3, 0, 0},
             {"Hot Bird 1 130 10719000 0 3", "Astra 1 192 11778000 1 2", "Astra 1 192 12000000 0 3"}},
         // Two services on one transponder give one new transponder; a
-        // position the file lacks is named as the set names it.
+        // position the file lacks is named as the set names it; one the file
+        // has takes the new transponder into its satellite as it is.
         {"new transponders mixed in", {{"Astra", "1", 192, {{12000000, 0, 3}}}}, false, false, {1, 2, 0},
-            {"13,0 5 130 10719000 0 3", "Astra 5 192 11778000 1 2", "Astra 1 192 12000000 0 3"}},
+            {"13,0 5 130 10719000 0 3", "Astra 1 192 11778000 1 2", "Astra 1 192 12000000 0 3"}},
         {"new transponders at the bottom", {{"Astra", "1", 192, {{12000000, 0, 3}, {11000000, 0, 3}}}}, false, true,
             {2, 2, 0},
             {"13,0 5 130 10719000 0 3", "Astra 1 192 12000000 0 3", "Astra 1 192 11000000 0 3",
-                "Astra 5 192 11778000 1 2"}},
+                "Astra 1 192 11778000 1 2"}},
         {"clean-up keeps a used satellite with all its transponders",
             {thor, {"Astra", "1", 192, {{12000000, 0, 3}}}, hotBird}, true, false, {2, 1, 0},
-            {"Hot Bird 1 130 10719000 0 3", "Astra 5 192 11778000 1 2", "Astra 1 192 12000000 0 3"}},
+            {"Hot Bird 1 130 10719000 0 3", "Astra 1 192 11778000 1 2", "Astra 1 192 12000000 0 3"}},
         {"clean-up of an unused file", {thor}, true, false, {0, 2, 0},
             {"13,0 5 130 10719000 0 3", "19,2 5 192 11778000 1 2"}},
     };

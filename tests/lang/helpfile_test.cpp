@@ -118,7 +118,7 @@ TEST(HelpFile, ARefusedOpenIsShownAndLoggedWithThePath)
     EXPECT_EQ(reporting.ui.texts(ScriptedUi::Kind::Information),
         QStringList {QStringLiteral("No program to show web pages was found.\rThe guide is the file \"%1\"; open it "
                                     "in a browser.")
-                .arg(path)});
+                         .arg(path)});
     EXPECT_TRUE(reporting.logLines(LogSeverity::Error).isEmpty());
     EXPECT_EQ(reporting.logLines(LogSeverity::Warning).size(), 1);
 }

@@ -266,7 +266,8 @@ TEST(FormEditSatXMLTest, RenamesASatelliteWholeAndEditsTodaysAttributes)
     EXPECT_EQ(editor.cells(SatXmlRow::System), (QStringList {QString(), QString(), QStringLiteral("0")}));
     editor.edit(1, SatXmlRow::Name, QStringLiteral("Hot Bird 13E"));
     ASSERT_TRUE(editor.model().post());
-    EXPECT_EQ(editor.cells(SatXmlRow::Name).mid(0, 2), (QStringList {QStringLiteral("Hot Bird 13E"), QStringLiteral("Hot Bird 13E")}));
+    EXPECT_EQ(editor.cells(SatXmlRow::Name).mid(0, 2),
+        (QStringList {QStringLiteral("Hot Bird 13E"), QStringLiteral("Hot Bird 13E")}));
     editor.edit(2, SatXmlRow::System, QStringLiteral("1"));
     editor.edit(2, SatXmlRow::Modulation, QStringLiteral("2"));
     ASSERT_TRUE(editor.model().post());

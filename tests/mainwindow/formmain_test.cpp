@@ -345,7 +345,7 @@ TEST_F(FormMainTest, StandardKeysAndSearchWorkFromAnywhereInTheWindow)
     EXPECT_EQ(w.fileSet().info().directory, QDir::cleanPath(copy.path()));
 
     // F1 is the guide's key on every desktop.
-    EXPECT_TRUE(actions().menu.help->shortcuts().contains(QKeySequence(Qt::Key_F1)));
+    EXPECT_TRUE(w.mainActions().items().menu.help->shortcuts().contains(QKeySequence(Qt::Key_F1)));
 
     QTest::keyClick(w.lists().bouquetTree(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(w.isVisible());

@@ -69,6 +69,18 @@ TEST_F(ImportAndCompare, TheBouquetsListAndItsReimportAreOffered)
         EXPECT_TRUE(action->isEnabled());
         EXPECT_FALSE(action->associatedObjects().isEmpty());
     }
+
+    // The bouquets list taken for a services list is named for what it is.
+    QTemporaryDir lists;
+    const QString path = lists.filePath(QStringLiteral("Kestrow Export Bouquets.txt"));
+    ui.queueSaveFileName(path);
+    actions().menu.exportBouquets->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    ui.queueOpenFileName(path);
+    actions().menu.importExportedServices->trigger();
+    ASSERT_FALSE(ui.texts(ScriptedUi::Kind::Error).isEmpty());
+    EXPECT_TRUE(ui.texts(ScriptedUi::Kind::Error).last().contains(QStringLiteral("is a bouquets list.")))
+        << ui.texts(ScriptedUi::Kind::Error).last().toStdString();
 }
 
 TEST_F(ImportAndCompare, ImportsTheCheckedUserBouquetFiles)

@@ -13,11 +13,12 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
-#include <QMenu>
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMenu>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTemporaryDir>
 
 namespace kestrow::test {

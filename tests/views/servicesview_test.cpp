@@ -94,8 +94,11 @@ TEST_F(ServicesViewTest, ColumnTextsFollowTheServiceKind)
     }
     EXPECT_EQ(text(3, ServiceColumn::ChannelNumber), QStringLiteral("30"));
     EXPECT_EQ(text(3, ServiceColumn::Id), QStringLiteral("3"));
-    EXPECT_EQ(ServiceColumns::fecText(9), QStringLiteral("invalid"));
+    // The DVB-S2 rates of today's sets have their names too.
+    EXPECT_EQ(ServiceColumns::fecText(9), QStringLiteral("9/10"));
+    EXPECT_EQ(ServiceColumns::fecText(7), QStringLiteral("3/5"));
     EXPECT_EQ(ServiceColumns::fecText(5), QStringLiteral("7/8"));
+    EXPECT_EQ(ServiceColumns::fecText(12), QStringLiteral("invalid"));
 }
 
 TEST_F(ServicesViewTest, FlagsTextAndTipNameLockAndNewMark)
