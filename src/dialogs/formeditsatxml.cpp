@@ -95,7 +95,7 @@ FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileS
     m_grid->setTabKeyNavigation(true);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->verticalHeader()->hide();
-    const int widths[] = {50, 152, 60, 70, 70, 35, 40, 50, 70, 45, 70, 60};
+    const int widths[] = {50, 152, 60, 70, 70, 35, 40, 50, 85, 45, 70, 75};
     for (int column = 0; column < SatXmlRow::FieldCount; ++column)
         m_grid->setColumnWidth(column,
             std::max(widths[column],

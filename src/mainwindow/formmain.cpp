@@ -292,6 +292,7 @@ void FormMain::retranslate()
     }
     m_treeModel->retranslate();
     m_lvDet->header()->viewport()->update();
+    m_detailsTitle->setText(BouquetDetails::paneCaption(m_context, *m_set));
 }
 
 void FormMain::buildLayout()

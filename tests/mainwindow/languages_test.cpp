@@ -7,6 +7,7 @@
 #include "mainwindow/formcatalogue.h"
 #include "mainwindow/languageactions.h"
 #include "mainwindow/mainactions.h"
+#include "views/bouquetdetails.h"
 #include "dialogs/formoptions.h"
 #include "windowtest.h"
 
@@ -131,6 +132,11 @@ TEST_F(LanguagesTest, SwitchingChangesTheOpenFormsAndTheMessages)
     FormOptions &options = window->formOptions();
     QAction *germanItem = window->mainActions().languageMenu()->findChild<QAction *>(QStringLiteral("ntGerman"));
     ASSERT_TRUE(germanItem);
+    // A TV bouquet on show: the pane's caption names its section.
+    QAbstractItemModel *tree = window->lists().bouquetTree()->model();
+    window->lists().bouquetTree()->setCurrentIndex(tree->index(0, 0, tree->index(0, 0)));
+    ASSERT_EQ(
+        window->findChild<QLabel *>(QStringLiteral("_lDetails"))->text(), QStringLiteral("TV User Bouquet details"));
     germanItem->trigger();
     EXPECT_EQ(settings.stringValue(SettingKey::Language), QStringLiteral("German"));
     EXPECT_TRUE(germanItem->isChecked());
@@ -138,6 +144,8 @@ TEST_F(LanguagesTest, SwitchingChangesTheOpenFormsAndTheMessages)
     EXPECT_EQ(options.findChild<QPushButton *>(QStringLiteral("bSave"))->text(), german("pFormOptions.bSave.Caption"));
     EXPECT_EQ(window->lists().detailsModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
         messages.formatMessage(QStringLiteral("FormMain"), QStringLiteral("Service")));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("_lDetails"))->text(),
+        BouquetDetails::paneCaption(window->context(), window->fileSet()));
     EXPECT_FALSE(messages.isEnglish());
 
     // Back to English: the English file gives the forms their texts back.
