@@ -3,17 +3,14 @@
 #include "core/context.h"
 #include "core/fileset.h"
 #include "core/numbers.h"
-#include "core/text.h"
 #include "core/ui.h"
 #include "views/servicecolumns.h"
 #include "views/servicesviewlistener.h"
 
 #include <QAbstractEventDispatcher>
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <numeric>
 #include <unordered_set>
@@ -44,143 +41,11 @@ std::vector<std::pair<int, int>> rangesOf(const std::vector<int> &rows)
     return ranges;
 }
 
-// Names are compared as folded texts; the other text fields, whose values
-// many services share, by the rank of their folded text.
-bool isTextField(ServiceField field)
-{
-    return field == ServiceField::CleanName;
-}
-
-bool isRankedField(ServiceField field)
-{
-    return field == ServiceField::Package || field == ServiceField::TypeTxt;
-}
-
-qint32 numberOf(const Service &s, ServiceField field)
-{
-    switch (field) {
-    case ServiceField::SID: return s.sid;
-    case ServiceField::Uniq: return s.dvbNamespace;
-    case ServiceField::TSID: return s.tsid;
-    case ServiceField::NID: return s.onid;
-    case ServiceField::Type: return s.type;
-    case ServiceField::Nr: return s.number.value_or(0);
-    case ServiceField::Freq: return s.frequency;
-    case ServiceField::Symb: return s.symbolRate;
-    case ServiceField::Pol: return s.polarisation();
-    case ServiceField::FEC: return s.fec();
-    case ServiceField::Pos: return s.position;
-    case ServiceField::VPID: return s.videoPid;
-    case ServiceField::APID: return s.audioPid;
-    case ServiceField::TPID: return s.teletextPid;
-    case ServiceField::PPID: return s.pcrPid;
-    case ServiceField::AC3PID: return s.ac3Pid;
-    case ServiceField::Flags: return s.flags;
-    case ServiceField::Lock: return s.lock;
-    case ServiceField::Id: return s.id.value();
-    case ServiceField::STC: return s.delivery;
-    default: return 0;
-    }
-}
-
-// The folded text of a ranked field.
-QString foldedText(const FileSet &set, const Service &s, ServiceField field)
-{
-    return text::caseFolded(
-        field == ServiceField::Package ? QString::fromUtf8(s.package()) : set.serviceTypeText(s.type));
-}
-
-bool foldedLess(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
-}
-
-std::u16string_view unitsOf(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<size_t>(text.size())};
-}
-
-// Appends the name folded as text::caseFolded folds it, without a string of
-// its own. Nearly every name is ASCII: four units at a time are checked and
-// folded in one 64-bit word (for units below 0x80 the sums stay in their lane).
-void appendFolded(std::vector<char16_t> &block, const QString &name)
-{
-    constexpr quint64 Lanes = 0x0001000100010001ULL;
-    const std::u16string_view units = unitsOf(name);
-    const size_t size = units.size();
-    const size_t words = size / 4;
-    quint64 all = 0;
-    for (size_t i = 0; i < words; ++i) {
-        quint64 word;
-        std::memcpy(&word, units.data() + i * 4, sizeof word);
-        all |= word;
-    }
-    for (size_t i = words * 4; i < size; ++i)
-        all |= units[i];
-    if (all & (0xFF80 * Lanes)) {
-        const QString folded = name.toCaseFolded();
-        const std::u16string_view foldedUnits = unitsOf(folded);
-        block.insert(block.end(), foldedUnits.begin(), foldedUnits.end());
-        return;
-    }
-    const size_t start = block.size();
-    block.resize(start + size);
-    char16_t *const to = block.data() + start;
-    for (size_t i = 0; i < words; ++i) {
-        quint64 word;
-        std::memcpy(&word, units.data() + i * 4, sizeof word);
-        // Bit 7 of a lane is set for 'A'..'Z' only; moved to bit 5 it makes the lower case.
-        const quint64 upper = (word + (0x80 - u'A') * Lanes) & ~(word + (0x80 - u'Z' - 1) * Lanes) & (0x80 * Lanes);
-        word |= upper >> 2;
-        std::memcpy(to + i * 4, &word, sizeof word);
-    }
-    for (size_t i = words * 4; i < size; ++i)
-        to[i] = units[i] >= u'A' && units[i] <= u'Z' ? static_cast<char16_t>(units[i] + (u'a' - u'A')) : units[i];
-}
-
-// Whether the name folds to this text; most names are told without folding a copy.
-bool foldsTo(const QString &name, std::u16string_view folded)
-{
-    const std::u16string_view units = unitsOf(name);
-    for (size_t i = 0; i < units.size(); ++i) {
-        if (units[i] >= 0x80)
-            return unitsOf(text::caseFolded(name)) == folded;
-        if (i >= folded.size())
-            return false;
-        const char16_t unit
-            = units[i] >= u'A' && units[i] <= u'Z' ? static_cast<char16_t>(units[i] + (u'a' - u'A')) : units[i];
-        if (unit != folded[i])
-            return false;
-    }
-    return units.size() == folded.size();
-}
-
 const QList<ServiceField> KeyOrder {
     ServiceField::SID, ServiceField::Uniq, ServiceField::TSID, ServiceField::NID, ServiceField::Type};
 const QList<ServiceField> NameOrder {ServiceField::CleanName, ServiceField::Package};
 
 } // namespace
-
-void ServicesView::FieldKeys::setName(size_t position, const QString &name)
-{
-    NameSpan &span = names[position];
-    unused += span.size;
-    span.start = static_cast<quint32>(folded.size());
-    appendFolded(folded, name);
-    span.size = static_cast<quint32>(folded.size() - span.start);
-    if (unused <= folded.size() / 2)
-        return;
-    // More left over than in use: the names move to a block of their own size.
-    std::vector<char16_t> packed;
-    packed.reserve(folded.size() - unused);
-    for (NameSpan &each : names) {
-        const auto from = folded.begin() + each.start;
-        each.start = static_cast<quint32>(packed.size());
-        packed.insert(packed.end(), from, from + each.size);
-    }
-    folded.swap(packed);
-    unused = 0;
-}
 
 ServicesView::ServicesView(const Context &context, FileSet &set)
     : m_context(context)
@@ -328,72 +193,6 @@ void ServicesView::setOrdering(const QList<ServiceField> &fields)
     rebuild();
 }
 
-bool ServicesView::before(int a, int b) const
-{
-    const auto x = static_cast<size_t>(a);
-    const auto y = static_cast<size_t>(b);
-    for (const FieldKeys &keys : m_keys) {
-        if (isTextField(keys.field)) {
-            // Code unit order, as QString::compare gives it case-sensitively
-            // (and as quickly: many units at a time).
-            const std::u16string_view nameA = keys.nameAt(x);
-            const std::u16string_view nameB = keys.nameAt(y);
-            const int c = QStringView(nameA.data(), static_cast<qsizetype>(nameA.size()))
-                              .compare(QStringView(nameB.data(), static_cast<qsizetype>(nameB.size())));
-            if (c != 0)
-                return c < 0;
-        } else if (keys.numbers[x] != keys.numbers[y]) {
-            return keys.numbers[x] < keys.numbers[y];
-        }
-    }
-    // Equal services stay in the order of the set.
-    return a < b;
-}
-
-void ServicesView::setKeys(int position, const Service &service)
-{
-    const auto at = static_cast<size_t>(position);
-    for (FieldKeys &keys : m_keys) {
-        if (isTextField(keys.field)) {
-            keys.setName(at, service.name());
-        } else if (isRankedField(keys.field)) {
-            const QString folded = foldedText(m_set, service, keys.field);
-            const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
-            const auto rank = static_cast<qint32>(it - keys.distinct.begin());
-            if (it == keys.distinct.end() || *it != folded) {
-                // A text new to the set: the ranks above it make room.
-                keys.distinct.insert(it, folded);
-                for (qint32 &number : keys.numbers) {
-                    if (number >= rank)
-                        ++number;
-                }
-            }
-            keys.numbers[at] = rank;
-        } else {
-            keys.numbers[at] = numberOf(service, keys.field);
-        }
-    }
-}
-
-bool ServicesView::keysEqual(int position, const Service &service) const
-{
-    const auto at = static_cast<size_t>(position);
-    for (const FieldKeys &keys : m_keys) {
-        if (isTextField(keys.field)) {
-            if (!foldsTo(service.name(), keys.nameAt(at)))
-                return false;
-        } else if (isRankedField(keys.field)) {
-            const QString folded = foldedText(m_set, service, keys.field);
-            const auto it = std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded, foldedLess);
-            if (it == keys.distinct.end() || *it != folded || keys.numbers[at] != it - keys.distinct.begin())
-                return false;
-        } else if (keys.numbers[at] != numberOf(service, keys.field)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void ServicesView::rebuild()
 {
     if (m_listener)
@@ -403,57 +202,8 @@ void ServicesView::rebuild()
     m_ids.resize(count);
     for (size_t at = 0; at < count; ++at)
         m_ids[at] = table.at(static_cast<int>(at)).id;
-    m_keys.clear();
     m_orderValid = false;
-    for (const ServiceField field : std::as_const(m_fields)) {
-        FieldKeys keys {field, {}, {}, {}, 0, {}};
-        if (isRankedField(field)) {
-            // Most services share these texts: each distinct stored value is
-            // folded once, and the services get the rank of its folded text.
-            QHash<QByteArray, qint32> packages;
-            QHash<qint32, qint32> types;
-            std::vector<QString> folded;
-            const auto indexOf = [&folded](auto &hash, const auto &stored) {
-                auto it = hash.constFind(stored);
-                if (it == hash.constEnd())
-                    it = hash.insert(stored, static_cast<qint32>(folded.size()));
-                return it.value();
-            };
-            keys.numbers.reserve(count);
-            for (const Service &service : table) {
-                const qint32 index = field == ServiceField::Package ? indexOf(packages, service.package())
-                                                                    : indexOf(types, service.type);
-                if (index == static_cast<qint32>(folded.size()))
-                    folded.push_back(foldedText(m_set, service, field));
-                keys.numbers.push_back(index);
-            }
-            keys.distinct = folded;
-            std::sort(keys.distinct.begin(), keys.distinct.end(), foldedLess);
-            keys.distinct.erase(std::unique(keys.distinct.begin(), keys.distinct.end()), keys.distinct.end());
-            std::vector<qint32> rank(folded.size());
-            for (size_t i = 0; i < folded.size(); ++i) {
-                rank[i] = static_cast<qint32>(
-                    std::lower_bound(keys.distinct.begin(), keys.distinct.end(), folded[i], foldedLess)
-                    - keys.distinct.begin());
-            }
-            for (qint32 &number : keys.numbers)
-                number = rank[static_cast<size_t>(number)];
-        } else if (isTextField(field)) {
-            // Folding keeps the length of nearly every name: one block of the right size.
-            size_t units = 0;
-            for (const Service &service : table)
-                units += static_cast<size_t>(service.name().size());
-            keys.folded.reserve(units);
-            keys.names.resize(count);
-            for (size_t at = 0; at < count; ++at)
-                keys.setName(at, table.at(static_cast<int>(at)).name());
-        } else {
-            keys.numbers.reserve(count);
-            for (const Service &service : table)
-                keys.numbers.push_back(numberOf(service, field));
-        }
-        m_keys.push_back(std::move(keys));
-    }
+    m_keys.build(m_set, m_fields);
     rebuildRows();
     if (m_listener)
         m_listener->endReset();
@@ -490,7 +240,7 @@ void ServicesView::rebuildRows()
     // told apart by the position, so every way of sorting gives this order.
     const size_t first = std::min(static_cast<size_t>(FirstScreenRows), m_rows.size());
     std::partial_sort(m_rows.begin(), m_rows.begin() + static_cast<std::ptrdiff_t>(first), m_rows.end(),
-        [this](int a, int b) { return before(a, b); });
+        [this](int a, int b) { return m_keys.before(a, b); });
     m_orderPending = true;
     m_sortedRows = first;
     m_runLength = 0;
@@ -510,7 +260,7 @@ void ServicesView::startOrderSlices()
 
 void ServicesView::orderSlice(size_t budget) const
 {
-    const auto less = [this](int a, int b) { return before(a, b); };
+    const auto less = [this](int a, int b) { return m_keys.before(a, b); };
     const size_t count = m_rows.size();
     const auto at = [this](size_t row) { return m_rows.begin() + static_cast<std::ptrdiff_t>(row); };
     size_t done = 0;
@@ -576,7 +326,7 @@ QList<ServiceId> ServicesView::servicesInOrder(bool filtered) const
     } else {
         order.resize(m_ids.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return before(a, b); });
+        std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return m_keys.before(a, b); });
     }
     ids.reserve(static_cast<qsizetype>(order.size()));
     for (const int position : order)
@@ -587,8 +337,8 @@ QList<ServiceId> ServicesView::servicesInOrder(bool filtered) const
 int ServicesView::rowOfPosition(int position) const
 {
     finishOrder();
-    const auto it
-        = std::lower_bound(m_rows.begin(), m_rows.end(), position, [this](int a, int b) { return before(a, b); });
+    const auto it = std::lower_bound(
+        m_rows.begin(), m_rows.end(), position, [this](int a, int b) { return m_keys.before(a, b); });
     return it != m_rows.end() && *it == position ? static_cast<int>(it - m_rows.begin()) : -1;
 }
 
@@ -596,7 +346,7 @@ void ServicesView::insertRows(const std::vector<int> &positions)
 {
     if (positions.empty())
         return;
-    const auto less = [this](int a, int b) { return before(a, b); };
+    const auto less = [this](int a, int b) { return m_keys.before(a, b); };
     // Where each new row goes among the present ones.
     std::vector<int> places;
     places.reserve(positions.size());
@@ -714,19 +464,7 @@ void ServicesView::onInserted(const QList<ServiceId> &ids)
             shown[at] = m_shown[old];
             ++old;
         }
-        for (FieldKeys &keys : m_keys) {
-            if (isTextField(keys.field)) {
-                std::vector<NameSpan> names(ids2.size());
-                for (size_t o = 0; o < oldCount; ++o)
-                    names[static_cast<size_t>(newPositionOf[o])] = keys.names[o];
-                keys.names.swap(names);
-            } else {
-                std::vector<qint32> numbers(ids2.size());
-                for (size_t o = 0; o < oldCount; ++o)
-                    numbers[static_cast<size_t>(newPositionOf[o])] = keys.numbers[o];
-                keys.numbers.swap(numbers);
-            }
-        }
+        m_keys.move(newPositionOf, ids2.size());
         m_ids.swap(ids2);
         m_shown.swap(shown);
         // The rows keep their order; only the positions they name move.
@@ -735,22 +473,17 @@ void ServicesView::onInserted(const QList<ServiceId> &ids)
     } else {
         m_ids.resize(static_cast<size_t>(table.size()));
         m_shown.resize(m_ids.size(), 0);
-        for (FieldKeys &keys : m_keys) {
-            if (isTextField(keys.field))
-                keys.names.resize(m_ids.size());
-            else
-                keys.numbers.resize(m_ids.size());
-        }
+        m_keys.resize(m_ids.size());
     }
     std::vector<int> shownNew;
     for (const int position : added) {
         const Service &service = table.at(position);
         m_ids[static_cast<size_t>(position)] = service.id;
-        setKeys(position, service);
+        m_keys.set(position, service);
         if (passes(service))
             shownNew.push_back(position);
     }
-    std::sort(shownNew.begin(), shownNew.end(), [this](int a, int b) { return before(a, b); });
+    std::sort(shownNew.begin(), shownNew.end(), [this](int a, int b) { return m_keys.before(a, b); });
     insertRows(shownNew);
 }
 
@@ -767,33 +500,16 @@ void ServicesView::onRemoved(const QList<ServiceId> &ids)
     std::vector<int> newPositionOf(m_ids.size(), -1);
     size_t kept = 0;
     for (size_t at = 0; at < m_ids.size(); ++at) {
-        if (gone.contains(m_ids[at])) {
-            // The name of a service that went is left over in the block.
-            for (FieldKeys &keys : m_keys) {
-                if (isTextField(keys.field))
-                    keys.unused += keys.names[at].size;
-            }
+        if (gone.contains(m_ids[at]))
             continue;
-        }
         newPositionOf[at] = static_cast<int>(kept);
         m_ids[kept] = m_ids[at];
         m_shown[kept] = m_shown[at];
-        for (FieldKeys &keys : m_keys) {
-            if (isTextField(keys.field))
-                keys.names[kept] = keys.names[at];
-            else
-                keys.numbers[kept] = keys.numbers[at];
-        }
         ++kept;
     }
     m_ids.resize(kept);
     m_shown.resize(kept);
-    for (FieldKeys &keys : m_keys) {
-        if (isTextField(keys.field))
-            keys.names.resize(kept);
-        else
-            keys.numbers.resize(kept);
-    }
+    m_keys.remove(newPositionOf, kept);
     // Rows of services that went are marked -1 and then taken out.
     for (int &position : m_rows)
         position = newPositionOf[static_cast<size_t>(position)];
@@ -823,7 +539,7 @@ void ServicesView::onChanged(const QList<ServiceId> &ids)
         }
         const Service &service = table.at(position);
         const bool shown = m_shown[static_cast<size_t>(position)] != 0;
-        if (passes(service) == shown && keysEqual(position, service)) {
+        if (passes(service) == shown && m_keys.equal(position, service)) {
             // Its place stays: no search beyond finding its row.
             if (shown)
                 changedRows.push_back(rowAt.empty() ? rowOfPosition(position) : rowAt[static_cast<size_t>(position)]);
@@ -846,7 +562,7 @@ void ServicesView::onChanged(const QList<ServiceId> &ids)
     if (moved.size() > MaxRanges) {
         for (const int position : moved) {
             const Service &service = table.at(position);
-            setKeys(position, service);
+            m_keys.set(position, service);
             m_shown[static_cast<size_t>(position)] = passes(service) ? 2 : 0;
         }
         resortRows();
@@ -858,7 +574,7 @@ void ServicesView::onChanged(const QList<ServiceId> &ids)
         const bool passing = passes(service);
         // The row is found under the old key, before the key is remade.
         const int row = shown ? rowOfPosition(position) : -1;
-        setKeys(position, service);
+        m_keys.set(position, service);
         if (shown && passing) {
             moveRow(row);
         } else if (shown) {
@@ -874,12 +590,12 @@ void ServicesView::onChanged(const QList<ServiceId> &ids)
 void ServicesView::moveRow(int row)
 {
     const int position = m_rows[static_cast<size_t>(row)];
-    const auto less = [this](int a, int b) { return before(a, b); };
+    const auto less = [this](int a, int b) { return m_keys.before(a, b); };
     int destination = row;
-    if (row > 0 && before(position, m_rows[static_cast<size_t>(row) - 1])) {
+    if (row > 0 && m_keys.before(position, m_rows[static_cast<size_t>(row) - 1])) {
         destination
             = static_cast<int>(std::lower_bound(m_rows.begin(), m_rows.begin() + row, position, less) - m_rows.begin());
-    } else if (row + 1 < rowCount() && before(m_rows[static_cast<size_t>(row) + 1], position)) {
+    } else if (row + 1 < rowCount() && m_keys.before(m_rows[static_cast<size_t>(row) + 1], position)) {
         destination = static_cast<int>(
             std::lower_bound(m_rows.begin() + row + 1, m_rows.end(), position, less) - m_rows.begin());
     }
@@ -926,7 +642,7 @@ void ServicesView::resortRows()
         if (m_shown[static_cast<size_t>(position)] && !comingSet.count(position))
             stay.push_back(position);
     }
-    const auto less = [this](int a, int b) { return before(a, b); };
+    const auto less = [this](int a, int b) { return m_keys.before(a, b); };
     std::sort(coming.begin(), coming.end(), less);
     std::vector<int> merged(stay.size() + coming.size());
     std::merge(stay.begin(), stay.end(), coming.begin(), coming.end(), merged.begin(), less);

@@ -2,6 +2,7 @@
 
 #include "core/servicetable.h"
 #include "views/servicecolumn.h"
+#include "views/servicesortkeys.h"
 #include "views/servicetypefilter.h"
 
 #include <QList>
@@ -93,40 +94,8 @@ public:
     void finishOrder() const;
 
 private:
-    // Where a service's folded name lies in the block of folded names.
-    struct NameSpan
-    {
-        quint32 start = 0;
-        quint32 size = 0;
-    };
-    // The sort key of one field for every record, made once per service
-    // (names folded, numbers taken out, shared texts ranked) and remade only
-    // for changed ones.
-    struct FieldKeys
-    {
-        ServiceField field;
-        std::vector<qint32> numbers;
-        // For the name: every service's folded name in one block, not a
-        // string each; a remade name is added at the end, and the block is
-        // packed again when more of it is left over than in use.
-        std::vector<char16_t> folded;
-        std::vector<NameSpan> names;
-        size_t unused = 0;
-        // For a ranked text field: every folded text met, in order; a
-        // service's number is the index of its text here.
-        std::vector<QString> distinct;
-
-        [[nodiscard]] std::u16string_view nameAt(size_t position) const
-        {
-            return {folded.data() + names[position].start, names[position].size};
-        }
-        void setName(size_t position, const QString &name);
-    };
-
     [[nodiscard]] bool rowContains(const Service &service, const QString &text, bool allColumns) const;
     [[nodiscard]] bool passes(const Service &service) const;
-    // Whether the record at position a stands before the one at b.
-    [[nodiscard]] bool before(int a, int b) const;
     [[nodiscard]] int rowOfPosition(int position) const;
     void makeFilter();
     // Keys, shown marks and rows made afresh from the set.
@@ -135,8 +104,6 @@ private:
     void startOrderSlices();
     // One slice of putting the rows in order, or all that is left.
     void orderSlice(size_t budget) const;
-    void setKeys(int position, const Service &service);
-    [[nodiscard]] bool keysEqual(int position, const Service &service) const;
     // Puts the positions (in list order, none of them in the list) into the rows.
     void insertRows(const std::vector<int> &positions);
     // Takes out the rows marked by a position of -1.
@@ -159,7 +126,7 @@ private:
     QString m_searchText;
     std::function<bool(const Service &)> m_filter;
     QList<ServiceField> m_fields;
-    std::vector<FieldKeys> m_keys;
+    ServiceSortKeys m_keys;
     // Per record position: the service's id and whether it is in the rows.
     std::vector<ServiceId> m_ids;
     std::vector<char> m_shown;
