@@ -31,16 +31,10 @@ void EditHistory::push(QUndoCommand *command)
 {
     // The commands above the index go, and the new one is numbered before
     // the stack announces its index: whoever hears of it finds the new number.
-    const int indexBefore = index();
-    m_serials.resize(static_cast<size_t>(indexBefore));
+    m_serials.resize(static_cast<size_t>(index()));
     m_serials.push_back(m_nextSerial++);
+    // No command merges with another: each push is a step of its own.
     QUndoStack::push(command);
-    // Merged into the command on top, which then is another command.
-    if (count() == indexBefore) {
-        m_serials.pop_back();
-        if (!m_serials.empty())
-            m_serials.back() = m_nextSerial++;
-    }
 }
 
 quint64 EditHistory::serialAt(int position) const

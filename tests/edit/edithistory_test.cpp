@@ -25,15 +25,6 @@ private:
     int &m_counter;
 };
 
-// Merges into a command of its kind on top of the history.
-class MergingCommand : public CountingCommand
-{
-public:
-    using CountingCommand::CountingCommand;
-    [[nodiscard]] int id() const override { return 1; }
-    bool mergeWith(const QUndoCommand *) override { return true; }
-};
-
 struct Opened
 {
     TestSet t;
@@ -121,13 +112,6 @@ TEST(EditHistory, EachCommandHasANumberOfItsOwn)
     EXPECT_FALSE(o.history.holds(undone));
     EXPECT_TRUE(o.history.holds(pushed));
     EXPECT_EQ(announced.back(), pushed);
-
-    o.history.push(new MergingCommand(o.counter));
-    const quint64 before = o.history.serialAt(2);
-    o.history.push(new MergingCommand(o.counter));
-    EXPECT_EQ(o.history.count(), 3);
-    EXPECT_NE(o.history.serialAt(2), before);
-    EXPECT_FALSE(o.history.holds(before));
 
     o.t.set.tablesRefilled();
     EXPECT_FALSE(o.history.holds(first));

@@ -554,8 +554,13 @@ void undoEverything(const QString &directory)
 {
     Document edited(directory);
     Document fresh(directory);
-    if (!edited.loaded)
-        GTEST_SKIP() << "the set does not open";
+    if (!edited.loaded) {
+        // Only a set without a services database may fail to open; any other is a fault.
+        const QDir dir(directory);
+        if (!dir.exists(QStringLiteral("lamedb")) && !dir.exists(QStringLiteral("services")))
+            GTEST_SKIP() << "a set without a services database cannot be opened";
+        FAIL() << "the set did not open";
+    }
 
     Edits(edited, 20261213).run(60);
     showScannedProviders(edited.set);
