@@ -1,7 +1,5 @@
 #include "mainwindow/formftp.h"
 
-#include "mainwindow/receivedsets.h"
-
 #include "core/context.h"
 #include "core/fileset.h"
 #include "core/setinfo.h"
@@ -12,9 +10,9 @@
 #include "dialogs/formposition.h"
 #include "dialogs/formselectivereceive.h"
 #include "lang/formtexts.h"
-#include "mainwindow/formmain.h"
-#include "mainwindow/receivedsets.h"
-#include "receiver/sendjob.h"
+#include "mainwindow/receivertransfers.h"
+#include "mainwindow/setwindow.h"
+#include "receiver/receivejob.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -50,12 +48,14 @@ bool holdsSetFile(const QString &directory)
 
 } // namespace
 
-FormFtp::FormFtp(FormMain &window, Settings &settings, QWidget *parent)
+FormFtp::FormFtp(SetWindow &window, Settings &settings, QWidget *parent)
     : QDialog(parent)
     , m_window(window)
     , m_settings(settings)
+    , m_transfers(new ReceiverTransfers(window.context(), settings, this))
 {
     setObjectName(FormName);
+    connect(m_transfers, &ReceiverTransfers::message, this, &FormFtp::addToPane);
 
     auto *configuration = new QGroupBox(msg(QStringLiteral("FTP Configuration")));
     auto *grid = new QGridLayout(configuration);
@@ -281,43 +281,6 @@ bool FormFtp::mayOverwrite(const QString &directory) const
         == Ui::Answer::Yes;
 }
 
-void FormFtp::runTransfer(TransferJob &job)
-{
-    job.setMaxFileMiB(m_settings.intValue(SettingKey::MaxSetFileMiB));
-    connect(&job, &TransferJob::message, this, &FormFtp::addToPane);
-    static_cast<void>(context().ui().run(job));
-    // The job's last texts are still on their way from its thread.
-    QCoreApplication::sendPostedEvents(this);
-}
-
-void FormFtp::reportFailure(const TransferResult &result, const QString &errorText)
-{
-    // Nothing was renamed into place on either side: what was there is there still.
-    if (result.cancelled && result.files.isEmpty()) {
-        const QString cancelled = msg(QStringLiteral("Cancelled; nothing was changed"));
-        addToPane(LogSeverity::Info, cancelled);
-        context().ui().information(cancelled);
-        return;
-    }
-    const QString failed = msg(errorText);
-    context().writeLog(LogSeverity::Error, failed);
-    context().ui().error(failed);
-}
-
-TransferResult FormFtp::receiveFileSet(
-    const QString &directory, const ReceiveJob::Selection &selection, bool showConnectError)
-{
-    ReceiveJob job(m_settings.activeProfile(), context().messages(), directory);
-    job.setSelection(selection);
-    runTransfer(job);
-    if (job.result().ok)
-        ReceivedSets(m_settings).add(directory, m_settings.activeProfile().name);
-    if (showConnectError && job.result().connectFailed)
-        context().ui().error(msg(QStringLiteral(
-            "Could not connect to Dreambox. Check IP Address, network settings and status of Dreambox.")));
-    return job.result();
-}
-
 void FormFtp::receive()
 {
     if (m_directory.isEmpty()) {
@@ -348,8 +311,8 @@ void FormFtp::receive()
     }
     if (!m_window.mayReplaceSet())
         return;
-    if (const TransferResult result = receiveFileSet(m_directory, selection); !result.ok) {
-        reportFailure(result,
+    if (const TransferResult result = m_transfers->receive(m_directory, selection, false); !result.ok) {
+        m_transfers->reportFailure(result,
             QStringLiteral(
                 "There were errors retrieving the files from the Dreambox.~Check the log for more information."));
         return;
@@ -381,10 +344,10 @@ void FormFtp::quickReceive()
     }
     if (!mayOverwrite(directory) || !m_window.mayReplaceSet())
         return;
-    if (const TransferResult result = receiveFileSet(directory, {}, true); result.ok)
+    if (const TransferResult result = m_transfers->receive(directory, {}, true); result.ok)
         m_window.openReceivedSet(directory);
     else
-        reportFailure(result,
+        m_transfers->reportFailure(result,
             QStringLiteral(
                 "There were errors retrieving the files from the Dreambox.~Check the log for more information."));
 }
@@ -423,26 +386,12 @@ void FormFtp::sendSet(const QString &directory, bool removeUnused)
                 {QDir::toNativeSeparators(directory)}));
         return;
     }
-    SendJob::Options options = SendJob::programOptions(directory, removeUnused);
-    TransferResult result;
-    const auto sendWith = [&] {
-        SendJob job(m_settings.activeProfile(), context().messages(), options);
-        runTransfer(job);
-        result = job.result();
-    };
-    sendWith();
-    if (result.otherKind) {
-        // The receiver's set is of the other kind, or there is none: the user decides.
-        const SendJob::KindText said = SendJob::otherKindText(result);
-        if (context().ui().confirmDefaultNo(msg(said.text, said.values) + QStringLiteral("\n\n")
-                + msg(QStringLiteral("Send the set to the Dreambox all the same?")))
-            != Ui::Answer::Yes)
-            return;
-        options.force = true;
-        sendWith();
-    }
+    const TransferResult result = m_transfers->send(directory, removeUnused);
+    // A No to the question about a receiver of the other kind sent nothing and is no failure.
+    if (!result.ok && result.otherKind)
+        return;
     if (!result.ok) {
-        reportFailure(result,
+        m_transfers->reportFailure(result,
             QStringLiteral(
                 "There were errors tranferring the files to the Dreambox.~Check the log for more information."));
         return;

@@ -2,7 +2,6 @@
 
 #include "core/logseverity.h"
 #include "receiver/commandoutcome.h"
-#include "receiver/receivejob.h"
 #include "receiver/receivercommands.h"
 
 #include <QDialog>
@@ -19,10 +18,10 @@ class QPushButton;
 namespace kestrow {
 
 class Context;
-class FormMain;
+class ReceiverTransfers;
+class SetWindow;
 class FormSelectiveReceive;
 class Settings;
-class TransferJob;
 
 // The FTP dialog: receives a set from the receiver into a local directory
 // and sends one from it, with the active connection profile, writing every
@@ -34,7 +33,7 @@ class FormFtp : public QDialog
     Q_OBJECT
 
 public:
-    FormFtp(FormMain &window, Settings &settings, QWidget *parent = nullptr);
+    FormFtp(SetWindow &window, Settings &settings, QWidget *parent = nullptr);
 
     // Fills the controls and shows the dialog modally.
     void showDialog();
@@ -72,21 +71,11 @@ public:
     void setLocalDirectory(const QString &directory);
 
 private:
-    // Fetches a set into a directory; ok when every file arrived. A failure
-    // to connect is shown in a box of its own when asked.
-    [[nodiscard]] TransferResult receiveFileSet(
-        const QString &directory, const ReceiveJob::Selection &selection = {}, bool showConnectError = false);
     // Saves unsaved changes when the user wants, checks the directory and
     // sends the set in it.
     void sendSet(const QString &directory, bool removeUnused);
     // Asks before the files of a set in the directory are overwritten.
     [[nodiscard]] bool mayOverwrite(const QString &directory) const;
-    // Runs a transfer with its texts going into the log pane and the program
-    // log, with the limits of the options.
-    void runTransfer(TransferJob &job);
-    // Tells why a transfer failed, in the log and a box: a cancel the user
-    // asked for is no error.
-    void reportFailure(const TransferResult &result, const QString &errorText);
     // The follow-up the options chose for after a send of a set of that
     // version, with or without a parental-control file.
     void followUpSend(int version, bool lockList);
@@ -104,8 +93,9 @@ private:
     [[nodiscard]] QString msg(const QString &text, const QStringList &values = {}) const;
     [[nodiscard]] const Context &context() const;
 
-    FormMain &m_window;
+    SetWindow &m_window;
     Settings &m_settings;
+    ReceiverTransfers *m_transfers = nullptr;
     QString m_directory;
 
     QLineEdit *m_eLDir = nullptr;

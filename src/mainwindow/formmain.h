@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/fileset.h"
 #include "mainwindow/recentsets.h"
+#include "mainwindow/setwindow.h"
 #include "views/servicesview.h"
 
 #include <QMainWindow>
@@ -52,7 +53,7 @@ class Ui;
 // the toolbar and the status bar. It remembers its layout in the settings
 // and asks before unsaved changes are lost. The panes are views of the
 // set; commands are carried out by the set's operations.
-class FormMain : public QMainWindow
+class FormMain : public QMainWindow, public SetWindow
 {
     Q_OBJECT
 
@@ -62,8 +63,8 @@ public:
     ~FormMain() override;
 
     // The log, messages and Ui the window's commands reach the user through.
-    [[nodiscard]] const Context &context() const { return m_context; }
-    [[nodiscard]] FileSet &fileSet() { return *m_set; }
+    [[nodiscard]] const Context &context() const override { return m_context; }
+    [[nodiscard]] FileSet &fileSet() override { return *m_set; }
     [[nodiscard]] Settings &settings() { return m_settings; }
     [[nodiscard]] QToolBar *toolBar() const { return m_toolBar; }
     [[nodiscard]] ServicesView &servicesView() { return *m_servicesView; }
@@ -91,13 +92,13 @@ public:
     // Opens the set of a directory the user named (on the command line, by
     // dropping it, from Recent sets); says so when the directory is gone.
     bool openSetDirectory(const QString &directory);
-    bool saveSet();
+    bool saveSet() override;
     bool saveSetAs();
     // Saves unsaved changes first when the user wants; false when the set in
     // memory must stay.
-    [[nodiscard]] bool mayReplaceSet();
+    [[nodiscard]] bool mayReplaceSet() override;
     // Opens a set just received, after mayReplaceSet() allowed it.
-    bool openReceivedSet(const QString &directory);
+    bool openReceivedSet(const QString &directory) override;
 
     // Prepares the popup menus as a right click would, for the selected rows or nodes.
     void prepareTreePopup();
@@ -124,7 +125,7 @@ public:
     void fastFtpUpload();
     // Makes a stored profile the active connection, its name compared without
     // regard to case; false when there is no such profile.
-    bool switchActiveProfile(const QString &profileName);
+    bool switchActiveProfile(const QString &profileName) override;
     // The panes and the list columns at their default widths.
     void resetListWidths();
 
