@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<QByteArray> header;
     (void)SatellitesFile::readTransponderData(
         doc.context, doc.set, QByteArrayView(data, static_cast<qsizetype>(size)), header);
-    SatXmlModel model(doc.ui, [](const QString &text) { return text; });
+    SatXmlModel model(doc.ui, [](const QString &text, const QStringList &) { return text; });
     model.load(doc.set);
     (void)model.checkAll();
     if (model.rowCount() > 0) {
