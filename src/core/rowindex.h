@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/compilerhints.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -43,7 +45,7 @@ public:
     void prefetch(quint64 hash) const
     {
         if (!m_slots.empty())
-            __builtin_prefetch(&m_slots[hash & m_mask]);
+            KESTROW_PREFETCH(&m_slots[hash & m_mask]);
     }
     [[nodiscard]] int firstRow(quint64 hash) const
     {
@@ -86,7 +88,7 @@ public:
         constexpr int Ahead = 16;
         for (int row = 0; row < rows; ++row) {
             if (row + Ahead < rows)
-                __builtin_prefetch(&m_slots[hashes[static_cast<size_t>(row + Ahead)] & m_mask]);
+                KESTROW_PREFETCH(&m_slots[hashes[static_cast<size_t>(row + Ahead)] & m_mask]);
             insertHashed(hashes[static_cast<size_t>(row)], row, keyAt);
         }
     }

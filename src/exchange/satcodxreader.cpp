@@ -1,5 +1,6 @@
 #include "exchange/satcodxreader.h"
 
+#include "core/compilerhints.h"
 #include "core/context.h"
 #include "core/fileset.h"
 #include "core/reference.h"
@@ -85,13 +86,13 @@ void SatcoDXReader::fetchAhead()
         record.likely = services.likelyRecord(record.hash);
         if (record.likely) {
             for (size_t offset = 0; offset < sizeof(Service); offset += 64)
-                __builtin_prefetch(reinterpret_cast<const char *>(record.likely) + offset);
+                KESTROW_PREFETCH(reinterpret_cast<const char *>(record.likely) + offset);
         }
     }
     if (newest >= m_lookedUp + NamesBehind) {
         const InFlight &name = m_inFlight[(newest - NamesBehind) % m_inFlight.size()];
         if (name.likely)
-            __builtin_prefetch(name.likely->name().constData());
+            KESTROW_PREFETCH(name.likely->name().constData());
     }
     if (newest >= m_lookedUp + LookUpBehind)
         lookUp();

@@ -1,6 +1,7 @@
 #include "formats/userbouquets.h"
 
 #include "core/bytewriter.h"
+#include "core/compilerhints.h"
 #include "core/context.h"
 #include "core/entrytextpool.h"
 #include "core/fileset.h"
@@ -709,8 +710,7 @@ private:
         constexpr size_t NamesAhead = 4;
         const auto split = [this](size_t i) -> SplitLine & { return m_split[i % m_split.size()]; };
         // Made inline: it runs for every entry, and a call costs much of what it does.
-        const auto splitAhead = [ this, &kept, &split ](size_t i) __attribute__((always_inline))
-        {
+        const auto splitAhead = [this, &kept, &split](size_t i) KESTROW_ALWAYS_INLINE {
             SplitLine &line = split(i);
             line.likely = nullptr;
             bool serviceStart = false;
@@ -736,11 +736,11 @@ private:
                 ahead.likely = services.likelyRecord(ahead.keyHash);
                 if (ahead.likely) {
                     for (size_t offset = 0; offset < sizeof(Service); offset += 64)
-                        __builtin_prefetch(reinterpret_cast<const char *>(ahead.likely) + offset);
+                        KESTROW_PREFETCH(reinterpret_cast<const char *>(ahead.likely) + offset);
                 }
             }
             if (i + NamesAhead < kept.size() && split(i + NamesAhead).likely)
-                __builtin_prefetch(split(i + NamesAhead).likely->name().constData());
+                KESTROW_PREFETCH(split(i + NamesAhead).likely->name().constData());
             if (!beginsWith(kept[i], "#SERVICE"))
                 continue;
             std::optional<QByteArrayView> description;
