@@ -38,12 +38,8 @@ public:
     [[nodiscard]] bool servicesPasteEnabled() const;
     [[nodiscard]] bool detailsPasteEnabled() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void selectEntries(const std::vector<EntryId> &entries);
-    void updatePasteItems();
 
     MainActions &m_actions;
     MainLists &m_lists;

@@ -99,9 +99,7 @@ public:
     // Opens a set just received, after mayReplaceSet() allowed it.
     bool openReceivedSet(const QString &directory);
 
-    // Prepares the popup menus as a right click would, for the selected rows or nodes.
-    void prepareTreePopup();
-    void prepareDetailsPopup();
+    // Names the services popup's items after the selected service, as a right click does.
     void prepareServicesPopup();
 
     [[nodiscard]] QString counterText(const QString &objectName) const;
@@ -134,7 +132,6 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // What follows an open: the window takes up the set it brought, if any.

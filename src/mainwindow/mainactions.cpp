@@ -1,6 +1,8 @@
 #include "mainwindow/mainactions.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QIcon>
 #include <QKeySequence>
@@ -500,13 +502,34 @@ void MainActions::applyFileSetState(FileSet::State state)
         enableIf(action, m_stateEnabled.value(action));
 }
 
-void MainActions::disableAll(QMenu *menu)
+void MainActions::enableWhen(QAction *action, std::function<bool()> condition)
 {
-    for (QAction *a : menu->actions()) {
-        a->setEnabled(false);
-        if (QMenu *sub = a->menu())
-            disableAll(sub);
-    }
+    enableIf(action, condition());
+    m_conditions.emplace_back(action, std::move(condition));
+}
+
+void MainActions::updateStates()
+{
+    for (const auto &[action, condition] : m_conditions)
+        enableIf(action, condition());
+}
+
+void MainActions::watch(QAbstractItemView *view)
+{
+    QAbstractItemModel *model = view->model();
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainActions::updateStates);
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainActions::updateStates);
+    connect(model, &QAbstractItemModel::modelReset, this, &MainActions::updateStates);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &MainActions::updateStates);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &MainActions::updateStates);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &MainActions::updateStates);
+}
+
+void MainActions::bindKeys(QAction *action, QWidget *view, const QList<QKeySequence> &keys, Qt::ShortcutContext context)
+{
+    action->setShortcuts(keys);
+    action->setShortcutContext(context);
+    view->addAction(action);
 }
 
 } // namespace kestrow

@@ -10,8 +10,12 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
+class QAbstractItemView;
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -62,13 +66,30 @@ public:
         setAvailable(action);
         connect(action, &QAction::triggered, receiver, std::move(slot));
     }
+    // Marks a command as carried out by `slot`, enabled while `condition` holds.
+    template<typename Receiver, typename Slot>
+    void carryOut(QAction *action, const Receiver *receiver, Slot slot, std::function<bool()> condition)
+    {
+        carryOut(action, receiver, std::move(slot));
+        enableWhen(action, std::move(condition));
+    }
     [[nodiscard]] bool isAvailable(const QAction *action) const { return m_available.contains(action); }
     // Enables an action when the program carries it out and the condition holds.
     void enableIf(QAction *action, bool condition);
+    // Whether the command can run is asked here once, for its popup item and
+    // its key alike; the answer follows the selections and the set.
+    void enableWhen(QAction *action, std::function<bool()> condition);
+    // Asks every condition again.
+    void updateStates();
+    // The conditions are asked again when the view's selection or rows change.
+    void watch(QAbstractItemView *view);
+    // The keys of a command, working while the focus is in `view` (with
+    // Qt::WidgetShortcut only while it is on the view itself, not on an
+    // editor inside it).
+    static void bindKeys(QAction *action, QWidget *view, const QList<QKeySequence> &keys,
+        Qt::ShortcutContext context = Qt::WidgetWithChildrenShortcut);
     // The enabled state that follows the state of the set.
     void applyFileSetState(FileSet::State state);
-    // Disables every item of a popup menu (submenus included).
-    void disableAll(QMenu *menu);
 
 private:
     QAction *make(
@@ -86,6 +107,7 @@ private:
     // The commands a loaded set switches on, and whether its state enables them now.
     QList<QAction *> m_setCommands;
     QHash<const QAction *, bool> m_stateEnabled;
+    std::vector<std::pair<QAction *, std::function<bool()>>> m_conditions;
     QMenu *m_puServices = nullptr;
     QMenu *m_puDet = nullptr;
     QMenu *m_puTV = nullptr;

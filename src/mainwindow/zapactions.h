@@ -4,10 +4,11 @@
 #include "receiver/commandoutcome.h"
 #include "receiver/receivercommands.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
-class QKeyEvent;
+class QKeySequence;
 
 namespace kestrow {
 
@@ -36,16 +37,18 @@ public:
     [[nodiscard]] ReceiverCommands &commands() { return m_commands; }
     [[nodiscard]] bool isRunning() const { return m_running; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The zap key of the options on the two lists, and the popup items' texts naming it.
+    void applyOptions();
 
 private:
     // Whether zap is on; tells so when it is not.
     [[nodiscard]] bool enabled() const;
-    [[nodiscard]] bool isZapKey(const QKeyEvent &key) const;
+    [[nodiscard]] QList<QKeySequence> zapKeys() const;
+    void placeUndoKey();
     void zap(const ServiceKey &key, const QString &name, const QString &noAddress, const QString &failed);
     void finished(ReceiverCommands::Command command, CommandOutcome outcome);
 
+    MainActions &m_actions;
     MainLists &m_lists;
     const ServicesView &m_servicesView;
     const Context &m_context;

@@ -177,7 +177,6 @@ TEST_F(DeleteActionsTest, DeletedBouquetComesBackOnShowWithUndo)
     const WindowState before = state();
     ASSERT_EQ(before.shown, QStringLiteral("Deutsch"));
 
-    window->prepareTreePopup();
     EXPECT_TRUE(actions().tree.deleteBouquets->isEnabled());
     ui.queueAnswer(Ui::Answer::Yes);
     QTest::keyClick(window->lists().bouquetTree(), Qt::Key_Delete);

@@ -104,7 +104,6 @@ TEST_F(SubBouquetsTest, ShownReadOnlyAndOpenedByADoubleClick)
     EXPECT_FALSE(set.shownBouquet());
 
     selectDetailsRow(1);
-    window->prepareDetailsPopup();
     const WindowActions::DetailsPopup &items = actions().details;
     EXPECT_TRUE(items.copy->isEnabled());
     for (const QAction *item : {items.deleteEntries, items.cut, items.paste, items.toggleLock, items.insertMarker,

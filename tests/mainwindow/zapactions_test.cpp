@@ -109,6 +109,7 @@ TEST_F(ZapActionsTest, CtrlZZapsInTheListsOnlyWhileZapIsOn)
     EXPECT_EQ(web.record().size(), 1);
 
     settings.setValue(SettingKey::EnableZapFunction, false);
+    window->applyOptions();
     selectDetailsRow(1);
     QTest::keyClick(details, Qt::Key_Z, Qt::ControlModifier);
     waitForZap();
