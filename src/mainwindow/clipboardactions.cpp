@@ -29,6 +29,7 @@ ClipboardActions::ClipboardActions(MainActions &actions, MainLists &lists, const
     , m_context(context)
     , m_history(history)
     , m_settings(settings)
+    , m_holdsItems(SystemClipboard::holdsItems())
 {
     const WindowActions &items = m_actions.items();
     const auto services = [this] { return MainLists::selectedCount(m_lists.servicesList()) > 0; };
@@ -57,13 +58,16 @@ ClipboardActions::ClipboardActions(MainActions &actions, MainLists &lists, const
         MainActions::bindKeys(paste, view, {QKeySequence(Qt::CTRL | Qt::Key_V)});
     }
     // The paste items follow the clipboard as it changes.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &m_actions, &MainActions::updateStates);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        m_holdsItems = SystemClipboard::holdsItems();
+        m_actions.updateStates();
+    });
 }
 
 bool ClipboardActions::servicesPasteEnabled() const
 {
-    return m_history.set().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
-        && m_lists.servicesList()->selectionModel()->selectedRows().size() == 1;
+    return m_history.set().fileSetState() != FileSet::State::Off && m_holdsItems
+        && MainLists::selectedCount(m_lists.servicesList()) == 1;
 }
 
 bool ClipboardActions::detailsPasteEnabled() const
@@ -71,8 +75,8 @@ bool ClipboardActions::detailsPasteEnabled() const
     // Not into provider bouquets the save would not keep, nor into a (read-only) sub-bouquet.
     const FileSet &set = m_history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
-    return set.fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
-        && (!shown || set.takesEntries(shown->section)) && !set.shownSubBouquet();
+    return set.fileSetState() != FileSet::State::Off && m_holdsItems && (!shown || set.takesEntries(shown->section))
+        && !set.shownSubBouquet();
 }
 
 void ClipboardActions::copyServices(bool cut)

@@ -34,11 +34,10 @@ public:
     void copyEntries(bool cut);
     void pasteEntries();
 
+private:
     // Whether the paste items may be enabled now.
     [[nodiscard]] bool servicesPasteEnabled() const;
     [[nodiscard]] bool detailsPasteEnabled() const;
-
-private:
     void selectEntries(const std::vector<EntryId> &entries);
 
     MainActions &m_actions;
@@ -46,6 +45,9 @@ private:
     const Context &m_context;
     EditHistory &m_history;
     Settings &m_settings;
+    // Whether the clipboard holds a copy the program can paste, as it last
+    // said: the paste items are asked on every change of a selection.
+    bool m_holdsItems = false;
 };
 
 } // namespace kestrow

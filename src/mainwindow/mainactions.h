@@ -27,7 +27,8 @@ namespace kestrow {
 // Builds every menu item, toolbar button and popup item of the main window,
 // each a QAction named as the window's component, and keeps them typed in
 // WindowActions. Commands that the program does not offer yet stay
-// disabled; the rest follow the state of the set.
+// disabled; the rest follow the state of the set, and the popup items the
+// conditions their commands give, which their keys obey as well.
 class MainActions : public QObject
 {
     Q_OBJECT

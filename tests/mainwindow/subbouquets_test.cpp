@@ -111,7 +111,10 @@ TEST_F(SubBouquetsTest, ShownReadOnlyAndOpenedByADoubleClick)
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     QTest::keyClick(window->lists().detailsList(), Qt::Key_Delete);
     QTest::keyClick(window->lists().detailsList(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(window->lists().detailsList(), Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(window->lists().detailsList(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(details().size(), 5);
+    EXPECT_TRUE(ui.texts(ScriptedUi::Kind::InputText).isEmpty());
     EXPECT_EQ(window->history().count(), 0);
 
     // The sub-bouquet inside it.
