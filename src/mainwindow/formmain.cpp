@@ -608,15 +608,9 @@ void FormMain::connectCommands()
     // The title marks unsaved changes the desktop's way ("[*]" shows as "*").
     connect(m_set.get(), &FileSet::fileSetStateChanged, this, [this](FileSet::State state) {
         m_actions->applyFileSetState(state);
-        m_actions->updateStates();
         setWindowModified(state == FileSet::State::Changed);
     });
-    // The commands of the popups and their keys follow the lists and the set.
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_lvServ),
-             static_cast<QAbstractItemView *>(m_lvDet), static_cast<QAbstractItemView *>(m_tv)})
-        m_actions->watch(view);
-    connect(m_set.get(), &FileSet::shownBouquetChanged, m_actions, &MainActions::updateStates);
-    connect(m_set.get(), &FileSet::setReplaced, m_actions, &MainActions::updateStates);
+    m_actions->follow(*m_lists);
     connect(m_set.get(), &FileSet::deliveryChanged, this, &FormMain::showDelivery);
     connect(m_set.get(), &FileSet::settingsTypeChanged, this, &FormMain::showSettingsType);
     connect(m_set.get(), &FileSet::parentalControlChanged, this, &FormMain::showParentalControl);

@@ -1,8 +1,12 @@
 #include "mainwindow/mainactions.h"
 
+#include "mainwindow/mainlists.h"
+#include "mainwindow/serviceslistview.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QTreeView>
 #include <QApplication>
 #include <QIcon>
 #include <QKeySequence>
@@ -514,15 +518,22 @@ void MainActions::updateStates()
         enableIf(action, condition());
 }
 
-void MainActions::watch(QAbstractItemView *view)
+void MainActions::follow(const MainLists &lists)
 {
-    QAbstractItemModel *model = view->model();
-    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainActions::updateStates);
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainActions::updateStates);
-    connect(model, &QAbstractItemModel::modelReset, this, &MainActions::updateStates);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &MainActions::updateStates);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &MainActions::updateStates);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &MainActions::updateStates);
+    for (QAbstractItemView *view :
+        {static_cast<QAbstractItemView *>(lists.servicesList()), static_cast<QAbstractItemView *>(lists.detailsList()),
+            static_cast<QAbstractItemView *>(lists.bouquetTree())}) {
+        QAbstractItemModel *model = view->model();
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainActions::updateStates);
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainActions::updateStates);
+        connect(model, &QAbstractItemModel::modelReset, this, &MainActions::updateStates);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &MainActions::updateStates);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &MainActions::updateStates);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &MainActions::updateStates);
+    }
+    connect(&m_set, &FileSet::fileSetStateChanged, this, &MainActions::updateStates);
+    connect(&m_set, &FileSet::shownBouquetChanged, this, &MainActions::updateStates);
+    connect(&m_set, &FileSet::setReplaced, this, &MainActions::updateStates);
 }
 
 void MainActions::bindKeys(QAction *action, QWidget *view, const QList<QKeySequence> &keys, Qt::ShortcutContext context)

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-class QAbstractItemView;
 class QKeySequence;
 class QMenu;
 class QMenuBar;
@@ -23,6 +22,8 @@ class QUndoStack;
 class QWidget;
 
 namespace kestrow {
+
+class MainLists;
 
 // Builds every menu item, toolbar button and popup item of the main window,
 // each a QAction named as the window's component, and keeps them typed in
@@ -82,8 +83,9 @@ public:
     void enableWhen(QAction *action, std::function<bool()> condition);
     // Asks every condition again.
     void updateStates();
-    // The conditions are asked again when the view's selection or rows change.
-    void watch(QAbstractItemView *view);
+    // The conditions are asked again when the lists' selections or rows
+    // change, or the set's state or the bouquet on show.
+    void follow(const MainLists &lists);
     // The keys of a command, working while the focus is in `view` (with
     // Qt::WidgetShortcut only while it is on the view itself, not on an
     // editor inside it).
