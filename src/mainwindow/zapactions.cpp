@@ -33,6 +33,8 @@ ZapActions::ZapActions(MainActions &actions, MainLists &lists, const ServicesVie
     : QObject(&window)
     , m_actions(actions)
     , m_lists(lists)
+    , m_servicesList(lists.servicesList())
+    , m_detailsList(lists.detailsList())
     , m_servicesView(servicesView)
     , m_context(context)
     , m_settings(settings)
@@ -48,7 +50,8 @@ ZapActions::ZapActions(MainActions &actions, MainLists &lists, const ServicesVie
     connect(&m_commands, &ReceiverCommands::message, this,
         [this](LogSeverity severity, const QString &text) { m_context.writeLog(severity, text); });
     connect(&m_commands, &ReceiverCommands::finished, this, &ZapActions::finished);
-    connect(qApp, &QApplication::focusChanged, this, &ZapActions::placeUndoKey);
+    // Undo belongs to the actions; the window's lists are gone before them.
+    connect(qApp, &QApplication::focusChanged, &actions, [this](QWidget *, QWidget *now) { placeUndoKey(now); });
     applyOptions();
 
     connect(m_lists.servicesList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -170,10 +173,10 @@ void ZapActions::applyOptions()
         MainActions::bindKeys(action, list, keys);
     }
     m_actions.updateStates();
-    placeUndoKey();
+    placeUndoKey(QApplication::focusWidget());
 }
 
-void ZapActions::placeUndoKey()
+void ZapActions::placeUndoKey(const QWidget *focus)
 {
     // Ctrl+Z zaps inside the two lists and undoes elsewhere: two shortcuts
     // of the same key would block each other, so Undo lends it to the lists
@@ -181,12 +184,11 @@ void ZapActions::placeUndoKey()
     QAction *undo = m_actions.items().menu.undo;
     if (!undo)
         return;
+    bool inList = false;
+    for (const QWidget *widget = focus; widget && !inList; widget = widget->parentWidget())
+        inList = widget == m_servicesList || widget == m_detailsList;
     const QKeySequence ctrlZ(Qt::CTRL | Qt::Key_Z);
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Undo);
-    const QWidget *focus = QApplication::focusWidget();
-    const bool inList = focus
-        && (m_lists.servicesList()->isAncestorOf(focus) || focus == m_lists.servicesList()
-            || m_lists.detailsList()->isAncestorOf(focus) || focus == m_lists.detailsList());
     if (inList && zapKeys().contains(ctrlZ))
         keys.removeAll(ctrlZ);
     if (undo->shortcuts() != keys)

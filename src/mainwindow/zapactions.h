@@ -9,6 +9,7 @@
 #include <QString>
 
 class QKeySequence;
+class QWidget;
 
 namespace kestrow {
 
@@ -44,12 +45,16 @@ private:
     // Whether zap is on; tells so when it is not.
     [[nodiscard]] bool enabled() const;
     [[nodiscard]] QList<QKeySequence> zapKeys() const;
-    void placeUndoKey();
+    // Gives Undo its keys for where the focus is.
+    void placeUndoKey(const QWidget *focus);
     void zap(const ServiceKey &key, const QString &name, const QString &noAddress, const QString &failed);
     void finished(ReceiverCommands::Command command, CommandOutcome outcome);
 
     MainActions &m_actions;
     MainLists &m_lists;
+    // Only compared with: the lists may be gone when the focus last changes.
+    const QWidget *m_servicesList;
+    const QWidget *m_detailsList;
     const ServicesView &m_servicesView;
     const Context &m_context;
     Settings &m_settings;
