@@ -35,8 +35,8 @@ MarkerActions::MarkerActions(MainActions &actions, MainLists &lists, const Conte
     actions.carryOut(items.details.editMarker, this, &MarkerActions::editMarker, [this, one] {
         if (!one())
             return false;
-        const BouquetEntry *entry
-            = m_lists.detailsModel()->entryAt(MainLists::selectedRows(m_lists.detailsList()).first());
+        const QList<int> rows = MainLists::selectedRows(m_lists.detailsList());
+        const BouquetEntry *entry = rows.isEmpty() ? nullptr : m_lists.detailsModel()->entryAt(rows.first());
         return entry && entry->kind == EntryKind::Marker;
     });
     actions.carryOut(items.details.markSatelliteChanges, this, &MarkerActions::insertMarkersAtSatelliteChanges, one);
