@@ -544,27 +544,18 @@ void FormMain::connectCommands()
     MainActions &a = *m_actions;
     const WindowActions &items = a.items();
     a.carryOut(items.menu.open, this, &FormMain::openSet);
-    a.carryOut(items.toolBar.open, this, &FormMain::openSet);
     a.carryOut(items.menu.save, this, &FormMain::saveSet);
-    a.carryOut(items.toolBar.save, this, &FormMain::saveSet);
     a.carryOut(items.menu.saveAs, this, &FormMain::saveSetAs);
     a.carryOut(items.menu.switchVersion, this, &FormMain::switchVersion);
     a.carryOut(items.menu.exit, this, &FormMain::close);
-    a.carryOut(items.toolBar.exit, this, &FormMain::close);
     a.carryOut(items.menu.search, this, [this] { searchServices(false); });
     a.carryOut(items.menu.repeatSearch, this, [this] { searchServices(true); });
     a.carryOut(items.menu.options, this, &FormMain::showOptions);
     a.carryOut(items.menu.ftp, this, &FormMain::showFtp);
-    a.carryOut(items.toolBar.ftp, this, &FormMain::showFtp);
     a.carryOut(items.menu.fastFtpDownload, this, &FormMain::fastFtpDownload);
-    a.carryOut(items.toolBar.fastFtpDownload, this, &FormMain::fastFtpDownload);
     a.carryOut(items.menu.fastFtpUpload, this, &FormMain::fastFtpUpload);
-    a.carryOut(items.toolBar.fastFtpUpload, this, &FormMain::fastFtpUpload);
-    a.carryOut(items.toolBar.options, this, &FormMain::showOptions);
     a.carryOut(items.menu.log, this, &FormMain::showLog);
-    a.carryOut(items.toolBar.log, this, &FormMain::showLog);
     a.carryOut(items.menu.files, this, &FormMain::showFiles);
-    a.carryOut(items.toolBar.files, this, &FormMain::showFiles);
     // The tree's commands act on the one node selected, the section commands on its section.
     const auto treeCommands = [this] { return m_lists->treeCommandsApply(); };
     const auto bouquetNode
@@ -601,7 +592,6 @@ void FormMain::connectCommands()
     m_zapActions = new ZapActions(a, *m_lists, *m_servicesView, m_context, m_settings, *this);
     m_versionActions = new VersionActions(m_context, m_settings, this);
     a.carryOut(items.menu.checkForNewVersion, this, [this] { m_versionActions->check(VersionActions::Kind::Manual); });
-    a.carryOut(items.logo.checkForNewVersion, this, [this] { m_versionActions->check(VersionActions::Kind::Manual); });
     a.carryOut(items.logo.readVersionNotes, m_versionActions, &VersionActions::readVersionNotes);
     connect(new EditReport(m_context, *m_history, this), &EditReport::reported, this, &FormMain::showStatusMessage);
 

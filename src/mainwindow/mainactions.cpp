@@ -278,6 +278,19 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     setStandardKeys(menu.repeatSearch, QKeySequence::FindNext, QKeySequence(Qt::Key_F3));
     setStandardKeys(menu.help, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
 
+    // The toolbar's buttons and the logo's item carry out the commands of
+    // their menu items, which alone are wired to them.
+    for (const auto &[twin, menuItem] :
+        {std::pair {toolBar.open, menu.open}, std::pair {toolBar.save, menu.save}, std::pair {toolBar.exit, menu.exit},
+            std::pair {toolBar.ftp, menu.ftp}, std::pair {toolBar.fastFtpDownload, menu.fastFtpDownload},
+            std::pair {toolBar.fastFtpUpload, menu.fastFtpUpload}, std::pair {toolBar.options, menu.options},
+            std::pair {toolBar.log, menu.log}, std::pair {toolBar.files, menu.files},
+            std::pair {toolBar.help, menu.help}, std::pair {toolBar.about, menu.about},
+            std::pair {logo.checkForNewVersion, menu.checkForNewVersion}}) {
+        m_twins.insert(menuItem, twin);
+        connect(twin, &QAction::triggered, menuItem, &QAction::trigger);
+    }
+
     // The commands a loaded set switches on ("loaded" and "changed" enable
     // them, "off" disables them); the two Saves also need unsaved changes.
     m_setCommands = {toolBar.save, menu.save, menu.saveAs, menu.exportServices, menu.exportBouquets, menu.exportSatcoDx,
@@ -476,6 +489,8 @@ void MainActions::setAvailable(QAction *action)
 {
     m_available.insert(action);
     action->setEnabled(m_stateEnabled.value(action, true));
+    if (QAction *twin = m_twins.value(action))
+        setAvailable(twin);
 }
 
 void MainActions::enableIf(QAction *action, bool condition)

@@ -107,6 +107,8 @@ private:
     WindowActions m_items;
     QList<QAction *> m_all;
     QSet<const QAction *> m_available;
+    // The toolbar button or logo item of a menu item, which carries out its command.
+    QHash<const QAction *, QAction *> m_twins;
     // The commands a loaded set switches on, and whether its state enables them now.
     QList<QAction *> m_setCommands;
     QHash<const QAction *, bool> m_stateEnabled;
