@@ -118,6 +118,7 @@ TEST_F(ActionStatesTest, AKeyWorksInItsListWhileItsItemIsEnabled)
     EXPECT_EQ(document.captions().size(), 5);
 
     select(details, {2});
+    document.ui.queueAnswer(Ui::Answer::Yes);
     QTest::keyClick(details, Qt::Key_Delete);
     EXPECT_EQ(document.captions().size(), 4);
     EXPECT_FALSE(document.captions().contains(QStringLiteral("News")));
