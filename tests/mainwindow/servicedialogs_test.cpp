@@ -58,9 +58,11 @@ protected:
     static void whenShown(std::function<void()> action)
     {
         QTimer::singleShot(0, [action = std::move(action)] {
+            // A dialog's window counts as active while its parent is; the
+            // keys follow the application's active window.
             if (QWidget *dialog = QApplication::activeModalWidget()) {
                 dialog->activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                EXPECT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }));
             }
             action();
         });
