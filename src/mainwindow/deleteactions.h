@@ -19,9 +19,10 @@ class ServicesView;
 class Settings;
 
 // The window's delete commands: the popup items and the Delete key of the
-// services list, the details list and the tree, enabled while they can run. Each reads the selection,
-// runs its command and selects what the command says comes next. Services
-// a deletion took and an undo brings back are selected again.
+// services list, the details list and the tree, enabled while they can run.
+// Each reads the selection, runs its command and selects what the command
+// says comes next. Services a deletion took and an undo brings back are
+// selected again.
 class DeleteActions : public QObject
 {
     Q_OBJECT
