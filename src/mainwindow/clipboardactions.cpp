@@ -13,10 +13,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTreeView>
 
 #include <algorithm>
+#include <tuple>
 
 namespace kestrow {
 
@@ -28,30 +29,45 @@ ClipboardActions::ClipboardActions(MainActions &actions, MainLists &lists, const
     , m_context(context)
     , m_history(history)
     , m_settings(settings)
+    , m_holdsItems(SystemClipboard::holdsItems())
 {
     const WindowActions &items = m_actions.items();
-    m_actions.carryOut(items.services.cut, this, [this] { copyServices(true); });
-    m_actions.carryOut(items.services.copy, this, [this] { copyServices(false); });
-    m_actions.carryOut(items.services.paste, this, &ClipboardActions::pasteServices);
-    m_actions.carryOut(items.details.cut, this, [this] { copyEntries(true); });
-    m_actions.carryOut(items.details.copy, this, [this] { copyEntries(false); });
-    m_actions.carryOut(items.details.paste, this, &ClipboardActions::pasteEntries);
+    const auto services = [this] { return MainLists::selectedCount(m_lists.servicesList()) > 0; };
+    const auto entries = [this] { return MainLists::selectedCount(m_lists.detailsList()) > 0; };
+    // Nothing is cut from a sub-bouquet on show, which is read-only.
+    const auto editableEntries = [this, entries] { return !m_history.set().shownSubBouquet() && entries(); };
+    m_actions.carryOut(
+        items.services.cut, this, [this] { copyServices(true); }, services);
+    m_actions.carryOut(
+        items.services.copy, this, [this] { copyServices(false); }, services);
+    m_actions.carryOut(
+        items.services.paste, this, &ClipboardActions::pasteServices, [this] { return servicesPasteEnabled(); });
+    m_actions.carryOut(
+        items.details.cut, this, [this] { copyEntries(true); }, editableEntries);
+    m_actions.carryOut(
+        items.details.copy, this, [this] { copyEntries(false); }, entries);
+    m_actions.carryOut(
+        items.details.paste, this, &ClipboardActions::pasteEntries, [this] { return detailsPasteEnabled(); });
 
-    m_lists.servicesList()->installEventFilter(this);
-    m_lists.detailsList()->installEventFilter(this);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardActions::updatePasteItems);
-    connect(&m_history.set(), &FileSet::fileSetStateChanged, this, &ClipboardActions::updatePasteItems);
-    connect(&m_history.set(), &FileSet::shownBouquetChanged, this, &ClipboardActions::updatePasteItems);
-    connect(&m_history.set(), &FileSet::setReplaced, this, &ClipboardActions::updatePasteItems);
-    connect(m_lists.servicesList()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &ClipboardActions::updatePasteItems);
-    updatePasteItems();
+    for (const auto &[view, cut, copy, paste] : {std::tuple {static_cast<QWidget *>(m_lists.servicesList()),
+                                                     items.services.cut, items.services.copy, items.services.paste},
+             std::tuple {static_cast<QWidget *>(m_lists.detailsList()), items.details.cut, items.details.copy,
+                 items.details.paste}}) {
+        MainActions::bindKeys(cut, view, {QKeySequence(Qt::CTRL | Qt::Key_X)});
+        MainActions::bindKeys(copy, view, {QKeySequence(Qt::CTRL | Qt::Key_C)});
+        MainActions::bindKeys(paste, view, {QKeySequence(Qt::CTRL | Qt::Key_V)});
+    }
+    // The paste items follow the clipboard as it changes.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        m_holdsItems = SystemClipboard::holdsItems();
+        m_actions.updateStates();
+    });
 }
 
 bool ClipboardActions::servicesPasteEnabled() const
 {
-    return m_history.set().fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
-        && m_lists.servicesList()->selectionModel()->selectedRows().size() == 1;
+    return m_history.set().fileSetState() != FileSet::State::Off && m_holdsItems
+        && MainLists::selectedCount(m_lists.servicesList()) == 1;
 }
 
 bool ClipboardActions::detailsPasteEnabled() const
@@ -59,15 +75,8 @@ bool ClipboardActions::detailsPasteEnabled() const
     // Not into provider bouquets the save would not keep, nor into a (read-only) sub-bouquet.
     const FileSet &set = m_history.set();
     const std::optional<BouquetId> shown = set.shownBouquet();
-    return set.fileSetState() != FileSet::State::Off && SystemClipboard::holdsItems()
-        && (!shown || set.takesEntries(shown->section)) && !set.shownSubBouquet();
-}
-
-void ClipboardActions::updatePasteItems()
-{
-    const WindowActions &items = m_actions.items();
-    m_actions.enableIf(items.services.paste, servicesPasteEnabled());
-    m_actions.enableIf(items.details.paste, detailsPasteEnabled());
+    return set.fileSetState() != FileSet::State::Off && m_holdsItems && (!shown || set.takesEntries(shown->section))
+        && !set.shownSubBouquet();
 }
 
 void ClipboardActions::copyServices(bool cut)
@@ -144,35 +153,6 @@ void ClipboardActions::selectEntries(const std::vector<EntryId> &entries)
     const QModelIndex last = model->index(rows.last(), 0);
     lvDet->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
     lvDet->scrollTo(last);
-}
-
-bool ClipboardActions::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() != Qt::ControlModifier
-        || (key->key() != Qt::Key_X && key->key() != Qt::Key_C && key->key() != Qt::Key_V))
-        return QObject::eventFilter(watched, event);
-    if (watched == m_lists.servicesList()) {
-        if (key->key() == Qt::Key_V) {
-            if (servicesPasteEnabled())
-                pasteServices();
-        } else {
-            copyServices(key->key() == Qt::Key_X);
-        }
-        return true;
-    }
-    if (watched == m_lists.detailsList()) {
-        if (key->key() == Qt::Key_V) {
-            if (detailsPasteEnabled())
-                pasteEntries();
-        } else {
-            copyEntries(key->key() == Qt::Key_X);
-        }
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace kestrow

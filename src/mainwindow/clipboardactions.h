@@ -34,22 +34,20 @@ public:
     void copyEntries(bool cut);
     void pasteEntries();
 
+private:
     // Whether the paste items may be enabled now.
     [[nodiscard]] bool servicesPasteEnabled() const;
     [[nodiscard]] bool detailsPasteEnabled() const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void selectEntries(const std::vector<EntryId> &entries);
-    void updatePasteItems();
 
     MainActions &m_actions;
     MainLists &m_lists;
     const Context &m_context;
     EditHistory &m_history;
     Settings &m_settings;
+    // Whether the clipboard holds a copy the program can paste, as it last
+    // said: the paste items are asked on every change of a selection.
+    bool m_holdsItems = false;
 };
 
 } // namespace kestrow

@@ -15,8 +15,7 @@
 #include "views/servicesview.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTreeView>
 
@@ -36,21 +35,39 @@ DeleteActions::DeleteActions(MainActions &actions, MainLists &lists, const Servi
     , m_settings(settings)
 {
     const WindowActions &items = m_actions.items();
-    m_actions.carryOut(items.services.deleteServices, this, &DeleteActions::deleteServices);
-    m_actions.carryOut(items.services.deleteFromAllBouquets, this, &DeleteActions::deleteFromAllBouquets);
-    m_actions.carryOut(items.details.deleteEntries, this, &DeleteActions::deleteEntries);
-    m_actions.carryOut(items.tree.deleteBouquets, this, &DeleteActions::deleteBouquets);
-    m_actions.carryOut(items.tree.removeEmpty, this, [this] { cleanUpBouquets(false); });
-    m_actions.carryOut(items.tree.removeSmall, this, [this] { cleanUpBouquets(true); });
-    m_actions.carryOut(items.details.removeEmptyMarkers, this, &DeleteActions::removeEmptyMarkers);
+    const auto services = [this] { return MainLists::selectedCount(m_lists.servicesList()); };
+    // A sub-bouquet on show is read-only.
+    const auto entries
+        = [this] { return m_history.set().shownSubBouquet() ? 0 : MainLists::selectedCount(m_lists.detailsList()); };
+    m_actions.carryOut(
+        items.services.deleteServices, this, &DeleteActions::deleteServices, [services] { return services() > 0; });
+    m_actions.carryOut(items.services.deleteFromAllBouquets, this, &DeleteActions::deleteFromAllBouquets,
+        [services] { return services() > 0; });
+    m_actions.carryOut(
+        items.details.deleteEntries, this, &DeleteActions::deleteEntries, [entries] { return entries() > 0; });
+    m_actions.carryOut(items.tree.deleteBouquets, this, &DeleteActions::deleteBouquets, [this] {
+        return m_history.set().fileSetState() != FileSet::State::Off
+            && (MainLists::selectedCount(m_lists.bouquetTree()) > 1
+                || BouquetTreeModel::isBouquet(m_lists.selectedTreeNode()));
+    });
+    const auto treeCommands = [this] { return m_lists.treeCommandsApply(); };
+    m_actions.carryOut(
+        items.tree.removeEmpty, this, [this] { cleanUpBouquets(false); }, treeCommands);
+    m_actions.carryOut(
+        items.tree.removeSmall, this, [this] { cleanUpBouquets(true); }, treeCommands);
+    m_actions.carryOut(items.details.removeEmptyMarkers, this, &DeleteActions::removeEmptyMarkers,
+        [entries] { return entries() == 1; });
     m_actions.setAvailable(items.services.deleteSatellite);
+    m_actions.enableWhen(items.services.deleteSatellite, [services] { return services() == 1; });
     // The submenu opens only with one service selected; it lists the satellites as they are then.
     connect(
         items.services.deleteSatellite->menu<QMenu *>(), &QMenu::aboutToShow, this, &DeleteActions::fillSatelliteMenu);
 
-    for (QWidget *view : {static_cast<QWidget *>(m_lists.servicesList()), static_cast<QWidget *>(m_lists.detailsList()),
-             static_cast<QWidget *>(m_lists.bouquetTree())})
-        view->installEventFilter(this);
+    const QKeySequence del(Qt::Key_Delete);
+    MainActions::bindKeys(items.services.deleteServices, m_lists.servicesList(), {del});
+    MainActions::bindKeys(items.details.deleteEntries, m_lists.detailsList(), {del});
+    // Not while a caption is edited in the tree: the key then belongs to the editor.
+    MainActions::bindKeys(items.tree.deleteBouquets, m_lists.bouquetTree(), {del}, Qt::WidgetShortcut);
 
     FileSet &set = m_history.set();
     connect(&set, &FileSet::servicesInserted, this, [this](const QList<ServiceId> &ids) {
@@ -213,30 +230,6 @@ void DeleteActions::selectBouquet(const std::optional<BouquetId> &bouquet)
     // Selecting the bouquet puts it on show.
     tv->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     tv->scrollTo(index);
-}
-
-bool DeleteActions::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() != Qt::Key_Delete || key->modifiers() != Qt::NoModifier)
-        return QObject::eventFilter(watched, event);
-    if (watched == m_lists.servicesList()) {
-        if (m_lists.servicesModel()->rowCount() > 0)
-            deleteServices();
-        return true;
-    }
-    if (watched == m_lists.detailsList()) {
-        deleteEntries();
-        return true;
-    }
-    // Not while a caption is edited: the key then belongs to the editor.
-    if (watched == m_lists.bouquetTree() && QApplication::focusWidget() == m_lists.bouquetTree()) {
-        deleteBouquets();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace kestrow

@@ -19,9 +19,10 @@ class ServicesView;
 class Settings;
 
 // The window's delete commands: the popup items and the Delete key of the
-// services list, the details list and the tree. Each reads the selection,
-// runs its command and selects what the command says comes next. Services
-// a deletion took and an undo brings back are selected again.
+// services list, the details list and the tree, enabled while they can run.
+// Each reads the selection, runs its command and selects what the command
+// says comes next. Services a deletion took and an undo brings back are
+// selected again.
 class DeleteActions : public QObject
 {
     Q_OBJECT
@@ -42,9 +43,6 @@ public:
 
     // The "Delete Satellite" submenu: one item per satellite of the set.
     void fillSatelliteMenu();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Selects those of the services the list shows; the current one is the one

@@ -15,7 +15,7 @@
 #include "views/servicesview.h"
 
 #include <QAction>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTreeView>
 
 #include <vector>
@@ -32,24 +32,37 @@ FlagActions::FlagActions(MainActions &actions, MainLists &lists, const ServicesV
     , m_settings(settings)
 {
     const WindowActions &items = actions.items();
-    actions.carryOut(items.services.toggleLock, this, &FlagActions::toggleServiceLocks);
-    actions.carryOut(items.details.toggleLock, this, &FlagActions::toggleEntryLocks);
-    actions.carryOut(items.tree.toggleLock, this, &FlagActions::toggleBouquetLock);
+    const auto services = [this] { return MainLists::selectedCount(m_lists.servicesList()) > 0; };
+    const auto entries = [this] { return MainLists::selectedCount(m_lists.detailsList()); };
+    actions.carryOut(items.services.toggleLock, this, &FlagActions::toggleServiceLocks, services);
+    // A sub-bouquet on show is read-only.
+    actions.carryOut(items.details.toggleLock, this, &FlagActions::toggleEntryLocks,
+        [this, entries] { return !m_history.set().shownSubBouquet() && entries() > 0; });
+    actions.carryOut(items.tree.toggleLock, this, &FlagActions::toggleBouquetLock,
+        [this] { return m_lists.treeCommandsApply() && BouquetTreeModel::isBouquet(m_lists.selectedTreeNode()); });
     actions.carryOut(items.menu.clearLocks, this, &FlagActions::clearAllLocks);
-    actions.carryOut(items.services.keepFlagOn, this, [this] { setKeepFlag(true); });
-    actions.carryOut(items.services.keepFlagOff, this, [this] { setKeepFlag(false); });
-    actions.carryOut(items.services.changeTypeToTv, this, &FlagActions::changeTypeToTv);
-    actions.carryOut(items.services.editPackage, this, &FlagActions::editPackage);
-    actions.carryOut(items.services.editNetworkId, this, &FlagActions::editNetworkId);
-    actions.carryOut(items.services.editTransponderId, this, &FlagActions::editTransponderId);
+    actions.carryOut(
+        items.services.keepFlagOn, this, [this] { setKeepFlag(true); }, services);
+    actions.carryOut(
+        items.services.keepFlagOff, this, [this] { setKeepFlag(false); }, services);
+    actions.carryOut(items.services.changeTypeToTv, this, &FlagActions::changeTypeToTv, services);
+    actions.carryOut(items.services.editPackage, this, &FlagActions::editPackage, services);
+    actions.carryOut(items.services.editNetworkId, this, &FlagActions::editNetworkId, services);
+    actions.carryOut(items.services.editTransponderId, this, &FlagActions::editTransponderId, services);
     actions.carryOut(items.menu.convertToDishPro, this, &FlagActions::convertToDishPro);
     actions.carryOut(items.menu.convertToLegacy, this, &FlagActions::convertToLegacy);
-    actions.carryOut(items.details.locateService, this, &FlagActions::locateInServices);
-    actions.setAvailable(items.services.keepFlag);
-    actions.setAvailable(items.services.serviceEdit);
+    actions.carryOut(
+        items.details.locateService, this, &FlagActions::locateInServices, [entries] { return entries() == 1; });
+    for (QAction *submenu : {items.services.keepFlag, items.services.serviceEdit}) {
+        actions.setAvailable(submenu);
+        actions.enableWhen(submenu, services);
+    }
 
-    m_lists.servicesList()->installEventFilter(this);
-    m_lists.detailsList()->installEventFilter(this);
+    const QKeySequence ctrlL(Qt::CTRL | Qt::Key_L);
+    MainActions::bindKeys(items.services.toggleLock, m_lists.servicesList(), {ctrlL});
+    MainActions::bindKeys(items.details.toggleLock, m_lists.detailsList(), {ctrlL});
+    MainActions::bindKeys(items.details.locateService, m_lists.detailsList(),
+        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     connect(m_lists.detailsList(), &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
         // A double click opens a sub-bouquet (FormMain) instead.
         const BouquetEntry *entry = index.isValid() ? m_lists.detailsModel()->entryAt(index.row()) : nullptr;
@@ -190,29 +203,6 @@ void FlagActions::locateInServices()
         return;
     }
     m_lists.selectServiceRow(found);
-}
-
-bool FlagActions::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const bool ctrlL = key->key() == Qt::Key_L && key->modifiers() == Qt::ControlModifier;
-    if (watched == m_lists.servicesList() && ctrlL) {
-        toggleServiceLocks();
-        return true;
-    }
-    if (watched == m_lists.detailsList()) {
-        if (ctrlL) {
-            toggleEntryLocks();
-            return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            locateInServices();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace kestrow

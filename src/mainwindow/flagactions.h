@@ -40,9 +40,6 @@ public:
     void convertToLegacy();
     void locateInServices();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // Every service the list shows, in list order.
     [[nodiscard]] QList<ServiceId> shownServices() const;

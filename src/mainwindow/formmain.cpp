@@ -64,7 +64,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -293,6 +293,7 @@ void FormMain::retranslate()
     m_treeModel->retranslate();
     m_lvDet->header()->viewport()->update();
     m_detailsTitle->setText(BouquetDetails::paneCaption(m_context, *m_set));
+    m_zapActions->applyOptions();
 }
 
 void FormMain::buildLayout()
@@ -474,7 +475,6 @@ void FormMain::buildLayout()
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_lvServ),
              static_cast<QAbstractItemView *>(m_lvDet), static_cast<QAbstractItemView *>(m_tv)})
         view->setItemDelegate(new FullTextDelegate(view));
-    m_tv->installEventFilter(this);
     m_lists
         = std::make_unique<MainLists>(*m_set, m_lvServ, m_servicesModel, m_lvDet, m_detailsModel, m_tv, m_treeModel);
 }
@@ -544,36 +544,41 @@ void FormMain::connectCommands()
     MainActions &a = *m_actions;
     const WindowActions &items = a.items();
     a.carryOut(items.menu.open, this, &FormMain::openSet);
-    a.carryOut(items.toolBar.open, this, &FormMain::openSet);
     a.carryOut(items.menu.save, this, &FormMain::saveSet);
-    a.carryOut(items.toolBar.save, this, &FormMain::saveSet);
     a.carryOut(items.menu.saveAs, this, &FormMain::saveSetAs);
     a.carryOut(items.menu.switchVersion, this, &FormMain::switchVersion);
     a.carryOut(items.menu.exit, this, &FormMain::close);
-    a.carryOut(items.toolBar.exit, this, &FormMain::close);
     a.carryOut(items.menu.search, this, [this] { searchServices(false); });
     a.carryOut(items.menu.repeatSearch, this, [this] { searchServices(true); });
     a.carryOut(items.menu.options, this, &FormMain::showOptions);
     a.carryOut(items.menu.ftp, this, &FormMain::showFtp);
-    a.carryOut(items.toolBar.ftp, this, &FormMain::showFtp);
     a.carryOut(items.menu.fastFtpDownload, this, &FormMain::fastFtpDownload);
-    a.carryOut(items.toolBar.fastFtpDownload, this, &FormMain::fastFtpDownload);
     a.carryOut(items.menu.fastFtpUpload, this, &FormMain::fastFtpUpload);
-    a.carryOut(items.toolBar.fastFtpUpload, this, &FormMain::fastFtpUpload);
-    a.carryOut(items.toolBar.options, this, &FormMain::showOptions);
     a.carryOut(items.menu.log, this, &FormMain::showLog);
-    a.carryOut(items.toolBar.log, this, &FormMain::showLog);
     a.carryOut(items.menu.files, this, &FormMain::showFiles);
-    a.carryOut(items.toolBar.files, this, &FormMain::showFiles);
-    a.carryOut(items.tree.showServices, this, [] {});
-    a.carryOut(items.tree.rename, this, &FormMain::renameBouquet);
-    a.carryOut(items.tree.insert, this, &FormMain::insertBouquet);
-    a.carryOut(items.tree.sort, this, &FormMain::sortSection);
-    a.carryOut(items.tree.removeEntriesWithoutService, this,
-        [this] { BouquetDeletion::removeEntriesWithoutService(m_context, *m_history); });
-    a.carryOut(items.tree.collapseAll, this, &FormMain::collapseTree);
-    a.carryOut(items.tree.expandAll, this, &FormMain::expandTree);
-    a.carryOut(items.details.sort, this, &FormMain::sortEntries);
+    // The tree's commands act on the one node selected, the section commands on its section.
+    const auto treeCommands = [this] { return m_lists->treeCommandsApply(); };
+    const auto bouquetNode
+        = [this, treeCommands] { return treeCommands() && BouquetTreeModel::isBouquet(m_lists->selectedTreeNode()); };
+    a.carryOut(
+        items.tree.showServices, this, [] {}, bouquetNode);
+    a.carryOut(items.tree.rename, this, &FormMain::renameBouquet, bouquetNode);
+    a.carryOut(items.tree.insert, this, &FormMain::insertBouquet,
+        [this, treeCommands] { return treeCommands() && m_lists->selectedTreeNode().isValid(); });
+    a.carryOut(items.tree.sort, this, &FormMain::sortSection, [this, treeCommands] {
+        const std::optional<Section> section = m_treeModel->sectionOf(m_lists->selectedTreeNode());
+        return treeCommands() && (section == Section::Tv || section == Section::Radio);
+    });
+    a.carryOut(
+        items.tree.removeEntriesWithoutService, this,
+        [this] { BouquetDeletion::removeEntriesWithoutService(m_context, *m_history); }, treeCommands);
+    a.carryOut(items.tree.collapseAll, this, &FormMain::collapseTree, treeCommands);
+    a.carryOut(items.tree.expandAll, this, &FormMain::expandTree, treeCommands);
+    // Not while a caption is edited: the key then belongs to the editor.
+    MainActions::bindKeys(items.tree.insert, m_tv, {QKeySequence(Qt::Key_Insert)}, Qt::WidgetShortcut);
+    // A sub-bouquet on show is read-only.
+    a.carryOut(items.details.sort, this, &FormMain::sortEntries,
+        [this] { return !m_set->shownSubBouquet() && m_detailsModel->rowCount() > 1; });
     m_deleteActions = new DeleteActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     new FlagActions(a, *m_lists, *m_servicesView, m_context, *m_history, m_settings, this);
     new ListActions(a, m_context, *m_history, m_settings, this);
@@ -587,7 +592,6 @@ void FormMain::connectCommands()
     m_zapActions = new ZapActions(a, *m_lists, *m_servicesView, m_context, m_settings, *this);
     m_versionActions = new VersionActions(m_context, m_settings, this);
     a.carryOut(items.menu.checkForNewVersion, this, [this] { m_versionActions->check(VersionActions::Kind::Manual); });
-    a.carryOut(items.logo.checkForNewVersion, this, [this] { m_versionActions->check(VersionActions::Kind::Manual); });
     a.carryOut(items.logo.readVersionNotes, m_versionActions, &VersionActions::readVersionNotes);
     connect(new EditReport(m_context, *m_history, this), &EditReport::reported, this, &FormMain::showStatusMessage);
 
@@ -596,6 +600,7 @@ void FormMain::connectCommands()
         m_actions->applyFileSetState(state);
         setWindowModified(state == FileSet::State::Changed);
     });
+    m_actions->follow(*m_lists);
     connect(m_set.get(), &FileSet::deliveryChanged, this, &FormMain::showDelivery);
     connect(m_set.get(), &FileSet::settingsTypeChanged, this, &FormMain::showSettingsType);
     connect(m_set.get(), &FileSet::parentalControlChanged, this, &FormMain::showParentalControl);
@@ -645,13 +650,10 @@ void FormMain::connectCommands()
         const QModelIndex index = m_tv->indexAt(pos);
         if (index.isValid() && !m_tv->selectionModel()->isSelected(index))
             m_tv->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        prepareTreePopup();
         m_actions->puTV()->popup(m_tv->viewport()->mapToGlobal(pos));
     });
-    connect(m_lvDet, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        prepareDetailsPopup();
-        m_actions->puDet()->popup(m_lvDet->viewport()->mapToGlobal(pos));
-    });
+    connect(m_lvDet, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &pos) { m_actions->puDet()->popup(m_lvDet->viewport()->mapToGlobal(pos)); });
     connect(m_lvServ, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         prepareServicesPopup();
         m_actions->puServices()->popup(m_lvServ->viewport()->mapToGlobal(pos));
@@ -786,6 +788,7 @@ void FormMain::applyOptions()
     m_actions->items().toolBar.fastFtpUpload->setVisible(m_settings.boolValue(SettingKey::QuickFtpEnabled));
     applyColours(m_settings.intValue(SettingKey::MainDisplayColor), m_settings.intValue(SettingKey::MainSplitterColor));
     showProfilePanels();
+    m_zapActions->applyOptions();
 }
 
 FormOptions &FormMain::formOptions()
@@ -1376,85 +1379,11 @@ QString FormMain::counterText(const QString &objectName) const
     return label ? label->text() : QString();
 }
 
-void FormMain::prepareTreePopup()
-{
-    MainActions &a = *m_actions;
-    const WindowActions &items = a.items();
-    a.disableAll(a.puTV());
-    if (m_set->fileSetState() == FileSet::State::Off)
-        return;
-    const QModelIndexList selected = m_tv->selectionModel()->selectedRows();
-    if (selected.size() > 1) {
-        a.enableIf(items.tree.deleteBouquets, true);
-        return;
-    }
-    const QModelIndex current = selected.isEmpty() ? QModelIndex() : selected.first();
-    const bool bouquet = BouquetTreeModel::isBouquet(current);
-    const std::optional<Section> section = m_treeModel->sectionOf(current);
-    a.enableIf(items.tree.showServices, bouquet);
-    a.enableIf(items.tree.rename, bouquet);
-    a.enableIf(items.tree.insert, current.isValid());
-    a.enableIf(items.tree.deleteBouquets, bouquet);
-    a.enableIf(items.tree.sort, section == Section::Tv || section == Section::Radio);
-    a.enableIf(items.tree.collapseAll, true);
-    a.enableIf(items.tree.expandAll, true);
-    a.enableIf(items.tree.prefix, bouquet && section == Section::Provider);
-    a.enableIf(items.tree.removeEmpty, true);
-    a.enableIf(items.tree.removeSmall, true);
-    a.enableIf(items.tree.removeEntriesWithoutService, true);
-    a.enableIf(items.tree.toggleLock, bouquet);
-}
-
-void FormMain::prepareDetailsPopup()
-{
-    MainActions &a = *m_actions;
-    const WindowActions &items = a.items();
-    a.disableAll(a.puDet());
-    const int selected = static_cast<int>(m_lvDet->selectionModel()->selectedRows().size());
-    const int rows = m_detailsModel->rowCount();
-    bool marker = false;
-    if (selected == 1) {
-        const BouquetEntry *entry = m_detailsModel->entryAt(m_lvDet->selectionModel()->selectedRows().first().row());
-        marker = entry && entry->kind == EntryKind::Marker;
-    }
-    // A sub-bouquet on show is read-only: its entries are copied and located, nothing else.
-    const bool editable = !m_set->shownSubBouquet();
-    a.enableIf(items.details.deleteEntries, editable && selected > 0);
-    a.enableIf(items.details.sort, editable && rows > 1);
-    a.enableIf(items.details.cut, editable && selected > 0);
-    a.enableIf(items.details.copy, selected > 0);
-    a.enableIf(items.details.paste, m_clipboardActions->detailsPasteEnabled());
-    a.enableIf(items.details.locateService, selected == 1);
-    a.enableIf(items.details.toggleLock, editable && selected > 0);
-    a.enableIf(items.details.insertMarker, editable && selected == 1);
-    a.enableIf(items.details.editMarker, editable && selected == 1 && marker);
-    a.enableIf(items.details.autoInsertMarkers, editable && selected == 1);
-    a.enableIf(items.details.markSatelliteChanges, editable && selected == 1);
-    a.enableIf(items.details.markPackageChanges, editable && selected == 1);
-    a.enableIf(items.details.removeEmptyMarkers, editable && selected == 1);
-    a.enableIf(items.details.renameEntries, editable && selected > 0);
-    a.enableIf(items.details.formatNames, editable && selected > 0);
-}
-
 void FormMain::prepareServicesPopup()
 {
-    MainActions &a = *m_actions;
-    const WindowActions &items = a.items();
-    a.disableAll(a.puServices());
-    const int selected = static_cast<int>(m_lvServ->selectionModel()->selectedRows().size());
-    const int rows = m_servicesModel->rowCount();
-    const bool zap = m_settings.boolValue(SettingKey::EnableZapFunction);
-    QString zapText = m_context.msg(QStringLiteral("ZAP to service (disabled in options)"));
-    if (zap) {
-        const int key = m_settings.intValue(SettingKey::ZapKey);
-        const QString label = key == 26 ? QStringLiteral("Ctrl+Z")
-            : key == 32                 ? QStringLiteral("Spacebar")
-                                        : QStringLiteral("Dbl-Click");
-        zapText = m_context.msg(QStringLiteral("Zap to service                 %"), {label}).simplified();
-    }
-    items.services.zap->setText(MainActions::menuText(zapText));
-    items.details.zap->setText(MainActions::menuText(zapText));
-    const Service *service = selected == 1 ? m_servicesView->serviceAt(m_lists->selectedServiceRow()) : nullptr;
+    const WindowActions &items = m_actions->items();
+    const Service *service
+        = MainLists::selectedCount(m_lvServ) == 1 ? m_servicesView->serviceAt(m_lists->selectedServiceRow()) : nullptr;
     // Satellite and package names are data: "Sky D & A" keeps its "&".
     items.services.bouquetForSatellite->setText(
         MainActions::menuText(service ? m_context.msg(QStringLiteral("Make Bouquet for satellite %"),
@@ -1464,47 +1393,6 @@ void FormMain::prepareServicesPopup()
         MainActions::menuText(service ? m_context.msg(QStringLiteral("Make Bouquet for package %"),
                                   {ServiceColumns::text(*m_set, *service, ServiceColumn::Package)})
                                       : m_context.msg(QStringLiteral("Make Bouquet for this package"))));
-    a.enableIf(items.services.zap, selected == 1 && zap);
-    a.enableIf(items.services.createBouquet, selected > 0);
-    a.enableIf(items.services.bouquetForSatellite, selected == 1);
-    a.enableIf(items.services.bouquetPerSatellite, selected > 0);
-    a.enableIf(items.services.bouquetForPackage, selected == 1);
-    a.enableIf(items.services.bouquetPerPackage, selected > 0);
-    a.enableIf(items.services.deleteFromAllBouquets, selected > 0);
-    a.enableIf(items.services.deleteServices, selected > 0);
-    a.enableIf(items.services.deleteSatellite, selected == 1);
-    a.enableIf(items.services.showDetails, selected == 1);
-    a.enableIf(items.services.copyService, selected == 1);
-    a.enableIf(items.services.addService, rows > 0);
-    a.enableIf(items.services.editTransponder, selected == 1);
-    a.enableIf(items.services.keepFlag, selected > 0);
-    a.enableIf(items.services.keepFlagOn, selected > 0);
-    a.enableIf(items.services.keepFlagOff, selected > 0);
-    a.enableIf(items.services.cut, selected > 0);
-    a.enableIf(items.services.copy, selected > 0);
-    a.enableIf(items.services.paste, m_clipboardActions->servicesPasteEnabled());
-    a.enableIf(items.services.serviceEdit, selected > 0);
-    for (QAction *edit : {items.services.editPackage, items.services.editNetworkId, items.services.editTransponderId,
-             items.services.changeTypeToTv})
-        a.enableIf(edit, selected > 0);
-    a.enableIf(items.services.toggleLock, selected > 0);
-    a.enableIf(items.services.markNotInBouquets, selected > 0);
-    a.enableIf(items.services.renumber, rows > 0);
-    a.enableIf(items.services.clearNewFlags, rows > 0);
-}
-
-bool FormMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QMainWindow::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == m_tv && QApplication::focusWidget() == m_tv) {
-        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
-            insertBouquet();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace kestrow

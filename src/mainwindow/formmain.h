@@ -100,9 +100,7 @@ public:
     // Opens a set just received, after mayReplaceSet() allowed it.
     bool openReceivedSet(const QString &directory) override;
 
-    // Prepares the popup menus as a right click would, for the selected rows or nodes.
-    void prepareTreePopup();
-    void prepareDetailsPopup();
+    // Names the services popup's items after the selected service, as a right click does.
     void prepareServicesPopup();
 
     [[nodiscard]] QString counterText(const QString &objectName) const;
@@ -135,7 +133,6 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // What follows an open: the window takes up the set it brought, if any.

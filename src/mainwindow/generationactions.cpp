@@ -27,15 +27,24 @@ GenerationActions::GenerationActions(MainActions &actions, MainLists &lists, con
     , m_formAdd(new FormAdd(context, history.set(), settings, window))
 {
     const WindowActions &items = actions.items();
+    const auto services = [this] { return MainLists::selectedCount(m_lists.servicesList()); };
+    const auto some = [services] { return services() > 0; };
+    const auto one = [services] { return services() == 1; };
+    const auto listed = [this] { return m_lists.servicesModel()->rowCount() > 0; };
     actions.setAvailable(items.services.createBouquet);
-    actions.carryOut(items.services.bouquetForSatellite, this, &GenerationActions::makeBouquetForSatellite);
-    actions.carryOut(items.services.bouquetPerSatellite, this, &GenerationActions::makeBouquetPerSatellite);
-    actions.carryOut(items.services.bouquetForPackage, this, &GenerationActions::makeBouquetForPackage);
-    actions.carryOut(items.services.bouquetPerPackage, this, &GenerationActions::makeBouquetPerPackage);
-    actions.carryOut(items.tree.prefix, this, &GenerationActions::prefixProviderBouquets);
-    actions.carryOut(items.services.markNotInBouquets, this, &GenerationActions::markServicesNotInBouquets);
-    actions.carryOut(items.services.clearNewFlags, this, &GenerationActions::clearNewFlags);
-    actions.carryOut(items.services.renumber, this, &GenerationActions::renumberServices);
+    actions.enableWhen(items.services.createBouquet, some);
+    actions.carryOut(items.services.bouquetForSatellite, this, &GenerationActions::makeBouquetForSatellite, one);
+    actions.carryOut(items.services.bouquetPerSatellite, this, &GenerationActions::makeBouquetPerSatellite, some);
+    actions.carryOut(items.services.bouquetForPackage, this, &GenerationActions::makeBouquetForPackage, one);
+    actions.carryOut(items.services.bouquetPerPackage, this, &GenerationActions::makeBouquetPerPackage, some);
+    actions.carryOut(items.tree.prefix, this, &GenerationActions::prefixProviderBouquets, [this] {
+        const QModelIndex node = m_lists.selectedTreeNode();
+        return m_lists.treeCommandsApply() && BouquetTreeModel::isBouquet(node)
+            && m_lists.treeModel()->sectionOf(node) == Section::Provider;
+    });
+    actions.carryOut(items.services.markNotInBouquets, this, &GenerationActions::markServicesNotInBouquets, some);
+    actions.carryOut(items.services.clearNewFlags, this, &GenerationActions::clearNewFlags, listed);
+    actions.carryOut(items.services.renumber, this, &GenerationActions::renumberServices, listed);
 }
 
 ServiceId GenerationActions::selectedService() const

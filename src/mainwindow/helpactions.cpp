@@ -21,9 +21,7 @@ HelpActions::HelpActions(MainActions &actions, const Context &context, Settings 
 {
     const WindowActions &items = actions.items();
     actions.carryOut(items.menu.help, this, &HelpActions::showHelp);
-    actions.carryOut(items.toolBar.help, this, &HelpActions::showHelp);
     actions.carryOut(items.menu.about, this, &HelpActions::showAbout);
-    actions.carryOut(items.toolBar.about, this, &HelpActions::showAbout);
     actions.carryOut(items.logo.goToWebsite, this, [this] { (void)m_webSite.open(); });
 }
 

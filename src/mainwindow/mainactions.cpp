@@ -1,6 +1,12 @@
 #include "mainwindow/mainactions.h"
 
+#include "mainwindow/mainlists.h"
+#include "mainwindow/serviceslistview.h"
+
+#include <QAbstractItemView>
 #include <QAction>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QApplication>
 #include <QIcon>
 #include <QKeySequence>
@@ -272,6 +278,19 @@ MainActions::MainActions(const FileSet &set, QWidget *window)
     setStandardKeys(menu.repeatSearch, QKeySequence::FindNext, QKeySequence(Qt::Key_F3));
     setStandardKeys(menu.help, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
 
+    // The toolbar's buttons and the logo's item carry out the commands of
+    // their menu items, which alone are wired to them.
+    for (const auto &[twin, menuItem] :
+        {std::pair {toolBar.open, menu.open}, std::pair {toolBar.save, menu.save}, std::pair {toolBar.exit, menu.exit},
+            std::pair {toolBar.ftp, menu.ftp}, std::pair {toolBar.fastFtpDownload, menu.fastFtpDownload},
+            std::pair {toolBar.fastFtpUpload, menu.fastFtpUpload}, std::pair {toolBar.options, menu.options},
+            std::pair {toolBar.log, menu.log}, std::pair {toolBar.files, menu.files},
+            std::pair {toolBar.help, menu.help}, std::pair {toolBar.about, menu.about},
+            std::pair {logo.checkForNewVersion, menu.checkForNewVersion}}) {
+        m_twins.insert(menuItem, twin);
+        connect(twin, &QAction::triggered, menuItem, &QAction::trigger);
+    }
+
     // The commands a loaded set switches on ("loaded" and "changed" enable
     // them, "off" disables them); the two Saves also need unsaved changes.
     m_setCommands = {toolBar.save, menu.save, menu.saveAs, menu.exportServices, menu.exportBouquets, menu.exportSatcoDx,
@@ -470,6 +489,8 @@ void MainActions::setAvailable(QAction *action)
 {
     m_available.insert(action);
     action->setEnabled(m_stateEnabled.value(action, true));
+    if (QAction *twin = m_twins.value(action))
+        setAvailable(twin);
 }
 
 void MainActions::enableIf(QAction *action, bool condition)
@@ -500,13 +521,41 @@ void MainActions::applyFileSetState(FileSet::State state)
         enableIf(action, m_stateEnabled.value(action));
 }
 
-void MainActions::disableAll(QMenu *menu)
+void MainActions::enableWhen(QAction *action, std::function<bool()> condition)
 {
-    for (QAction *a : menu->actions()) {
-        a->setEnabled(false);
-        if (QMenu *sub = a->menu())
-            disableAll(sub);
+    enableIf(action, condition());
+    m_conditions.emplace_back(action, std::move(condition));
+}
+
+void MainActions::updateStates()
+{
+    for (const auto &[action, condition] : m_conditions)
+        enableIf(action, condition());
+}
+
+void MainActions::follow(const MainLists &lists)
+{
+    for (QAbstractItemView *view :
+        {static_cast<QAbstractItemView *>(lists.servicesList()), static_cast<QAbstractItemView *>(lists.detailsList()),
+            static_cast<QAbstractItemView *>(lists.bouquetTree())}) {
+        QAbstractItemModel *model = view->model();
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainActions::updateStates);
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainActions::updateStates);
+        connect(model, &QAbstractItemModel::modelReset, this, &MainActions::updateStates);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &MainActions::updateStates);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &MainActions::updateStates);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &MainActions::updateStates);
     }
+    connect(&m_set, &FileSet::fileSetStateChanged, this, &MainActions::updateStates);
+    connect(&m_set, &FileSet::shownBouquetChanged, this, &MainActions::updateStates);
+    connect(&m_set, &FileSet::setReplaced, this, &MainActions::updateStates);
+}
+
+void MainActions::bindKeys(QAction *action, QWidget *view, const QList<QKeySequence> &keys, Qt::ShortcutContext context)
+{
+    action->setShortcuts(keys);
+    action->setShortcutContext(context);
+    view->addAction(action);
 }
 
 } // namespace kestrow

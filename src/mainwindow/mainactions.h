@@ -10,8 +10,11 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -20,10 +23,13 @@ class QWidget;
 
 namespace kestrow {
 
+class MainLists;
+
 // Builds every menu item, toolbar button and popup item of the main window,
 // each a QAction named as the window's component, and keeps them typed in
 // WindowActions. Commands that the program does not offer yet stay
-// disabled; the rest follow the state of the set.
+// disabled; the rest follow the state of the set, and the popup items the
+// conditions their commands give, which their keys obey as well.
 class MainActions : public QObject
 {
     Q_OBJECT
@@ -62,13 +68,31 @@ public:
         setAvailable(action);
         connect(action, &QAction::triggered, receiver, std::move(slot));
     }
+    // Marks a command as carried out by `slot`, enabled while `condition` holds.
+    template<typename Receiver, typename Slot>
+    void carryOut(QAction *action, const Receiver *receiver, Slot slot, std::function<bool()> condition)
+    {
+        carryOut(action, receiver, std::move(slot));
+        enableWhen(action, std::move(condition));
+    }
     [[nodiscard]] bool isAvailable(const QAction *action) const { return m_available.contains(action); }
     // Enables an action when the program carries it out and the condition holds.
     void enableIf(QAction *action, bool condition);
+    // Whether the command can run is asked here once, for its popup item and
+    // its key alike; the answer follows the selections and the set.
+    void enableWhen(QAction *action, std::function<bool()> condition);
+    // Asks every condition again.
+    void updateStates();
+    // The conditions are asked again when the lists' selections or rows
+    // change, or the set's state or the bouquet on show.
+    void follow(const MainLists &lists);
+    // The keys of a command, working while the focus is in `view` (with
+    // Qt::WidgetShortcut only while it is on the view itself, not on an
+    // editor inside it).
+    static void bindKeys(QAction *action, QWidget *view, const QList<QKeySequence> &keys,
+        Qt::ShortcutContext context = Qt::WidgetWithChildrenShortcut);
     // The enabled state that follows the state of the set.
     void applyFileSetState(FileSet::State state);
-    // Disables every item of a popup menu (submenus included).
-    void disableAll(QMenu *menu);
 
 private:
     QAction *make(
@@ -83,9 +107,12 @@ private:
     WindowActions m_items;
     QList<QAction *> m_all;
     QSet<const QAction *> m_available;
+    // The toolbar button or logo item of a menu item, which carries out its command.
+    QHash<const QAction *, QAction *> m_twins;
     // The commands a loaded set switches on, and whether its state enables them now.
     QList<QAction *> m_setCommands;
     QHash<const QAction *, bool> m_stateEnabled;
+    std::vector<std::pair<QAction *, std::function<bool()>>> m_conditions;
     QMenu *m_puServices = nullptr;
     QMenu *m_puDet = nullptr;
     QMenu *m_puTV = nullptr;

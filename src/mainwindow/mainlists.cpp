@@ -41,6 +41,32 @@ QList<int> MainLists::selectedRows(const QAbstractItemView *view)
     return rows;
 }
 
+int MainLists::selectedCount(const QAbstractItemView *view)
+{
+    int row = -1;
+    QModelIndex parent;
+    for (const QItemSelectionRange &range : view->selectionModel()->selection()) {
+        if (range.height() > 1 || (row >= 0 && (range.top() != row || range.parent() != parent)))
+            return 2;
+        row = range.top();
+        parent = range.parent();
+    }
+    return row < 0 ? 0 : 1;
+}
+
+bool MainLists::treeCommandsApply() const
+{
+    return m_set.fileSetState() != FileSet::State::Off && selectedCount(m_bouquetTree) <= 1;
+}
+
+QModelIndex MainLists::selectedTreeNode() const
+{
+    if (selectedCount(m_bouquetTree) != 1)
+        return {};
+    const QModelIndex node = m_bouquetTree->selectionModel()->selection().first().topLeft();
+    return node.siblingAtColumn(0);
+}
+
 QList<ServiceId> MainLists::selectedServices() const
 {
     const QList<int> rows = selectedRows(m_servicesList);

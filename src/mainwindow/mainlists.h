@@ -4,6 +4,7 @@
 #include "core/servicetable.h"
 
 #include <QList>
+#include <QModelIndex>
 
 #include <vector>
 
@@ -41,6 +42,14 @@ public:
     [[nodiscard]] ServiceId selectedServiceId() const;
     // The rows of a list's selection, top to bottom.
     [[nodiscard]] static QList<int> selectedRows(const QAbstractItemView *view);
+    // How many rows of a list are selected: 0, 1 or 2 for two and more. It
+    // is asked on every change of a selection, so it does not count them all.
+    [[nodiscard]] static int selectedCount(const QAbstractItemView *view);
+    // Whether the tree's commands for a node or a section apply: a set is
+    // loaded and at most one node is selected (several are only deleted).
+    [[nodiscard]] bool treeCommandsApply() const;
+    // The node of the tree when exactly one is selected.
+    [[nodiscard]] QModelIndex selectedTreeNode() const;
     // The selected services and the selected entries of the bouquet on show, in list order.
     [[nodiscard]] QList<ServiceId> selectedServices() const;
     [[nodiscard]] std::vector<EntryId> selectedEntries() const;

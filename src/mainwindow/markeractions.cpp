@@ -10,29 +10,12 @@
 #include "mainwindow/mainlists.h"
 
 #include <QAction>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTreeView>
 
 #include <optional>
 
 namespace kestrow {
-
-namespace {
-
-// Ctrl+R and Ctrl+Shift+F in the details list, whatever the keyboard layout
-// adds. Ctrl+F stays the window's Find: a key that rewrites names must not
-// be the one people press to search.
-std::optional<int> listKey(const QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::ControlModifier && key->key() == Qt::Key_R)
-        return key->key();
-    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && key->key() == Qt::Key_F)
-        return key->key();
-    return std::nullopt;
-}
-
-} // namespace
 
 MarkerActions::MarkerActions(MainActions &actions, MainLists &lists, const Context &context, EditHistory &history,
     Settings &settings, QObject *parent)
@@ -43,15 +26,31 @@ MarkerActions::MarkerActions(MainActions &actions, MainLists &lists, const Conte
     , m_settings(settings)
 {
     const WindowActions &items = actions.items();
-    actions.carryOut(items.details.insertMarker, this, &MarkerActions::insertMarker);
-    actions.carryOut(items.details.editMarker, this, &MarkerActions::editMarker);
-    actions.carryOut(items.details.markSatelliteChanges, this, &MarkerActions::insertMarkersAtSatelliteChanges);
-    actions.carryOut(items.details.markPackageChanges, this, &MarkerActions::insertMarkersAtPackageChanges);
-    actions.carryOut(items.details.renameEntries, this, &MarkerActions::renameEntries);
-    actions.carryOut(items.details.formatNames, this, &MarkerActions::formatEntryNames);
+    // A sub-bouquet on show is read-only.
+    const auto entries
+        = [this] { return m_history.set().shownSubBouquet() ? 0 : MainLists::selectedCount(m_lists.detailsList()); };
+    const auto one = [entries] { return entries() == 1; };
+    const auto some = [entries] { return entries() > 0; };
+    actions.carryOut(items.details.insertMarker, this, &MarkerActions::insertMarker, one);
+    actions.carryOut(items.details.editMarker, this, &MarkerActions::editMarker, [this, one] {
+        if (!one())
+            return false;
+        const QList<int> rows = MainLists::selectedRows(m_lists.detailsList());
+        const BouquetEntry *entry = rows.isEmpty() ? nullptr : m_lists.detailsModel()->entryAt(rows.first());
+        return entry && entry->kind == EntryKind::Marker;
+    });
+    actions.carryOut(items.details.markSatelliteChanges, this, &MarkerActions::insertMarkersAtSatelliteChanges, one);
+    actions.carryOut(items.details.markPackageChanges, this, &MarkerActions::insertMarkersAtPackageChanges, one);
+    actions.carryOut(items.details.renameEntries, this, &MarkerActions::renameEntries, some);
+    actions.carryOut(items.details.formatNames, this, &MarkerActions::formatEntryNames, some);
     actions.setAvailable(items.details.autoInsertMarkers);
+    actions.enableWhen(items.details.autoInsertMarkers, one);
 
-    m_lists.detailsList()->installEventFilter(this);
+    // Ctrl+F stays the window's Find: a key that rewrites names must not be
+    // the one people press to search.
+    MainActions::bindKeys(items.details.renameEntries, m_lists.detailsList(), {QKeySequence(Qt::CTRL | Qt::Key_R)});
+    MainActions::bindKeys(
+        items.details.formatNames, m_lists.detailsList(), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)});
     connect(m_lists.detailsList(), &QAbstractItemView::doubleClicked, this, &MarkerActions::editMarkerAt);
 }
 
@@ -98,26 +97,6 @@ void MarkerActions::editMarkerAt(const QModelIndex &index)
     const BouquetEntry *entry = index.isValid() ? m_lists.detailsModel()->entryAt(index.row()) : nullptr;
     if (entry && entry->kind == EntryKind::Marker)
         (void)MarkerCommands::editMarker(m_context, m_history, entry->id);
-}
-
-bool MarkerActions::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_lists.detailsList()
-        || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
-        return QObject::eventFilter(watched, event);
-    const std::optional<int> key = listKey(static_cast<QKeyEvent *>(event));
-    if (!key)
-        return QObject::eventFilter(watched, event);
-    // The list's own keys go before any shortcut of the window.
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
-    }
-    if (*key == Qt::Key_R)
-        renameEntries();
-    else
-        formatEntryNames();
-    return true;
 }
 
 } // namespace kestrow

@@ -34,9 +34,6 @@ public:
     void renameEntries();
     void formatEntryNames();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // A double click on a marker edits its text.
     void editMarkerAt(const QModelIndex &index);

@@ -10,7 +10,7 @@
 #include "views/servicesview.h"
 
 #include <QAction>
-#include <QKeyEvent>
+#include <QKeySequence>
 
 namespace kestrow {
 
@@ -25,12 +25,17 @@ ServiceDialogs::ServiceDialogs(MainActions &actions, MainLists &lists, const Ser
     , m_window(window)
 {
     const WindowActions &items = actions.items();
-    actions.carryOut(items.services.showDetails, this, [this] { showDetails(ServiceDetails::Mode::Edit); });
-    actions.carryOut(items.services.copyService, this, [this] { showDetails(ServiceDetails::Mode::Copy); });
-    actions.carryOut(items.services.addService, this, [this] { showDetails(ServiceDetails::Mode::New); });
-    actions.carryOut(items.services.editTransponder, this, &ServiceDialogs::editTransponder);
-
-    m_lists.servicesList()->installEventFilter(this);
+    const auto one = [this] { return MainLists::selectedCount(m_lists.servicesList()) == 1; };
+    actions.carryOut(
+        items.services.showDetails, this, [this] { showDetails(ServiceDetails::Mode::Edit); }, one);
+    actions.carryOut(
+        items.services.copyService, this, [this] { showDetails(ServiceDetails::Mode::Copy); }, one);
+    actions.carryOut(
+        items.services.addService, this, [this] { showDetails(ServiceDetails::Mode::New); },
+        [this] { return m_lists.servicesModel()->rowCount() > 0; });
+    actions.carryOut(items.services.editTransponder, this, &ServiceDialogs::editTransponder, one);
+    MainActions::bindKeys(items.services.showDetails, m_lists.servicesList(),
+        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     // A double click zaps when the zap key is "Double Click" (0); otherwise it shows the details.
     connect(m_lists.servicesList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && m_settings.intValue(SettingKey::ZapKey) != 0)
@@ -71,19 +76,6 @@ void ServiceDialogs::editTransponder()
     const ServiceId shown = m_lists.selectedServiceId();
     if (!shown.isNone())
         (void)formTransponder().EditTransponder(shown);
-}
-
-bool ServiceDialogs::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && watched == m_lists.servicesList()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier
-            && m_lists.servicesModel()->rowCount() > 0) {
-            showDetails(ServiceDetails::Mode::Edit);
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace kestrow

@@ -36,9 +36,6 @@ public:
     [[nodiscard]] FormDetail &formDetail();
     [[nodiscard]] FormTransponder &formTransponder();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     MainLists &m_lists;
     const ServicesView &m_servicesView;

@@ -12,9 +12,12 @@
 #include "views/servicesview.h"
 
 #include <QAction>
-#include <QKeyEvent>
+#include <QApplication>
+#include <QKeySequence>
 #include <QToolBar>
 #include <QTreeView>
+
+#include <utility>
 
 namespace kestrow {
 
@@ -28,7 +31,10 @@ constexpr int Space = 32;
 ZapActions::ZapActions(MainActions &actions, MainLists &lists, const ServicesView &servicesView, const Context &context,
     Settings &settings, FormMain &window)
     : QObject(&window)
+    , m_actions(actions)
     , m_lists(lists)
+    , m_servicesList(lists.servicesList())
+    , m_detailsList(lists.detailsList())
     , m_servicesView(servicesView)
     , m_context(context)
     , m_settings(settings)
@@ -36,14 +42,18 @@ ZapActions::ZapActions(MainActions &actions, MainLists &lists, const ServicesVie
     , m_commands(context.messages())
 {
     const WindowActions &items = actions.items();
-    actions.carryOut(items.services.zap, this, &ZapActions::zapToService);
-    actions.carryOut(items.details.zap, this, &ZapActions::zapToEntry);
+    const auto zapOn = [this] { return m_settings.boolValue(SettingKey::EnableZapFunction); };
+    actions.carryOut(items.services.zap, this, &ZapActions::zapToService,
+        [this, zapOn] { return zapOn() && MainLists::selectedCount(m_lists.servicesList()) == 1; });
+    actions.carryOut(items.details.zap, this, &ZapActions::zapToEntry,
+        [this, zapOn] { return zapOn() && MainLists::selectedCount(m_lists.detailsList()) == 1; });
     connect(&m_commands, &ReceiverCommands::message, this,
         [this](LogSeverity severity, const QString &text) { m_context.writeLog(severity, text); });
     connect(&m_commands, &ReceiverCommands::finished, this, &ZapActions::finished);
+    // Undo belongs to the actions; the window's lists are gone before them.
+    connect(qApp, &QApplication::focusChanged, &actions, [this](QWidget *, QWidget *now) { placeUndoKey(now); });
+    applyOptions();
 
-    m_lists.servicesList()->installEventFilter(this);
-    m_lists.detailsList()->installEventFilter(this);
     connect(m_lists.servicesList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && m_settings.intValue(SettingKey::ZapKey) == 0)
             zapToService();
@@ -130,35 +140,59 @@ void ZapActions::finished(ReceiverCommands::Command, CommandOutcome outcome)
         m_context.ui().error(m_context.msg(m_failedText));
 }
 
-bool ZapActions::isZapKey(const QKeyEvent &key) const
+QList<QKeySequence> ZapActions::zapKeys() const
 {
     // Zap keys count only while zap is on: otherwise Ctrl+Z is Undo everywhere.
     if (!m_settings.boolValue(SettingKey::EnableZapFunction))
-        return false;
+        return {};
     const int zapKey = m_settings.intValue(SettingKey::ZapKey);
     if (zapKey == CtrlZ)
-        return key.key() == Qt::Key_Z && key.modifiers() == Qt::ControlModifier;
-    return zapKey == Space && key.key() == Qt::Key_Space && key.modifiers() == Qt::NoModifier;
+        return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    if (zapKey == Space)
+        return {QKeySequence(Qt::Key_Space)};
+    return {};
 }
 
-bool ZapActions::eventFilter(QObject *watched, QEvent *event)
+void ZapActions::applyOptions()
 {
-    const bool list = watched == m_lists.servicesList() || watched == m_lists.detailsList();
-    if (!list || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
-        return QObject::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (!isZapKey(*key))
-        return QObject::eventFilter(watched, event);
-    // Taking the override keeps the key from the Undo shortcut; the key press that follows zaps.
-    if (event->type() == QEvent::ShortcutOverride) {
-        key->accept();
-        return true;
+    const WindowActions &items = m_actions.items();
+    QString text = m_context.msg(QStringLiteral("ZAP to service (disabled in options)"));
+    if (m_settings.boolValue(SettingKey::EnableZapFunction)) {
+        const int key = m_settings.intValue(SettingKey::ZapKey);
+        const QString label = key == CtrlZ ? QStringLiteral("Ctrl+Z")
+            : key == Space                 ? QStringLiteral("Spacebar")
+                                           : QStringLiteral("Dbl-Click");
+        text = m_context.msg(QStringLiteral("Zap to service                 %"), {label}).simplified();
     }
-    if (watched == m_lists.servicesList())
-        zapToService();
-    else
-        zapToEntry();
-    return true;
+    const QList<QKeySequence> keys = zapKeys();
+    for (const auto &[action, list] : {std::pair {items.services.zap, static_cast<QWidget *>(m_lists.servicesList())},
+             std::pair {items.details.zap, static_cast<QWidget *>(m_lists.detailsList())}}) {
+        action->setText(MainActions::menuText(text));
+        // The text names the key already.
+        action->setShortcutVisibleInContextMenu(false);
+        MainActions::bindKeys(action, list, keys);
+    }
+    m_actions.updateStates();
+    placeUndoKey(QApplication::focusWidget());
+}
+
+void ZapActions::placeUndoKey(const QWidget *focus)
+{
+    // Ctrl+Z zaps inside the two lists and undoes elsewhere: two shortcuts
+    // of the same key would block each other, so Undo lends it to the lists
+    // while the focus is in one of them.
+    QAction *undo = m_actions.items().menu.undo;
+    if (!undo)
+        return;
+    bool inList = false;
+    for (const QWidget *widget = focus; widget && !inList; widget = widget->parentWidget())
+        inList = widget == m_servicesList || widget == m_detailsList;
+    const QKeySequence ctrlZ(Qt::CTRL | Qt::Key_Z);
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Undo);
+    if (inList && zapKeys().contains(ctrlZ))
+        keys.removeAll(ctrlZ);
+    if (undo->shortcuts() != keys)
+        undo->setShortcuts(keys);
 }
 
 } // namespace kestrow

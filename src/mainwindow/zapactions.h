@@ -4,10 +4,12 @@
 #include "receiver/commandoutcome.h"
 #include "receiver/receivercommands.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
-class QKeyEvent;
+class QKeySequence;
+class QWidget;
 
 namespace kestrow {
 
@@ -36,17 +38,23 @@ public:
     [[nodiscard]] ReceiverCommands &commands() { return m_commands; }
     [[nodiscard]] bool isRunning() const { return m_running; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The zap key of the options on the two lists, and the popup items' texts naming it.
+    void applyOptions();
 
 private:
     // Whether zap is on; tells so when it is not.
     [[nodiscard]] bool enabled() const;
-    [[nodiscard]] bool isZapKey(const QKeyEvent &key) const;
+    [[nodiscard]] QList<QKeySequence> zapKeys() const;
+    // Gives Undo its keys for where the focus is.
+    void placeUndoKey(const QWidget *focus);
     void zap(const ServiceKey &key, const QString &name, const QString &noAddress, const QString &failed);
     void finished(ReceiverCommands::Command command, CommandOutcome outcome);
 
+    MainActions &m_actions;
     MainLists &m_lists;
+    // Only compared with: the lists may be gone when the focus last changes.
+    const QWidget *m_servicesList;
+    const QWidget *m_detailsList;
     const ServicesView &m_servicesView;
     const Context &m_context;
     Settings &m_settings;

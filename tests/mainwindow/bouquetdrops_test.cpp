@@ -398,7 +398,6 @@ TEST_F(BouquetDropsTest, ProvidersOfAnEnigmaTwoSetTakeNothing)
     EXPECT_FALSE(drop(lvDet, QPoint(5, 5), DragSource::Services));
     window->lists().servicesList()->setFocus();
     QTest::keyClick(window->lists().servicesList(), Qt::Key_C, Qt::ControlModifier);
-    window->prepareDetailsPopup();
     EXPECT_FALSE(window->mainActions().items().details.paste->isEnabled());
     lvDet->setFocus();
     QTest::keyClick(lvDet, Qt::Key_V, Qt::ControlModifier);

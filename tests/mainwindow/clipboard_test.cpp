@@ -211,7 +211,6 @@ TEST_F(ClipboardWindowTest, CopyInTheServicesListPasteInTheDetailsListUndo)
     ASSERT_GE(serviceRow, 0);
 
     QGuiApplication::clipboard()->clear();
-    window->prepareDetailsPopup();
     EXPECT_FALSE(actions().details.paste->isEnabled());
 
     selectServiceRows({serviceRow});

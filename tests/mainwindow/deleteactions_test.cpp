@@ -121,6 +121,49 @@ protected:
     }
 };
 
+// The items follow the selections as they change, with no popup opening,
+// and a key works exactly when its item is enabled: the tree's section
+// commands for one node, only Delete for several, nothing for Delete in a
+// list with nothing selected.
+TEST_F(DeleteActionsTest, ItemsFollowTheSelectionsAndTheKeysFollowTheItems)
+{
+    const WindowActions::TreePopup &tree = actions().tree;
+    QTreeView *tv = window->lists().bouquetTree();
+    const BouquetTreeModel *model = window->lists().treeModel();
+    tv->setFocus();
+    tv->selectionModel()->setCurrentIndex(model->sectionIndex(Section::Tv), QItemSelectionModel::ClearAndSelect);
+    EXPECT_TRUE(tree.insert->isEnabled());
+    EXPECT_TRUE(tree.sort->isEnabled());
+    EXPECT_TRUE(tree.collapseAll->isEnabled());
+    EXPECT_FALSE(tree.deleteBouquets->isEnabled());
+    EXPECT_FALSE(tree.rename->isEnabled());
+    const int bouquets = window->fileSet().tree().bouquetCount();
+    QTest::keyClick(tv, Qt::Key_Delete);
+    EXPECT_EQ(window->fileSet().tree().bouquetCount(), bouquets);
+
+    const QList<BouquetNode> &tvBouquets = window->fileSet().tree().section(Section::Tv)->children;
+    ASSERT_GE(tvBouquets.size(), 2);
+    tv->selectionModel()->setCurrentIndex(model->bouquetIndex(tvBouquets[0].id), QItemSelectionModel::ClearAndSelect);
+    EXPECT_TRUE(tree.rename->isEnabled());
+    EXPECT_TRUE(tree.deleteBouquets->isEnabled());
+    tv->selectionModel()->select(model->bouquetIndex(tvBouquets[1].id), QItemSelectionModel::Select);
+    EXPECT_TRUE(tree.deleteBouquets->isEnabled());
+    for (const QAction *item : {tree.rename, tree.insert, tree.sort, tree.collapseAll, tree.toggleLock})
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    QTest::keyClick(tv, Qt::Key_Insert);
+    EXPECT_EQ(window->fileSet().tree().bouquetCount(), bouquets);
+
+    selectServiceRows({});
+    EXPECT_FALSE(actions().services.deleteServices->isEnabled());
+    EXPECT_FALSE(actions().services.toggleLock->isEnabled());
+    QTest::keyClick(window->lists().servicesList(), Qt::Key_Delete);
+    EXPECT_TRUE(ui.texts(ScriptedUi::Kind::Confirm).isEmpty());
+    selectServiceRows({0});
+    EXPECT_TRUE(actions().services.deleteServices->isEnabled());
+    EXPECT_TRUE(actions().services.toggleLock->isEnabled());
+    EXPECT_EQ(window->history().count(), 0);
+}
+
 } // namespace
 
 TEST_F(DeleteActionsTest, DeletedServicesLeaveTheBouquetOnShowAndUndoBringsTheWindowBack)
@@ -177,7 +220,6 @@ TEST_F(DeleteActionsTest, DeletedBouquetComesBackOnShowWithUndo)
     const WindowState before = state();
     ASSERT_EQ(before.shown, QStringLiteral("Deutsch"));
 
-    window->prepareTreePopup();
     EXPECT_TRUE(actions().tree.deleteBouquets->isEnabled());
     ui.queueAnswer(Ui::Answer::Yes);
     QTest::keyClick(window->lists().bouquetTree(), Qt::Key_Delete);

@@ -238,7 +238,6 @@ TEST_F(FormMainTest, BouquetsAreShownSortedRenamedInsertedAndSaved)
     // Renaming in place.
     const QModelIndex favourites = w.lists().treeModel()->bouquetIndex(w.fileSet().bouquetId(Section::Tv, 0));
     clickNode(favourites);
-    w.prepareTreePopup();
     w.mainActions().items().tree.rename->trigger();
     QApplication::processEvents();
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
@@ -295,7 +294,6 @@ TEST_F(FormMainTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
 {
     openThroughMenu(corpusSet());
     FormMain &w = *window;
-    w.prepareTreePopup();
     w.mainActions().items().tree.sort->trigger();
     w.fileSet().setState(FileSet::State::Changed);
     w.resize(990, 600);

@@ -40,10 +40,8 @@ TEST_F(MarkerActionsTest, InsertMarkerFromThePopupAndCtrlZTakesItBack)
     ASSERT_GE(before.size(), 3);
     // The demo bouquets start with a marker.
     selectDetailsRow(0);
-    window->prepareDetailsPopup();
     EXPECT_TRUE(actions().details.editMarker->isEnabled());
     selectDetailsRow(2);
-    window->prepareDetailsPopup();
     EXPECT_FALSE(actions().details.editMarker->isEnabled());
     ASSERT_TRUE(actions().details.insertMarker->isEnabled());
     EXPECT_TRUE(actions().details.markSatelliteChanges->isEnabled());

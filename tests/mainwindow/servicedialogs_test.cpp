@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QApplication>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -51,8 +52,21 @@ protected:
         return 0_id;
     }
 
-    // Runs the action once the dialog's event loop is up.
-    static void whenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+    // Runs the action once the dialog's event loop is up and the dialog is
+    // active, as it is before a user's key reaches it: until then the keys
+    // still belong to the window's lists.
+    static void whenShown(std::function<void()> action)
+    {
+        QTimer::singleShot(0, [action = std::move(action)] {
+            // A dialog's window counts as active while its parent is; the
+            // keys follow the application's active window.
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                dialog->activateWindow();
+                EXPECT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }));
+            }
+            action();
+        });
+    }
     template<typename Widget>
     Widget *field(QWidget &form, const char *name)
     {

@@ -104,7 +104,6 @@ TEST_F(SubBouquetsTest, ShownReadOnlyAndOpenedByADoubleClick)
     EXPECT_FALSE(set.shownBouquet());
 
     selectDetailsRow(1);
-    window->prepareDetailsPopup();
     const WindowActions::DetailsPopup &items = actions().details;
     EXPECT_TRUE(items.copy->isEnabled());
     for (const QAction *item : {items.deleteEntries, items.cut, items.paste, items.toggleLock, items.insertMarker,
@@ -112,7 +111,10 @@ TEST_F(SubBouquetsTest, ShownReadOnlyAndOpenedByADoubleClick)
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     QTest::keyClick(window->lists().detailsList(), Qt::Key_Delete);
     QTest::keyClick(window->lists().detailsList(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(window->lists().detailsList(), Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(window->lists().detailsList(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(details().size(), 5);
+    EXPECT_TRUE(ui.texts(ScriptedUi::Kind::InputText).isEmpty());
     EXPECT_EQ(window->history().count(), 0);
 
     // The sub-bouquet inside it.

@@ -61,6 +61,7 @@ void WindowTest::selectDetailsRow(int row)
 
 void WindowTest::selectServiceRows(const QList<int> &rows)
 {
+    window->lists().servicesList()->setFocus();
     QItemSelectionModel *selection = window->lists().servicesList()->selectionModel();
     selection->clearSelection();
     for (const int row : rows) {

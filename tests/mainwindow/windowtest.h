@@ -36,7 +36,7 @@ protected:
     void showFirstTvBouquet();
     // The details list focused with this row selected and current.
     void selectDetailsRow(int row);
-    // These rows of the services list selected, the last one current.
+    // The services list focused with these rows selected, the last one current.
     void selectServiceRows(const QList<int> &rows);
     [[nodiscard]] const WindowActions &actions() const;
 

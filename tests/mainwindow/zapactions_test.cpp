@@ -109,10 +109,39 @@ TEST_F(ZapActionsTest, CtrlZZapsInTheListsOnlyWhileZapIsOn)
     EXPECT_EQ(web.record().size(), 1);
 
     settings.setValue(SettingKey::EnableZapFunction, false);
+    window->applyOptions();
     selectDetailsRow(1);
     QTest::keyClick(details, Qt::Key_Z, Qt::ControlModifier);
     waitForZap();
     EXPECT_EQ(web.record().size(), 1);
+}
+
+// The details popup zaps as the services popup does; the space bar zaps
+// when it is the zap key, and Ctrl+Z stays Undo outside the two lists.
+TEST_F(ZapActionsTest, TheDetailsItemAndTheSpaceBarZapAndCtrlZUndoesElsewhere)
+{
+    showFirstTvBouquet();
+    selectDetailsRow(1);
+    const ServiceKey key = window->lists().detailsModel()->entryAt(1)->serviceKey();
+    ASSERT_TRUE(actions().details.zap->isEnabled());
+    actions().details.zap->trigger();
+    waitForZap();
+    EXPECT_EQ(web.record(), QStringList {zapRequest(key)});
+
+    QTreeView *details = window->lists().detailsList();
+    QTest::keyClick(details, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(window->fileSet().hasUnsavedChanges());
+    window->lists().bouquetTree()->setFocus();
+    QTest::keyClick(window->lists().bouquetTree(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(window->fileSet().hasUnsavedChanges());
+    EXPECT_EQ(web.record().size(), 1);
+
+    settings.setValue(SettingKey::ZapKey, 32);
+    window->applyOptions();
+    selectDetailsRow(1);
+    QTest::keyClick(details, Qt::Key_Space);
+    waitForZap();
+    EXPECT_EQ(web.record(), (QStringList {zapRequest(key), zapRequest(key)}));
 }
 
 TEST_F(ZapActionsTest, ADoubleClickZapsWhenItIsTheZapKey)
