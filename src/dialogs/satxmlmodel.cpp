@@ -1,6 +1,5 @@
 #include "dialogs/satxmlmodel.h"
 
-#include "core/fileset.h"
 #include "core/ui.h"
 
 #include <QUndoCommand>
