@@ -203,7 +203,7 @@ void BM_HistoryOf100Commands(benchmark::State &state)
         all.append(service.id);
     const QList<BouquetNode> &bouquets = l.set.tree().section(Section::Tv)->children;
     // Nothing is asked: a drop that meets a service already there takes it again.
-    l.set.changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
+    l.context.changeOptions([&](ProgramOptions &options) { options.allowDuplicates = true; });
     double heapMB = 0;
     for (auto _ : state) {
         l.history.clear();
@@ -222,7 +222,7 @@ void BM_HistoryOf100Commands(benchmark::State &state)
         l.history.clear();
         state.ResumeTiming();
     }
-    l.set.changeOptions([&](FileSet::Options &options) { options.allowDuplicates = false; });
+    l.context.changeOptions([&](ProgramOptions &options) { options.allowDuplicates = false; });
     state.counters["heapMB"] = heapMB;
     state.SetLabel(deleting ? "deletions" : "drops");
 }

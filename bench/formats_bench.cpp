@@ -56,7 +56,7 @@ struct Document
 
     Document()
     {
-        set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+        context.changeOptions([](ProgramOptions &options) { options.acceptServicesVersion4 = true; });
     }
 };
 

@@ -19,8 +19,8 @@ LoadedDocument::LoadedDocument(Shape shape, std::unique_ptr<ConsoleUi> answering
     // The files are read once; the directory lasts as long as the program.
     static QTemporaryDir dir;
     writeGeneratedSet(dir.path(), shape.services, shape.transponders, shape.bouquets, shape.entries);
-    set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
-    set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
+    context.changeOptions([&](ProgramOptions &options) { options.acceptServicesVersion4 = true; });
+    context.changeOptions([&](ProgramOptions &options) { options.showResultMessages = false; });
     set.setVersion(3);
     (void)FileSetLoader::load(context, set, dir.path());
 }

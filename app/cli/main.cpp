@@ -167,7 +167,7 @@ struct Program
     void readSettings(bool acceptV4)
     {
         settings.readAll();
-        set.changeOptions([&](FileSet::Options &options) {
+        context.changeOptions([&](ProgramOptions &options) {
             options.acceptServicesVersion4 = acceptV4;
             options.servicesPath = settings.stringValue(SettingKey::PathServices);
             options.userBouquetsPath = settings.stringValue(SettingKey::PathUserBouquets);
@@ -412,7 +412,6 @@ int importBouquets(QStringList args, bool acceptV4)
             std::unique_ptr<FileSet> &folder = folders[info.absolutePath()];
             if (!folder) {
                 folder = std::make_unique<FileSet>();
-                folder->setOptions(program.set.options());
                 folder->setTypeLists(program.set.info().tvTypes, program.set.info().radioTypes);
                 const QString services = SetComparison::servicesFileOf(info.absolutePath());
                 if (QFileInfo(services).isFile() && !ServicesFile::read(program.context, *folder, services).usable())
@@ -465,7 +464,6 @@ int compare(QStringList args, bool acceptV4)
         return ExitFailed;
     }
     FileSet &other = *new FileSet;
-    other.setOptions(program.set.options());
     const ReadResult read = ServicesFile::read(program.context, other, SetComparison::servicesFileOf(args.at(1)));
     if (!read.usable()) {
         program.ui.error(QStringLiteral("Error reading services file"));

@@ -24,8 +24,6 @@ struct BouquetEntry
     qint32 tsid = 0;
     qint32 onid = 0;
     qint32 serviceType = 0;
-    // The number of the bouquet that holds the entry.
-    qint32 bouquetNumber = 0;
     ServiceId serviceId;
     EntryKind kind = EntryKind::Service;
     // The file gave the entry a description line without text; it is

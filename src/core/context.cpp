@@ -2,8 +2,27 @@
 
 #include "core/messages.h"
 #include "core/programlog.h"
+#include "core/unattendedui.h"
 
 namespace kestrow {
+
+namespace {
+
+UnattendedUi &noOne()
+{
+    // Holds no state, so every thread may share it.
+    static UnattendedUi ui;
+    return ui;
+}
+
+} // namespace
+
+Context::Context(ProgramLog &log, Messages &messages, const ProgramOptions &options)
+    : m_log(log)
+    , m_messages(messages)
+    , m_ui(&noOne())
+    , m_options(std::make_shared<ProgramOptions>(options))
+{ }
 
 QString Context::msg(const QString &text, const QStringList &values, const QString &formName) const
 {

@@ -70,7 +70,6 @@ void FileSet::setVersion(int version)
         m_info.tvIndexFileName = QStringLiteral("bouquets.tv");
         m_info.radioIndexFileName = QStringLiteral("bouquets.radio");
     }
-    emit infoChanged();
     emit settingsTypeChanged();
 }
 
@@ -88,7 +87,6 @@ void FileSet::setTypeLists(const QStringList &tvTypes, const QStringList &radioT
 {
     m_info.tvTypes = sortedTypes(tvTypes);
     m_info.radioTypes = sortedTypes(radioTypes);
-    emit infoChanged();
 }
 
 FileSet::NewBouquet FileSet::newUserBouquet(
@@ -225,12 +223,11 @@ void FileSet::keepIndexLines(
     }
 }
 
-void FileSet::takeIn(std::vector<BouquetEntry>::iterator first, std::vector<BouquetEntry>::iterator last, qint32 number)
+void FileSet::takeIn(std::vector<BouquetEntry>::iterator first, std::vector<BouquetEntry>::iterator last)
 {
     for (auto it = first; it != last; ++it) {
         if (it->id.value == 0)
             it->id = EntryId {++m_lastEntryId};
-        it->bouquetNumber = number;
     }
 }
 
@@ -239,7 +236,7 @@ void FileSet::appendLoadedBouquet(Section section, BouquetNode node)
     BouquetSection *owner = treeSection(section);
     if (!owner)
         return;
-    takeIn(node.entries.begin(), node.entries.end(), node.data.number);
+    takeIn(node.entries.begin(), node.entries.end());
     node.id = newBouquetId(section);
     auto at = owner->children.end();
     if (section == Section::Provider) {
@@ -293,7 +290,7 @@ void FileSet::showSubBouquet(BouquetNode node)
 {
     m_shown.reset();
     // Ids of their own, so that the list keeps its selection by them.
-    takeIn(node.entries.begin(), node.entries.end(), node.data.number);
+    takeIn(node.entries.begin(), node.entries.end());
     m_shownSubBouquet = std::move(node);
     emit shownBouquetChanged();
 }
@@ -317,27 +314,6 @@ FileSet::KeptEntryCounts FileSet::keptEntryCounts() const
         }
     }
     return counts;
-}
-
-void FileSet::clearSet()
-{
-    m_transponders.clear();
-    m_services.clear();
-    m_lastServiceId = ServiceId();
-    m_keptLocks.clear();
-    m_alternatives.clear();
-    m_linkedBouquetFiles.clear();
-    m_info.lineEnds.clear();
-    m_positions.clear();
-    m_info.indexEntryPrefix.clear();
-    m_info.indexEntrySuffix.clear();
-    clearBouquets();
-    m_delivery = Delivery::Satellite;
-    m_info.servicesVersion4 = false;
-    m_info.hasLamedb5 = false;
-    emit treeChanged();
-    emit servicesReset();
-    emit deliveryChanged();
 }
 
 void FileSet::adopt(FileSet &other)
@@ -411,16 +387,6 @@ void FileSet::countService(const Service &service)
     m_lastServiceId = std::max(m_lastServiceId, service.id);
     if (service.number)
         m_highestServiceNumber = std::max(m_highestServiceNumber, *service.number);
-}
-
-void FileSet::clearSatelliteTransponders()
-{
-    m_satelliteTransponders.clear();
-}
-
-void FileSet::addSatelliteTransponder(SatelliteTransponder transponder)
-{
-    m_satelliteTransponders.append(std::move(transponder));
 }
 
 void FileSet::addLinkedBouquetFile(LinkedBouquetFile file)
@@ -543,11 +509,6 @@ void FileSet::tablesRefilled()
     emit setReplaced();
 }
 
-void FileSet::setCaption(const QString &caption)
-{
-    emit captionChanged(caption);
-}
-
 void FileSet::useCableDelivery()
 {
     m_delivery = Delivery::Cable;
@@ -598,7 +559,7 @@ void FileSet::insertBouquet(Section section, int position, BouquetNode node)
     BouquetSection *owner = treeSection(section);
     if (!owner)
         return;
-    takeIn(node.entries.begin(), node.entries.end(), node.data.number);
+    takeIn(node.entries.begin(), node.entries.end());
     if (!node.id.isValid())
         node.id = newBouquetId(section);
     if (section == Section::Provider) {
@@ -657,8 +618,6 @@ bool FileSet::renumberBouquet(BouquetId id, qint32 number)
         return false;
     const qint32 from = node->data.number;
     node->data.number = number;
-    for (BouquetEntry &entry : node->entries)
-        entry.bouquetNumber = number;
     emit bouquetRenumbered(id, from, number);
     return true;
 }
@@ -704,7 +663,7 @@ std::vector<EntryId> FileSet::insertEntries(BouquetId id, int position, std::vec
     const int size = static_cast<int>(node->entries.size());
     if (position < 0 || position > size)
         position = size;
-    takeIn(entries.begin(), entries.end(), node->data.number);
+    takeIn(entries.begin(), entries.end());
     ids.reserve(entries.size());
     QList<int> rows;
     rows.reserve(static_cast<qsizetype>(entries.size()));
@@ -787,7 +746,6 @@ void FileSet::mergeEntries(BouquetId id, BouquetNode &node, const std::vector<st
             merged.push_back(node.entries[old++]);
         rows.append(static_cast<int>(merged.size()));
         merged.push_back(entry);
-        merged.back().bouquetNumber = node.data.number;
     }
     while (old < node.entries.size())
         merged.push_back(node.entries[old++]);
@@ -857,9 +815,7 @@ bool FileSet::changeEntry(BouquetId id, const BouquetEntry &entry)
     const int row = entryPosition(id, entry.id);
     if (!node || row < 0)
         return false;
-    BouquetEntry &target = node->entries[static_cast<size_t>(row)];
-    target = entry;
-    target.bouquetNumber = node->data.number;
+    node->entries[static_cast<size_t>(row)] = entry;
     emit entriesChanged(id, {row});
     return true;
 }
@@ -892,7 +848,6 @@ std::vector<BouquetEntry> FileSet::replaceEntries(
         BouquetEntry &target = node->entries[static_cast<size_t>(*found)];
         before.push_back(target);
         target = entry;
-        target.bouquetNumber = node->data.number;
         rows.append(*found);
     }
     return before;

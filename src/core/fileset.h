@@ -13,7 +13,6 @@
 #include "core/removedentries.h"
 #include "core/reference.h"
 #include "core/removedservices.h"
-#include "core/satellitetransponder.h"
 #include "core/section.h"
 #include "core/servicetable.h"
 #include "core/setinfo.h"
@@ -48,34 +47,15 @@ public:
     // version-2 file with cable transponders.
     enum class Delivery { Satellite, Cable };
 
-    // In-memory copies of the options the readers and writers consult.
-    struct Options
-    {
-        bool allowDuplicates = false;
-        bool showResultMessages = true;
-        bool acceptServicesVersion4 = true;
-        // Receiver directories of the active connection, used in lines that name files there.
-        QString servicesPath = QStringLiteral("/var/tuxbox/config/enigma/");
-        QString userBouquetsPath = QStringLiteral("/var/tuxbox/config/enigma/");
-    };
-
     explicit FileSet(QObject *parent = nullptr);
 
     // Where the set lives, its settings type and the forms of its files.
     [[nodiscard]] const SetInfo &info() const { return m_info; }
-    // Changes the set information through change(SetInfo &) and announces it.
+    // Changes the set information through change(SetInfo &).
     template<typename Change>
     void changeInfo(Change change)
     {
         change(m_info);
-        emit infoChanged();
-    }
-    [[nodiscard]] const Options &options() const { return m_options; }
-    void setOptions(const Options &options) { m_options = options; }
-    template<typename Change>
-    void changeOptions(Change change)
-    {
-        change(m_options);
     }
 
     // The highest service id given out; a new service takes the next one.
@@ -83,15 +63,6 @@ public:
     // The highest service number of the set; a new service is proposed the next.
     [[nodiscard]] qint32 highestServiceNumber() const { return m_highestServiceNumber; }
 
-    // Transponders of `satellites.xml`.
-    [[nodiscard]] const Table<SatelliteTransponder> &satelliteTransponders() const { return m_satelliteTransponders; }
-    void clearSatelliteTransponders();
-    void addSatelliteTransponder(SatelliteTransponder transponder);
-    // The order the satellites file is written in (file order without one).
-    void orderSatelliteTransponders(Table<SatelliteTransponder>::Ordering ordering)
-    {
-        m_satelliteTransponders.setOrdering(std::move(ordering));
-    }
     // Sub-bouquet and alternatives files the bouquets point to, kept whole.
     [[nodiscard]] const QList<LinkedBouquetFile> &linkedBouquetFiles() const { return m_linkedBouquetFiles; }
     void addLinkedBouquetFile(LinkedBouquetFile file);
@@ -297,16 +268,12 @@ public:
     // what this one held goes to `other`. Announced as
     // a new set: what was done to the one before cannot be undone on it.
     void adopt(FileSet &other);
-    // Empties what opening a set empties.
-    void clearSet();
     // Ends filling the tables from files (or giving up half-way): every list
     // shows them afresh.
     void tablesRefilled();
     // The set changed as a whole (its version was switched): its history ends.
     void replaced() { emit setReplaced(); }
 
-    // The window caption for the set.
-    void setCaption(const QString &caption);
     [[nodiscard]] Delivery delivery() const { return m_delivery; }
     // The services file holds cable transponders: they are written in the
     // cable form, and the status bar says so.
@@ -411,9 +378,6 @@ signals:
     void servicesChanged(const QList<kestrow::ServiceId> &ids);
     // The services were emptied or refilled as a whole (open, version switch).
     void servicesReset();
-    void captionChanged(const QString &caption);
-    // The set information changed.
-    void infoChanged();
 
 private:
     bool m_loaded = false;
@@ -422,10 +386,8 @@ private:
     ChangeHistory *m_history = nullptr;
     Delivery m_delivery = Delivery::Satellite;
     SetInfo m_info;
-    Options m_options;
     ServiceId m_lastServiceId;
     qint32 m_highestServiceNumber = 0;
-    Table<SatelliteTransponder> m_satelliteTransponders;
     QList<LinkedBouquetFile> m_linkedBouquetFiles;
     ServiceTable m_services;
     TransponderTable m_transponders;
@@ -477,8 +439,8 @@ private:
     // Merges entries into a bouquet at the positions they are to have
     // (ascending) and announces the rows.
     void mergeEntries(BouquetId id, BouquetNode &node, const std::vector<std::pair<int, BouquetEntry>> &entries);
-    // Gives entries without an id one, and the bouquet's number.
-    void takeIn(std::vector<BouquetEntry>::iterator first, std::vector<BouquetEntry>::iterator last, qint32 number);
+    // Gives entries without an id one.
+    void takeIn(std::vector<BouquetEntry>::iterator first, std::vector<BouquetEntry>::iterator last);
 };
 
 } // namespace kestrow

@@ -32,20 +32,15 @@ namespace {
 
 const QString FormName = QStringLiteral("FormEditSatXML");
 
-bool standingOrder(const SatelliteTransponder &a, const SatelliteTransponder &b)
-{
-    return std::tie(a.position, a.frequency, a.polarisation, a.symbolRate, a.fec)
-        < std::tie(b.position, b.frequency, b.polarisation, b.symbolRate, b.fec);
-}
-
 } // namespace
 
-FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileSet &set, QList<QByteArray> header,
-    const QString &path, QWidget *parent)
+FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, const FileSet &set,
+    Table<SatelliteTransponder> transponders, QList<QByteArray> header, const QString &path, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
     , m_settings(settings)
     , m_set(set)
+    , m_transponders(std::move(transponders))
     , m_header(std::move(header))
     , m_path(path)
 {
@@ -83,7 +78,7 @@ FormEditSatXML::FormEditSatXML(const Context &context, Settings &settings, FileS
     auto *tableLayout = new QHBoxLayout(table);
     m_model = new SatXmlModel(
         context.ui(), [this](const QString &text, const QStringList &values) { return msg(text, values); }, this);
-    m_model->load(set);
+    m_model->load(m_transponders);
     m_grid = new QTableView(table);
     m_grid->setObjectName(QStringLiteral("dgSatXML"));
     m_grid->setModel(m_model);
@@ -299,8 +294,8 @@ void FormEditSatXML::redo()
 void FormEditSatXML::reload()
 {
     m_model->cancel();
-    (void)SatellitesFile::readTransponders(m_context, m_set, m_path, m_header);
-    m_model->load(m_set);
+    (void)SatellitesFile::readTransponders(m_context, m_transponders, m_path, m_header);
+    m_model->load(m_transponders);
     makeCurrent(0);
 }
 
@@ -312,8 +307,8 @@ bool FormEditSatXML::save()
         makeCurrent(*failing);
         return false;
     }
-    m_model->store(m_set);
-    const bool saved = SatellitesFile::save(m_context, m_set, m_header);
+    m_model->store(m_transponders);
+    const bool saved = SatellitesFile::save(m_context, m_set, m_transponders, m_header);
     if (saved)
         accept();
     return saved;
@@ -329,7 +324,6 @@ void FormEditSatXML::done(int result)
 {
     m_model->cancel();
     FormPosition::store(*this, m_settings, FormName);
-    m_set.orderSatelliteTransponders(standingOrder);
     QDialog::done(result);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/satellitetransponder.h"
+#include "core/table.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
@@ -28,8 +31,9 @@ class FormEditSatXML : public QDialog
 
 public:
     // `set` holds the file as read, `header` the lines before its list.
-    FormEditSatXML(const Context &context, Settings &settings, FileSet &set, QList<QByteArray> header,
-        const QString &path, QWidget *parent = nullptr);
+    FormEditSatXML(const Context &context, Settings &settings, const FileSet &set,
+        Table<SatelliteTransponder> transponders, QList<QByteArray> header, const QString &path,
+        QWidget *parent = nullptr);
 
     [[nodiscard]] QTableView *grid() const { return m_grid; }
     [[nodiscard]] SatXmlModel &model() const { return *m_model; }
@@ -64,7 +68,8 @@ private:
 
     const Context &m_context;
     Settings &m_settings;
-    FileSet &m_set;
+    const FileSet &m_set;
+    Table<SatelliteTransponder> m_transponders;
     QList<QByteArray> m_header;
     QString m_path;
     SatXmlModel *m_model = nullptr;

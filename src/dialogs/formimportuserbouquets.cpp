@@ -206,7 +206,6 @@ void FormImportUserBouquets::process()
                                                      "transponders?"),
                {QFileInfo(servicesFile).fileName()}))
             == Ui::Answer::Yes) {
-        other.setOptions(m_history.set().options());
         other.setTypeLists(m_history.set().info().tvTypes, m_history.set().info().radioTypes);
         if (ServicesFile::read(m_context, other, servicesFile).usable())
             servicesFrom = &other;

@@ -1,6 +1,5 @@
 #include "dialogs/satxmlmodel.h"
 
-#include "core/fileset.h"
 #include "core/ui.h"
 
 #include <QUndoCommand>
@@ -51,13 +50,13 @@ SatXmlModel::SatXmlModel(Ui &ui, Translate msg, QObject *parent)
     , m_msg(std::move(msg))
 { }
 
-void SatXmlModel::load(const FileSet &set)
+void SatXmlModel::load(const Table<SatelliteTransponder> &transponders)
 {
     beginResetModel();
     m_editing.reset();
     m_rows.clear();
-    m_rows.reserve(static_cast<size_t>(set.satelliteTransponders().size()));
-    for (const SatelliteTransponder &t : set.satelliteTransponders()) {
+    m_rows.reserve(static_cast<size_t>(transponders.size()));
+    for (const SatelliteTransponder &t : transponders) {
         SatXmlRow row;
         row.cells = {QString::number(t.position), nameText(t.name), QString::number(t.frequency),
             QString::number(t.polarisation), QString::number(t.symbolRate), QString::number(t.fec), nameText(t.flags)};
@@ -74,9 +73,9 @@ void SatXmlModel::load(const FileSet &set)
     m_history.clear();
 }
 
-void SatXmlModel::store(FileSet &set) const
+void SatXmlModel::store(Table<SatelliteTransponder> &transponders) const
 {
-    set.clearSatelliteTransponders();
+    transponders.clear();
     qint32 sequence = 0;
     for (const SatXmlRow &row : m_rows) {
         SatelliteTransponder t;
@@ -94,10 +93,10 @@ void SatXmlModel::store(FileSet &set) const
                 row.cells[static_cast<size_t>(field)].toUtf8());
         }
         t.satelliteAttributes = row.satelliteAttributes;
-        set.addSatelliteTransponder(std::move(t));
+        transponders.append(std::move(t));
     }
     // Positions ascending, and within a position the order the user gave.
-    set.orderSatelliteTransponders([](const SatelliteTransponder &a, const SatelliteTransponder &b) {
+    transponders.setOrdering([](const SatelliteTransponder &a, const SatelliteTransponder &b) {
         return std::tie(a.position, a.sequence) < std::tie(b.position, b.sequence);
     });
 }

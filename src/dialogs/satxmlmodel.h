@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/satellitetransponder.h"
+#include "core/table.h"
 #include "dialogs/satxmlrow.h"
 
 #include <QAbstractTableModel>
@@ -11,7 +13,6 @@
 
 namespace kestrow {
 
-class FileSet;
 class Ui;
 
 // The satellites file editor's table: one row per transponder, in the order
@@ -29,9 +30,9 @@ public:
     SatXmlModel(Ui &ui, Translate msg, QObject *parent = nullptr);
 
     // Takes the set's satellite transponders in file order; the history starts afresh.
-    void load(const FileSet &set);
+    void load(const Table<SatelliteTransponder> &transponders);
     // Gives the set the rows as they are, numbered 0, 1, 2, ... in their order.
-    void store(FileSet &set) const;
+    void store(Table<SatelliteTransponder> &transponders) const;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;

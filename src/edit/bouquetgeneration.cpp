@@ -269,7 +269,7 @@ int BouquetGeneration::bouquetForSatellite(const Context &context, EditHistory &
         history.push(command);
     }
     progress.reset();
-    if (set.options().showResultMessages) {
+    if (context.options().showResultMessages) {
         context.ui().information(context.msg(
             QStringLiteral("% Services added to Bouquet %"), {QString::number(added), bouquets.caption(first)}));
     }
@@ -286,7 +286,7 @@ int BouquetGeneration::bouquetPerSatellite(
         [&set](const Service &service) { return std::optional<QString>(satelliteBouquetName(set, service.position)); },
         {QStringLiteral("Creating bouquet per position: service % already in bouquet %"), {}, false},
         context.msg(QStringLiteral("Make Bouquet for each satellite")), &newNames);
-    if (set.options().showResultMessages) {
+    if (context.options().showResultMessages) {
         context.ui().information(
             context.msg(QStringLiteral("% services added to bouquets per satellite.~~% new bouquets created:~%"),
                 {QString::number(added), QString::number(newNames.size()), newNames.join(QStringLiteral(", "))}));
@@ -297,7 +297,6 @@ int BouquetGeneration::bouquetPerSatellite(
 int BouquetGeneration::bouquetForPackage(
     const Context &context, EditHistory &history, const QList<ServiceId> &services, const QString &package)
 {
-    FileSet &set = history.set();
     const int added = fillBouquetsByName(
         context, history, services, packageBytes,
         [&package](const Service &service) {
@@ -305,7 +304,7 @@ int BouquetGeneration::bouquetForPackage(
         },
         {QStringLiteral("Creating bouquet per package: service % already in bouquet %"), {}, true},
         context.msg(QStringLiteral("Make Bouquet for package %"), {package}), nullptr);
-    if (set.options().showResultMessages) {
+    if (context.options().showResultMessages) {
         context.ui().information(
             context.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(added), package}));
     }
@@ -314,14 +313,13 @@ int BouquetGeneration::bouquetForPackage(
 
 int BouquetGeneration::bouquetPerPackage(const Context &context, EditHistory &history, const QList<ServiceId> &services)
 {
-    FileSet &set = history.set();
     QStringList newNames;
     const int added = fillBouquetsByName(
         context, history, services, packageBytes,
         [](const Service &service) { return std::optional<QString>(CleanServiceName(service.package())); },
         {QStringLiteral("Creating bouquet per package: service % already in bouquet %"), {}, true},
         context.msg(QStringLiteral("Make Bouquet for each Package")), &newNames);
-    if (set.options().showResultMessages) {
+    if (context.options().showResultMessages) {
         context.ui().information(
             context.msg(QStringLiteral("% Services added to Bouquets per package.~~% new Bouquets created:~%"),
                 {QString::number(added), QString::number(newNames.size()), newNames.join(QStringLiteral(", "))}));
@@ -442,7 +440,7 @@ int BouquetGeneration::prefixProviderBouquets(const Context &context, EditHistor
 
     const QString read = QString::number(entriesAfter);
     const QString count = QString::number(prefixed);
-    if (set.options().showResultMessages) {
+    if (context.options().showResultMessages) {
         context.ui().information(context.msg(
             QStringLiteral(
                 "% bouquet entries read.~% bouquetnames prefixed with satellite position.~~(Only (not empty) "

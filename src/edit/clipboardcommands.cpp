@@ -254,7 +254,7 @@ std::vector<EntryId> ClipboardCommands::pasteEntries(
         ids = insert->ids();
     }
     progress.reset();
-    if (set.options().showResultMessages)
+    if (context.options().showResultMessages)
         context.ui().information(
             context.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(serviceEntries), caption}));
     return ids;

@@ -19,9 +19,9 @@ namespace kestrow {
 
 namespace {
 
-void tellResult(const Context &context, const FileSet &set, int added, const QString &bouquet)
+void tellResult(const Context &context, int added, const QString &bouquet)
 {
-    if (set.options().showResultMessages)
+    if (context.options().showResultMessages)
         context.ui().information(
             context.msg(QStringLiteral("% Services added to Bouquet %"), {QString::number(added), bouquet}));
 }
@@ -62,7 +62,7 @@ std::vector<EntryId> addServices(const Context &context, EditHistory &history, c
         history.push(command);
         ids = insert->ids();
     }
-    tellResult(context, set, added, caption);
+    tellResult(context, added, caption);
     return ids;
 }
 
@@ -116,7 +116,7 @@ std::optional<BouquetId> copyBouquet(const Context &context, EditHistory &histor
     new ShowBouquetCommand(set, made, command);
     history.push(command);
     context.writeLog(LogSeverity::Info, text);
-    if (set.options().showResultMessages)
+    if (context.options().showResultMessages)
         context.ui().information(text);
     return made;
 }
@@ -203,7 +203,7 @@ int DropCommands::copyEntries(
         new InsertEntriesCommand(set, target, -1, std::move(copies), command);
         history.push(command);
     }
-    tellResult(context, set, added, caption);
+    tellResult(context, added, caption);
     return added;
 }
 

@@ -9,7 +9,7 @@ namespace kestrow {
 DuplicateRule::DuplicateRule(const Context &context, const FileSet &set, BouquetId bouquet, const QString &caption)
     : m_context(context)
     , m_caption(caption)
-    , m_check(!set.options().allowDuplicates)
+    , m_check(!context.options().allowDuplicates)
 {
     if (m_check)
         m_keys = set.serviceKeys(bouquet);

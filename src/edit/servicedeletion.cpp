@@ -49,7 +49,7 @@ ServiceEntries entriesOf(const FileSet &set, const QSet<ServiceId> &services)
             for (const BouquetEntry &entry : node.entries) {
                 if (entry.refersToService() && services.contains(entry.serviceId)) {
                     ids.push_back(entry.id);
-                    found.byService[entry.serviceId].push_back({section, entry.bouquetNumber});
+                    found.byService[entry.serviceId].push_back({section, node.data.number});
                 }
             }
             if (!ids.empty()) {

@@ -62,7 +62,7 @@ int ServiceNumbering::markServicesNotInUserBouquets(
         history.push(command);
     }
     progress.reset();
-    if (set.options().showResultMessages) {
+    if (context.options().showResultMessages) {
         context.ui().information(
             context.msg(QStringLiteral("% services were not found in any userbouquet and are marked as New"),
                 {QString::number(marked)}));
@@ -87,7 +87,7 @@ int ServiceNumbering::clearNewFlags(const Context &context, EditHistory &history
             set, marked, [](Service &service) { service.isNew = false; }, command);
         history.push(command);
     }
-    if (set.options().showResultMessages) {
+    if (context.options().showResultMessages) {
         context.ui().information(
             context.msg(QStringLiteral("\"New\" flag reset for % services"), {QString::number(marked.size())}));
     }

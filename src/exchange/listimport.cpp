@@ -201,7 +201,6 @@ public:
         entry.onid = key.onid;
         entry.serviceType = key.type;
         entry.serviceId = service;
-        entry.bouquetNumber = bouquet.node.data.number;
         bouquet.node.entries.push_back(std::move(entry));
     }
 

@@ -160,7 +160,7 @@ bool SatcoDXExport::exportTo(const Context &context, const FileSet &set, const Q
             context.msg(QStringLiteral("Export file saved to %, but there were % errors.~See the log for "
                                        "more information.~~The services with errors were skipped!"),
                 {fileName, QString::number(errors)}));
-    else if (set.options().showResultMessages)
+    else if (context.options().showResultMessages)
         context.ui().information(context.msg(QStringLiteral("Export file saved to %"), {fileName}));
     return true;
 }

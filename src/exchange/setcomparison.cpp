@@ -80,7 +80,6 @@ public:
         if (!number(section, target))
             return;
         BouquetEntry entry = BouquetEntry::forService(service);
-        entry.bouquetNumber = target.number;
         target.entries.push_back(std::move(entry));
     }
 

@@ -160,7 +160,6 @@ public:
             entry.emptyDescriptionLine = emptyDescriptionLine;
             if (description)
                 entry.setDescription(description->toByteArray());
-            entry.bouquetNumber = m_node.data.number;
             m_node.entries.push_back(std::move(entry));
             ++m_imported;
         }

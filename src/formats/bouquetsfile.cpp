@@ -79,8 +79,9 @@ ReadResult BouquetsFile::read(const Context &context, FileSet &set, const SetDir
             BouquetNode node;
             node.caption = QString::fromUtf8(name);
             node.data.number = *number;
-            node.data.locked = locks.take(
-                *number, [&set, &node] { return ParentalControlFile::bouquetLock(set, Section::Provider, node.data); });
+            node.data.locked = locks.take(*number, [&context, &node] {
+                return ParentalControlFile::bouquetLock(context.options(), Section::Provider, node.data);
+            });
             if (numbersUsed.contains(*number)) {
                 // Two bouquets with one number would share their entries and each
                 // be saved with both lists; the later one gets a number of its own.
@@ -99,7 +100,6 @@ ReadResult BouquetsFile::read(const Context &context, FileSet &set, const SetDir
                 ++errors;
             }
             numbersUsed.insert(node.data.number);
-            const qint32 bouquetNumber = node.data.number;
             const QString &nameAsRead = node.caption;
             QSet<ServiceKey> keys;
 
@@ -114,7 +114,7 @@ ReadResult BouquetsFile::read(const Context &context, FileSet &set, const SetDir
                     continue;
                 }
                 const ServiceKey key {values[0], values[1], values[2], values[3], numbers::parseTypeField(fields[4])};
-                if (!set.options().allowDuplicates && keys.contains(key)) {
+                if (!context.options().allowDuplicates && keys.contains(key)) {
                     context.logMsg(LogSeverity::Warning,
                         QStringLiteral("Duplicate bouquet not loaded: % type: % (%:%:%:% hex: %:%:%:%)"),
                         {nameAsRead, QString::number(key.type), QString::number(key.sid),
@@ -143,7 +143,6 @@ ReadResult BouquetsFile::read(const Context &context, FileSet &set, const SetDir
                 entry.tsid = key.tsid;
                 entry.onid = key.onid;
                 entry.serviceType = key.type;
-                entry.bouquetNumber = bouquetNumber;
                 entry.serviceId = service.id;
                 entry.kind = EntryKind::Service;
                 keys.insert(key);

@@ -96,9 +96,9 @@ bool isVersion4(const QString &path)
 
 // Every Enigma 2 receiver in use writes version 4; a person who switched the
 // option off is offered to switch it on again before the file is refused.
-void offerVersion4(const Context &context, FileSet &set, Settings &settings, const QString &path)
+void offerVersion4(const Context &context, Settings &settings, const QString &path)
 {
-    if (set.options().acceptServicesVersion4 || !isVersion4(path))
+    if (context.options().acceptServicesVersion4 || !isVersion4(path))
         return;
     const Ui::Answer answer = context.ui().confirm(context.msg(
         QStringLiteral("The services file \"%\" has version 4, as every current Enigma 2 receiver writes it. "
@@ -108,9 +108,7 @@ void offerVersion4(const Context &context, FileSet &set, Settings &settings, con
     if (answer != Ui::Answer::Yes)
         return;
     settings.setValue(SettingKey::AcceptServicesVersion4, true);
-    FileSet::Options options = set.options();
-    options.acceptServicesVersion4 = true;
-    set.setOptions(options);
+    context.changeOptions([](ProgramOptions &options) { options.acceptServicesVersion4 = true; });
     context.logMsg(LogSeverity::Info, QStringLiteral("Option \"Accept version 4 services files\" switched on"));
 }
 
@@ -195,7 +193,7 @@ bool FileSetLoader::openDirectory(
             {QStringLiteral("bouquets"), QDir::toNativeSeparators(directory)});
         return false;
     }
-    offerVersion4(context, set, settings, files.path(servicesFile));
+    offerVersion4(context, settings, files.path(servicesFile));
     settings.setValue(SettingKey::LastUsedDirectory, directory);
     return read(context, set, std::move(files), version, errors);
 }
@@ -225,7 +223,6 @@ bool FileSetLoader::read(const Context &context, FileSet &set, SetDirectory file
 
     set.adopt(job.document());
     set.setState(FileSet::State::Loaded);
-    set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + directory);
     if (const BouquetSection *tv = set.tree().section(Section::Tv); tv && !tv->children.isEmpty())
         set.showBouquet(tv->children.first().id);
 

@@ -30,7 +30,8 @@ QByteArray withLineEnd(const FileSet &set, const QString &fileName, QByteArray c
     return found == set.info().lineEnds.cend() ? content : setfiles::withLineEnd(std::move(content), *found);
 }
 
-void stageUserBouquets(FileSet &set, SaveTransaction &save, Section section, int &markerCounter, bool &ok)
+void stageUserBouquets(
+    const Context &context, FileSet &set, SaveTransaction &save, Section section, int &markerCounter, bool &ok)
 {
     const BouquetSection *owner = set.tree().section(section);
     const QString directory = QDir::toNativeSeparators(set.info().directory);
@@ -51,7 +52,7 @@ void stageUserBouquets(FileSet &set, SaveTransaction &save, Section section, int
     if (!ok)
         return;
     const QString index = section == Section::Tv ? set.info().tvIndexFileName : set.info().radioIndexFileName;
-    ok = save.stage(index, UserBouquets::writeIndex(set, section));
+    ok = save.stage(index, UserBouquets::writeIndex(set, context.options(), section));
     if (QFileInfo::exists(QDir(set.info().directory).filePath(index)))
         save.planBackup(index);
     save.planInstall(index,
@@ -107,7 +108,7 @@ bool FileSetSaver::saveSet(
             save.planInstall(name, {QStringLiteral("% saved in %"), {name, directory}});
         }
     }
-    ok = ok && save.stage(lockFile, withLineEnd(set, lockFile, ParentalControlFile::write(set)));
+    ok = ok && save.stage(lockFile, withLineEnd(set, lockFile, ParentalControlFile::write(set, context.options())));
     save.planInstall(lockFile, {QStringLiteral("services.lock saved in %"), {directory}});
     context.ui().setProgress(set.services().size());
     if (ok && set.info().version == 2) {
@@ -117,10 +118,10 @@ bool FileSetSaver::saveSet(
     }
     int markerCounter = 0;
     if (ok)
-        stageUserBouquets(set, save, Section::Tv, markerCounter, ok);
+        stageUserBouquets(context, set, save, Section::Tv, markerCounter, ok);
     context.ui().setProgress(set.services().size() + set.entryCount(Section::Tv));
     if (ok)
-        stageUserBouquets(set, save, Section::Radio, markerCounter, ok);
+        stageUserBouquets(context, set, save, Section::Radio, markerCounter, ok);
     // Sub-bouquet and alternatives files go along whole into another
     // directory, so that the set there keeps what the bouquets point to.
     // The program never edits them: in their own directory they stay as
@@ -221,7 +222,6 @@ bool FileSetSaver::SaveAs(const Context &context, FileSet &set, Settings &settin
         return false;
     }
     settings.setValue(SettingKey::LastUsedDirectory, directory);
-    set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory));
     return true;
 }
 

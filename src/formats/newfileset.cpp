@@ -49,7 +49,6 @@ void NewFileSet::make(FileSet &set, const QString &directory)
     fresh.tablesRefilled();
     set.adopt(fresh);
     set.setState(FileSet::State::Loaded);
-    set.setCaption(QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(set.info().directory));
     set.showBouquet({Section::Tv, 0});
 }
 

@@ -98,9 +98,9 @@ LockEntry lockEntryOf(QByteArrayView line, const ReferenceFields &fields, QByteA
 }
 
 // The receiver directory of the services file, ending in "/" (empty when unset).
-QByteArray servicesPath(const FileSet &set)
+QByteArray servicesPath(const ProgramOptions &options)
 {
-    QByteArray path = set.options().servicesPath.toUtf8();
+    QByteArray path = options.servicesPath.toUtf8();
     if (!path.isEmpty() && !path.endsWith('/'))
         path.append('/');
     return path;
@@ -183,7 +183,7 @@ ReadResult ParentalControlFile::readData(
     return ReadResult(errors);
 }
 
-QByteArray ParentalControlFile::write(const FileSet &set)
+QByteArray ParentalControlFile::write(const FileSet &set, const ProgramOptions &options)
 {
     QByteArray out;
     if (set.info().version == 2)
@@ -233,7 +233,7 @@ QByteArray ParentalControlFile::write(const FileSet &set)
         out.append("0:0:0:\n");
     }
 
-    const QByteArray path = servicesPath(set);
+    const QByteArray path = servicesPath(options);
     for (const BouquetSection &section : set.tree().sections()) {
         for (const BouquetNode &node : section.children) {
             if (!node.data.locked)
@@ -245,10 +245,11 @@ QByteArray ParentalControlFile::write(const FileSet &set)
     return out;
 }
 
-LockEntry ParentalControlFile::bouquetLock(const FileSet &set, Section section, const BouquetNodeData &bouquet)
+LockEntry ParentalControlFile::bouquetLock(
+    const ProgramOptions &options, Section section, const BouquetNodeData &bouquet)
 {
     QByteArray line;
-    appendBouquetLine(line, servicesPath(set), section, bouquet);
+    appendBouquetLine(line, servicesPath(options), section, bouquet);
     // Read back as the reader does: trimmed, its fields split.
     const QByteArrayView trimmed = text::trimmed(line);
     return lockEntryOf(trimmed, SplitReference(trimmed), referenceRemainder(trimmed));

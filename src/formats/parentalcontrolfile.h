@@ -14,6 +14,7 @@ class Context;
 class FileSet;
 class SetDirectory;
 struct BouquetNodeData;
+struct ProgramOptions;
 
 // The receiver's parental-control list: `services.locked` (version 2),
 // `blacklist` or `whitelist` (version 3). Locks of loaded services become
@@ -35,12 +36,13 @@ public:
 
     // The whole file content with LF line ends. The caller writes it and
     // logs the save.
-    [[nodiscard]] static QByteArray write(const FileSet &set);
+    [[nodiscard]] static QByteArray write(const FileSet &set, const ProgramOptions &options);
 
     // The kept line that reading back the line a save writes for a locked
     // bouquet gives: a provider bouquet of section Section::Provider, a user bouquet of
     // any other section.
-    [[nodiscard]] static LockEntry bouquetLock(const FileSet &set, Section section, const BouquetNodeData &bouquet);
+    [[nodiscard]] static LockEntry bouquetLock(
+        const ProgramOptions &options, Section section, const BouquetNodeData &bouquet);
 };
 
 } // namespace kestrow

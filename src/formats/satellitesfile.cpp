@@ -330,20 +330,20 @@ QHash<qint32, QString> SatellitesFile::positionNames(QByteArrayView data)
 }
 
 ReadResult SatellitesFile::readTransponders(
-    const Context &context, FileSet &set, const QString &path, QList<QByteArray> &header)
+    const Context &context, Table<SatelliteTransponder> &transponders, const QString &path, QList<QByteArray> &header)
 {
     if (!QFileInfo(path).isFile()) {
-        set.clearSatelliteTransponders();
+        transponders.clear();
         header.clear();
         return {};
     }
-    return readTransponderData(context, set, setfiles::read(path).value_or(QByteArray()), header);
+    return readTransponderData(context, transponders, setfiles::read(path).value_or(QByteArray()), header);
 }
 
 ReadResult SatellitesFile::readTransponderData(
-    const Context &context, FileSet &set, QByteArrayView data, QList<QByteArray> &header)
+    const Context &context, Table<SatelliteTransponder> &transponders, QByteArrayView data, QList<QByteArray> &header)
 {
-    set.clearSatelliteTransponders();
+    transponders.clear();
     header.clear();
 
     LineReader lines(data);
@@ -451,12 +451,13 @@ ReadResult SatellitesFile::readTransponderData(
         record.sequence = seqNr++;
         record.attributes = std::move(attributes);
         record.satelliteAttributes = current->attributes;
-        set.addSatelliteTransponder(std::move(record));
+        transponders.append(std::move(record));
     }
     return ReadResult(skipped);
 }
 
-QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, const QDateTime &when)
+QByteArray SatellitesFile::write(
+    const Table<SatelliteTransponder> &transponders, QList<QByteArray> &header, const QDateTime &when)
 {
     updateComment(header, when);
 
@@ -468,7 +469,7 @@ QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, 
     out.append("<satellites>\n");
     // One element per position, in the order the positions first come; its
     // transponders in their order.
-    const auto &table = set.satelliteTransponders();
+    const auto &table = transponders;
     QList<qint32> positions;
     QHash<qint32, QList<int>> rowsAt;
     for (const int row : table.rows()) {
@@ -512,12 +513,13 @@ QByteArray SatellitesFile::write(const FileSet &set, QList<QByteArray> &header, 
     return out;
 }
 
-bool SatellitesFile::save(const Context &context, FileSet &set, QList<QByteArray> &header, FileWriter *writer)
+bool SatellitesFile::save(const Context &context, const FileSet &set, const Table<SatelliteTransponder> &transponders,
+    QList<QByteArray> &header, FileWriter *writer)
 {
     const QString directory = QDir::toNativeSeparators(set.info().directory);
     SaveTransaction save(set.info().directory, writer);
     save.followLinks(set.info().links);
-    const bool staged = save.stage(FileName, write(set, header, QDateTime::currentDateTime()));
+    const bool staged = save.stage(FileName, write(transponders, header, QDateTime::currentDateTime()));
     save.planBackup(FileName);
     save.planInstall(FileName, {QStringLiteral("% saved in %"), {FileName, directory}});
     if (!staged || !save.commit()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/satellitetransponder.h"
+#include "core/table.h"
 #include "formats/readresult.h"
 
 #include <QByteArray>
@@ -30,28 +32,29 @@ public:
     // would give them.
     [[nodiscard]] static QHash<qint32, QString> positionNames(QByteArrayView data);
 
-    // Empties and fills satelliteTransponders and the kept header. Gives the number of
+    // Empties and fills `transponders` and the kept header. Gives the number of
     // transponder lines skipped as invalid (an attribute missing or not a
     // whole number, no satellite before it, or a satellite whose position is
     // not a whole number); duplicates are logged, not counted. Every line is
     // looked at, the last one included.
-    [[nodiscard]] static ReadResult readTransponders(
-        const Context &context, FileSet &set, const QString &path, QList<QByteArray> &header);
-    [[nodiscard]] static ReadResult readTransponderData(
-        const Context &context, FileSet &set, QByteArrayView data, QList<QByteArray> &header);
+    [[nodiscard]] static ReadResult readTransponders(const Context &context, Table<SatelliteTransponder> &transponders,
+        const QString &path, QList<QByteArray> &header);
+    [[nodiscard]] static ReadResult readTransponderData(const Context &context,
+        Table<SatelliteTransponder> &transponders, QByteArrayView data, QList<QByteArray> &header);
 
-    // The file content for satelliteTransponders in its active ordering, LF line ends.
+    // The file content for the transponders in their active ordering, LF line ends.
     // Puts the program's dated comment line into the header first, so a
     // later save replaces it instead of adding another. The caller saves it
     // through SaveTransaction, which keeps the _org and _bak backups.
-    [[nodiscard]] static QByteArray write(const FileSet &set, QList<QByteArray> &header, const QDateTime &when);
+    [[nodiscard]] static QByteArray write(
+        const Table<SatelliteTransponder> &transponders, QList<QByteArray> &header, const QDateTime &when);
 
-    // Writes satelliteTransponders in its active ordering to the set
+    // Writes the transponders in their active ordering to the set
     // directory's file through a SaveTransaction (new file flushed, backups,
     // rename), logging what happened. False, with the error shown, when the
     // file could not be written; the old file then stays.
-    [[nodiscard]] static bool save(
-        const Context &context, FileSet &set, QList<QByteArray> &header, FileWriter *writer = nullptr);
+    [[nodiscard]] static bool save(const Context &context, const FileSet &set,
+        const Table<SatelliteTransponder> &transponders, QList<QByteArray> &header, FileWriter *writer = nullptr);
 
     static inline const QString FileName = QStringLiteral("satellites.xml");
 };

@@ -68,12 +68,13 @@ std::map<Tuning, QList<XmlAttribute>> tuningsInUse(const FileSet &set)
 
 } // namespace
 
-QByteArray SatellitesUpdate::satelliteName(const FileSet &set, qint32 position)
+QByteArray SatellitesUpdate::satelliteName(
+    const FileSet &set, const Table<SatelliteTransponder> &transponders, qint32 position)
 {
     const int known = set.positions().find(position);
     if (known >= 0 && !set.positions().at(known).name.isEmpty())
         return set.positions().at(known).name.toUtf8();
-    const auto &table = set.satelliteTransponders();
+    const auto &table = transponders;
     for (const int row : table.rows()) {
         if (table.at(row).position == position)
             return table.at(row).name;
@@ -82,7 +83,7 @@ QByteArray SatellitesUpdate::satelliteName(const FileSet &set, qint32 position)
 }
 
 std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
-    const Context &context, FileSet &set, bool cleanUp, bool newAtBottom, bool showResult, FileWriter *writer)
+    const Context &context, const FileSet &set, bool cleanUp, bool newAtBottom, bool showResult, FileWriter *writer)
 {
     const QString path = QDir(set.info().directory).filePath(SatellitesFile::FileName);
     if (set.info().directory.isEmpty() || !QFileInfo(path).isFile()) {
@@ -97,26 +98,27 @@ std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
     const std::map<Tuning, QList<XmlAttribute>> inUse = tuningsInUse(set);
     QList<QByteArray> header;
     Counts counts;
-    counts.skipped = SatellitesFile::readTransponders(context, set, path, header).faults;
-    set.orderSatelliteTransponders(standingOrder);
+    Table<SatelliteTransponder> transponders;
+    counts.skipped = SatellitesFile::readTransponders(context, transponders, path, header).faults;
+    transponders.setOrdering(standingOrder);
 
     if (cleanUp) {
         QSet<qint32> positions;
         for (const auto &[tuning, attributes] : inUse)
             positions.insert(std::get<0>(tuning));
-        const std::vector<SatelliteTransponder> records = set.satelliteTransponders().records();
-        set.clearSatelliteTransponders();
+        const std::vector<SatelliteTransponder> records = transponders.records();
+        transponders.clear();
         for (const SatelliteTransponder &record : records) {
             if (positions.contains(record.position))
-                set.addSatelliteTransponder(record);
+                transponders.append(record);
         }
     }
 
-    counts.existing = set.satelliteTransponders().size();
+    counts.existing = transponders.size();
     std::set<Tuning> inFile;
     // A transponder added at a position the file has joins its satellite as it is.
     QHash<qint32, SatelliteTransponder> satellites;
-    for (const SatelliteTransponder &record : set.satelliteTransponders()) {
+    for (const SatelliteTransponder &record : transponders) {
         inFile.insert(tuningOf(record));
         if (!satellites.contains(record.position))
             satellites.insert(record.position, record);
@@ -136,7 +138,7 @@ std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
             record.flags = satellite->flags;
             record.satelliteAttributes = satellite->satelliteAttributes;
         } else {
-            record.name = satelliteName(set, record.position);
+            record.name = satelliteName(set, transponders, record.position);
             record.flags = "5";
         }
         record.sequence = sequence++;
@@ -144,14 +146,13 @@ std::optional<SatellitesUpdate::Counts> SatellitesUpdate::run(
             record.attributes = {{"frequency", {}}, {"symbol_rate", {}}, {"polarization", {}}, {"fec_inner", {}}};
             record.attributes.append(attributes);
         }
-        set.addSatelliteTransponder(std::move(record));
+        transponders.append(std::move(record));
         ++counts.added;
     }
 
     if (newAtBottom)
-        set.orderSatelliteTransponders(positionThenSequence);
-    const bool saved = SatellitesFile::save(context, set, header, writer);
-    set.orderSatelliteTransponders(standingOrder);
+        transponders.setOrdering(positionThenSequence);
+    const bool saved = SatellitesFile::save(context, set, transponders, header, writer);
     context.ui().hideProgress();
     if (!saved)
         return std::nullopt;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/satellitetransponder.h"
+#include "core/table.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -15,8 +18,7 @@ class FileWriter;
 // services: every transponder a satellite service uses and the file lacks
 // is added under its satellite; the clean-up first drops every satellite
 // whose position no such service uses. The file is written at once, also
-// when nothing was added. The set itself is not changed: its satellite
-// transponders hold the file as written afterwards, in the standing ordering.
+// when nothing was added. The set itself is not changed.
 class SatellitesUpdate
 {
 public:
@@ -34,13 +36,14 @@ public:
     // transponders are sorted by frequency, polarisation, symbol rate and FEC.
     // Nothing when the file is missing or could not be written (the error
     // is shown). `showResult`: the counts are shown in a box as well.
-    [[nodiscard]] static std::optional<Counts> run(const Context &context, FileSet &set, bool cleanUp, bool newAtBottom,
-        bool showResult, FileWriter *writer = nullptr);
+    [[nodiscard]] static std::optional<Counts> run(const Context &context, const FileSet &set, bool cleanUp,
+        bool newAtBottom, bool showResult, FileWriter *writer = nullptr);
 
     // The name a new transponder's satellite gets: the position's name in
-    // the set, else that of a transponder of the file at the position, else
+    // the set, else that of a transponder of the file (`transponders`) at the position, else
     // "Satellite at " and the position in degrees ("19,2").
-    [[nodiscard]] static QByteArray satelliteName(const FileSet &set, qint32 position);
+    [[nodiscard]] static QByteArray satelliteName(
+        const FileSet &set, const Table<SatelliteTransponder> &transponders, qint32 position);
 };
 
 } // namespace kestrow

@@ -625,7 +625,7 @@ ReadResult ServicesFile::readData(const Context &context, FileSet &set, QByteArr
     }
     const QByteArrayView header = firstLine(data);
     const bool version4 = header.contains("/4/") && !header.contains("/2/") && !header.contains("/3/");
-    if (!header.contains("/2/") && !header.contains("/3/") && !(version4 && set.options().acceptServicesVersion4)) {
+    if (!header.contains("/2/") && !header.contains("/3/") && !(version4 && context.options().acceptServicesVersion4)) {
         if (version4) {
             context.logMsg(LogSeverity::Info,
                 QStringLiteral("The services file has version 4. Switch on the option \"Accept version 4 "

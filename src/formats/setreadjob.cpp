@@ -16,10 +16,9 @@ namespace kestrow {
 
 SetReadJob::SetReadJob(const Context &context, const FileSet &loaded, SetDirectory files, int version)
     : m_files(std::move(files))
-    , m_context(m_log, context.messages(), context.ui())
+    , m_context(m_log, context.messages(), context.options())
     , m_document(std::make_unique<FileSet>())
 {
-    m_document->setOptions(loaded.options());
     m_document->setTypeLists(loaded.info().tvTypes, loaded.info().radioTypes);
     m_document->setVersion(version);
     m_document->changeInfo([&](SetInfo &info) {

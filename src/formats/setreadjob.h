@@ -17,8 +17,8 @@ class FileSet;
 // Reads the files of a set directory into a document of its own, off the
 // GUI thread: the loaded set stays as it is until the caller takes the
 // result in as a whole (FileSet::adopt). What the read logs goes into a log
-// of its own, for the caller to add to the program's; it asks through the
-// caller's Ui.
+// of its own, for the caller to add to the program's. It runs off the GUI
+// thread, so it asks no one: its context has no Ui.
 class SetReadJob : public Job
 {
     Q_OBJECT
@@ -35,9 +35,9 @@ public:
         [[nodiscard]] bool any() const { return services != 0 || bouquets != 0 || tv != 0 || radio != 0; }
     };
 
-    // The document is made like `loaded`: the same options and type lists;
-    // the read uses the messages and Ui of `context`. `version` is the
-    // settings type the directory holds.
+    // The document is made like `loaded`: the same type lists. The read
+    // uses the messages and a copy of the options of `context`, never its
+    // Ui. `version` is the settings type the directory holds.
     SetReadJob(const Context &context, const FileSet &loaded, SetDirectory files, int version);
     ~SetReadJob() override;
 

@@ -458,8 +458,8 @@ private:
     // then the bouquet's, no longer a kept one.
     bool takeLock(const QByteArray &fileName, const BouquetNodeData &bouquet)
     {
-        return m_locks.take(
-            fileName, [this, &bouquet] { return ParentalControlFile::bouquetLock(m_set, m_section, bouquet); });
+        return m_locks.take(fileName,
+            [this, &bouquet] { return ParentalControlFile::bouquetLock(m_context.options(), m_section, bouquet); });
     }
 
     // A receiver shows the bouquets its index names. A set that comes
@@ -811,7 +811,6 @@ private:
         // Made in place, as a bouquet has thousands of entries; a line
         // rejected below takes it out again.
         BouquetEntry &entry = node.entries.emplace_back();
-        entry.bouquetNumber = node.data.number;
         entry.emptyDescriptionLine = emptyDescriptionLine;
 
         // An alternatives entry stands for the first service its file lists:
@@ -860,7 +859,7 @@ private:
         // A plain line's key was hashed when it was split; the alternative's is another.
         const quint64 hash = split.plain && alternativesFile.isEmpty() ? split.keyHash : ServiceTable::keyHash(key);
         const int first = m_firstOfKey.insertOrFind(key, hash, static_cast<int>(node.entries.size()) - 1, keysOf(node));
-        if (!m_set.options().allowDuplicates) {
+        if (!m_context.options().allowDuplicates) {
             // The receiver has the service twice in this bouquet, so the user
             // put it there: it stays. The rule against duplicates is for
             // what is added in the program.
@@ -1387,7 +1386,7 @@ bool UserBouquets::writeBouquets(const FileSet &set, Section section, int &marke
     return true;
 }
 
-QByteArray UserBouquets::writeIndex(const FileSet &set, Section section)
+QByteArray UserBouquets::writeIndex(const FileSet &set, const ProgramOptions &options, Section section)
 {
     const BouquetSection *owner = set.tree().section(section);
     const bool versionTwo = set.info().version == 2;
@@ -1402,7 +1401,7 @@ QByteArray UserBouquets::writeIndex(const FileSet &set, Section section)
         section == Section::Radio ? set.info().radioIndexFileName : set.info().tvIndexFileName, "\r\n");
     if (!owner)
         return setfiles::withLineEnd(out, lineEnd);
-    QByteArray path = set.options().userBouquetsPath.toUtf8();
+    QByteArray path = options.userBouquetsPath.toUtf8();
     if (!path.isEmpty() && !path.endsWith('/'))
         path += '/';
     // A kept line that named a missing file goes when a bouquet of the set is

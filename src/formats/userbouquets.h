@@ -16,6 +16,7 @@ class Context;
 class FileSet;
 class SetDirectory;
 struct BouquetNode;
+struct ProgramOptions;
 
 // The user bouquets of a set: the TV or Radio index file and the
 // "userbouquet.*" files it names, with the alternatives links of Enigma 2
@@ -54,7 +55,7 @@ public:
 
     // The index file of the section, with the line ends it was read with
     // (CR LF when it is new to the set).
-    [[nodiscard]] static QByteArray writeIndex(const FileSet &set, Section section);
+    [[nodiscard]] static QByteArray writeIndex(const FileSet &set, const ProgramOptions &options, Section section);
 };
 
 } // namespace kestrow

@@ -67,7 +67,6 @@ void CompareActions::compareWith(const QString &servicesFile)
 {
     FileSet &set = m_history.set();
     FileSet other;
-    other.setOptions(set.options());
     other.setTypeLists(set.info().tvTypes, set.info().radioTypes);
     const ReadResult read = ServicesFile::read(m_context, other, servicesFile);
     if (!read.usable()) {

@@ -53,7 +53,8 @@ FormCatalogue::FormCatalogue(FormMain &window)
     form(std::make_unique<FormBrowseFile>(context, settings, QString()));
     form(std::make_unique<FormCompareSet>(context, history, settings, *other, QString()));
     form(std::make_unique<FormDetail>(context, history, settings));
-    form(std::make_unique<FormEditSatXML>(context, settings, set, QList<QByteArray>(), QString()));
+    form(std::make_unique<FormEditSatXML>(
+        context, settings, set, Table<SatelliteTransponder>(), QList<QByteArray>(), QString()));
     form(std::make_unique<FormFiles>(context, set, settings, [](const QString &) { return false; }));
     form(std::make_unique<FormImport>(context, settings, history));
     form(std::make_unique<FormImportDuplicates>(context, settings, set, *model, *view));

@@ -599,13 +599,14 @@ void FormMain::connectCommands()
     connect(m_set.get(), &FileSet::fileSetStateChanged, this, [this](FileSet::State state) {
         m_actions->applyFileSetState(state);
         setWindowModified(state == FileSet::State::Changed);
+        // A save may have put the set in another folder.
+        showSetTitle();
     });
     m_actions->follow(*m_lists);
     connect(m_set.get(), &FileSet::deliveryChanged, this, &FormMain::showDelivery);
     connect(m_set.get(), &FileSet::settingsTypeChanged, this, &FormMain::showSettingsType);
     connect(m_set.get(), &FileSet::parentalControlChanged, this, &FormMain::showParentalControl);
-    connect(m_set.get(), &FileSet::captionChanged, this,
-        [this](const QString &caption) { setWindowTitle(caption + QStringLiteral("[*]")); });
+    connect(m_set.get(), &FileSet::setReplaced, this, &FormMain::showSetTitle);
     connect(m_set.get(), &FileSet::servicesReset, this, &FormMain::onServicesReset);
     connect(m_set.get(), &FileSet::servicesInserted, this, &FormMain::updateCounters);
     connect(m_set.get(), &FileSet::servicesRemoved, this, &FormMain::updateCounters);
@@ -773,7 +774,7 @@ void FormMain::applyOptions()
     m_servicesModel->setShowDetailsHint(m_showDetailsHint);
     m_detailsModel->setShowDetailsHint(m_showDetailsHint);
 
-    m_set->changeOptions([&](FileSet::Options &options) {
+    m_context.changeOptions([&](ProgramOptions &options) {
         options.allowDuplicates = m_settings.boolValue(SettingKey::AllowDuplicates);
         options.showResultMessages = m_settings.boolValue(SettingKey::ShowResultMessages);
         options.acceptServicesVersion4 = m_settings.boolValue(SettingKey::AcceptServicesVersion4);
@@ -893,6 +894,14 @@ void FormMain::showParentalControl()
     setStatusPanel(4,
         m_context.msg(m_set->info().blacklistMode ? QStringLiteral("Parental control: Blacklist")
                                                   : QStringLiteral("Parental control: Whitelist")));
+}
+
+void FormMain::showSetTitle()
+{
+    const QString &directory = m_set->info().directory;
+    if (!directory.isEmpty())
+        setWindowTitle(
+            QStringLiteral("Varnell's Kestrow 3 - ") + QDir::toNativeSeparators(directory) + QStringLiteral("[*]"));
 }
 
 void FormMain::setStatusPanel(int panel, const QString &text)

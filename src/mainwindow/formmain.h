@@ -179,6 +179,8 @@ private:
     void showDelivery();
     void showSettingsType();
     void showParentalControl();
+    // The title names the folder of the set on show, once there is one.
+    void showSetTitle();
     // Tells in the status bar what was done, for a while.
     void showStatusMessage(const QString &text);
     // Puts the set on show first in Recent sets.

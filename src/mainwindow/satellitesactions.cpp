@@ -45,14 +45,15 @@ void SatellitesActions::edit()
         return;
     }
     QList<QByteArray> header;
-    const int skipped = SatellitesFile::readTransponders(m_context, set, path, header).faults;
+    Table<SatelliteTransponder> transponders;
+    const int skipped = SatellitesFile::readTransponders(m_context, transponders, path, header).faults;
     if (skipped > 0) {
         m_context.ui().warning(m_context.msg(QStringLiteral("% invalid transponder definitions skipped. See the log "
                                                             "for more information.~This is not a severe error, you "
                                                             "can just continue."),
             {QString::number(skipped)}));
     }
-    FormEditSatXML form(m_context, m_settings, set, header, path, m_window);
+    FormEditSatXML form(m_context, m_settings, set, std::move(transponders), header, path, m_window);
     form.exec();
 }
 

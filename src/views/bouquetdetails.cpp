@@ -71,7 +71,10 @@ QString BouquetDetails::subItem(const Context &context, const FileSet &set, cons
     case SubItem::NID: return QString::number(entry.onid);
     case SubItem::ServType: return QString::number(entry.serviceType);
     case SubItem::Uniq: return QString::number(entry.dvbNamespace);
-    case SubItem::BouquetNumber: return QString::number(entry.bouquetNumber);
+    case SubItem::BouquetNumber: {
+        const BouquetNode *node = set.shownBouquet() ? set.bouquet(*set.shownBouquet()) : set.shownSubBouquet();
+        return node ? QString::number(node->data.number) : QString();
+    }
     case SubItem::Description:
         return entry.kind == EntryKind::RenamedService ? entry.name : CleanServiceName(entry.description());
     case SubItem::Lock: return isEntryLocked(set, entry) ? QStringLiteral("1") : QStringLiteral("0");

@@ -200,7 +200,6 @@ TEST_F(FileSetTest, EntryOperationsAnnounceOnceAndPutBackExactly)
     const std::vector<EntryId> ids = set.insertEntries(tv, 0,
         {entry("A", 1), entry("B", 2), entry("C", 3), entry("D", 4), entry("E", 5), entry("F", 6, EntryKind::Marker)});
     ASSERT_EQ(ids.size(), 6u);
-    EXPECT_EQ(set.bouquet(tv)->entries[0].bouquetNumber, 0);
 
     QStringList events;
     QObject::connect(&set, &FileSet::entriesAboutToBeRemoved, &set,
@@ -239,14 +238,12 @@ TEST_F(FileSetTest, EntryOperationsAnnounceOnceAndPutBackExactly)
         (QStringList {QStringLiteral("reordered 1,0,4,2,3,5"), QStringLiteral("reordered 5,0,1,2,3,4"),
             QStringLiteral("reordered 1,2,3,4,5,0")}));
 
-    // A change keeps the id and the bouquet's number; the duplicate check
+    // A change keeps the id; the duplicate check
     // sees services only, and the other bouquet is apart.
     BouquetEntry renamed = set.bouquet(tv)->entries[0];
     renamed.name = QStringLiteral("b");
-    renamed.bouquetNumber = 7;
     EXPECT_TRUE(set.changeEntry(tv, renamed));
     EXPECT_EQ(set.bouquet(tv)->entries[0].name, QStringLiteral("b"));
-    EXPECT_EQ(set.bouquet(tv)->entries[0].bouquetNumber, 0);
     EXPECT_FALSE(set.changeEntry(set.bouquetId(Section::Tv, 1), renamed));
     const QSet<ServiceKey> keys = set.serviceKeys(tv);
     EXPECT_EQ(keys.size(), 5);
@@ -325,11 +322,11 @@ TEST_F(FileSetTest, RenumberedBouquetTakesItsEntriesAndTheShowAlong)
     EXPECT_EQ(set.bouquet(set.bouquetId(Section::Provider, 5)), nullptr);
     EXPECT_EQ(set.shownBouquet(), set.bouquetId(Section::Provider, -2));
     ASSERT_EQ(set.shownEntries().size(), 2u);
-    EXPECT_EQ(set.shownEntries()[1].bouquetNumber, -2);
+    EXPECT_EQ(set.bouquet(*set.shownBouquet())->data.number, -2);
     // Back again, as an undo does.
     EXPECT_TRUE(set.renumberBouquet(set.bouquetId(Section::Provider, -2), 5));
     EXPECT_EQ(set.shownBouquet(), scanned);
-    EXPECT_EQ(set.bouquet(scanned)->entries[0].bouquetNumber, 5);
+    EXPECT_EQ(set.bouquet(scanned)->data.number, 5);
 }
 
 // A bouquet's id is no file number: a renumbered bouquet and one put back

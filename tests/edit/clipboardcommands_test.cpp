@@ -65,7 +65,7 @@ struct Document : test::SmallBouquetSet
                                      .arg(e.name, QString::fromUtf8(e.description()))
                                      .arg(e.sid)
                                      .arg(e.serviceId.value())
-                                     .arg(e.bouquetNumber));
+                                     .arg(node.data.number));
             }
         }
         return lines;

@@ -136,7 +136,7 @@ struct Fixture
                                      .arg(e.id.value)
                                      .arg(e.name)
                                      .arg(e.serviceId.value())
-                                     .arg(e.bouquetNumber));
+                                     .arg(n.data.number));
             }
         }
         const std::optional<BouquetId> shown = set.shownBouquet();

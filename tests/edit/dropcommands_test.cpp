@@ -130,7 +130,7 @@ struct Fixture : TestSet
                                      .arg(e.name, QString::fromUtf8(e.description()))
                                      .arg(e.sid)
                                      .arg(e.serviceId.value())
-                                     .arg(e.bouquetNumber));
+                                     .arg(node.data.number));
                 }
             }
         }
@@ -192,7 +192,7 @@ TEST(DropServicesOntoDetails, DuplicatesAreAskedAboutOnceUntilNoAndSkipped)
     for (const DuplicateCase &c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        f.set.changeOptions([&](FileSet::Options &options) { options.allowDuplicates = c.allowDuplicates; });
+        f.context.changeOptions([&](ProgramOptions &options) { options.allowDuplicates = c.allowDuplicates; });
         f.set.showBouquet(Sport.in(f.set));
         const QStringList before = f.snapshot();
         for (const Ui::Answer answer : c.answers)
@@ -225,7 +225,7 @@ TEST(DropServicesOntoDetails, DuplicatesAreAskedAboutOnceUntilNoAndSkipped)
 TEST(DropServicesOntoBouquet, TheShownBouquetGetsThemOnTopOthersAtTheEnd)
 {
     Fixture f;
-    f.set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
+    f.context.changeOptions([&](ProgramOptions &options) { options.showResultMessages = false; });
     f.set.showBouquet(Sport.in(f.set));
     QStringList before = f.snapshot();
     DropCommands::servicesOntoBouquet(f.context, f.history, {9_id, 8_id}, Sport.in(f.set));

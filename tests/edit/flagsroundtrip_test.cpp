@@ -28,7 +28,7 @@ struct Document : OpenedSet
     explicit Document(const QString &directory)
     {
         loaded = open(directory);
-        set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
+        context.changeOptions([&](ProgramOptions &options) { options.showResultMessages = false; });
     }
 
     [[nodiscard]] QList<ServiceId> services(const std::function<bool(const Service &)> &which) const
@@ -69,7 +69,7 @@ QStringList editedFields(const FileSet &set)
         for (const BouquetNode &node : section.children)
             lines.append(QStringLiteral("bouquet %1 locked=%2").arg(node.caption).arg(node.data.locked));
     }
-    lines.append(QString::fromUtf8(ParentalControlFile::write(set)).split(QLatin1Char('\n')));
+    lines.append(QString::fromUtf8(ParentalControlFile::write(set, ProgramOptions())).split(QLatin1Char('\n')));
     return lines;
 }
 

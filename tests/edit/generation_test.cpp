@@ -48,7 +48,7 @@ struct Fixture
     Fixture()
     {
         set.setVersion(2);
-        set.changeOptions([](FileSet::Options &options) { options.showResultMessages = true; });
+        context.changeOptions([](ProgramOptions &options) { options.showResultMessages = true; });
         set.beginServicesLoad(5);
         addService(1, "Das Erste", "ARD", 192, 1);
         addService(2, "ZDF", "ZDF", 192, 1);
@@ -339,7 +339,7 @@ TEST(BouquetGeneration, SavedSetOpensWithTheGeneratedBouquets)
     Settings settings {backend, secrets};
     TestSet edited;
     EditHistory &history = *new EditHistory(edited.set);
-    edited.set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
+    edited.context.changeOptions([&](ProgramOptions &options) { options.showResultMessages = false; });
     edited.ui.queueDirectory(source);
     ASSERT_TRUE(FileSetLoader::openChosen(edited.context, edited.set, settings));
     QList<ServiceId> all;
@@ -386,7 +386,7 @@ struct DemoSet
             const QString path = files.next();
             EXPECT_TRUE(QFile::copy(path, QDir(dir.path()).filePath(QFileInfo(path).fileName())));
         }
-        set.changeOptions([](FileSet::Options &options) { options.showResultMessages = false; });
+        context.changeOptions([](ProgramOptions &options) { options.showResultMessages = false; });
         EXPECT_TRUE(FileSetLoader::load(context, set, dir.path()));
     }
 
@@ -518,7 +518,7 @@ TEST(BouquetGeneration, ProvidersOfAnEnigmaTwoSetTakeNoEntries)
 {
     Fixture f;
     f.set.setVersion(3);
-    f.set.changeOptions([](FileSet::Options &options) { options.showResultMessages = false; });
+    f.context.changeOptions([](ProgramOptions &options) { options.showResultMessages = false; });
     const std::pair<const char *, std::function<void()>> paths[] = {
         {"services onto a provider bouquet",
             [&f] { (void)DropCommands::servicesOntoBouquet(f.context, f.history, All, OwnZdf.in(f.set)); }},

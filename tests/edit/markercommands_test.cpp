@@ -39,7 +39,7 @@ QStringList entriesText(const FileSet &set, BouquetId bouquet)
                          .arg(e.tsid)
                          .arg(e.onid)
                          .arg(e.serviceType)
-                         .arg(e.bouquetNumber)
+                         .arg(set.bouquet(bouquet)->data.number)
                          .arg(QString::fromUtf8(e.description()))
                          .arg(e.serviceId.value())
                          .arg(e.emptyDescriptionLine));

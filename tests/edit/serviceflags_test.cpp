@@ -35,7 +35,7 @@ struct Flags : SmallBouquetSet
     const Service &service(ServiceId id) const { return set.services().at(set.services().findId(id)); }
     EntryId row(int at) const { return set.shownEntries()[static_cast<size_t>(at)].id; }
     bool locked(int at) const { return isEntryLocked(set, set.shownEntries()[static_cast<size_t>(at)]); }
-    QByteArray lockFile() const { return ParentalControlFile::write(set); }
+    QByteArray lockFile() const { return ParentalControlFile::write(set, context.options()); }
 };
 
 TEST(ServiceFlags, ToggleServiceLocksSwapsEachServiceAndUndoes)
@@ -135,7 +135,7 @@ TEST(ServiceFlags, AStreamIsLockedByItsWholeReference)
 TEST(ServiceFlags, BouquetLocksAndClearingAllLocks)
 {
     Flags t;
-    t.set.changeOptions([&](FileSet::Options &options) { options.servicesPath = QStringLiteral("/etc/enigma2/"); });
+    t.context.changeOptions([&](ProgramOptions &options) { options.servicesPath = QStringLiteral("/etc/enigma2/"); });
     EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.context, t.history, Favourites.in(t.set)));
     EXPECT_TRUE(ServiceFlags::toggleBouquetLock(t.context, t.history, Ard.in(t.set)));
     EXPECT_FALSE(ServiceFlags::toggleBouquetLock(t.context, t.history, t.set.bouquetId(Section::Radio, 0)));

@@ -241,8 +241,8 @@ public:
         , m_random(seed)
     {
         // Nothing is asked on the way: duplicates are let in, results not shown.
-        doc.set.changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
-        doc.set.changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
+        doc.context.changeOptions([&](ProgramOptions &options) { options.allowDuplicates = true; });
+        doc.context.changeOptions([&](ProgramOptions &options) { options.showResultMessages = false; });
     }
 
     void run(int count)

@@ -88,7 +88,7 @@ TEST(ExportedListsCorpus, ListsReadBackIntoANewSetWithTheSameServicesAndBouquets
     for (const QString &directory : sets) {
         SCOPED_TRACE(directory.toStdString());
         OpenedSet original;
-        original.set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+        original.context.changeOptions([](ProgramOptions &options) { options.acceptServicesVersion4 = true; });
         if (!original.open(directory)) {
             // A set without a services database does not open.
             EXPECT_FALSE(QDir(directory).exists(QStringLiteral("lamedb")));
@@ -130,7 +130,7 @@ TEST(ExportedListsCorpus, AnUnchangedServicesListChangesNothingInItsSet)
     for (const QString &directory : sets) {
         SCOPED_TRACE(directory.toStdString());
         OpenedSet original;
-        original.set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+        original.context.changeOptions([](ProgramOptions &options) { options.acceptServicesVersion4 = true; });
         if (!original.open(directory) || original.set.services().isEmpty())
             continue;
         QTemporaryDir dir;

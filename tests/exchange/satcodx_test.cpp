@@ -584,7 +584,7 @@ TEST(SatcoDXExporting, TellsTheSavedFileOnlyWhenResultMessagesAreWanted)
 {
     for (const bool wanted : {true, false}) {
         TestSet document;
-        document.set.changeOptions([wanted](FileSet::Options &options) { options.showResultMessages = wanted; });
+        document.context.changeOptions([wanted](ProgramOptions &options) { options.showResultMessages = wanted; });
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("export.sdx"));
         ASSERT_TRUE(SatcoDXExport::exportTo(document.context, document.set, file));

@@ -48,7 +48,6 @@ struct Comparison : ::testing::Test
             "#NAME Fav\n#SERVICE 1:0:1:1c1:4c0:1:c00000:0:0:0:\n#SERVICE 1:0:1:1c2:4c0:1:c00000:0:0:0:\n");
         writeFile(otherDir.filePath(QStringLiteral("lamedb")), lamedb(OtherServices));
         ASSERT_TRUE(doc.open(setDir.path()));
-        other.setOptions(doc.set.options());
         ASSERT_TRUE(ServicesFile::read(doc.context, other, otherDir.filePath(QStringLiteral("lamedb"))).usable());
     }
 

@@ -214,7 +214,6 @@ TEST_F(Import, ServicesTheBouquetsNameComeFromTheOtherSet)
         "#NAME Other\n#SERVICE 1:0:1:1c0:4c0:1:c00000:0:0:0:\n#SERVICE 1:0:1:a01:1:13e:820000:0:0:0:\n"
         "#SERVICE 1:0:1:a01:1:13e:820000:0:0:0:\n#SERVICE 1:0:1:a09:1:13e:820000:0:0:0:\n");
     FileSet from;
-    from.setOptions(doc.set.options());
     ASSERT_TRUE(ServicesFile::read(doc.context, from, other.filePath(QStringLiteral("lamedb"))).usable());
     const int servicesBefore = doc.set.services().size();
     const int steps = history.count();

@@ -36,7 +36,7 @@ std::unique_ptr<Loaded> load(const QString &path)
     auto loaded = std::make_unique<Loaded>();
     const Context &context = loaded->t->context;
     FileSet &set = loaded->t->set;
-    set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+    context.changeOptions([&](ProgramOptions &options) { options.acceptServicesVersion4 = true; });
     const SetDirectory directory(path);
     set.setVersion(directory.exists(QStringLiteral("lamedb")) ? 3 : 2);
     if (directory.exists(set.info().servicesFileName)) {
@@ -68,7 +68,7 @@ QMap<QString, QByteArray> save(const FileSet &set, const QString &from, const QS
         for (qsizetype i = 0; i < nodes.size(); ++i)
             files.insert(nodes[i].data.fileName, contents.value(i));
         files.insert(section == Section::Tv ? set.info().tvIndexFileName : set.info().radioIndexFileName,
-            UserBouquets::writeIndex(set, section));
+            UserBouquets::writeIndex(set, ProgramOptions(), section));
     }
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         writeFile(QDir(to).filePath(it.key()), it.value());

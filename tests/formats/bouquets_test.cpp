@@ -225,9 +225,9 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
                    "#SERVICE: 1:0:25:283d:3fb:1:c00000:0:0:0:\r\n"
                    "#SERVICE: 1:0:26:283e:3fb:1:c00000:0:0:0:\r\n"));
 
-    set().changeOptions(
-        [&](FileSet::Options &options) { options.userBouquetsPath = QStringLiteral("/var/tuxbox/config/enigma"); });
-    const QByteArray withPath = UserBouquets::writeIndex(set(), Section::Tv);
+    context().changeOptions(
+        [&](ProgramOptions &options) { options.userBouquetsPath = QStringLiteral("/var/tuxbox/config/enigma"); });
+    const QByteArray withPath = UserBouquets::writeIndex(set(), context().options(), Section::Tv);
     EXPECT_EQ(withPath,
         QByteArray("#NAME User - bouquets (TV)\r\n"
                    "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"
@@ -235,8 +235,8 @@ TEST_F(Bouquets, VersionTwoLinesIndexAndTypes)
                    "/var/tuxbox/config/enigma/userbouquet.dbe00.tv\r\n"));
 
     // No receiver path: bare names, which the reader takes back as well.
-    set().changeOptions([](FileSet::Options &options) { options.userBouquetsPath.clear(); });
-    const QByteArray bare = UserBouquets::writeIndex(set(), Section::Tv);
+    context().changeOptions([](ProgramOptions &options) { options.userBouquetsPath.clear(); });
+    const QByteArray bare = UserBouquets::writeIndex(set(), context().options(), Section::Tv);
     EXPECT_EQ(bare,
         QByteArray("#NAME User - bouquets (TV)\r\n"
                    "#SERVICE: 4097:7:0:dbe00:0:0:0:0:0:0:userbouquet.dbe00.tv\r\n"
@@ -314,7 +314,7 @@ TEST_F(Bouquets, DuplicatesInABouquetAreKept)
 
     resetTree();
     const qsizetype said = logLines().filter(QStringLiteral("Duplicate")).size();
-    set().changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
+    context().changeOptions([&](ProgramOptions &options) { options.allowDuplicates = true; });
     EXPECT_EQ(readTv(), 0);
     EXPECT_EQ(entries(Section::Tv, 0).size(), 2U);
     EXPECT_EQ(logLines().filter(QStringLiteral("Duplicate")).size(), said);
@@ -360,7 +360,7 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
         QStringList {QStringLiteral(
             "Warning Bouquet file userbouquet.gone.tv named in bouquets.tv cannot be read: it does not exist")});
     // Every line stays, the one naming the missing file too.
-    EXPECT_EQ(UserBouquets::writeIndex(set(), Section::Tv),
+    EXPECT_EQ(UserBouquets::writeIndex(set(), context().options(), Section::Tv),
         QByteArray("#NAME Bouquets (TV)\n"
                    "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.a.tv\" ORDER BY bouquet\n"
                    "#SERVICE 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.gone.tv\" ORDER BY bouquet\n"
@@ -372,7 +372,7 @@ TEST_F(Bouquets, IndexEntryFormWrittenBackAsRead)
     EXPECT_EQ(children(Section::Radio).first().caption, QStringLiteral("Favorites"));
     EXPECT_EQ(children(Section::Radio).first().data.fileName, QStringLiteral("userbouquet.ace00.radio"));
     EXPECT_EQ(children(Section::Radio).first().data.number, 0);
-    EXPECT_EQ(UserBouquets::writeIndex(set(), Section::Radio),
+    EXPECT_EQ(UserBouquets::writeIndex(set(), context().options(), Section::Radio),
         QByteArray("#NAME User - bouquets (Radio)\r\n"
                    "#SERVICE: 1:7:1:0:0:0:0:0:0:0:FROM BOUQUET \"userbouquet.ace00.radio\" ORDER BY bouquet\r\n"));
 }
@@ -385,12 +385,12 @@ TEST_F(Bouquets, BareIndexEntriesWrittenBackBare)
     put(QStringLiteral("userbouquet.a.tv"), "#NAME A\n");
     EXPECT_EQ(readTv(), 0);
     EXPECT_TRUE(set().info().indexEntryPrefix.isEmpty());
-    EXPECT_EQ(UserBouquets::writeIndex(set(), Section::Tv),
+    EXPECT_EQ(UserBouquets::writeIndex(set(), context().options(), Section::Tv),
         QByteArray("#NAME Bouquets (TV)\n#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.a.tv\n"
                    "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n"));
     // A bouquet made in the program gets the bare form too.
     set().addBouquet(Section::Tv, BouquetNode {QStringLiteral("New"), {QStringLiteral("userbouquet.b.tv"), 1, false}});
-    EXPECT_TRUE(UserBouquets::writeIndex(set(), Section::Tv)
+    EXPECT_TRUE(UserBouquets::writeIndex(set(), context().options(), Section::Tv)
                     .endsWith("#SERVICE: 1:7:1:0:0:0:0:0:0:0:userbouquet.b.tv\n"
                               "#SERVICE 1:64:1:0:0:0:0:0:0:0:\n#DESCRIPTION -- x --\n"));
 }
@@ -541,7 +541,7 @@ TEST_F(Bouquets, UnreadableBouquetFilesAreNamedInWarnings)
         expected.join(QLatin1Char('\n')).toStdString());
 
     // Every index line is written back, the unreadable ones included.
-    const QByteArray index = UserBouquets::writeIndex(set(), Section::Tv);
+    const QByteArray index = UserBouquets::writeIndex(set(), context().options(), Section::Tv);
     for (const QByteArray &file : files)
         EXPECT_TRUE(index.contains("\"" + file + "\"")) << file.toStdString();
 }
@@ -755,7 +755,7 @@ TEST_F(Bouquets, ProviderBouquetsDuplicatesAllowedAndDefaultNode)
     EXPECT_EQ(children(Section::Provider)[0].data.number, 1);
 
     resetTree();
-    set().changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
+    context().changeOptions([&](ProgramOptions &options) { options.allowDuplicates = true; });
     put(QStringLiteral("bouquets"), "bouquets\n3\nB\n0001:00c00000:0002:0003:1\n0001:00c00000:0002:0003:1\n/\nend\n");
     EXPECT_EQ(readProviders(), 0);
     EXPECT_EQ(entries(Section::Provider, 3).size(), 2U);
@@ -950,12 +950,12 @@ TEST_F(Bouquets, IndexLinesKeptInPlace)
     EXPECT_EQ(children(Section::Tv)[1].data.number, 2);
     // A file of the set is never read as a bouquet: a save would write over it.
     EXPECT_TRUE(logged(QStringLiteral("Warning File of the set named as user bouquet in bouquets.tv skipped: lamedb")));
-    EXPECT_EQ(UserBouquets::writeIndex(set(), Section::Tv), index);
+    EXPECT_EQ(UserBouquets::writeIndex(set(), context().options(), Section::Tv), index);
 
     // Enigma 1 index lines are the program's own.
     set().setVersion(2);
-    EXPECT_TRUE(
-        UserBouquets::writeIndex(set(), Section::Tv).startsWith("#NAME User - bouquets (TV)\r\n#SERVICE: 4097:7:0:"));
+    EXPECT_TRUE(UserBouquets::writeIndex(set(), context().options(), Section::Tv)
+                    .startsWith("#NAME User - bouquets (TV)\r\n#SERVICE: 4097:7:0:"));
 }
 
 // A kept line naming a missing file goes once a bouquet of the set is
@@ -968,7 +968,7 @@ TEST_F(Bouquets, KeptLineOfAMissingFileGivesWayToTheDefaultBouquet)
     EXPECT_EQ(readTv(), 0);
     EXPECT_EQ(readRadio(), 0);
     ASSERT_EQ(children(Section::Radio).first().data.fileName, QStringLiteral("userbouquet.ace00.radio"));
-    const QByteArray index = UserBouquets::writeIndex(set(), Section::Tv);
+    const QByteArray index = UserBouquets::writeIndex(set(), context().options(), Section::Tv);
     EXPECT_FALSE(index.contains("userbouquet.ace00.radio")) << index.toStdString();
     EXPECT_TRUE(index.contains("userbouquet.gone.tv"));
 }
@@ -986,7 +986,7 @@ TEST_F(Bouquets, FileNamedByBothIndexesLoadsOnce)
     ASSERT_EQ(children(Section::Radio).size(), 1);
     EXPECT_EQ(children(Section::Radio).first().caption, QStringLiteral("R"));
     EXPECT_TRUE(loggedPart(QStringLiteral("Duplicate user bouquet in bouquets.radio loaded once: userbouquet.a.tv")));
-    EXPECT_TRUE(UserBouquets::writeIndex(set(), Section::Radio).contains("\"userbouquet.a.tv\""));
+    EXPECT_TRUE(UserBouquets::writeIndex(set(), context().options(), Section::Radio).contains("\"userbouquet.a.tv\""));
 }
 
 // Sub-bouquet files, and the files they point to in turn, are kept whole;

@@ -37,7 +37,7 @@ struct Document : OpenedSet
 {
     Document()
     {
-        set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+        context.changeOptions([](ProgramOptions &options) { options.acceptServicesVersion4 = true; });
     }
 };
 
@@ -412,7 +412,7 @@ TEST(FileSetOpen, VersionFourOffersTheOption)
     writeFile(dir.path() + QStringLiteral("/lamedb"), QByteArray(Lamedb).replace("/3/", "/4/"));
 
     Document refused;
-    refused.set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = false; });
+    refused.context.changeOptions([&](ProgramOptions &options) { options.acceptServicesVersion4 = false; });
     refused.settings.setValue(SettingKey::AcceptServicesVersion4, false);
     refused.ui.queueAnswer(Ui::Answer::No);
     EXPECT_FALSE(refused.open(dir.path()));
@@ -424,7 +424,7 @@ TEST(FileSetOpen, VersionFourOffersTheOption)
     EXPECT_FALSE(refused.settings.boolValue(SettingKey::AcceptServicesVersion4));
 
     Document accepted;
-    accepted.set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = false; });
+    accepted.context.changeOptions([&](ProgramOptions &options) { options.acceptServicesVersion4 = false; });
     accepted.settings.setValue(SettingKey::AcceptServicesVersion4, false);
     accepted.ui.queueAnswer(Ui::Answer::Yes);
     ASSERT_TRUE(accepted.open(dir.path()));

@@ -55,7 +55,7 @@ struct Locks
     }
 
     // What a save writes: the services as they stand.
-    [[nodiscard]] QByteArray write() const { return ParentalControlFile::write(set); }
+    [[nodiscard]] QByteArray write() const { return ParentalControlFile::write(set, context.options()); }
 
     [[nodiscard]] int logCount(LogSeverity severity) const
     {
@@ -217,8 +217,8 @@ TEST(ParentalControlFileTest, Version2ReadAndWriteBack)
         Section::Tv, BouquetNode {QStringLiteral("Open"), {QStringLiteral("userbouquet.ace01.tv"), 1, false}});
     locks.set.addSection(Section::Provider);
     locks.set.appendLoadedBouquet(Section::Provider, BouquetNode {QStringLiteral("Changed"), {QString(), -2, true}});
-    locks.set.changeOptions(
-        [&](FileSet::Options &options) { options.servicesPath = QStringLiteral("/var/tuxbox/config/enigma"); });
+    locks.context.changeOptions(
+        [&](ProgramOptions &options) { options.servicesPath = QStringLiteral("/var/tuxbox/config/enigma"); });
 
     EXPECT_EQ(locks.write(),
         QByteArray("Parentallocked Services\n"
@@ -254,7 +254,8 @@ TEST(ParentalControlFileTest, WriterLinesForServicesAndBouquets)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
-        locks.set.changeOptions([&](FileSet::Options &options) { options.servicesPath = QString::fromLatin1(c.path); });
+        locks.context.changeOptions(
+            [&](ProgramOptions &options) { options.servicesPath = QString::fromLatin1(c.path); });
         EXPECT_EQ(locks.write(),
             QByteArray("1:0:1:10:20:30:EEEE0000:0:0:0:\n"
                        "1:0:19:12:20:30:FFFF0000:0:0:0:\n")

@@ -32,7 +32,7 @@ struct Document : OpenedSet
 {
     Document()
     {
-        set.changeOptions([](FileSet::Options &options) { options.acceptServicesVersion4 = true; });
+        context.changeOptions([](ProgramOptions &options) { options.acceptServicesVersion4 = true; });
     }
 };
 

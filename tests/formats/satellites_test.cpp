@@ -23,11 +23,12 @@ struct Satellites
     ScriptedUi ui;
     Context context {log, messages, ui};
     FileSet set;
+    Table<SatelliteTransponder> transponders;
     QList<QByteArray> header;
 
     [[nodiscard]] int read(const QByteArray &content)
     {
-        return SatellitesFile::readTransponderData(context, set, content, header).faults;
+        return SatellitesFile::readTransponderData(context, transponders, content, header).faults;
     }
 
     [[nodiscard]] QStringList logLines(LogSeverity severity) const
@@ -51,7 +52,7 @@ struct Satellites
         record.polarisation = 0;
         record.fec = 3;
         record.sequence = seqNr;
-        set.addSatelliteTransponder(record);
+        transponders.append(record);
     }
 };
 
@@ -156,8 +157,8 @@ TEST(SatellitesFileTest, ReadTranspondersKeepsHeaderAndRecords)
     EXPECT_EQ(sats.read(Sample), 0);
     EXPECT_EQ(sats.header,
         (QList<QByteArray> {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<!--", "\tFile created on Monday", "-->"}));
-    ASSERT_EQ(sats.set.satelliteTransponders().size(), 3);
-    const SatelliteTransponder &first = sats.set.satelliteTransponders().at(0);
+    ASSERT_EQ(sats.transponders.size(), 3);
+    const SatelliteTransponder &first = sats.transponders.at(0);
     EXPECT_EQ(first.name, QByteArray("Astra 19.2E"));
     EXPECT_EQ(first.flags, QByteArray("1"));
     EXPECT_EQ(first.position, 192);
@@ -166,7 +167,7 @@ TEST(SatellitesFileTest, ReadTranspondersKeepsHeaderAndRecords)
     EXPECT_EQ(first.polarisation, 1);
     EXPECT_EQ(first.fec, 3);
     EXPECT_EQ(first.sequence, 0);
-    const SatelliteTransponder &third = sats.set.satelliteTransponders().at(2);
+    const SatelliteTransponder &third = sats.transponders.at(2);
     EXPECT_EQ(third.name, QByteArray("Anik F3 & T8 \"West\""));
     EXPECT_EQ(third.position, -1190);
     EXPECT_EQ(third.sequence, 2);
@@ -191,7 +192,7 @@ TEST(SatellitesFileTest, WriteBackAndSecondSave)
                             "fec_inner=\"4\"/>\n"
                             "\t</sat>\n"
                             "</satellites>\n";
-    const QByteArray first = SatellitesFile::write(sats.set, sats.header, FirstSave);
+    const QByteArray first = SatellitesFile::write(sats.transponders, sats.header, FirstSave);
     EXPECT_EQ(first,
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\n\tFile created on Monday\n\n"
         "Edited with Varnell's Kestrow 3 on 05Mar2008 14:22:01 -->\n"
@@ -199,7 +200,7 @@ TEST(SatellitesFileTest, WriteBackAndSecondSave)
 
     Satellites again;
     ASSERT_EQ(again.read(first), 0);
-    const QByteArray second = SatellitesFile::write(again.set, again.header, SecondSave);
+    const QByteArray second = SatellitesFile::write(again.transponders, again.header, SecondSave);
     EXPECT_EQ(second,
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--\n\tFile created on Monday\n\n"
         "Edited with Varnell's Kestrow 3 on 30Nov2009 08:05:09 -->\n"
@@ -230,7 +231,7 @@ TEST(SatellitesFileTest, CommentLineRule)
         SCOPED_TRACE(c.name);
         Satellites sats;
         QList<QByteArray> header = c.header;
-        (void)SatellitesFile::write(sats.set, header, FirstSave);
+        (void)SatellitesFile::write(sats.transponders, header, FirstSave);
         EXPECT_EQ(header, c.expected);
     }
 }
@@ -246,12 +247,12 @@ TEST(SatellitesFileTest, WriteGroupsRecordsByPosition)
     sats.add("Hot Bird", 160, 11000000, 2);
     sats.add("Astra", 192, 12000000, 3);
     sats.add("Hot Bird", 130, 12500000, 4);
-    SatelliteTransponder added = sats.set.satelliteTransponders().at(4);
+    SatelliteTransponder added = sats.transponders.at(4);
     added.flags = "5";
     added.frequency = 12600000;
-    sats.set.addSatelliteTransponder(added);
+    sats.transponders.append(added);
     QList<QByteArray> header;
-    const QByteArray out = SatellitesFile::write(sats.set, header, FirstSave);
+    const QByteArray out = SatellitesFile::write(sats.transponders, header, FirstSave);
     EXPECT_EQ(out.count("<sat "), 3);
     EXPECT_EQ(out.count("</sat>"), 3);
     EXPECT_TRUE(out.contains(
@@ -282,9 +283,9 @@ TEST(SatellitesFileTest, TodaysAttributesSurvive)
           "</satellites>\n";
     Satellites sats;
     ASSERT_EQ(sats.read(content), 0);
-    ASSERT_EQ(sats.set.satelliteTransponders().size(), 3);
+    ASSERT_EQ(sats.transponders.size(), 3);
     EXPECT_TRUE(sats.logLines(LogSeverity::Info).isEmpty());
-    const QByteArray written = SatellitesFile::write(sats.set, sats.header, FirstSave);
+    const QByteArray written = SatellitesFile::write(sats.transponders, sats.header, FirstSave);
     EXPECT_EQ(written,
         "<satellites>\n"
         "\t<sat name=\"Eutelsat 5 West B\" flags=\"0\" position=\"-50\" tuner=\"A\">\n"
@@ -301,15 +302,15 @@ TEST(SatellitesFileTest, TodaysAttributesSurvive)
     const QByteArray first = content.mid(from, content.indexOf('\n', from) + 1 - from);
     Satellites twice;
     EXPECT_EQ(twice.read(QByteArray(content).replace(first, first + first)), 0);
-    EXPECT_EQ(twice.set.satelliteTransponders().size(), 3);
+    EXPECT_EQ(twice.transponders.size(), 3);
     EXPECT_EQ(twice.logLines(LogSeverity::Info).size(), 2);
 }
 
 // Each satellite as read, with its flags and its transponders in file order.
-QStringList satelliteRecords(const FileSet &set)
+QStringList satelliteRecords(const Table<SatelliteTransponder> &transponders)
 {
     QStringList records;
-    for (const SatelliteTransponder &t : set.satelliteTransponders()) {
+    for (const SatelliteTransponder &t : transponders) {
         records.append(QStringLiteral("%1|%2|%3|%4/%5/%6/%7")
                            .arg(QString::fromUtf8(t.name), QString::fromUtf8(t.flags))
                            .arg(t.position)
@@ -350,11 +351,11 @@ TEST(SatellitesFileTest, WrittenFileReadsBackTheSame)
         SCOPED_TRACE(c.name);
         Satellites sats;
         ASSERT_EQ(sats.read(c.content), 0);
-        ASSERT_FALSE(sats.set.satelliteTransponders().isEmpty());
-        const QByteArray written = SatellitesFile::write(sats.set, sats.header, FirstSave);
+        ASSERT_FALSE(sats.transponders.isEmpty());
+        const QByteArray written = SatellitesFile::write(sats.transponders, sats.header, FirstSave);
         Satellites again;
         EXPECT_EQ(again.read(written), 0) << written.constData();
-        EXPECT_EQ(satelliteRecords(again.set), satelliteRecords(sats.set)) << written.constData();
+        EXPECT_EQ(satelliteRecords(again.transponders), satelliteRecords(sats.transponders)) << written.constData();
     }
 }
 
@@ -362,7 +363,7 @@ TEST(SatellitesFileTest, EmptyTableWritesAWellFormedList)
 {
     Satellites sats;
     QList<QByteArray> header {"<?xml version=\"1.0\"?>"};
-    EXPECT_EQ(SatellitesFile::write(sats.set, header, FirstSave),
+    EXPECT_EQ(SatellitesFile::write(sats.transponders, header, FirstSave),
         QByteArray("<?xml version=\"1.0\"?>\n<satellites>\n</satellites>\n"));
 }
 
@@ -374,9 +375,9 @@ TEST(SatellitesFileTest, DuplicatesAreLoggedNotCounted)
     const int skipped = sats.read("<satellites>\n<sat name=\"Astra\" flags=\"1\" position=\"192\">\n" + line + "\n"
         + line + "\n</sat>\n<sat name=\"Other\" flags=\"1\" position=\"235\">\n" + line + "\n</sat>\n</satellites>\n");
     EXPECT_EQ(skipped, 0);
-    ASSERT_EQ(sats.set.satelliteTransponders().size(), 2); // the same transponder at another position is no duplicate
-    EXPECT_EQ(sats.set.satelliteTransponders().at(1).position, 235);
-    EXPECT_EQ(sats.set.satelliteTransponders().at(1).sequence, 1);
+    ASSERT_EQ(sats.transponders.size(), 2); // the same transponder at another position is no duplicate
+    EXPECT_EQ(sats.transponders.at(1).position, 235);
+    EXPECT_EQ(sats.transponders.at(1).sequence, 1);
     EXPECT_EQ(sats.logLines(LogSeverity::Info),
         (QStringList {QStringLiteral("Duplicate record skipped. Satellite: Astra (192):"),
             QStringLiteral("-->") + QString::fromLatin1(line).trimmed()}));
@@ -417,7 +418,7 @@ TEST(SatellitesFileTest, InvalidTransponderLines)
                       + "\n<transponder frequency=\"9\" symbol_rate=\"2\" polarization=\"1\" "
                         "fec_inner=\"3\"/>\n</sat>\n</satellites>\n"),
             1);
-        EXPECT_EQ(sats.set.satelliteTransponders().size(), 1);
+        EXPECT_EQ(sats.transponders.size(), 1);
         EXPECT_EQ(sats.logLines(LogSeverity::Warning),
             (QStringList {c.warning, QStringLiteral("--> ") + QString::fromLatin1(c.line)}));
     }
@@ -430,8 +431,8 @@ TEST(SatellitesFileTest, TranspondersWithoutAUsableSatellite)
     const int skipped = sats.read("<satellites>\n" + tp + "<sat name=\"Bad\" flags=\"1\" position=\"west\">\n" + tp + tp
         + "</sat>\n<sat name=\"Good\" flags=\"1\" position=\"1\">\n" + tp + "</sat>\n</satellites>\n");
     EXPECT_EQ(skipped, 3);
-    ASSERT_EQ(sats.set.satelliteTransponders().size(), 1);
-    EXPECT_EQ(sats.set.satelliteTransponders().at(0).name, QByteArray("Good"));
+    ASSERT_EQ(sats.transponders.size(), 1);
+    EXPECT_EQ(sats.transponders.at(0).name, QByteArray("Good"));
     EXPECT_EQ(sats.logLines(LogSeverity::Warning).first(),
         QStringLiteral("Invalid satellites.xml record skipped: sat not found"));
     EXPECT_TRUE(sats.logLines(LogSeverity::Warning)
@@ -448,8 +449,8 @@ TEST(SatellitesFileTest, OtherAttributeOrderAndLastLine)
                         "symbol_rate=\"2848000\" system=\"0\"/>"),
         0);
     EXPECT_EQ(sats.header, QList<QByteArray> {"<?xml version=\"1.0\" ?>"});
-    ASSERT_EQ(sats.set.satelliteTransponders().size(), 1);
-    const SatelliteTransponder &record = sats.set.satelliteTransponders().at(0);
+    ASSERT_EQ(sats.transponders.size(), 1);
+    const SatelliteTransponder &record = sats.transponders.at(0);
     EXPECT_EQ(record.name, QByteArray("Express 3A (11.0W)"));
     EXPECT_EQ(record.position, -110);
     EXPECT_EQ(record.frequency, 11459500);
@@ -503,13 +504,13 @@ TEST(SatellitesFileTest, MalformedInputNeverBreaksTheReaders)
         const int skipped = sats.read(c.content);
         EXPECT_GE(skipped, 0);
         if (c.records >= 0) {
-            EXPECT_EQ(sats.set.satelliteTransponders().size(), c.records);
+            EXPECT_EQ(sats.transponders.size(), c.records);
         }
         // Whatever was read writes and reads back the same.
-        const QByteArray written = SatellitesFile::write(sats.set, sats.header, FirstSave);
+        const QByteArray written = SatellitesFile::write(sats.transponders, sats.header, FirstSave);
         Satellites again;
         EXPECT_EQ(again.read(written), 0);
-        EXPECT_EQ(again.set.satelliteTransponders().size(), sats.set.satelliteTransponders().size());
+        EXPECT_EQ(again.transponders.size(), sats.transponders.size());
     }
 }
 
@@ -520,15 +521,15 @@ TEST(SatellitesFileTest, FileFunctionsReadFromDisk)
     Satellites sats;
     sats.header = {"stale"};
     sats.add("Stale", 1, 1, 0);
-    EXPECT_EQ(SatellitesFile::readTransponders(sats.context, sats.set, path, sats.header), ReadResult {});
-    EXPECT_TRUE(sats.set.satelliteTransponders().isEmpty());
+    EXPECT_EQ(SatellitesFile::readTransponders(sats.context, sats.transponders, path, sats.header), ReadResult {});
+    EXPECT_TRUE(sats.transponders.isEmpty());
     EXPECT_TRUE(sats.header.isEmpty());
     SatellitesFile::takePositions(sats.set, path);
     EXPECT_TRUE(sats.set.positions().isEmpty());
 
     writeFile(path, Sample);
-    EXPECT_EQ(SatellitesFile::readTransponders(sats.context, sats.set, path, sats.header), ReadResult {});
-    EXPECT_EQ(sats.set.satelliteTransponders().size(), 3);
+    EXPECT_EQ(SatellitesFile::readTransponders(sats.context, sats.transponders, path, sats.header), ReadResult {});
+    EXPECT_EQ(sats.transponders.size(), 3);
     SatellitesFile::takePositions(sats.set, path);
     EXPECT_EQ(sats.set.positions().size(), 3);
 }
@@ -582,31 +583,31 @@ TEST(SatellitesFileTest, CorpusFilesLoadAndWriteBack)
         SCOPED_TRACE(path.toStdString());
         const QByteArray content = readFile(path);
         Satellites sats;
-        EXPECT_EQ(SatellitesFile::readTransponders(sats.context, sats.set, path, sats.header), ReadResult {});
+        EXPECT_EQ(SatellitesFile::readTransponders(sats.context, sats.transponders, path, sats.header), ReadResult {});
         const int duplicates = static_cast<int>(sats.logLines(LogSeverity::Info).size() / 2);
-        EXPECT_EQ(sats.set.satelliteTransponders().size() + duplicates, content.count("<transponder "));
-        EXPECT_GT(sats.set.satelliteTransponders().size(), 0);
+        EXPECT_EQ(sats.transponders.size() + duplicates, content.count("<transponder "));
+        EXPECT_GT(sats.transponders.size(), 0);
 
         SatellitesFile::takePositions(sats.set, path);
         EXPECT_EQ(sats.set.positions().size(), content.count("<sat "));
 
-        const QByteArray first = SatellitesFile::write(sats.set, sats.header, FirstSave);
+        const QByteArray first = SatellitesFile::write(sats.transponders, sats.header, FirstSave);
         // Every line with every attribute, in its order, and one element per position.
         const QMap<QString, QStringList> lines = transponderLines(content);
         EXPECT_EQ(transponderLines(first), lines);
         EXPECT_EQ(first.count("<sat "), content.count("<sat "));
         Satellites reread;
         EXPECT_EQ(reread.read(first), 0);
-        ASSERT_EQ(reread.set.satelliteTransponders().size(), sats.set.satelliteTransponders().size());
-        for (int row = 0; row < sats.set.satelliteTransponders().size(); ++row) {
-            const SatelliteTransponder &a = sats.set.satelliteTransponders().at(row);
-            const SatelliteTransponder &b = reread.set.satelliteTransponders().at(row);
+        ASSERT_EQ(reread.transponders.size(), sats.transponders.size());
+        for (int row = 0; row < sats.transponders.size(); ++row) {
+            const SatelliteTransponder &a = sats.transponders.at(row);
+            const SatelliteTransponder &b = reread.transponders.at(row);
             ASSERT_TRUE(a.name == b.name && a.flags == b.flags && a.position == b.position && a.frequency == b.frequency
                 && a.symbolRate == b.symbolRate && a.polarisation == b.polarisation && a.fec == b.fec
                 && a.sequence == b.sequence)
                 << "row " << row;
         }
-        QByteArray second = SatellitesFile::write(reread.set, reread.header, SecondSave);
+        QByteArray second = SatellitesFile::write(reread.transponders, reread.header, SecondSave);
         second.replace("30Nov2009 08:05:09", "05Mar2008 14:22:01");
         EXPECT_EQ(second, first);
     }

@@ -67,9 +67,9 @@ std::vector<std::string> fileRecords(const QString &path)
 {
     test::TestSet doc;
     QList<QByteArray> header;
-    EXPECT_EQ(SatellitesFile::readTransponders(doc.context, doc.set, path, header).faults, 0);
+    EXPECT_EQ(SatellitesFile::readTransponders(doc.context, doc.transponders, path, header).faults, 0);
     std::vector<std::string> records;
-    for (const SatelliteTransponder &t : doc.set.satelliteTransponders()) {
+    for (const SatelliteTransponder &t : doc.transponders) {
         records.push_back(QStringLiteral("%1 %2 %3 %4 %5 %6")
                               .arg(QString::fromUtf8(t.name), QString::fromUtf8(t.flags))
                               .arg(t.position)
@@ -180,15 +180,16 @@ TEST(SatellitesUpdateTest, MissingFileIsAnErrorAndNothingIsWritten)
 TEST(SatellitesUpdateTest, NameOfANewSatellite)
 {
     FileSet set;
-    EXPECT_EQ(SatellitesUpdate::satelliteName(set, 192), QByteArray("Satellite at 19,2"));
-    EXPECT_EQ(SatellitesUpdate::satelliteName(set, -50), QByteArray("Satellite at -5,0"));
+    Table<SatelliteTransponder> transponders;
+    EXPECT_EQ(SatellitesUpdate::satelliteName(set, transponders, 192), QByteArray("Satellite at 19,2"));
+    EXPECT_EQ(SatellitesUpdate::satelliteName(set, transponders, -50), QByteArray("Satellite at -5,0"));
     SatelliteTransponder record;
     record.position = 192;
     record.name = "Astra";
-    set.addSatelliteTransponder(record);
-    EXPECT_EQ(SatellitesUpdate::satelliteName(set, 192), QByteArray("Astra"));
+    transponders.append(record);
+    EXPECT_EQ(SatellitesUpdate::satelliteName(set, transponders, 192), QByteArray("Astra"));
     set.namePosition(192, QStringLiteral("Astra 1KR"));
-    EXPECT_EQ(SatellitesUpdate::satelliteName(set, 192), QByteArray("Astra 1KR"));
+    EXPECT_EQ(SatellitesUpdate::satelliteName(set, transponders, 192), QByteArray("Astra 1KR"));
 }
 
 using Tuning = std::tuple<qint32, qint32, qint32, qint32, qint32>;
@@ -265,11 +266,11 @@ TEST(SatellitesUpdateTest, CorpusSetsGetEveryTransponderTheyUse)
             test::TestSet written;
             QList<QByteArray> header;
             ASSERT_EQ(SatellitesFile::readTransponders(
-                          written.context, written.set, dir.filePath(SatellitesFile::FileName), header)
+                          written.context, written.transponders, dir.filePath(SatellitesFile::FileName), header)
                           .faults,
                 0);
             std::set<Tuning> inFile;
-            for (const SatelliteTransponder &t : written.set.satelliteTransponders()) {
+            for (const SatelliteTransponder &t : written.transponders) {
                 inFile.emplace(t.position, t.frequency, t.polarisation, t.symbolRate, t.fec);
                 if (cleanUp) {
                     ASSERT_TRUE(positions.contains(t.position)) << t.position;

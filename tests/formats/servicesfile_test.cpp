@@ -36,7 +36,7 @@ struct Loaded
 std::unique_ptr<Loaded> load(const QByteArray &data, bool acceptV4 = false)
 {
     auto loaded = std::make_unique<Loaded>();
-    loaded->t.set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = acceptV4; });
+    loaded->t.context.changeOptions([&](ProgramOptions &options) { options.acceptServicesVersion4 = acceptV4; });
     loaded->result = ServicesFile::readData(loaded->t.context, loaded->t.set, data, Path);
     return loaded;
 }

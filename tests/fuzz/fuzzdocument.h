@@ -8,6 +8,8 @@
 #include "core/memorysettingsbackend.h"
 #include "core/messages.h"
 #include "core/programlog.h"
+#include "core/satellitetransponder.h"
+#include "core/table.h"
 #include "core/settings.h"
 
 namespace kestrow {
@@ -24,10 +26,11 @@ struct FuzzDocument
     Settings settings {backend, secrets};
     Context context {log, messages, ui};
     FileSet set;
+    Table<SatelliteTransponder> transponders;
 
     explicit FuzzDocument(bool acceptVersion4 = true)
     {
-        set.changeOptions([&](FileSet::Options &options) { options.acceptServicesVersion4 = acceptVersion4; });
+        context.changeOptions([&](ProgramOptions &options) { options.acceptServicesVersion4 = acceptVersion4; });
     }
 };
 

@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ServicesFile::readData(doc.context, doc.set, fuzz::smallServices(version), doc.set.info().servicesFileName);
     (void)ParentalControlFile::readData(doc.context, doc.set,
         QByteArrayView(data + 1, static_cast<qsizetype>(size - 1)), ParentalControlFile::fileName(doc.set));
-    (void)ParentalControlFile::write(doc.set);
+    (void)ParentalControlFile::write(doc.set, doc.context.options());
     return 0;
 }

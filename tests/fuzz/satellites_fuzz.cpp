@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzDocument doc;
     SatellitesFile::takePositionsData(doc.set, input);
     QList<QByteArray> header;
-    (void)SatellitesFile::readTransponderData(doc.context, doc.set, input, header);
-    (void)SatellitesFile::write(doc.set, header, fuzz::writtenAt());
+    (void)SatellitesFile::readTransponderData(doc.context, doc.transponders, input, header);
+    (void)SatellitesFile::write(doc.transponders, header, fuzz::writtenAt());
     return 0;
 }

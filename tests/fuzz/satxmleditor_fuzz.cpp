@@ -15,17 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzDocument doc;
     QList<QByteArray> header;
     (void)SatellitesFile::readTransponderData(
-        doc.context, doc.set, QByteArrayView(data, static_cast<qsizetype>(size)), header);
+        doc.context, doc.transponders, QByteArrayView(data, static_cast<qsizetype>(size)), header);
     SatXmlModel model(doc.ui, [](const QString &text, const QStringList &) { return text; });
-    model.load(doc.set);
+    model.load(doc.transponders);
     (void)model.checkAll();
     if (model.rowCount() > 0) {
         (void)model.insertCopy(0);
         (void)model.moveDown(0);
         (void)model.moveUp(model.rowCount() - 1);
     }
-    model.store(doc.set);
-    (void)SatellitesFile::write(doc.set, header, fuzz::writtenAt());
+    model.store(doc.transponders);
+    (void)SatellitesFile::write(doc.transponders, header, fuzz::writtenAt());
     model.history().undo();
     return 0;
 }

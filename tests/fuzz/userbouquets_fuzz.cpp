@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int markers = 0;
     for (const Section section : {Section::Tv, Section::Radio}) {
         (void)UserBouquets::writeBouquets(doc.set, section, markers);
-        (void)UserBouquets::writeIndex(doc.set, section);
+        (void)UserBouquets::writeIndex(doc.set, doc.context.options(), section);
     }
     return 0;
 }

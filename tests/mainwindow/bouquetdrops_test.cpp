@@ -302,8 +302,8 @@ TEST_F(BouquetDropsTest, ABouquetMovesInTheTree)
 TEST_F(BouquetDropsTest, TheDetailsListScrollsWhileADragStaysNearItsEdges)
 {
     show(Section::Tv, QStringLiteral("Deutsch"));
-    window->fileSet().changeOptions([&](FileSet::Options &options) { options.allowDuplicates = true; });
-    window->fileSet().changeOptions([&](FileSet::Options &options) { options.showResultMessages = false; });
+    window->context().changeOptions([&](ProgramOptions &options) { options.allowDuplicates = true; });
+    window->context().changeOptions([&](ProgramOptions &options) { options.showResultMessages = false; });
     QList<int> all;
     for (int row = 0; row < window->lists().servicesModel()->rowCount(); ++row)
         all.append(row);

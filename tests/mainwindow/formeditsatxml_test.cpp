@@ -107,9 +107,9 @@ struct Editor : TestSet
     {
         writeFile(path, content);
         QList<QByteArray> header;
-        EXPECT_EQ(SatellitesFile::readTransponders(context, set, path, header).faults, 0);
+        EXPECT_EQ(SatellitesFile::readTransponders(context, transponders, path, header).faults, 0);
         set.changeInfo([&](SetInfo &info) { info.directory = dir.path(); });
-        form = std::make_unique<FormEditSatXML>(context, settings, set, header, path);
+        form = std::make_unique<FormEditSatXML>(context, settings, set, transponders, header, path);
     }
 
     [[nodiscard]] SatXmlModel &model() const { return form->model(); }
@@ -129,9 +129,9 @@ struct Editor : TestSet
     {
         TestSet reread;
         QList<QByteArray> header;
-        EXPECT_EQ(SatellitesFile::readTransponders(reread.context, reread.set, path, header).faults, 0);
+        EXPECT_EQ(SatellitesFile::readTransponders(reread.context, reread.transponders, path, header).faults, 0);
         QStringList records;
-        for (const SatelliteTransponder &t : reread.set.satelliteTransponders())
+        for (const SatelliteTransponder &t : reread.transponders)
             records.append(QStringLiteral("%1 %2 %3").arg(t.position).arg(t.frequency).arg(t.sequence));
         return records;
     }

@@ -4,6 +4,8 @@
 #include "core/fileset.h"
 #include "core/messages.h"
 #include "core/programlog.h"
+#include "core/satellitetransponder.h"
+#include "core/table.h"
 #include "support/scriptedui.h"
 
 #include <QByteArray>
@@ -23,6 +25,8 @@ struct TestSet
     ScriptedUi ui;
     Context context {log, messages, ui};
     FileSet set;
+    // A satellites file's transponders, for the readers and editors that take one.
+    Table<SatelliteTransponder> transponders;
 
     // Every log line as "Severity Text".
     [[nodiscard]] QStringList logLines() const;
