@@ -1,31 +1,17 @@
 #pragma once
 
-#include "core/ui.h"
+#include "core/unattendedui.h"
 
 namespace kestrow {
 
-// A Ui that shows nothing and answers every question so that nothing
-// changes; a directory question gets the directory set beforehand.
-class QuietUi : public Ui
+// An unattended Ui for the fuzzers that still lets their work happen: a box
+// that offers Abort is answered OK, a directory question gets the directory
+// set beforehand, and a job runs where it is started.
+class QuietUi : public UnattendedUi
 {
 public:
-    void error(const QString &text) override;
-    void warning(const QString &text) override;
-    void information(const QString &text) override;
-    [[nodiscard]] Answer confirm(const QString &text) override;
-    [[nodiscard]] Answer confirmWithCancel(const QString &text) override;
-    [[nodiscard]] Answer confirmYesToAll(const QString &text) override;
-    [[nodiscard]] Answer errorYesToAll(const QString &text) override;
     [[nodiscard]] Answer errorWithAbort(const QString &text) override;
-    [[nodiscard]] bool inputText(const QString &caption, const QString &prompt, QString &value) override;
     [[nodiscard]] bool selectDirectory(QString &directory, bool allowNew) override;
-    [[nodiscard]] QString openFileName(
-        const QString &caption, const QString &directory, const QString &filter) override;
-    [[nodiscard]] QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) override;
-    void showProgress(int minimum, int maximum) override;
-    void setProgress(int position) override;
-    void hideProgress() override;
-    void setBusy(bool busy) override;
     [[nodiscard]] bool run(Job &job) override;
 
     void setDirectoryAnswer(const QString &directory) { m_directory = directory; }
